@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the packages, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every
+# test, runs each benchmark once briefly, then builds the fuzz targets with clang and runs each one
+# with a fixed seed for a fixed time.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-packages.sh"
+jobs=$(nproc)
+
+build="$top/build/test"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROV_SANITIZE=ON
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+shopt -s nullglob
+for bench in "$build"/bench/trov_bench_*; do
+  [[ -x "$bench" ]] || continue
+  echo "== $(basename "$bench")"
+  "$bench" --benchmark_min_time=0.01 >/dev/null
+done
+
+"$top/scripts/fuzz.sh" "${TROV_FUZZ_SECONDS:-60}"
