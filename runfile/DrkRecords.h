@@ -286,3 +286,12 @@ struct LAP_DISTANCE
     float startDistance;
     float lapDistance;
 };
+
+// Fastest laps of one run, kept beside its run record; a fresh summary names no lap.
+struct DRK_RUN_SUMMARY
+{
+    uint16_t bestLapIndex = 0xFFFF;       // fastest lap of the first kind
+    uint32_t bestLapTime = 0xFFFFFFFF;
+    uint16_t bestLap2Index = 0xFFFF;      // fastest lap of the second kind
+    uint32_t bestLap2Time = 0xFFFFFFFF;
+};
