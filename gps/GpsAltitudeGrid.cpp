@@ -83,8 +83,11 @@ void DistributeAltitudeError(ALTITUDE_GRID& grid, std::vector<PSOL_SAMPLE>& samp
 
 void ApplyGridAltitude(const ALTITUDE_GRID& grid, std::vector<PSOL_SAMPLE>& samples)
 {
-    for (PSOL_SAMPLE& sample : samples)
-        GridAltitude(grid, sample.P_EAST, sample.P_NORTH, sample.P_UP);
+    for (PSOL_SAMPLE& sample : samples) {
+        double altitude = sample.P_UP;
+        if (GridAltitude(grid, sample.P_EAST, sample.P_NORTH, altitude))
+            sample.P_UP = altitude;
+    }
 }
 
 bool GridAltitude(const ALTITUDE_GRID& grid, double east, double north, double& altitude)

@@ -136,12 +136,13 @@ void ComputeMotion(CGPSRun& run, const std::vector<double>& speeds)
             s.ACC_L = moving ? (s.V_EAST * a.x + s.V_NORTH * a.y + s.V_UP * a.z) / s.Vel : 0.0;
             // Across the horizontal velocity; a purely vertical motion has no such direction.
             s.ACC_T = moving && h > 0 ? (s.V_NORTH * a.x - s.V_EAST * a.y) / h : 0.0;
-            minE = std::min(minE, s.P_EAST);
-            maxE = std::max(maxE, s.P_EAST);
-            minN = std::min(minN, s.P_NORTH);
-            maxN = std::max(maxN, s.P_NORTH);
-            minU = std::min(minU, s.P_UP);
-            maxU = std::max(maxU, s.P_UP);
+            const double east = s.P_EAST, north = s.P_NORTH, up = s.P_UP; // copies: the record is packed
+            minE = std::min(minE, east);
+            maxE = std::max(maxE, east);
+            minN = std::min(minN, north);
+            maxN = std::max(maxN, north);
+            minU = std::min(minU, up);
+            maxU = std::max(maxU, up);
             last3d = s;
             last3dStep = dt;
         } else {
