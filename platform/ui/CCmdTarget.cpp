@@ -35,8 +35,10 @@ LRESULT CCmdTarget::CallEntry(const MsgMapEntry& entry, const MsgArgs& args, BOO
 
 BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
+    // Commands carry their code alone (CN_UPDATE_COMMAND_UI is -1); notifications come as
+    // MAKELONG(code, message).
     UINT message = HIWORD(static_cast<UINT>(code));
-    if (message == 0)
+    if (message == 0 || message == 0xFFFF)
         message = WM_COMMAND;
     WORD notification = LOWORD(static_cast<UINT>(code));
     for (const MsgMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {

@@ -2,6 +2,7 @@
 // The flat window interface over HWND handles. A stale handle fails softly: messages to it are
 // dropped, queries answer 0, NULL or FALSE.
 
+#include "platform/core/RegisteredMessages.h"
 #include "platform/ui/WindowMessages.h"
 
 // Classes and windows
