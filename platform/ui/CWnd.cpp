@@ -501,3 +501,13 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int he
                                                                 : HWND_TOP;
     return ::SetWindowPos(m_hWnd, after, x, y, width, height, flags);
 }
+
+int CWnd::ReleaseDC(CDC* dc)
+{
+    if (!dc)
+        return 0;
+    HDC hdc = dc->m_hDC;
+    if (CDC::FromHandle(hdc) == dc)
+        dc->m_hDC = dc->m_hAttribDC = nullptr;  // the temporary wrapper forgets it; the map frees it at idle
+    return ::ReleaseDC(m_hWnd, hdc);
+}

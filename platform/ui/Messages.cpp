@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 using namespace platform::ui;
@@ -108,6 +109,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
     if (!msg)
         return -1;
     while (!PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) {
+        PresentDamage();
         // With no display that can bring anything, hand back a harmless message instead of
         // waiting forever.
         if (!CurrentDisplay().Wait(UINT64_MAX)) {
@@ -122,7 +124,14 @@ BOOL TranslateMessage(const MSG* msg) { return msg && (msg->message == WM_KEYDOW
 
 LRESULT DispatchMessage(const MSG* msg)
 {
-    if (!msg || !msg->hwnd)
+    if (!msg)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<void (*)(HWND, UINT, UINT_PTR, DWORD)>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    if (!msg->hwnd)
         return 0;
     WindowRecord* w = FindWindow(msg->hwnd);
     if (!w || !w->proc)

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/core/HandleTable.h"
+#include "platform/gdi/Recorder.h"
+#include "platform/gdi/internal/GdiModel.h"
 #include "platform/ui/WindowApi.h"
 
 class CWnd;
@@ -38,6 +40,25 @@ struct WindowRecord {
     LONG_PTR userData = 0;
     CWnd* object = nullptr;      // the permanent object bound to it
     bool destroying = false;
+
+    // Painting
+    gdi::Region update;          // client coordinates
+    bool erase = false;
+    bool frameDirty = false;
+    bool redrawOff = false;      // WM_SETREDRAW FALSE
+    std::shared_ptr<gdi::Recorder> recorder;  // tests: what its paints drew
+    // Top-levels only: the backing surface, what DCs touched since the last present, live DCs.
+    gdi::SurfacePtr surface;
+    gdi::Region damage;
+    std::vector<HDC> dcs;
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT period;
+    uint64_t due;
+    void (*proc)(HWND, UINT, UINT_PTR, DWORD);
 };
 
 struct WindowRegistry {
@@ -48,6 +69,7 @@ struct WindowRegistry {
     bool quitPosted = false;
     int quitCode = 0;
     std::vector<MSG> current;     // messages being handled, innermost last
+    std::vector<Timer> timers;
     int sendDepth = 0;
 };
 

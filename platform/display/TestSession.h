@@ -1,0 +1,42 @@
+#pragma once
+// One per test: a fresh window registry, the headless display and a fake clock. The test drives
+// the loop with Pump and Advance and reads what windows drew.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/Recorder.h"
+#include "platform/ui/Painting.h"
+
+namespace platform::headless {
+
+class TestSession {
+public:
+    TestSession();
+    ~TestSession();
+    TestSession(const TestSession&) = delete;
+    TestSession& operator=(const TestSession&) = delete;
+
+    // Handles messages until no posted message, paint or due timer is left; then idles once.
+    void Pump();
+    // Moves the clock to each due timer in turn, pumping after each step, then to now + ms.
+    void Advance(uint32_t ms);
+
+    core::FakeClock& Clock() { return m_clock; }
+    HeadlessDisplay& Display() { return m_display; }
+    gdi::Recorder& RecordPaints(HWND hwnd) { return ui::RecordPaints(hwnd); }
+    ui::Image Capture(HWND top) const { return ui::CaptureWindow(top); }
+    bool SavePng(HWND top, const char* path) const { return ui::SaveWindowPng(top, path); }
+    // Windows still alive; a test that leaves some has not cleaned up after itself.
+    std::vector<HWND> RemainingWindows() const;
+
+private:
+    void Dispatch(MSG& msg);
+
+    core::FakeClock m_clock;
+    HeadlessDisplay m_display;
+};
+
+}  // namespace platform::headless
