@@ -1,5 +1,7 @@
 #include "platform/display/TestSession.h"
 
+#include <cctype>
+
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Timers.h"
@@ -78,6 +80,84 @@ void TestSession::Advance(uint32_t ms)
     uint64_t now = core::MonotonicMilliseconds();
     if (target > now)
         m_clock.Advance(target - now);
+    Pump();
+}
+
+namespace {
+POINT ToScreen(HWND hwnd, POINT client)
+{
+    ClientToScreen(hwnd, &client);
+    return client;
+}
+}  // namespace
+
+void TestSession::MouseMove(HWND hwnd, POINT client, ui::Modifiers mods)
+{
+    ui::QueueMouseMove(ToScreen(hwnd, client), mods);
+    Pump();
+}
+
+void TestSession::MouseDown(HWND hwnd, POINT client, Button button, ui::Modifiers mods)
+{
+    POINT screen = ToScreen(hwnd, client);
+    ui::QueueMouseMove(screen, mods);
+    ui::QueueMouseButton(screen, button, true, mods);
+    Pump();
+}
+
+void TestSession::MouseUp(HWND hwnd, POINT client, Button button)
+{
+    ui::QueueMouseButton(ToScreen(hwnd, client), button, false);
+    Pump();
+}
+
+void TestSession::Click(HWND hwnd, POINT client)
+{
+    POINT screen = ToScreen(hwnd, client);
+    ui::QueueMouseMove(screen);
+    ui::QueueMouseButton(screen, Button::Left, true);
+    ui::QueueMouseButton(screen, Button::Left, false);
+    Pump();
+}
+
+void TestSession::DoubleClick(HWND hwnd, POINT client)
+{
+    Click(hwnd, client);
+    Click(hwnd, client);
+}
+
+void TestSession::Wheel(HWND hwnd, POINT client, int notches)
+{
+    ui::QueueWheel(ToScreen(hwnd, client), notches);
+    Pump();
+}
+
+void TestSession::Key(UINT vk, ui::Modifiers mods)
+{
+    ui::QueueKey(vk, true, {}, mods);
+    ui::QueueKey(vk, false, {}, mods);
+    Pump();
+}
+
+void TestSession::Type(std::string_view utf8)
+{
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        std::string character(utf8.substr(i, length));
+        // Letters and digits have their own virtual keys; other characters come as text only.
+        UINT vk = c < 0x80 && std::isalnum(c) ? static_cast<UINT>(std::toupper(c)) : 0;
+        ui::QueueKey(vk, true, character);
+        ui::QueueKey(vk, false);
+        i += length;
+    }
+    Pump();
+}
+
+void TestSession::ActivateApp(bool active)
+{
+    for (HWND hwnd : RemainingWindows())
+        SendMessage(hwnd, WM_ACTIVATEAPP, active, 0);
     Pump();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gdi/Recorder.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
 
 namespace platform::headless {
@@ -23,6 +24,21 @@ public:
     void Pump();
     // Moves the clock to each due timer in turn, pumping after each step, then to now + ms.
     void Advance(uint32_t ms);
+
+    // Input takes the display's path (hit testing, capture, focus act as in use); each call pumps.
+    // Points are in hwnd's client coordinates.
+    using Button = ui::MouseButton;
+    void MouseMove(HWND hwnd, POINT client, ui::Modifiers mods = {});
+    void MouseDown(HWND hwnd, POINT client, Button button = Button::Left, ui::Modifiers mods = {});
+    void MouseUp(HWND hwnd, POINT client, Button button = Button::Left);
+    void Click(HWND hwnd, POINT client);
+    void DoubleClick(HWND hwnd, POINT client);
+    void Wheel(HWND hwnd, POINT client, int notches);
+    void Key(UINT vk, ui::Modifiers mods = {});
+    void Type(std::string_view utf8);
+    // WM_ACTIVATEAPP to every top-level.
+    void ActivateApp(bool active);
+    HCURSOR CurrentCursor() const { return GetCursor(); }
 
     core::FakeClock& Clock() { return m_clock; }
     HeadlessDisplay& Display() { return m_display; }

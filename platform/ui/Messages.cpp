@@ -120,7 +120,14 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
     return msg->message != WM_QUIT;
 }
 
-BOOL TranslateMessage(const MSG* msg) { return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN); }
+// Key text becomes WM_CHAR (one code point each), posted so it comes next.
+BOOL TranslateMessage(const MSG* msg)
+{
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    TranslateKeyText(*msg);
+    return TRUE;
+}
 
 LRESULT DispatchMessage(const MSG* msg)
 {

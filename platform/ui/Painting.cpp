@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 namespace platform::ui {
@@ -282,6 +283,7 @@ void WindowHidden(HWND hwnd)
 {
     if (WindowRecord* w = FindWindow(hwnd); w && IsWindowVisible(hwnd))
         InvalidateParentArea(*w);
+    InputWindowGone(hwnd);
 }
 
 void WindowMoving(HWND hwnd, UINT flags)
@@ -301,10 +303,11 @@ void WindowMoved(HWND hwnd, UINT flags)
         InvalidateWhole(*w, true, true);
 }
 
-void WindowDisabled(HWND) {}
+void WindowDisabled(HWND hwnd) { InputWindowGone(hwnd); }
 
 void WindowDestroyed(HWND hwnd)
 {
+    InputWindowGone(hwnd);
     auto& timers = Registry().timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                  timers.end());
@@ -340,6 +343,15 @@ LRESULT DefaultPaintAndInput(WindowRecord& w, UINT message, WPARAM wParam, LPARA
         if (!IsTopLevel(w))
             DrawChildFrame(w);
         return 0;
+    case WM_SETCURSOR:
+        // The parent decides first; else the class cursor in the client area.
+        if (!IsTopLevel(w) && SendMessage(w.parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (static_cast<SHORT>(LOWORD(lParam)) == HTCLIENT && w.windowClass->cursor)
+            SetCursor(w.windowClass->cursor);
+        else
+            SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        return FALSE;
     case WM_SETREDRAW:
         w.redrawOff = !wParam;  // TRUE again repaints nothing by itself
         return 0;
@@ -370,6 +382,8 @@ LRESULT DefaultPaintAndInput(WindowRecord& w, UINT message, WPARAM wParam, LPARA
 
 bool NextGeneratedMessage(MSG& msg, HWND filter, bool remove)
 {
+    if (NextInputMessage(msg, filter, remove))
+        return true;
     if (WindowRecord* w = FirstToPaint(Registry().topLevels, filter)) {
         DWORD now = static_cast<DWORD>(core::MonotonicMilliseconds());
         if (w->frameDirty) {

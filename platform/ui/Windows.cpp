@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/internal/WindowRecord.h"
 #include "platform/ui/internal/WindowHooks.h"
 
@@ -48,6 +49,8 @@ void ResetWindowRegistry()
     r.quitPosted = false;
     r.current.clear();
     r.sendDepth = 0;
+    r.timers.clear();
+    ResetInput();
     RegisterFrameworkClasses();
 }
 
@@ -589,6 +592,9 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         }
         if (!(w->style & WS_CHILD))
             CurrentDisplay().TopLevelChanged(hwnd);
+        // Showing a top-level activates it, unless asked not to.
+        if (show && !(w->style & WS_CHILD) && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINIMIZED)
+            SetActiveWindow(hwnd);
     }
     return wasVisible;
 }

@@ -21,6 +21,12 @@ void WindowDestroyed(HWND hwnd);
 void FrameChanged(HWND hwnd);
 LRESULT DefaultPaintAndInput(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Input (Input.cpp).
+bool NextInputMessage(MSG& msg, HWND filter, bool remove);
+void InputWindowGone(HWND hwnd);
+void TranslateKeyText(const MSG& msg);
+void ResetInput();
+
 // What the message loop gets besides posted messages: input, paints, timers (in that order).
 bool NextGeneratedMessage(MSG& msg, HWND filter, bool remove);
 
