@@ -1,5 +1,6 @@
 #include "platform/db/CFieldExchange.h"
 
+#include "platform/core/CTime.h"
 #include "platform/db/CDBException.h"
 
 #include <limits>
@@ -96,4 +97,11 @@ void RFX_Bool(CFieldExchange* fx, LPCTSTR name, BOOL& value)
         fx, name, value,
         [](const void* m, int) { return DbValue::OfInteger(*static_cast<const BOOL*>(m) ? 1 : 0); },
         [](void* m, const DbValue& v) { *static_cast<BOOL*>(m) = v.AsInteger() != 0 ? TRUE : FALSE; });
+}
+
+void RFX_Date(CFieldExchange* fx, LPCTSTR name, CTime& value)
+{
+    BindMember(
+        fx, name, value, [](const void* m, int) { return DbValue::OfInteger(static_cast<const CTime*>(m)->GetTime()); },
+        [](void* m, const DbValue& v) { *static_cast<CTime*>(m) = CTime(v.AsInteger()); });
 }

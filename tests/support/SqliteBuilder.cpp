@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <random>
-
 namespace trov::test {
 
 bool CreateSqliteDatabase(const std::filesystem::path& file, const std::string& script, std::string* error)
@@ -20,22 +18,6 @@ bool CreateSqliteDatabase(const std::filesystem::path& file, const std::string& 
     sqlite3_free(message);
     sqlite3_close(db);
     return rc == SQLITE_OK;
-}
-
-ScratchFolder::ScratchFolder()
-{
-    std::random_device random;
-    for (;;) {
-        m_path = std::filesystem::temp_directory_path() / ("trov-test-" + std::to_string(random()));
-        if (std::filesystem::create_directory(m_path))
-            break;
-    }
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
 }
 
 } // namespace trov::test

@@ -1,8 +1,9 @@
 #include "platform/db/internal/ConnectString.h"
 
+#include "platform/core/PrivateProfile.h"
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace platform::db {
 namespace {
@@ -26,22 +27,9 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 // The DBQ key of the [ODBC] section of a file DSN (an INI file).
 std::string FileDsnDatabase(const std::string& dsnPath)
 {
-    std::ifstream in(dsnPath);
-    std::string line;
-    bool inOdbc = false;
-    while (std::getline(in, line)) {
-        line = Trimmed(line);
-        if (line.empty() || line[0] == ';')
-            continue;
-        if (line.front() == '[') {
-            inOdbc = line.size() >= 2 && line.back() == ']' && EqualNoCase(line.substr(1, line.size() - 2), "ODBC");
-            continue;
-        }
-        size_t equals = line.find('=');
-        if (inOdbc && equals != std::string::npos && EqualNoCase(Trimmed(line.substr(0, equals)), "DBQ"))
-            return Trimmed(line.substr(equals + 1));
-    }
-    return {};
+    char value[1024] = "";
+    GetPrivateProfileString("ODBC", "DBQ", "", value, sizeof value, dsnPath.c_str());
+    return value;
 }
 
 std::string NormalisedPath(std::string path)

@@ -1,6 +1,9 @@
 #include "platform/db/CRecordset.h"
 
+#include "platform/core/CTime.h"
+
 #include "tests/support/SqliteBuilder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,7 @@ const char* const PEOPLE_SCRIPT = R"(
 CREATE TABLE PEOPLE (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   NAME TEXT COLLATE NOCASE,
-  SHORTNUM INTEGER, SMALL INTEGER, SINGLEVAL REAL, DOUBLEVAL REAL, FLAG INTEGER, RANK INTEGER);
+  SHORTNUM INTEGER, SMALL INTEGER, SINGLEVAL REAL, DOUBLEVAL REAL, FLAG INTEGER, RANK INTEGER, BORN INTEGER);
 INSERT INTO PEOPLE (NAME, SHORTNUM, SMALL, SINGLEVAL, DOUBLEVAL, FLAG, RANK) VALUES
   ('Anna', -5, 200, 1.5, 2.25, 1, 10),
   ('Bruno', 7, 0, -0.5, 1e10, 0, 20),
@@ -25,7 +28,7 @@ class CPeopleSet : public CRecordset
 public:
     explicit CPeopleSet(CDatabase* db, bool byName = false) : CRecordset(db)
     {
-        m_nFields = 8;
+        m_nFields = 9;
         m_nParams = byName ? 1 : 0;
     }
     CString GetDefaultSQL() override { return "[PEOPLE]"; }
@@ -40,6 +43,7 @@ public:
         RFX_Double(fx, "[DOUBLEVAL]", m_double);
         RFX_Bool(fx, "[FLAG]", m_flag);
         RFX_Long(fx, "[RANK]", m_rank);
+        RFX_Date(fx, "[BORN]", m_born);
         if (m_nParams == 1) {
             fx->SetFieldType(CFieldExchange::param);
             RFX_Text(fx, "[NAME]", m_nameParam);
@@ -54,6 +58,7 @@ public:
     double m_double = 0;
     BOOL m_flag = FALSE;
     LONG m_rank = 0;
+    CTime m_born;
     CString m_nameParam;
 };
 
@@ -78,12 +83,12 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(trov::test::CreateSqliteDatabase(m_folder.File("People.db"), PEOPLE_SCRIPT, &error)) << error;
+        ASSERT_TRUE(trov::test::CreateSqliteDatabase((m_folder / "People.db"), PEOPLE_SCRIPT, &error)) << error;
         m_db.OpenEx(Connect());
     }
-    CString Connect() const { return CString("ODBC;UID=sa;DBQ=") + m_folder.File("People.mdb").c_str(); }
+    CString Connect() const { return CString("ODBC;UID=sa;DBQ=") + (m_folder / "People.mdb").c_str(); }
 
-    trov::test::ScratchFolder m_folder;
+    trov::test::TempFolder m_folder;
     CDatabase m_db;
 };
 
@@ -164,6 +169,7 @@ TEST_F(RecordsetTest, ParameterCarriesAQuoteAndMatchesWithoutCase)
         add.AddNew();
         add.m_name = "O'Brien";
         add.m_rank = 40;
+        add.m_born = CTime(4102444800LL); // past 2038: the date column keeps 64-bit seconds
         EXPECT_TRUE(add.Update());
         EXPECT_EQ(add.GetRecordCount(), 4);
         EXPECT_EQ(add.m_name, "Anna") << "the current row stays after an added row";
@@ -176,6 +182,7 @@ TEST_F(RecordsetTest, ParameterCarriesAQuoteAndMatchesWithoutCase)
     EXPECT_EQ(set.m_name, "O'Brien");
     EXPECT_EQ(set.m_id, 4) << "the counter column is left to the database";
     EXPECT_EQ(set.m_short, 0);
+    EXPECT_EQ(set.m_born.GetTime(), 4102444800LL);
     set.MoveNext();
     EXPECT_TRUE(set.IsEOF());
 
@@ -252,7 +259,7 @@ TEST_F(RecordsetTest, ReportsTheTableColumnsInOrder)
 {
     CStringArray columns;
     m_db.GetTableColumns("PEOPLE", columns);
-    ASSERT_EQ(columns.GetSize(), 8);
+    ASSERT_EQ(columns.GetSize(), 9);
     EXPECT_EQ(columns[1], "NAME");
     m_db.GetTableColumns("NOPE", columns);
     EXPECT_EQ(columns.GetSize(), 0);
@@ -260,26 +267,26 @@ TEST_F(RecordsetTest, ReportsTheTableColumnsInOrder)
 
 TEST(DatabaseOpenTest, FindsTheFileThroughTheConnectionString)
 {
-    trov::test::ScratchFolder folder;
-    ASSERT_TRUE(trov::test::CreateSqliteDatabase(folder.File("Named.db"), PEOPLE_SCRIPT));
-    std::ofstream(folder.File("Q.dsn")) << "[ODBC]\nDRIVER=Microsoft Access Driver (*.mdb)\nDBQ="
-                                        << folder.File("Named.mdb") << "\n";
+    trov::test::TempFolder folder;
+    ASSERT_TRUE(trov::test::CreateSqliteDatabase((folder / "Named.db"), PEOPLE_SCRIPT));
+    std::ofstream((folder / "Q.dsn")) << "[ODBC]\nDRIVER=Microsoft Access Driver (*.mdb)\nDBQ="
+                                        << (folder / "Named.mdb") << "\n";
 
     CDatabase viaDsn;
-    EXPECT_TRUE(viaDsn.OpenEx(CString("FileDSN=") + folder.File("Q.dsn").c_str() + ";UID=sa"));
-    EXPECT_EQ(viaDsn.GetDatabaseName(), folder.File("Named.db").c_str());
+    EXPECT_TRUE(viaDsn.OpenEx(CString("FileDSN=") + (folder / "Q.dsn").c_str() + ";UID=sa"));
+    EXPECT_EQ(viaDsn.GetDatabaseName(), (folder / "Named.db").c_str());
 
     EXPECT_EQ(CDatabase::ResolveDatabasePath("FILEDSN=x.dsn;dbq=C:\\Prog\\DATABASE\\Db.MDB"), "C:/Prog/DATABASE/Db.db");
 
     // A missing database is an error and is never created; so is a file that is not a database.
     CDatabase missing;
-    CString missingPath = CString(folder.File("Missing.db").c_str());
+    CString missingPath = CString((folder / "Missing.db").c_str());
     EXPECT_NE(DbErrorOf([&] { missing.OpenEx("DBQ=" + missingPath); }).Find("Missing.db"), -1);
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(missingPath.str()));
-    std::ofstream(folder.File("Junk.db")) << "this is not a database, only some text long enough to be read";
+    std::ofstream((folder / "Junk.db")) << "this is not a database, only some text long enough to be read";
     CDatabase junk;
-    DbErrorOf([&] { junk.OpenEx(CString("DBQ=") + folder.File("Junk.db").c_str(), CDatabase::openReadOnly); });
+    DbErrorOf([&] { junk.OpenEx(CString("DBQ=") + (folder / "Junk.db").c_str(), CDatabase::openReadOnly); });
     EXPECT_FALSE(junk.IsOpen());
     DbErrorOf([&] { junk.OpenEx("UID=sa"); });
 }
