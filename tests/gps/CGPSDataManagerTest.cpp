@@ -2,6 +2,7 @@
 #include "gps/CGpkFile.h"
 #include "gps/CParserException.h"
 #include "tests/support/ReceiverLogWriter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +22,24 @@ std::vector<ReceiverSolution> DragSolutions(const SimulatedDragRun& drag, uint32
 }
 
 // Processed sample count of a segment alone, through a manager of its own.
-size_t ProcessedCount(const std::vector<ReceiverSolution>& segment, const GpsScratchFolder& folder)
+size_t ProcessedCount(const std::vector<ReceiverSolution>& segment, const TempFolder& folder)
 {
-    WriteBytes(folder.Path("alone.rrk"), BuildReceiverLog({segment}));
+    folder.WriteFile("alone.rrk", BuildReceiverLog({segment}));
     CGPSDataManager manager;
-    manager.ReadRrkFile(folder.Path("alone.rrk"));
-    manager.BuildGpkFile(folder.Path("alone.gpk"), 0, {0});
+    manager.ReadRrkFile(folder / "alone.rrk");
+    manager.BuildGpkFile(folder / "alone.gpk", 0, {0});
     return manager.FindRun(0)->Samples().size();
 }
 
 TEST(CGPSDataManager, ReceiverLogToTrackFileAndChannels)
 {
-    GpsScratchFolder folder;
+    TempFolder folder;
     const SimulatedDragRun drag;
-    const std::string rrk = folder.Path("run.rrk"), gpk = folder.Path("run.gpk");
-    WriteBytes(rrk, BuildReceiverLog({DragSolutions(drag)}));
+    const std::string rrk = folder / "run.rrk", gpk = folder / "run.gpk";
+    folder.WriteFile("run.rrk", BuildReceiverLog({DragSolutions(drag)}));
     ASSERT_TRUE(CGPSDataManager::FileExists(rrk));
     EXPECT_FALSE(CGPSDataManager::FileExists(gpk));
-    EXPECT_FALSE(CGPSDataManager::FileExists(folder.Path("")));
+    EXPECT_FALSE(CGPSDataManager::FileExists(folder.Path()));
 
     CGPSDataManager manager;
     manager.ReadRrkFile(rrk);
@@ -86,14 +87,14 @@ TEST(CGPSDataManager, ReceiverLogToTrackFileAndChannels)
 
 TEST(CGPSDataManager, SegmentsMergeOntoTheRunStarts)
 {
-    GpsScratchFolder folder;
+    TempFolder folder;
     SimulatedDragRun short1;
     short1.trackLength = 100;
     SimulatedDragRun short2 = short1;
     short2.standSeconds = 1;
     const std::vector<ReceiverSolution> first = DragSolutions(short1), second = DragSolutions(short2);
     const size_t firstCount = ProcessedCount(first, folder), secondCount = ProcessedCount(second, folder);
-    WriteBytes(folder.Path("run.rrk"), BuildReceiverLog({first, second, first}));
+    folder.WriteFile("run.rrk", BuildReceiverLog({first, second, first}));
 
     struct Case
     {
@@ -109,8 +110,8 @@ TEST(CGPSDataManager, SegmentsMergeOntoTheRunStarts)
     };
     for (const Case& c : cases) {
         CGPSDataManager manager;
-        manager.ReadRrkFile(folder.Path("run.rrk"));
-        manager.BuildGpkFile(folder.Path("run.gpk"), 0, c.starts);
+        manager.ReadRrkFile(folder / "run.rrk");
+        manager.BuildGpkFile(folder / "run.gpk", 0, c.starts);
         const std::vector<PSOL_SAMPLE>& merged = manager.FindRun(0)->Samples();
         ASSERT_EQ(merged.size(), c.expected) << c.what;
         EXPECT_EQ(+manager.FindRun(0)->GetProvRecord().sampleCount, c.expected) << c.what;
@@ -124,18 +125,18 @@ TEST(CGPSDataManager, SegmentsMergeOntoTheRunStarts)
 
 TEST(CGPSDataManager, LogsWithoutProcessedSamplesStillWriteATrackFile)
 {
-    GpsScratchFolder folder;
-    WriteBytes(folder.Path("run.rrk"), BuildReceiverLog({{}, {}}));
+    TempFolder folder;
+    folder.WriteFile("run.rrk", BuildReceiverLog({{}, {}}));
     CGPSDataManager manager;
-    manager.ReadRrkFile(folder.Path("run.rrk"));
-    manager.BuildGpkFile(folder.Path("run.gpk"), 1, {0, 1000});
-    EXPECT_EQ(std::filesystem::file_size(folder.Path("run.gpk")), 96u);
+    manager.ReadRrkFile(folder / "run.rrk");
+    manager.BuildGpkFile(folder / "run.gpk", 1, {0, 1000});
+    EXPECT_EQ(std::filesystem::file_size(folder / "run.gpk"), 96u);
     EXPECT_FALSE(manager.ResampleRun(1, {10, 100, 0}));
 
     // Without raw segments nothing is built.
     CGPSDataManager empty;
-    empty.BuildGpkFile(folder.Path("other.gpk"), 1, {0});
-    EXPECT_FALSE(CGPSDataManager::FileExists(folder.Path("other.gpk")));
+    empty.BuildGpkFile(folder / "other.gpk", 1, {0});
+    EXPECT_FALSE(CGPSDataManager::FileExists(folder / "other.gpk"));
     EXPECT_EQ(empty.FindRun(1), nullptr);
 }
 
@@ -176,7 +177,7 @@ TEST(CGPSDataManager, ReferencePositionPrefersFastThreeDimensionalFixes)
 
 TEST(CGPSDataManager, FailuresRaiseTheReadersCodes)
 {
-    GpsScratchFolder folder;
+    TempFolder folder;
     const auto code = [](const std::function<void()>& action) {
         try {
             action();
@@ -185,19 +186,19 @@ TEST(CGPSDataManager, FailuresRaiseTheReadersCodes)
         }
         return -1;
     };
-    std::vector<uint8_t> log = BuildReceiverLog({DragSolutions(SimulatedDragRun{}), {}});
+    std::string log = BuildReceiverLog({DragSolutions(SimulatedDragRun{}), {}});
     log.resize(log.size() - 20); // the second segment's NSOL chunk is cut
-    WriteBytes(folder.Path("cut.rrk"), log);
-    WriteBytes(folder.Path("bad.gpk"), std::vector<uint8_t>(200, 0));
+    folder.WriteFile("cut.rrk", log);
+    folder.WriteFile("bad.gpk", std::string(200, '\0'));
 
     CGPSDataManager manager;
-    EXPECT_EQ(code([&] { manager.ReadRrkFile(folder.Path("missing.rrk")); }), CParserException::RAW_OPEN);
-    EXPECT_EQ(code([&] { manager.ReadRrkFile(folder.Path("cut.rrk")); }), CParserException::RAW_STRUCTURE);
+    EXPECT_EQ(code([&] { manager.ReadRrkFile(folder / "missing.rrk"); }), CParserException::RAW_OPEN);
+    EXPECT_EQ(code([&] { manager.ReadRrkFile(folder / "cut.rrk"); }), CParserException::RAW_STRUCTURE);
     ASSERT_NE(manager.GetRawSegments(), nullptr); // what was read stays with the manager
     EXPECT_EQ(manager.GetRawSegments()->size(), 2u);
-    EXPECT_EQ(code([&] { manager.LoadGpkFile(folder.Path("missing.gpk"), 0); }), CParserException::GPS_OPEN);
-    EXPECT_EQ(code([&] { manager.LoadGpkFile(folder.Path("bad.gpk"), 1); }), CParserException::GPS_STRUCTURE);
-    EXPECT_EQ(code([&] { manager.BuildGpkFile(folder.Path("no/folder/run.gpk"), 2, {0}); }),
+    EXPECT_EQ(code([&] { manager.LoadGpkFile(folder / "missing.gpk", 0); }), CParserException::GPS_OPEN);
+    EXPECT_EQ(code([&] { manager.LoadGpkFile(folder / "bad.gpk", 1); }), CParserException::GPS_STRUCTURE);
+    EXPECT_EQ(code([&] { manager.BuildGpkFile(folder / "no/folder/run.gpk", 2, {0}); }),
               CParserException::GPS_OPEN);
     EXPECT_NE(manager.FindRun(2), nullptr); // processed and kept; only the file is missing
 }
