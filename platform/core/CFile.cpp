@@ -12,9 +12,24 @@ IMPLEMENT_DYNAMIC(CFile, CObject)
 
 CFile::CFile(LPCTSTR fileName, UINT openFlags)
 {
+    OpenOrThrow(fileName, openFlags);
+}
+
+void CFile::OpenOrThrow(LPCTSTR fileName, UINT openFlags)
+{
     CFileException error;
     if (!Open(fileName, openFlags, &error))
         throw new CFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
+}
+
+BOOL CFile::FailOpen(CFileException* error, int osError, LPCTSTR fileName)
+{
+    if (error) {
+        error->m_cause = CFileException::OsErrorToCause(osError);
+        error->m_lOsError = osError;
+        error->m_strFileName = fileName;
+    }
+    return FALSE;
 }
 
 CFile::~CFile()
@@ -24,14 +39,7 @@ CFile::~CFile()
 
 BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 {
-    auto fail = [&](int osError) {
-        if (error) {
-            error->m_cause = CFileException::OsErrorToCause(osError);
-            error->m_lOsError = osError;
-            error->m_strFileName = fileName;
-        }
-        return FALSE;
-    };
+    auto fail = [&](int osError) { return FailOpen(error, osError, fileName); };
     Abort();
     if (!fileName || !*fileName)
         return fail(ENOENT);

@@ -96,6 +96,10 @@ public:
 
 protected:
     [[noreturn]] void ThrowOsError(int osError) const;
+    // For the constructors that open: calls the (most derived) Open and throws what it reports.
+    void OpenOrThrow(LPCTSTR fileName, UINT openFlags);
+    // Fills the caller's exception, if any, and returns FALSE.
+    static BOOL FailOpen(CFileException* error, int osError, LPCTSTR fileName);
 
     CString m_strFileName;
 };

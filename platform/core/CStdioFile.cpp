@@ -11,9 +11,7 @@ IMPLEMENT_DYNAMIC(CStdioFile, CFile)
 
 CStdioFile::CStdioFile(LPCTSTR fileName, UINT openFlags)
 {
-    CFileException error;
-    if (!Open(fileName, openFlags, &error))
-        throw new CFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
+    OpenOrThrow(fileName, openFlags);
 }
 
 CStdioFile::~CStdioFile()
@@ -32,12 +30,7 @@ BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     if (!m_pStream) {
         int osError = errno;
         CFile::Abort();
-        if (error) {
-            error->m_cause = CFileException::OsErrorToCause(osError);
-            error->m_lOsError = osError;
-            error->m_strFileName = fileName;
-        }
-        return FALSE;
+        return FailOpen(error, osError, fileName);
     }
     m_text = (openFlags & typeBinary) == 0;
     return TRUE;
