@@ -83,6 +83,7 @@ void WriteProfile(IMarkup& xml)
     xml.AddElement("View");
     xml.IntoElement();
     xml.AddString("Name", "Speed <&> \"rpm\"");
+    xml.AddString(CString("Driver"), CString("J\u00fcrgen"));
     xml.AddULong("Colour", 0x00FF8000);
     xml.AddFloat("Scale", 1.5f);
     xml.AddBOOL("Visible", TRUE);
@@ -123,6 +124,7 @@ TEST(CMarkup, WrittenProfileIndentsAndReadsBackInOrder)
                                                "\t<Count>2</Count>\r\n"
                                                "\t<View>\r\n"
                                                "\t\t<Name>Speed &lt;&amp;&gt; \"rpm\"</Name>\r\n"
+                            "\t\t<Driver>J\u00fcrgen</Driver>\r\n"
                                                "\t\t<Colour>16744448</Colour>\r\n"
                                                "\t\t<Scale>1.500000</Scale>\r\n"
                                                "\t\t<Visible>1</Visible>\r\n"
@@ -178,6 +180,7 @@ TEST(CMarkup, SavedFileIsWellFormedForAnOutsideParser)
 
     const std::string bytes = ReadBytes(path);
     EXPECT_NE(bytes.find("<Profiles>\r\r\n"), std::string::npos) << "text-mode stream: LF becomes CR LF";
+    EXPECT_NE(bytes.find("J\xFCrgen"), std::string::npos) << "stored as Windows-1252";
 
     int status = 0;
     RunCommand("xmllint --noout '" + path + "' 2>&1", status);
@@ -196,6 +199,11 @@ TEST(CMarkup, SavedFileIsWellFormedForAnOutsideParser)
     int count = 0;
     loaded.GetInt(count, "Count", -1);
     EXPECT_EQ(count, 2);
+    ASSERT_TRUE(loaded.FindElement("View"));
+    ASSERT_TRUE(loaded.IntoElement());
+    CString driver;
+    loaded.GetString(driver, "Driver", "");
+    EXPECT_EQ(driver, "J\u00fcrgen");
 
     // A file that cannot be opened leaves the document as it was.
     loaded.LoadFile((folder + "/missing.pml").c_str());
