@@ -1,0 +1,4 @@
+#pragma once
+// The umbrella header of the platform layer: what the program's code includes.
+
+#include "platform/core/AfxCore.h"
