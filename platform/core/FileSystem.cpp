@@ -1,0 +1,218 @@
+#include "platform/core/FileSystem.h"
+
+#include "platform/core/Paths.h"
+
+#include <cerrno>
+#include <cctype>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool StatPath(LPCTSTR path, struct stat& st)
+{
+    return path && *path && stat(path, &st) == 0;
+}
+
+bool IsReadOnly(const struct stat& st)
+{
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+mode_t DefaultFileMode()
+{
+    static const mode_t mode = [] {
+        mode_t mask = umask(0);
+        umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the bytes into a new temporary file beside target; returns its path, empty on failure.
+std::string WriteTemporaryBeside(const std::string& target, std::string_view bytes, mode_t mode)
+{
+    std::string folder = platform::core::FolderOfPath(target);
+    std::string pattern = platform::core::JoinPath(folder.empty() ? std::string(".") : folder,
+                                                   "." + platform::core::NameOfPath(target) + ".XXXXXX");
+    int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return std::string();
+    bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        unlink(pattern.c_str());
+        return std::string();
+    }
+    return pattern;
+}
+
+} // namespace
+
+BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
+{
+    struct stat source, target;
+    if (!StatPath(existingPath, source) || S_ISDIR(source.st_mode) || !newPath || !*newPath)
+        return FALSE;
+    if (StatPath(newPath, target)) {
+        if (failIfExists || S_ISDIR(target.st_mode) || IsReadOnly(target))
+            return FALSE;
+        if (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
+            return FALSE;
+    }
+    std::string bytes;
+    if (!platform::core::ReadWholeFile(existingPath, bytes))
+        return FALSE;
+    std::string temporary = WriteTemporaryBeside(newPath, bytes, source.st_mode & 07777);
+    if (temporary.empty())
+        return FALSE;
+    // link() refuses an existing target, so a file that appeared meanwhile is not replaced.
+    int result = failIfExists ? link(temporary.c_str(), newPath) : rename(temporary.c_str(), newPath);
+    if (failIfExists || result != 0)
+        unlink(temporary.c_str());
+    return result == 0 ? TRUE : FALSE;
+}
+
+BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath)
+{
+    struct stat st;
+    if (!StatPath(existingPath, st) || !newPath || !*newPath)
+        return FALSE;
+    return renameat2(AT_FDCWD, existingPath, AT_FDCWD, newPath, RENAME_NOREPLACE) == 0 ? TRUE : FALSE;
+}
+
+BOOL DeleteFile(LPCTSTR path)
+{
+    struct stat st;
+    if (!path || lstat(path, &st) != 0 || S_ISDIR(st.st_mode))
+        return FALSE;
+    if (!S_ISLNK(st.st_mode) && IsReadOnly(st))
+        return FALSE;
+    return unlink(path) == 0 ? TRUE : FALSE;
+}
+
+BOOL CreateDirectory(LPCTSTR path, LPVOID)
+{
+    return path && *path && mkdir(path, 0777) == 0 ? TRUE : FALSE;
+}
+
+BOOL RemoveDirectory(LPCTSTR path)
+{
+    return path && *path && rmdir(path) == 0 ? TRUE : FALSE;
+}
+
+DWORD GetFileAttributes(LPCTSTR path)
+{
+    struct stat st;
+    if (!StatPath(path, st))
+        return INVALID_FILE_ATTRIBUTES;
+    DWORD attributes = 0;
+    if (S_ISDIR(st.st_mode))
+        attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (IsReadOnly(st))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+BOOL SetFileAttributes(LPCTSTR path, DWORD attributes)
+{
+    struct stat st;
+    if (!StatPath(path, st))
+        return FALSE;
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
+    else
+        mode |= S_IWUSR;
+    return chmod(path, mode) == 0 ? TRUE : FALSE;
+}
+
+namespace platform::core {
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
+    struct stat st;
+    mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
+    std::string temporary = WriteTemporaryBeside(path, bytes, mode);
+    if (temporary.empty())
+        return false;
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name)
+{
+    if (pattern == "*.*" || pattern == "*")
+        return true;
+    auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    // Iterative glob with one back-tracking point for the last '*'.
+    size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+            ++p, ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace platform::core

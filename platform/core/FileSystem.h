@@ -1,0 +1,45 @@
+#pragma once
+// File-system functions under their Windows names and results: TRUE/FALSE and attribute bits.
+// The read-only attribute is the owner's write permission.
+
+#include "platform/core/Types.h"
+
+#include <string>
+#include <string_view>
+
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002;
+constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x00000004;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+// Copies through a temporary file and a rename, so the target is either the old file or the whole
+// new one. failIfExists: FALSE when the target exists. A read-only target is never overwritten.
+BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists);
+// FALSE when the target exists.
+BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath);
+// FALSE for a folder and for a read-only file.
+BOOL DeleteFile(LPCTSTR path);
+// FALSE when the folder exists already or its parent is missing.
+BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes = nullptr);
+// FALSE when the folder is not empty.
+BOOL RemoveDirectory(LPCTSTR path);
+DWORD GetFileAttributes(LPCTSTR path);
+// Only FILE_ATTRIBUTE_READONLY has an effect; the others are accepted.
+BOOL SetFileAttributes(LPCTSTR path, DWORD attributes);
+
+namespace platform::core {
+
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Writes a temporary file in the target's folder, flushes it and renames it over the target; on
+// failure the old file stays whole and the temporary one is removed.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Matches a Windows wildcard pattern ('*', '?') against a name, without case; "*.*" matches every
+// name, with or without a dot.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+} // namespace platform::core

@@ -1,0 +1,16 @@
+#pragma once
+// Windows-1252 <-> UTF-8 at the boundary of stored text. Every byte survives the round trip: the
+// five bytes that Windows-1252 leaves undefined map to the C1 control characters of the same value.
+
+#include <string>
+#include <string_view>
+
+namespace platform::core {
+
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// A character that Windows-1252 cannot hold becomes '?'. A byte that does not start a valid UTF-8
+// sequence is taken as a Windows-1252 byte already, so text that was never converted passes through.
+std::string Utf8ToCp1252(std::string_view text);
+
+} // namespace platform::core

@@ -1,0 +1,86 @@
+#include "platform/core/FileSystem.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using trov::test::TempFolder;
+
+TEST(FileSystem, CopyWithAndWithoutOverwrite)
+{
+    TempFolder folder;
+    folder.WriteFile("a", "new");
+    folder.WriteFile("b", "old");
+    std::string a = folder / "a", b = folder / "b", c = folder / "c";
+    EXPECT_FALSE(CopyFile(a.c_str(), b.c_str(), TRUE));
+    EXPECT_EQ(folder.ReadFile("b"), "old");
+    EXPECT_TRUE(CopyFile(a.c_str(), b.c_str(), FALSE));
+    EXPECT_EQ(folder.ReadFile("b"), "new");
+    EXPECT_TRUE(CopyFile(a.c_str(), c.c_str(), TRUE));
+    EXPECT_EQ(folder.ReadFile("c"), "new");
+    EXPECT_FALSE(CopyFile((folder / "missing").c_str(), c.c_str(), FALSE));
+    EXPECT_FALSE(CopyFile(folder.Path().c_str(), c.c_str(), FALSE)); // a folder is not copied
+
+    // A read-only target stays; a read-only source gives a read-only copy.
+    ASSERT_TRUE(SetFileAttributes(b.c_str(), FILE_ATTRIBUTE_READONLY));
+    folder.WriteFile("a", "newer");
+    EXPECT_FALSE(CopyFile(a.c_str(), b.c_str(), FALSE));
+    EXPECT_EQ(folder.ReadFile("b"), "new");
+    EXPECT_TRUE(CopyFile(b.c_str(), (folder / "d").c_str(), FALSE));
+    EXPECT_EQ(GetFileAttributes((folder / "d").c_str()), FILE_ATTRIBUTE_READONLY);
+}
+
+TEST(FileSystem, MoveDeleteAndFolders)
+{
+    TempFolder folder;
+    folder.WriteFile("a", "1");
+    folder.WriteFile("b", "2");
+    std::string a = folder / "a", b = folder / "b", sub = folder / "sub";
+    EXPECT_FALSE(MoveFile(a.c_str(), b.c_str())); // never replaces
+    EXPECT_TRUE(MoveFile(a.c_str(), (folder / "moved").c_str()));
+    EXPECT_FALSE(folder.Exists("a"));
+
+    ASSERT_TRUE(SetFileAttributes(b.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(DeleteFile(b.c_str()));
+    ASSERT_TRUE(SetFileAttributes(b.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(DeleteFile(b.c_str()));
+    EXPECT_FALSE(DeleteFile(b.c_str()));
+
+    EXPECT_TRUE(CreateDirectory(sub.c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectory(sub.c_str()));
+    EXPECT_FALSE(CreateDirectory((folder / "x/y").c_str()));
+    EXPECT_FALSE(DeleteFile(sub.c_str()));
+    folder.WriteFile("sub/f", "");
+    EXPECT_FALSE(RemoveDirectory(sub.c_str()));
+    EXPECT_TRUE(DeleteFile((folder / "sub/f").c_str()));
+    EXPECT_TRUE(RemoveDirectory(sub.c_str()));
+}
+
+TEST(FileSystem, Attributes)
+{
+    TempFolder folder;
+    folder.WriteFile("f", "");
+    EXPECT_EQ(GetFileAttributes(folder.Path().c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributes((folder / "f").c_str()), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(GetFileAttributes((folder / "none").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributes(""), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(SetFileAttributes((folder / "none").c_str(), FILE_ATTRIBUTE_NORMAL));
+}
+
+TEST(FileSystem, WildcardsMatchWithoutCase)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.*", "README", true}, {"*.drk", "RUN1.DRK", true}, {"*.drk", "run1.drk.bak", false},
+        {"run?.drk", "run1.drk", true}, {"run?.drk", "run12.drk", false}, {"*a*b", "xaayb", true},
+        {"DRK*", "drk001", true}, {"*", "", true}, {"a", "ab", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::core::MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "platform/core/PrivateProfile.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using trov::test::TempFolder;
+
+// A file with the shapes the program meets: blanks around names and values, quotes, an empty value,
+// a comment, numbers and a Windows-1252 byte (the degree sign).
+const char kSample[] = "[Main]\r\n"
+                       " Name = Alpha  \r\n"
+                       "Quoted=\"  spaced \"\r\n"
+                       "Empty=\r\n"
+                       "Num=42\r\n"
+                       "Neg=-7\r\n"
+                       "Bad=x12\r\n"
+                       "; a comment\r\n"
+                       "\r\n"
+                       "[Unit\xC0]\r\n"
+                       "Temp=90\xB0"
+                       "F\r\n"
+                       "[Other]\n"
+                       "name=other\n";
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    DWORD size;
+    const char* expected;
+    DWORD expectedLength;
+};
+
+TEST(PrivateProfile, ReadsValuesDefaultsAndLimits)
+{
+    const ReadCase cases[] = {
+        {"Main", "Name", "d", 64, "Alpha", 5},
+        {"MAIN", "name", "d", 64, "Alpha", 5},          // names compared without case
+        {"Main", "Quoted", "d", 64, "  spaced ", 9},     // enclosing quotes removed, inner blanks kept
+        {"Main", "Empty", "d", 64, "", 0},               // present but empty is not missing
+        {"Main", "Missing", "def  ", 64, "def", 3},      // default loses trailing blanks
+        {"Main", "Missing", nullptr, 64, "", 0},
+        {"Nowhere", "Name", "d", 64, "d", 1},
+        {"Main", "Name", "d", 3, "Al", 2},               // cut to size - 1
+        {"Main", "Name", "d", 1, "", 0},
+        {"unit\xC3\xA0", "TEMP", "", 64, "90\xC2\xB0" "F", 5}, // Windows-1252 in the file, UTF-8 out
+        {"Unit\xC3\x80", "Temp", "", 4, "90", 2},        // never cuts a character in half
+        {"Other", "name", "", 64, "other", 5},           // LF-only lines read too
+    };
+    TempFolder folder;
+    folder.WriteFile("a.ini", kSample);
+    std::string path = folder / "a.ini";
+    for (const ReadCase& c : cases) {
+        char buffer[64];
+        std::memset(buffer, 'X', sizeof buffer);
+        DWORD length = GetPrivateProfileString(c.section, c.key, c.defaultValue, buffer, c.size, path.c_str());
+        EXPECT_EQ(length, c.expectedLength) << c.section << "/" << c.key << " size " << c.size;
+        EXPECT_STREQ(buffer, c.expected) << c.section << "/" << c.key << " size " << c.size;
+    }
+    char buffer[8] = "XXXXXXX";
+    EXPECT_EQ(GetPrivateProfileString("Main", "Name", "dflt", buffer, 8, (folder / "missing.ini").c_str()), 4u);
+    EXPECT_STREQ(buffer, "dflt");
+}
+
+TEST(PrivateProfile, ReadsIntegers)
+{
+    TempFolder folder;
+    folder.WriteFile("a.ini", kSample);
+    std::string path = folder / "a.ini";
+    struct Case {
+        const char* key;
+        int defaultValue;
+        int expected;
+    } cases[] = {
+        {"Num", 5, 42}, {"Neg", 5, -7}, {"Bad", 5, 0}, {"Empty", 5, 5}, {"Missing", -1, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Main", c.key, c.defaultValue, path.c_str())),
+                  c.expected)
+            << c.key;
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Main", "Num", -1, (folder / "none.ini").c_str())), -1);
+}
+
+std::string List(const char* buffer, DWORD length)
+{
+    return std::string(buffer, length);
+}
+
+TEST(PrivateProfile, EnumeratesSectionsAndKeysWithTheTruncationRule)
+{
+    TempFolder folder;
+    folder.WriteFile("a.ini", kSample);
+    std::string path = folder / "a.ini";
+    char buffer[128];
+    DWORD length = GetPrivateProfileSectionNames(buffer, sizeof buffer, path.c_str());
+    EXPECT_EQ(List(buffer, length + 1), std::string("Main\0Unit\xC3\x80\0Other\0\0", 19));
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, path.c_str()), length);
+
+    // Too small: the list is cut, ends with two nulls and the result is size - 2. A reader doubling
+    // its buffer while the result is at least size - 2 ends with the whole list.
+    length = GetPrivateProfileSectionNames(buffer, 8, path.c_str());
+    EXPECT_EQ(length, 6u);
+    EXPECT_EQ(List(buffer, 8), std::string("Main\0U\0\0", 8));
+    DWORD size = 8;
+    while (GetPrivateProfileSectionNames(buffer, size, path.c_str()) >= size - 2)
+        size *= 2;
+    EXPECT_EQ(size, 32u);
+
+    length = GetPrivateProfileString("main", nullptr, "", buffer, sizeof buffer, path.c_str());
+    EXPECT_EQ(List(buffer, length), std::string("Name\0Quoted\0Empty\0Num\0Neg\0Bad\0", 30));
+    EXPECT_EQ(GetPrivateProfileString("Nowhere", nullptr, "", buffer, sizeof buffer, path.c_str()), 0u);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(GetPrivateProfileSectionNames(buffer, sizeof buffer, (folder / "none.ini").c_str()), 0u);
+    EXPECT_EQ(buffer[0], '\0');
+}
+
+struct WriteCase {
+    const char* name;
+    const char* before; // null: no file
+    std::function<BOOL(const char* path)> change;
+    const char* after;  // null: still no file
+};
+
+TEST(PrivateProfile, WritesKeepTheRestOfTheFile)
+{
+    const char* twoSections = "[S]\r\nk=v\r\n\r\n[T]\r\na=1\r\n";
+    const WriteCase cases[] = {
+        {"creates the file", nullptr, [](const char* p) { return WritePrivateProfileString("S", "k", "v", p); },
+         "[S]\r\nk=v\r\n"},
+        {"replaces a value, keeps the key's spelling", twoSections,
+         [](const char* p) { return WritePrivateProfileString("s", "K", "w", p); },
+         "[S]\r\nk=w\r\n\r\n[T]\r\na=1\r\n"},
+        {"adds a key at the end of its section", twoSections,
+         [](const char* p) { return WritePrivateProfileString("S", "n", "1", p); },
+         "[S]\r\nk=v\r\nn=1\r\n\r\n[T]\r\na=1\r\n"},
+        {"appends a section", "[S]\nk=v\n",
+         [](const char* p) { return WritePrivateProfileString("U", "x", "", p); }, "[S]\r\nk=v\r\n\r\n[U]\r\nx=\r\n"},
+        {"deletes a key", twoSections, [](const char* p) { return WritePrivateProfileString("T", "A", nullptr, p); },
+         "[S]\r\nk=v\r\n\r\n[T]\r\n"},
+        {"deletes a section", twoSections,
+         [](const char* p) { return WritePrivateProfileString("s", nullptr, nullptr, p); }, "[T]\r\na=1\r\n"},
+        {"deleting from no file creates none", nullptr,
+         [](const char* p) { return WritePrivateProfileString("S", "k", nullptr, p); }, nullptr},
+        {"stores Windows-1252", nullptr,
+         [](const char* p) { return WritePrivateProfileString("S", "Unit", "\xC2\xB0" "C", p); },
+         "[S]\r\nUnit=\xB0" "C\r\n"},
+        {"keeps comments and foreign lines", "; top\r\n[S]\r\n; note\r\nk=v\r\nstray\r\n",
+         [](const char* p) { return WritePrivateProfileString("S", "k", "2", p); },
+         "; top\r\n[S]\r\n; note\r\nk=2\r\nstray\r\n"},
+    };
+    for (const WriteCase& c : cases) {
+        TempFolder folder;
+        if (c.before)
+            folder.WriteFile("w.ini", c.before);
+        EXPECT_TRUE(c.change((folder / "w.ini").c_str())) << c.name;
+        if (c.after)
+            EXPECT_EQ(folder.ReadFile("w.ini"), c.after) << c.name;
+        else
+            EXPECT_FALSE(folder.Exists("w.ini")) << c.name;
+        // Nothing but the file itself is left behind (the temporary file was renamed).
+        size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            ++entries;
+        EXPECT_EQ(entries, c.after ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(PrivateProfile, WriteFailsWithoutAFolder)
+{
+    TempFolder folder;
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (folder / "no/such/w.ini").c_str()));
+}
+
+TEST(PrivateProfile, NameWithoutFolderIsAFileOfTheProgramHome)
+{
+    TempFolder home;
+    trov::test::ScopedEnv env("TROV_HOME", home.Path().c_str());
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "x.ini"));
+    EXPECT_EQ(home.ReadFile("x.ini"), "[S]\r\nk=v\r\n");
+}
+
+TEST(PrivateProfile, StructuresAsHexDigitsWithChecksum)
+{
+    TempFolder folder;
+    std::string path = folder / "s.ini";
+    const BYTE data[3] = {0x01, 0x02, 0xFF};
+    ASSERT_TRUE(WritePrivateProfileStruct("S", "Rec", data, sizeof data, path.c_str()));
+    EXPECT_EQ(folder.ReadFile("s.ini"), "[S]\r\nRec=0102FF02\r\n");
+
+    BYTE back[3] = {};
+    EXPECT_TRUE(GetPrivateProfileStruct("s", "rec", back, sizeof back, path.c_str()));
+    EXPECT_EQ(std::memcmp(back, data, 3), 0);
+
+    // A wrong size, a bad checksum or a non-hex digit leave the output alone.
+    struct Case {
+        const char* stored;
+        UINT size;
+    } bad[] = {{"0102FF02", 2}, {"0102FF03", 3}, {"0102FG02", 3}, {"", 3}};
+    for (const Case& c : bad) {
+        folder.WriteFile("s.ini", std::string("[S]\r\nRec=") + c.stored + "\r\n");
+        BYTE out[3] = {7, 7, 7};
+        EXPECT_FALSE(GetPrivateProfileStruct("S", "Rec", out, c.size, path.c_str())) << c.stored;
+        EXPECT_EQ(out[0], 7) << c.stored;
+    }
+    folder.WriteFile("s.ini", "[S]\r\nRec=0102ff02\r\n");
+    EXPECT_TRUE(GetPrivateProfileStruct("S", "Rec", back, 3, path.c_str())); // lower-case digits read too
+
+    EXPECT_TRUE(WritePrivateProfileStruct("S", "Rec", nullptr, 0, path.c_str())); // null deletes the key
+    EXPECT_EQ(folder.ReadFile("s.ini"), "[S]\r\n");
+}
+
+} // namespace
