@@ -1,0 +1,350 @@
+#pragma once
+// CDRK: the in-memory model of one opened run file. It holds the file's fixed blocks and record
+// arrays exactly as stored, the raw and converted samples, derived tables, the collections through
+// which the rest of the program sees laps, channels, runs and segments, and the table of result
+// codes with their texts.
+//
+// [SECTION] index of the operations below
+//   model, messages and small operations; record arrays; laps and lap queries; queries and direct
+//   record reading; opening and saving; normalisation; conversion steps and distance table; time and
+//   distance lookups; channel set; GPS channels; text import; lap edits.
+
+#include "platform/Afx.h"
+
+#include "gps/GpsTypes.h"
+#include "runfile/CFileDRK.h"
+#include "runfile/DrkRecords.h"
+#include "runfile/DrkRun.h"
+
+#include <cstdint>
+#include <vector>
+
+class CConversioneSensori;
+class CMatematica;
+class CDRKMisure;
+class CDRKGiri;
+class CDRKRuns;
+class CDRKTratti;
+class CFile;
+class CTime;
+struct MATH_CHANNEL_DEF;
+
+// One entry of a result-code table.
+struct DRK_MESSAGE
+{
+    int code = 0;
+    CString text;
+    CString table;
+    CString key;
+};
+
+// Result codes of the run-file operations.
+enum DrkResult
+{
+    DRK_ALL_OK = 0,
+    DRK_ERROR_OPENING_FILE = 1,
+    DRK_UNKNOWN_VERSION = 2,
+    DRK_CHECKSUM_ERROR = 3,
+    DRK_UNKNOWN_SIGNATURE = 4,
+    DRK_WRONG_LENGTH = 5,
+    DRK_READONLY = 6,
+    DRK_NAME_TOO_LONG = 7,
+    DRK_NO_LAPS = 8,
+    DRK_NO_MEASURES = 9,
+    DRK_NO_RUNS = 10,
+    DRK_ERROR_WRITING = 11,
+    DRK_MODIFYING_LAPS = 12,
+    DRK_IMPOSSIBLE = 13,
+    DRK_ZERO_SHIFT = 14,
+    DRK_TOO_FEW_LAPS = 15,
+    DRK_WRONG_DISTCODE = 16,
+    DRK_GENERIC_ERROR = 17,
+    DRK_BAD_PARAM = 18,
+    DRK_IMPORT_GENERIC = 19,
+    DRK_IMPORT_ERROR_OPENING_FILE = 20,
+    DRK_IMPORT_EMPTY = 21,
+    DRK_IMPORT_TOO_FEW_MEASURES = 22,
+    DRK_IMPORT_TOO_FEW_SAMPLES = 23,
+    DRK_IMPORT_NO_TIME_OR_DISTANCE = 24,
+    DRK_IMPORT_FREQUENCY = 25,
+};
+
+constexpr int DRK_MESSAGE_COUNT = 26;
+constexpr int DRK_DEFAULT_SEGMENTS = 8;
+
+class CDRK : public CObject, public CFileDRK
+{
+    DECLARE_DYNAMIC(CDRK)
+
+public:
+    class CDRKvers500;
+
+    // ---- [SECTION] model, messages and small operations
+    CDRK(CConversioneSensori* converter, CMatematica* mathEngine, int maxSegments);
+    ~CDRK() override;
+    CDRK(const CDRK&) = delete;
+    CDRK& operator=(const CDRK&) = delete;
+
+    // The three texts of a result code; codes above 1000 come from the logger-data conversion.
+    void GetMessage(int code, CString& text, CString& key, CString& table) const;
+    CString GetFolder() const { return m_folder; }
+    CString GetFileName() const { return m_fileName; }
+    // Index of the first channel with exactly this name (case matters), -1 when none.
+    int FindMeasure(const CString& name) const;
+    // The test name, cut to 39 characters.
+    CString GetTestName() const;
+
+    int16_t IsOpened() const { return m_opened; }
+    int IsModified() const { return m_modified; }
+    void SetModified(int modified) { m_modified = modified; }
+    int GetMaxSegments() const { return m_maxSegments; }
+    CConversioneSensori* GetConverter() const { return m_converter; }
+    CMatematica* GetMathEngine() const { return m_mathEngine; }
+    float GetSpeedFactor() const { return m_speedFactor; }
+
+    // The fixed blocks, as stored.
+    DRK_HEADER& GetHeader() { return m_header; }
+    const DRK_HEADER& GetHeader() const { return m_header; }
+    DRK_FILE_INFO& GetFileInfo() { return m_fileInfo; }
+    const DRK_FILE_INFO& GetFileInfo() const { return m_fileInfo; }
+    DRK_DESCRIPTION& GetDescription() { return m_description; }
+    const DRK_DESCRIPTION& GetDescription() const { return m_description; }
+    DRK_DESCRIPTION_EXT& GetDescriptionExt() { return m_descriptionExt; }
+    DRK_DEVICE& GetDevice() { return m_device; }
+
+    // ---- [SECTION] record arrays
+    // Counts of the records held: the header's count, never more than the records allocated.
+    int GetMeasureCount() const;
+    int GetLoggedMeasureCount() const;
+    int GetLapRecordCount() const;
+    int GetRunRecordCount() const;
+    // Records by index; null for an index outside the records held.
+    DRK_MEASURE* GetMeasureRecord(int index);
+    const DRK_MEASURE* GetMeasureRecord(int index) const;
+    DRK_MEASURE_EXT* GetMeasureExtRecord(int index);
+    DRK_MEASURE_RT* GetMeasureRuntime(int index);
+    DRK_LAP* GetLapRecord(int index);
+    const DRK_LAP* GetLapRecord(int index) const;
+    DRK_LAP_INFO* GetLapInfoRecord(int index);
+    LAP_DISTANCE* GetLapDistanceRecord(int index);
+    DRK_RUN* GetRunRecord(int index);
+    DRK_RUN_SUMMARY* GetRunSummary(int index);
+    DRK_CC* GetCcRecord(int index);
+    // The channel's converted samples; null when the model holds none for it.
+    float* GetFloatSamples(int index);
+
+    // Allocates every record array for the header counts and, on request, the two sample buffers.
+    BOOL AllocateArrays(BOOL raw, BOOL floats);
+    // Points each logged channel into the raw buffer and each channel into the float buffer.
+    void BindSamplePointers(BOOL raw, BOOL floats);
+    // Frees every record array and sample buffer and clears the opened and header-read flags.
+    void FreeArrays();
+    void FreeWorkTablesA();
+    void FreeWorkTablesB();
+
+    // ---- [SECTION] laps and lap queries
+    CDRKGiri* GetLaps() const { return m_laps; }
+    CDRKMisure* GetMeasures() const { return m_measures; }
+    CDRKRuns* GetRuns() const { return m_runs; }
+    CDRKTratti* GetSegments() const { return m_segments; }
+    int CountIncludedLaps() const;
+    int FirstIncludedLap() const;
+    int FirstIncludedTimedLap() const;
+
+    // ---- [SECTION] queries and direct record reading
+    int GetChannelCount(short* out) const;
+    int GetLapCount(short* out) const;
+    float* GetSensorParameters(int channel);
+    uint16_t* GetRawSamples(int channel);
+    int GetLapStart(int lap, int* out) const;
+    void SetConverters(CConversioneSensori* converter, CMatematica* mathEngine);
+    int CountLapsOfRun(int runId, int* out) const;
+    int CountLapsBeforeInRun(int runId, int lap, int* out) const;
+    int FindRunRecord(uint16_t runId, int* out) const;
+    bool HasChannelPair() const;
+    void SwapChannelPairCodes();
+    bool IsChannelOfCodes7(int channel) const;
+    bool IsSpeedCategoryChannel(int channel) const;
+    int FindNextChannelOfCodes7(int channel) const;
+    int FindNextChannelOfCodes42(int channel) const;
+    int FindNextChannelOfCodes10(int channel) const;
+    int FindNextChannelOfCode198(int channel) const;
+    int FindNextChannelOfCode43(int channel) const;
+    int FindNextChannelOfCode44(int channel) const;
+    int FindNextSpeedCategoryChannel(int channel) const;
+    int ReadBody(const CString& path, int* result);
+
+    // Each reads one record of the model's file on disk into the buffer (cleared first) and returns
+    // the file offset read from; -1 when the file version has no such record, the file does not
+    // open, the index is outside the file's records or the record lies past the file's end.
+    int ReadMeasureRecord(DRK_MEASURE* record, int index) const;
+    int ReadMeasureExtRecord(DRK_MEASURE_EXT* record, int index) const;
+    int ReadLapRecord(DRK_LAP* record, int index) const;
+    int ReadLapInfoRecord(DRK_LAP_INFO* record, int index) const;
+    int ReadRunRecord(DRK_RUN* record, int index) const;
+    int ReadCcRecord(DRK_CC* record, int index) const;
+    int ReadDescription(DRK_DESCRIPTION* record) const;
+    int ReadDescriptionExt(DRK_DESCRIPTION_EXT* record) const;
+    int ReadDevice(DRK_DEVICE* record) const;
+    // Reads the header (and the file info of versions 500 and up); the result is the header
+    // offset, -1 when the header cannot be read.
+    int ReadHeaderAndFileInfo(DRK_HEADER* header, DRK_FILE_INFO* fileInfo, int* headerOffset,
+                              int* fileInfoOffset) const;
+
+    // ---- [SECTION] opening and saving
+    int OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, int rawValues, int* result,
+                    int fileType, int typeOption, int raceLengthType);
+    BOOL SaveAnalysis(int* result, int upgrade);
+    BOOL WriteRunFileV4(const CString& path, int* result);
+    BOOL WriteRunFileV500(const CString& path, int* result);
+    BOOL WriteRunFileV550(const CString& path, int* result);
+    BOOL WriteRunFileV600Blocks(const CString& path, int* result);
+    BOOL SaveFixedBlocks(int* result);
+    int UpgradeTo450(const CString& path);
+    int UpgradeTo600(const CString& path);
+    BOOL WriteRunFileV600(const CString& namePrefix, int* result);
+
+    // ---- [SECTION] normalisation of loaded files, runs and fastest laps
+    void RepairHeaderCounts();
+    int DropOldMathChannels(CFile& file);
+    int RemoveMathChannels();
+    void NormaliseMeasureRecords();
+    void NormaliseLaps();
+    int SyncRunRecords();
+    int GetRunLapRange(int runIdOrIndex, BOOL byIndex, int* firstLap, int* lastLap);
+    void ComputeRunSummary(int runIndex, int mode, int firstLap, int lastLap);
+    void FindBestRunTimes();
+    BOOL SetLapIncluded(int lap, BOOL include);
+    int FindBestLapKind2(BOOL requireDuration);
+    int GetRunLapCount(int runIdOrIndex, BOOL byIndex);
+    uint32_t GetRunLongestLap(int runIdOrIndex, BOOL byIndex);
+
+    // ---- [SECTION] conversion steps, speed channel and distance table
+    BOOL ConvertLoggedChannel(int channel, BOOL rawValues);
+    BOOL ComputeMathChannelSamples(int channel);
+    void ApplyColdJunction(int channel);
+    int FindAmbientChannel();
+    void DeStep(float* samples, uint32_t count, int16_t periodMs);
+    void EncodeRawSamples();
+    BOOL FindSpeedMeasure(BOOL keep);
+    BOOL SetSpeedMeasure(int channel);
+    int GetValidSpeedMeasure();
+    int16_t GetSpeedMeasureIndex();
+    BOOL BuildDistanceTable();
+    uint32_t GetSampleCountAtRate(int16_t rateHz);
+    uint32_t GetLongestDuration();
+    float GetValueAtDistance(int channel, float distance);
+    float GetLapValueAtDistance(int channel, int lap, float distance);
+
+    // ---- [SECTION] time and distance lookups
+    float GetTableDistanceAtTime(uint32_t time);
+    int FindTimeAtDistance(const float* distance);
+    BOOL HasDistanceTable();
+    void BuildLapDistances(int afterLoad);
+    float GetLapDistanceAtTime(uint32_t time, int lap);
+    int GetLapTimeAtDistance(float distance, int lap);
+    float GetValueAtTime(int channel, int lap, uint32_t time);
+    float GetValueAtFileTime(const int* channel, const uint32_t* time);
+    float* GetSamplePointer(int channel, int lap, uint32_t time);
+    float GetScaledSample(int channel, int lap, uint32_t time, int extraSamples);
+    void GetResampledValues(int channel, uint32_t startSample, int16_t targetPeriodMs, float* out, int count);
+    uint32_t GetLapSampleCount(int channel, int lap);
+    uint32_t GetLapStepCount(int lap);
+    BOOL GetLapMinimum(int lap, int channel, float* value, float* timeSeconds, float* distance);
+    BOOL GetLapMaximum(int lap, int channel, float* value, float* timeSeconds, float* distance);
+    BOOL GetLapMean(int lap, int channel, float* mean);
+    float GetDistanceAtLapStart(int lap);
+    float GetLapDistance(int lap);
+    float GetDistanceSinceLapStart(uint32_t time, int lap);
+    uint32_t ScanTimeAtLapDistance(float distance, int lap);
+    float GetLapTimeAtDistanceScaled(float distance, int lap, float limit);
+    float GetLapTimeBetweenDistances(float from, float to, int lap);
+    uint32_t GetTotalTime();
+    float GetTotalDistance();
+    void GetTestDate(CTime* out);
+
+    // ---- [SECTION] channel set
+    BYTE ComputeMeasure(int channel, int rawFlag);
+    int AddMathMeasure(MATH_CHANNEL_DEF definition, int predefined, int mathKind);
+    int SetMathMeasure(MATH_CHANNEL_DEF definition, int channel);
+    int RemoveMeasure(int channel);
+    void AddPredefinedMathChannel(int type, int compute);
+    uint32_t ComputeFileLength();
+    CString GetMeasureFormat(int channel);
+    CString GetMeasureUnitText(int channel);
+    void SetProcessingOn(BYTE on) { m_processingOn = on; }
+    void ShowSpeedChannel();
+
+    // ---- [SECTION] GPS channels
+    int32_t GetGpsSyncValue() const { return m_fileInfo.gpsSyncValue; }
+    void GetGpsSyncRequest(GPS_TIMEBASE* out);
+    void RemoveGpsMeasures();
+    bool AddGpsMeasures(const GPS_TIMEBASE* timeBase, GPS_CHANNEL_MAP* channels);
+    void GetLapMarkTimes(CList<int, int>& marks);
+    void GetRunStartTimes(std::vector<int>& startTimes);
+
+    // ---- [SECTION] text import
+    BOOL ImportAsciiFile(const CString& path, const CString& dataSetName, int* result);
+
+    // ---- [SECTION] lap edits and lap labels
+    int SetLapMarks(int16_t lap, uint32_t* marks);
+    int GetTimeToTravel(int16_t lap, float distance);
+    BOOL ShiftLaps(float distance, int* result);
+    BOOL SplitLap(int lap, uint32_t timeFromLapStart, int* result);
+    BOOL MergeLapWithNext(int lap, int* result);
+    BOOL CheckLapKind(int16_t lap);
+    void FormatLapTime(CString* out, int16_t lap);
+    void FormatLapMarkTime(CString* out, int lap, int16_t mark, BYTE relative);
+    void FormatLapTitle(CString* out, int lap, const CString& textA, const CString& textB);
+    void FormatLapStartTitle(CString* out, int lap, const CString& textA, const CString& textB);
+
+    // The model's file: its folder (ending with a separator) and name.
+    CString GetFilePath() const { return m_folder + m_fileName; }
+    void SetFilePath(const CString& path);
+
+protected:
+    // Set by the opening once the whole file is read.
+    void SetOpened(int16_t opened) { m_opened = opened; }
+
+private:
+    void BuildMessageTable();
+    int FindNextChannelWhere(int channel, bool (*matches)(const DRK_MEASURE&)) const;
+
+    CDRKMisure* m_measures = nullptr;
+    CDRKGiri* m_laps = nullptr;
+    CDRKRuns* m_runs = nullptr;
+    CDRKTratti* m_segments = nullptr;
+    DRK_MESSAGE m_messages[DRK_MESSAGE_COUNT];
+    int16_t m_opened = 0;
+    BYTE m_headerRead = 0;
+    DRK_HEADER m_header{};
+    DRK_FILE_INFO m_fileInfo{};
+    DRK_DEVICE m_device{};
+    DRK_DESCRIPTION m_description{};
+    DRK_DESCRIPTION_EXT m_descriptionExt{};
+    std::vector<DRK_MEASURE> m_measureRecords;
+    std::vector<DRK_MEASURE_EXT> m_measureExtRecords;
+    std::vector<DRK_LAP> m_lapRecords;
+    std::vector<DRK_LAP_INFO> m_lapInfoRecords;
+    std::vector<LAP_DISTANCE> m_lapDistances;
+    std::vector<DRK_RUN> m_runRecords;
+    std::vector<DRK_CC> m_ccRecords;
+    std::vector<DRK_RUN_SUMMARY> m_runSummaries;
+    std::vector<int> m_lapTable;             // one int per lap, kept as the layout has it
+    std::vector<uint16_t> m_rawSamples;      // the logged channels' samples, channel after channel
+    std::vector<uint16_t*> m_rawPointers;    // per logged channel, into m_rawSamples
+    std::vector<float> m_floatSamples;       // every channel's physical values
+    std::vector<float*> m_floatPointers;     // per channel, into m_floatSamples
+    int m_loadBody = 0;
+    int m_loggerDataSize = 0;
+    std::vector<float> m_distanceTable;      // distance every 100 ms from the start of the file
+    std::vector<DRK_MEASURE_RT> m_measureRuntime;
+    int m_modified = 0;
+    CString m_folder;                        // ends with a separator
+    CString m_fileName;
+    CConversioneSensori* m_converter = nullptr; // not owned
+    CMatematica* m_mathEngine = nullptr;        // not owned
+    int m_maxSegments = DRK_DEFAULT_SEGMENTS;
+    BYTE m_processingOn = 1;
+    float m_speedFactor = 0.0f;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The converter of the logger data that a version-500 run file keeps: it decodes the logger's
+// download image into an analysis file. Its result codes start above 1000.
+
+#include "runfile/CDRK.h"
+
+class CDRK::CDRKvers500
+{
+public:
+    CDRKvers500();
+    virtual ~CDRKvers500() = default;
+    CDRKvers500(const CDRKvers500&) = delete;
+    CDRKvers500& operator=(const CDRKvers500&) = delete;
+
+    // Decodes the download into the analysis file; 1 when it was built, else 0 with the code set.
+    int ConvertDownload(BYTE familyCode, int* result);
+    // The texts of a code; a code not in the table gives the table's last entry.
+    void GetMessage(int code, CString* text, CString* key, CString* table) const;
+
+private:
+#pragma pack(push, 1)
+    struct MESSAGE_ENTRY
+    {
+        int32_t code;
+        char key[30];
+        char text[250];
+    };
+#pragma pack(pop)
+    static_assert(sizeof(MESSAGE_ENTRY) == 284);
+    static constexpr int MESSAGE_COUNT = 5;
+
+    MESSAGE_ENTRY m_messages[MESSAGE_COUNT]{};
+};
