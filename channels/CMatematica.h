@@ -11,7 +11,7 @@
 
 #include <vector>
 
-struct UnitSystem;
+class UnitSystem;
 
 class CMatematica
 {

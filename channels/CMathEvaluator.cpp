@@ -1,5 +1,6 @@
 #include "channels/CMathEvaluator.h"
 
+#include "channels/CFiltri.h"
 #include "channels/MathLanguage.h"
 
 #include <algorithm>
@@ -88,6 +89,21 @@ std::vector<int16_t> CMathEvaluator::CollectChannelReferences(BYTE* code, int co
     return references;
 }
 
+bool CMathEvaluator::UsesSmoothedInputs(const BYTE* code, int codeLength)
+{
+    for (int pc = 0; pc < codeLength;) {
+        const int length = GetMathInstructionLength(code[pc]);
+        if (length == 0) {
+            break;
+        }
+        if (code[pc] >= MATH_OP_BIKE_ANGLE && code[pc] <= MATH_OP_BIKE_CORNRAD) {
+            return true;
+        }
+        pc += length;
+    }
+    return false;
+}
+
 int CMathEvaluator::CountPasses(const BYTE* code, int codeLength)
 {
     for (int pc = 0; pc < codeLength;) {
@@ -155,6 +171,14 @@ void CMathEvaluator::RunPass(MATH_EVALUATION& evaluation, int pass)
     }
     for (Cursor& cursor : m_cursors) {
         cursor.current = cursor.first;
+    }
+    // The vehicle-dynamics functions read smoothed inputs; each pass smooths the arrays again.
+    if (UsesSmoothedInputs(evaluation.code, evaluation.codeLength)) {
+        CFiltri filters;
+        const auto halfWidth = static_cast<uint32_t>(std::max(evaluation.frequencyHz, 0) / 2);
+        for (float* channel : evaluation.channels) {
+            filters.MovingAverage(channel, evaluation.count, halfWidth);
+        }
     }
 
     const int64_t period = evaluation.periodMs;

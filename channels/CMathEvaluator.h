@@ -42,6 +42,9 @@ public:
     static std::vector<int16_t> CollectChannelReferences(BYTE* code, int codeLength);
     // Passes the code needs: 3 when the first of gear and slip is gear, 2 when it is slip, else 1.
     static int CountPasses(const BYTE* code, int codeLength);
+    // True when the code calls bike_angle, gear, slip, bike_acclat or bike_cornrad, whose inputs
+    // are smoothed at the start of every pass.
+    static bool UsesSmoothedInputs(const BYTE* code, int codeLength);
 
     // Runs every pass over all samples; the last pass leaves the result in `output`.
     void Evaluate(MATH_EVALUATION& evaluation);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -224,6 +225,42 @@ TEST(MathEvaluatorTest, GearStaysInBoundsForAnyRange)
     idle.samples = {{900, 900, 900}, {0, 0, 0}};
     idle.count = 3;
     EXPECT_EQ(Evaluate("gear(Engine, Speed, 1, 6)", idle), (std::vector<float>{1, 1, 1}));
+}
+
+TEST(MathEvaluatorTest, GearBinsStayInRangeForDegenerateRatios)
+{
+    // One ratio over the whole run (no spread to divide by), and a run with an infinite speed
+    // sample: every sample still gets a gear in range, and no bin lies outside the histogram.
+    TestRun constant;
+    constant.names = {"Engine", "Speed"};
+    constant.samples = {std::vector<float>(30, 3000.0f), std::vector<float>(30, 30.0f)};
+    constant.count = 30;
+    constant.frequencyHz = 10;
+    EXPECT_EQ(Evaluate("gear(Engine, Speed, 2, 5)", constant), std::vector<float>(30, 2.0f));
+
+    TestRun infinite = GearTrace();
+    infinite.samples[1][60] = HUGE_VALF;
+    for (float gear : Evaluate("gear(Engine, Speed, 1, 3)", infinite)) {
+        EXPECT_GE(gear, 1.0f);
+        EXPECT_LE(gear, 3.0f);
+    }
+}
+
+TEST(MathEvaluatorTest, VehicleFunctionsReadSmoothedInputs)
+{
+    TestRun run;
+    run.names = {"V", "R"};
+    run.samples = {{36, 36, 36, 36, 36}, {0, 0, 30, 0, 0}};
+    run.count = 5;
+    run.frequencyHz = 2; // half width 1: three-sample average
+    const std::vector<float> lateral = Evaluate("bike_acclat(V, R)", run);
+    const float spread = EvaluateOnce("bike_acclat(36, 10)");
+    EXPECT_NEAR(lateral[1], spread, 1e-6f);
+    EXPECT_NEAR(lateral[2], spread, 1e-6f);
+    EXPECT_NEAR(lateral[3], spread, 1e-6f);
+    EXPECT_EQ(lateral[0], 0.0f);
+    // Plain arithmetic reads the samples as they are.
+    EXPECT_EQ(Evaluate("R", run), (std::vector<float>{0, 0, 30, 0, 0}));
 }
 
 TEST(MathEvaluatorTest, SlipNormalisesByTheMeanOverTheRun)
