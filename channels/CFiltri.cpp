@@ -74,14 +74,17 @@ void CFiltri::SmoothFir13(float* data, uint32_t count)
     FirFilter(data, &count, work.data(), taps, FIR13_TAP_COUNT);
 
     // The filter delays the signal; the lag of best correlation with the input undoes that.
+    // The 13 correlations are summed side by side, each in sample order.
+    float correlation[FIR13_TAP_COUNT] = {};
+    for (uint32_t h = 0; h + 14 <= count; ++h) {
+        for (uint32_t candidate = 0; candidate < FIR13_TAP_COUNT; ++candidate)
+            correlation[candidate] += data[h] * work[h + candidate];
+    }
     float bestCorrelation = 0.0f;
     uint32_t lag = 0;
     for (uint32_t candidate = 0; candidate < FIR13_TAP_COUNT; ++candidate) {
-        float correlation = 0.0f;
-        for (uint32_t h = 0; h + 14 <= count; ++h)
-            correlation += data[h] * work[h + candidate];
-        if (correlation > bestCorrelation) {
-            bestCorrelation = correlation;
+        if (correlation[candidate] > bestCorrelation) {
+            bestCorrelation = correlation[candidate];
             lag = candidate;
         }
     }
@@ -99,11 +102,18 @@ void CFiltri::FirFilter(const float* in, const uint32_t* count, float* out, cons
 {
     const uint32_t n = *count;
     CopyLeadingSamples(in, out, n, tapCount);
-    for (uint32_t i = tapCount; i < n; ++i) {
-        float sum = 0.0f;
-        for (uint32_t j = 0; j < tapCount; ++j)
-            sum += taps[j] * in[i - j];
-        out[i] = sum;
+    // Each output sums its terms in tap order; running the taps over a block of outputs at a
+    // time keeps that order (and so every result) while the outputs advance side by side.
+    constexpr uint32_t BLOCK = 1024;
+    for (uint32_t first = tapCount; first < n; first += BLOCK) {
+        const uint32_t last = n - first < BLOCK ? n : first + BLOCK;
+        for (uint32_t i = first; i < last; ++i)
+            out[i] = 0.0f;
+        for (uint32_t j = 0; j < tapCount; ++j) {
+            const float tap = taps[j];
+            for (uint32_t i = first; i < last; ++i)
+                out[i] += tap * in[i - j];
+        }
     }
 }
 

@@ -1,9 +1,22 @@
 #pragma once
 // Everything platform/core offers to the program's code.
 
+#include "platform/core/CFile.h"
+#include "platform/core/CFileFind.h"
+#include "platform/core/CMemFile.h"
 #include "platform/core/Collections.h"
 #include "platform/core/CObject.h"
+#include "platform/core/CStdioFile.h"
 #include "platform/core/CString.h"
+#include "platform/core/CTime.h"
+#include "platform/core/CTimeSpan.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/Paths.h"
+#include "platform/core/PrivateProfile.h"
+#include "platform/core/Random.h"
+#include "platform/core/RegisteredMessages.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/core/Types.h"

@@ -72,6 +72,7 @@ BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
     if (!StatPath(existingPath, source) || S_ISDIR(source.st_mode) || !newPath || !*newPath)
         return FALSE;
     if (StatPath(newPath, target)) {
+        errno = failIfExists ? EEXIST : EACCES;
         if (failIfExists || S_ISDIR(target.st_mode) || IsReadOnly(target))
             return FALSE;
         if (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
@@ -101,10 +102,12 @@ BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath)
 BOOL DeleteFile(LPCTSTR path)
 {
     struct stat st;
-    if (!path || lstat(path, &st) != 0 || S_ISDIR(st.st_mode))
+    if (!path || lstat(path, &st) != 0)
         return FALSE;
-    if (!S_ISLNK(st.st_mode) && IsReadOnly(st))
+    if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && IsReadOnly(st))) {
+        errno = EACCES;
         return FALSE;
+    }
     return unlink(path) == 0 ? TRUE : FALSE;
 }
 

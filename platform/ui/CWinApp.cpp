@@ -1,6 +1,9 @@
 #include "platform/ui/CWinApp.h"
 
 #include "platform/core/Paths.h"
+#include "platform/core/PrivateProfile.h"
+
+#include <vector>
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -43,6 +46,40 @@ std::string CWinApp::GetProgramPath() const
 std::string CWinApp::GetProgramHome() const
 {
     return platform::core::ProgramHome();
+}
+
+CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue) const
+{
+    if (!m_pszProfileName)
+        return CString(defaultValue);
+    // Grow the buffer until the value fits (the length stays below size - 1).
+    std::vector<char> buffer(256);
+    for (;;) {
+        DWORD length = GetPrivateProfileString(section, entry, defaultValue, buffer.data(),
+                                               static_cast<DWORD>(buffer.size()), m_pszProfileName);
+        if (length + 4 < buffer.size())
+            return CString(buffer.data(), static_cast<int>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue) const
+{
+    if (!m_pszProfileName)
+        return static_cast<UINT>(defaultValue);
+    return GetPrivateProfileInt(section, entry, defaultValue, m_pszProfileName);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
+{
+    return m_pszProfileName ? WritePrivateProfileString(section, entry, value, m_pszProfileName) : FALSE;
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value)
+{
+    CString text;
+    text.Format("%d", value);
+    return WriteProfileString(section, entry, text);
 }
 
 CWinApp* AfxGetApp()

@@ -2,6 +2,7 @@
 // The application object, first form: its name, the program file and the program home.
 // Windows and the message loop come with the window layer.
 
+#include "platform/core/CString.h"
 #include "platform/core/Types.h"
 
 #include <string>
@@ -23,6 +24,13 @@ public:
     // temporary home applies at once.
     std::string GetProgramPath() const;
     std::string GetProgramHome() const;
+
+    // The profile functions read and write the INI file named by m_pszProfileName; without one
+    // they give the default and write nothing.
+    CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr) const;
+    UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue) const;
+    BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
+    BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
 
     LPCTSTR m_pszAppName = nullptr;   // points into this object
     LPCTSTR m_pszExeName = nullptr;   // the program file's base name, without extension

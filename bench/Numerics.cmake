@@ -1,0 +1,1 @@
+trov_benchmark(numerics SOURCES ${CMAKE_CURRENT_LIST_DIR}/NumericsBench.cpp DEPS trov_channels)
