@@ -1,0 +1,12 @@
+#pragma once
+// Builds SQLite database files for tests: a script of our own SQL run on a new file.
+
+#include <filesystem>
+#include <string>
+
+namespace trov::test {
+
+// Creates (or replaces) the database file and runs the script on it; false with a message on error.
+bool CreateSqliteDatabase(const std::filesystem::path& file, const std::string& script, std::string* error = nullptr);
+
+} // namespace trov::test
