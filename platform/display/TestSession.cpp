@@ -18,12 +18,14 @@ TestSession::TestSession()
 {
     ui::ResetWindowRegistry();
     ui::SetDisplay(&m_display);
+    ui::SetModalObserver(&m_script);
 }
 
 TestSession::~TestSession()
 {
     for (HWND hwnd : RemainingWindows())
         DestroyWindow(hwnd);
+    ui::SetModalObserver(nullptr);
     ui::SetDisplay(nullptr);
     ui::ResetWindowRegistry();
     CWnd::DeleteTempMap();

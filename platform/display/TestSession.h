@@ -7,6 +7,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/ModalScript.h"
 #include "platform/gdi/Recorder.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
@@ -40,6 +41,10 @@ public:
     void ActivateApp(bool active);
     HCURSOR CurrentCursor() const { return GetCursor(); }
 
+    // Answers to modal loops, and what every loop showed.
+    ModalScript& Script() { return m_script; }
+    const std::vector<ui::ShownModal>& Shown() const { return m_script.Shown(); }
+
     core::FakeClock& Clock() { return m_clock; }
     HeadlessDisplay& Display() { return m_display; }
     gdi::Recorder& RecordPaints(HWND hwnd) { return ui::RecordPaints(hwnd); }
@@ -53,6 +58,7 @@ private:
 
     core::FakeClock m_clock;
     HeadlessDisplay m_display;
+    ModalScript m_script;
 };
 
 }  // namespace platform::headless

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 #include "platform/core/Paths.h"
@@ -25,12 +26,15 @@ CWinApp::CWinApp(LPCTSTR appName)
     m_pszAppName = m_appName.c_str();
     m_pszExeName = m_exeName.c_str();
     g_app = this;
+    platform::core::SetExceptionReporter(&platform::ui::ReportByMessageBox);
 }
 
 CWinApp::~CWinApp()
 {
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        platform::core::SetExceptionReporter(nullptr);
+    }
 }
 
 BOOL CWinApp::InitInstance()
