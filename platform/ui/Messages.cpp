@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/Timers.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 using namespace platform::ui;
@@ -112,7 +113,9 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
         PresentDamage();
         // With no display that can bring anything, hand back a harmless message instead of
         // waiting forever.
-        if (!CurrentDisplay().Wait(UINT64_MAX)) {
+        uint64_t deadline = UINT64_MAX;
+        NextTimerDue(deadline);
+        if (!CurrentDisplay().Wait(deadline) && deadline == UINT64_MAX) {
             *msg = MSG{nullptr, WM_NULL, 0, 0, Now(), {0, 0}};
             return TRUE;
         }

@@ -449,6 +449,12 @@ bool SaveWindowPng(HWND hwnd, const char* path)
     return cairo_surface_write_to_png(w->surface.get(), path) == CAIRO_STATUS_SUCCESS;
 }
 
+void* BackingSurface(HWND top)
+{
+    WindowRecord* w = FindWindow(top);
+    return w ? w->surface.get() : nullptr;
+}
+
 void PresentDamage()
 {
     for (HWND top : Registry().topLevels) {

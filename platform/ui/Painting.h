@@ -50,4 +50,6 @@ Image CaptureWindow(HWND top);
 bool SaveWindowPng(HWND top, const char* path);
 // Hands every top-level's damage to the display.
 void PresentDamage();
+// A top-level's backing surface (a cairo_surface_t), for displays; null when it has none.
+void* BackingSurface(HWND top);
 }  // namespace platform::ui
