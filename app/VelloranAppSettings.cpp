@@ -222,14 +222,7 @@ BOOL CVelloranApp::WriteErrorNumber(int number) const
 
 BOOL CVelloranApp::GetInstrumentLogoPath(CString& path) const
 {
-    // One picture per group of race lengths; the groups share one name today.
-    const char* picture = "kv0770_logo.jpg";
-    switch (m_nRaceLengthType) {
-    case 1: picture = "kv0770_logo.jpg"; break;
-    case 3:
-    case 4: picture = "kv0770_logo.jpg"; break;
-    default: break;
-    }
-    path = GetPathInExeFolder(picture);
+    // The race length groups (1; 3 and 4; the others) each have a picture, all of one name today.
+    path = GetPathInExeFolder("kv0770_logo.jpg");
     return !path.IsEmpty();
 }
