@@ -2,7 +2,7 @@
 
 # Warnings per target, never global.
 function(trov_set_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror=conditionally-supported -Werror=format-security)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Werror=conditionally-supported> -Werror=format-security)
 endfunction()
 
 # Floating point stays as written: no contraction into fused multiply-adds, no fast-math.
