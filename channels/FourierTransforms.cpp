@@ -693,19 +693,21 @@ void SineTransform(int n, double* a, TwiddleSource& twiddles)
         a[2 * m + 1] = sums[m];
 }
 
+// Powers of two from 2 up to a size whose derived lengths (4n at most) still fit an int.
 bool IsTransformLength(int n)
 {
-    return n >= 2 && IsPowerOfTwo(static_cast<uint64_t>(n));
+    return n >= 2 && n <= (1 << 28) && IsPowerOfTwo(static_cast<uint64_t>(n));
 }
 
 using LineTransform = void (*)(int n, double* a, TwiddleSource& twiddles);
 
-void RunWithRecurrence(int n, double cosTheta, double sinTheta, int base, double* a,
+// theta = pi / (n x baseFactor).
+void RunWithRecurrence(int n, double cosTheta, double sinTheta, int baseFactor, double* a,
                        LineTransform transform)
 {
     if (!IsTransformLength(n))
         return;
-    RecurrenceTwiddles twiddles(cosTheta, sinTheta, base);
+    RecurrenceTwiddles twiddles(cosTheta, sinTheta, n * baseFactor);
     transform(n, a, twiddles);
 }
 
@@ -722,27 +724,27 @@ void RunWithTables(int n, int twiddleEntries, int cosineEntries, int* ip, double
 
 void FftReal(int n, double cosTheta, double sinTheta, double* a)
 {
-    RunWithRecurrence(n, cosTheta, sinTheta, n, a, sinTheta >= 0.0 ? RealForward : RealInverse);
+    RunWithRecurrence(n, cosTheta, sinTheta, 1, a, sinTheta >= 0.0 ? RealForward : RealInverse);
 }
 
 void FftDct(int n, double cosTheta, double sinTheta, double* a)
 {
-    RunWithRecurrence(n, cosTheta, sinTheta, 2 * n, a, sinTheta >= 0.0 ? DctInverse : DctForward);
+    RunWithRecurrence(n, cosTheta, sinTheta, 2, a, sinTheta >= 0.0 ? DctInverse : DctForward);
 }
 
 void FftDst(int n, double cosTheta, double sinTheta, double* a)
 {
-    RunWithRecurrence(n, cosTheta, sinTheta, 2 * n, a, sinTheta >= 0.0 ? DstInverse : DstForward);
+    RunWithRecurrence(n, cosTheta, sinTheta, 2, a, sinTheta >= 0.0 ? DstInverse : DstForward);
 }
 
 void FftCosine(int n, double cosTheta, double sinTheta, double* a)
 {
-    RunWithRecurrence(n, cosTheta, sinTheta, n, a, CosineTransform);
+    RunWithRecurrence(n, cosTheta, sinTheta, 1, a, CosineTransform);
 }
 
 void FftSine(int n, double cosTheta, double sinTheta, double* a)
 {
-    RunWithRecurrence(n, cosTheta, sinTheta, n, a, SineTransform);
+    RunWithRecurrence(n, cosTheta, sinTheta, 1, a, SineTransform);
 }
 
 void FftBitReverseReal(int n, double* a)
