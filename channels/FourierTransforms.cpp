@@ -146,6 +146,8 @@ void FftComplex(int length, double cosTheta, double sinTheta, double* a)
 void FftBitReverse(int length, double* a)
 {
     const int points = length / 2;
+    if (points < 2 || !IsPowerOfTwo(points))
+        return;
     for (int i = 0, reversed = 0; i < points; ++i) {
         if (i < reversed) {
             std::swap(a[2 * i], a[2 * reversed]);

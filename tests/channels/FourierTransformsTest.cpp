@@ -384,6 +384,7 @@ TEST(FourierTransforms, LengthsThatAreNotPowersOfTwoAreRefused)
     FftReal(12, 1.0, 0.5, a.data());
     FftTabDct(12, 1, a.data(), tables.ip, tables.w.data());
     FftComplex(12, 1.0, 0.5, a.data());
+    FftBitReverse(12, a.data());
     FftBitReverseReal(12, a.data());
     EXPECT_EQ(a, original);
     EXPECT_EQ(tables.ip[0], 0);
