@@ -192,9 +192,13 @@ float* CDRK::GetFloatSamples(int index)
 BOOL CDRK::AllocateArrays(BOOL raw, BOOL floats)
 {
     FreeArrays();
-    const size_t channels = static_cast<size_t>(std::max<int16_t>(m_header.channelCount, 0));
-    const size_t logged = std::min(channels, static_cast<size_t>(std::max<int16_t>(m_header.loggedCount, 0)));
-    const size_t laps = static_cast<size_t>(std::max<int16_t>(m_header.lapCount, 0));
+    // Packed fields are copied before use: no reference may bind to them.
+    const int storedChannels = m_header.channelCount;
+    const int storedLogged = m_header.loggedCount;
+    const int storedLaps = m_header.lapCount;
+    const size_t channels = static_cast<size_t>(std::max(storedChannels, 0));
+    const size_t logged = std::min(channels, static_cast<size_t>(std::max(storedLogged, 0)));
+    const size_t laps = static_cast<size_t>(std::max(storedLaps, 0));
     const bool hasRuns = m_header.version >= DRK_VERSION_600;
     try {
         m_measureRecords.assign(channels, DRK_MEASURE{});
@@ -392,7 +396,9 @@ void CDRK::SwapChannelPairCodes()
     const int second = first < 0 ? -1 : FindNextChannelWhere(first, IsPairCode);
     if (second < 0)
         return; // fewer than two such channels: nothing to exchange
-    std::swap(m_measureRecords[first].sensorCode, m_measureRecords[second].sensorCode);
+    const uint16_t firstCode = m_measureRecords[first].sensorCode;
+    m_measureRecords[first].sensorCode = m_measureRecords[second].sensorCode;
+    m_measureRecords[second].sensorCode = firstCode;
 }
 
 bool CDRK::IsChannelOfCodes7(int channel) const

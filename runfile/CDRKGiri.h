@@ -16,6 +16,7 @@ public:
     CDRKGiri(const CDRKGiri&) = delete;
     CDRKGiri& operator=(const CDRKGiri&) = delete;
 
+    CDRK* GetOwner() const { return m_owner; }
     int GetCount() const { return static_cast<int>(m_laps.GetSize()); }
     // The lap at index modulo the count; null when there are no laps. A negative index raises the
     // invalid-argument exception.

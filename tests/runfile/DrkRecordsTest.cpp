@@ -109,7 +109,7 @@ TEST(DrkRecords, BlockTagsAreTheTwoLettersInFileOrder)
     // A version-600 file starts with a block header whose tag and version sit where a header's
     // signature and version do.
     block.tag = DRK_TAG_RD;
-    EXPECT_EQ(DRK_SIGNATURE, block.tag);
+    EXPECT_EQ(DRK_SIGNATURE, +block.tag);
 }
 
 TEST(DrkRun, ColumnsNameFieldsInsideTheRecordAndTimePairsMatchTheirCounterparts)

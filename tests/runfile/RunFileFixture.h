@@ -1,0 +1,37 @@
+#pragma once
+// A run file written to a temporary folder and a model pointed at it, for the runfile tests.
+
+#include "runfile/CDRK.h"
+#include "tests/support/RunFileWriter.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trov::test {
+
+// A model whose records are loaded straight from its file with the direct record readers, then
+// marked opened: the state a full open leaves for the queries.
+class LoadedModel : public CDRK
+{
+public:
+    LoadedModel() : CDRK(nullptr, nullptr, DRK_DEFAULT_SEGMENTS) {}
+    bool LoadRecords(const std::string& path);
+    using CDRK::SetOpened;
+};
+
+// A temporary folder removed with the fixture.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string Path(const std::string& name) const { return (m_folder / name).string(); }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+} // namespace trov::test
