@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint32_t FIR13_TAP_COUNT = 13;
+constexpr uint32_t CORRELATION_LANES = 16;
 constexpr float FIR13_TAPS[FIR13_TAP_COUNT] = {
     0.00424066f,  0.02649283f, 0.017651847f, -0.07147145f, -0.03242356f, 0.3044619f, 0.53965306f,
     0.3044619f,   -0.03242356f, -0.07147145f, 0.017651847f, 0.02649283f, 0.00424066f};
@@ -61,8 +62,9 @@ void CFiltri::SmoothFir13(float* data, uint32_t count)
 {
     if (count < 15)
         return;
+    // Room past the end lets the correlations below run over whole vectors of 16 lags.
     std::vector<float> work;
-    if (!TryAllocate(work, count))
+    if (!TryAllocate(work, static_cast<size_t>(count) + CORRELATION_LANES - FIR13_TAP_COUNT))
         return;
 
     float tapSum = 0.0f;
@@ -75,10 +77,13 @@ void CFiltri::SmoothFir13(float* data, uint32_t count)
 
     // The filter delays the signal; the lag of best correlation with the input undoes that.
     // The 13 correlations are summed side by side, each in sample order.
-    float correlation[FIR13_TAP_COUNT] = {};
-    for (uint32_t h = 0; h + 14 <= count; ++h) {
-        for (uint32_t candidate = 0; candidate < FIR13_TAP_COUNT; ++candidate)
-            correlation[candidate] += data[h] * work[h + candidate];
+    // (The lanes past the 13th are computed and ignored.)
+    float correlation[CORRELATION_LANES] = {};
+    const float* filtered = work.data();
+    for (size_t h = 0; h + 14 <= count; ++h) {
+        const float sample = data[h];
+        for (size_t candidate = 0; candidate < CORRELATION_LANES; ++candidate)
+            correlation[candidate] += sample * filtered[h + candidate];
     }
     float bestCorrelation = 0.0f;
     uint32_t lag = 0;
@@ -109,10 +114,13 @@ void CFiltri::FirFilter(const float* in, const uint32_t* count, float* out, cons
         const uint32_t last = n - first < BLOCK ? n : first + BLOCK;
         for (uint32_t i = first; i < last; ++i)
             out[i] = 0.0f;
+        float* block = out + first;
+        const size_t length = last - first;
         for (uint32_t j = 0; j < tapCount; ++j) {
             const float tap = taps[j];
-            for (uint32_t i = first; i < last; ++i)
-                out[i] += tap * in[i - j];
+            const float* delayed = in + (first - j);
+            for (size_t i = 0; i < length; ++i)
+                block[i] += tap * delayed[i];
         }
     }
 }

@@ -1,19 +1,14 @@
 #include "channels/CFiltri.h"
 
+#include "tests/support/TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-// A pseudo-random signal of exactly representable values: ((k x 7919) mod 97 - 48) / 16.
-std::vector<float> TestSignal(size_t count)
-{
-    std::vector<float> signal(count);
-    for (size_t k = 0; k < count; ++k)
-        signal[k] = static_cast<float>(static_cast<int>((k * 7919) % 97) - 48) / 16.0f;
-    return signal;
-}
+using trov::test::ModularSignal;
 
 void ExpectNear(const std::vector<float>& actual, const std::vector<double>& expected,
                 double tolerance, size_t offset = 0)
@@ -32,7 +27,7 @@ uint32_t Count(const std::vector<float>& v)
 // Interior values from numpy.convolve(x, ones(5) / 5, 'valid'); the two ends keep the input.
 TEST(CFiltri, MovingAverageMatchesConvolutionInsideAndKeepsTheEnds)
 {
-    const std::vector<float> input = TestSignal(20);
+    const std::vector<float> input = ModularSignal(20);
     std::vector<float> data = input;
     CFiltri().MovingAverage(data.data(), Count(data), 2);
     ExpectNear(data,
@@ -53,7 +48,7 @@ TEST(CFiltri, MovingAverageLeavesShortOrZeroWidthDataUnchanged)
     // Width 0 divides each value by 1; count k + 1 is refused; k + 2 <= count < 2k + 1 has no
     // sample with k neighbours on both sides.
     for (const Case& c : {Case{10, 0}, Case{4, 3}, Case{5, 3}, Case{6, 3}, Case{1, 0}}) {
-        const std::vector<float> input = TestSignal(c.count);
+        const std::vector<float> input = ModularSignal(c.count);
         std::vector<float> data = input;
         CFiltri().MovingAverage(data.data(), Count(data), c.halfWidth);
         EXPECT_EQ(data, input) << c.count << " samples, half width " << c.halfWidth;
@@ -66,7 +61,7 @@ TEST(CFiltri, MovingAverageLeavesShortOrZeroWidthDataUnchanged)
 // Reference: scipy.signal.lfilter with the first outputs set to the inputs.
 TEST(CFiltri, FirAndIirFiltersMatchLfilterAfterCopiedStart)
 {
-    const std::vector<float> input = TestSignal(20);
+    const std::vector<float> input = ModularSignal(20);
     const uint32_t count = Count(input);
     std::vector<float> out(count);
 
@@ -90,7 +85,7 @@ TEST(CFiltri, FirAndIirFiltersMatchLfilterAfterCopiedStart)
 
 TEST(CFiltri, FiltersShorterThanTheirTapsCopyTheInput)
 {
-    const std::vector<float> input = TestSignal(3);
+    const std::vector<float> input = ModularSignal(3);
     const uint32_t count = Count(input);
     std::vector<float> out(count, 7.0f);
     const float taps[] = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -136,7 +131,7 @@ TEST(CFiltri, SmoothFir13ShiftsByTheBestLagAndRepeatsTheLastValue)
 
 TEST(CFiltri, SmoothFir13EdgeCases)
 {
-    std::vector<float> short14 = TestSignal(14);
+    std::vector<float> short14 = ModularSignal(14);
     const std::vector<float> input14 = short14;
     CFiltri().SmoothFir13(short14.data(), Count(short14));
     EXPECT_EQ(short14, input14);
@@ -180,7 +175,7 @@ TEST(CFiltri, ButterworthLowPassMatchesScipyButter)
     const float cutoff = 10.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
-        std::vector<float> data = TestSignal(400);
+        std::vector<float> data = ModularSignal(400);
         CFiltri().ButterworthLowPass(data.data(), Count(data), &sampleRate, &cutoff, c.order);
         ExpectNear(data, c.tail, 2e-5, 390);
     }
@@ -188,7 +183,7 @@ TEST(CFiltri, ButterworthLowPassMatchesScipyButter)
 
 TEST(CFiltri, ButterworthLowPassRefusesCutoffAtNyquistAndLowOrders)
 {
-    const std::vector<float> input = TestSignal(50);
+    const std::vector<float> input = ModularSignal(50);
     const float sampleRate = 100.0f;
     struct Case
     {
