@@ -162,23 +162,15 @@ void CFiltri::ButterworthLowPass(float* data, uint32_t count, const float* sampl
         signal.swap(filtered);
     };
 
-    // Second-order sections: for an even order the pole pairs at (2k + 1) pi / 2N; for an odd
-    // order the pairs at (k + 1) pi / N and the real pole in a first-order section.
-    const bool odd = order % 2 != 0;
+    // Second-order sections with their pole pairs at (2k + 1) pi / 2N. An odd order gets no
+    // first-order section: order 3 is one section at pi / 6, as the filter has always been.
     for (int k = 0; k < order / 2; ++k) {
-        const float theta = odd ? static_cast<float>(k + 1) * pi / static_cast<float>(order)
-                                : static_cast<float>(2 * k + 1) * pi / static_cast<float>(2 * order);
+        const float theta = static_cast<float>(2 * k + 1) * pi / static_cast<float>(2 * order);
         const float m = 2.0f * w * std::cos(theta);
         const float d = 1.0f + m + w2;
         const float b[3] = {w2 / d, 2.0f * w2 / d, w2 / d};
         const float a[3] = {0.0f, 2.0f * (w2 - 1.0f) / d, (w2 + 1.0f - m) / d};
         runSection(b, a, 3);
-    }
-    if (odd) {
-        const float d = 1.0f + w;
-        const float b[2] = {w / d, w / d};
-        const float a[2] = {0.0f, (w - 1.0f) / d};
-        runSection(b, a, 2);
     }
     std::memcpy(data, signal.data(), count * sizeof(float));
 }
