@@ -3,6 +3,7 @@
 #include "tests/support/RunFileWriter.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 int main(int argc, char** argv)
@@ -13,8 +14,10 @@ int main(int argc, char** argv)
     }
     for (int version : {100, 200, 320, 400, 450, 451, 550, 600}) {
         const std::string path = std::string(argv[1]) + "/v" + std::to_string(version) + ".drk";
-        if (!trov::test::WriteRunFile(path, trov::test::SampleRunFile(version))) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        try {
+            trov::test::WriteRunFile(path, trov::test::SampleRunFile(version));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
     }

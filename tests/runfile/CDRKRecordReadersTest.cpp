@@ -2,6 +2,7 @@
 
 #include "runfile/CDRK.h"
 #include "tests/runfile/RunFileFixture.h"
+#include "tests/support/ReceiverLogWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ protected:
     // Writes the bytes and points the model at them.
     void UseFile(const std::vector<uint8_t>& bytes)
     {
-        const std::string path = m_folder.Path("run.drk");
-        ASSERT_TRUE(WriteBytes(path, bytes));
+        const std::string path = m_folder / "run.drk";
+        WriteBytes(path, bytes);
         m_model.SetFilePath(path.c_str());
     }
 
@@ -116,7 +117,7 @@ TEST_F(RecordReaders, AThirdChannelRecordOfVersion600IsReadAt4416)
 
 TEST_F(RecordReaders, AFileThatDoesNotOpenGivesMinusOneAndClearedBuffers)
 {
-    m_model.SetFilePath(m_folder.Path("missing.drk").c_str());
+    m_model.SetFilePath((m_folder / "missing.drk").c_str());
     DRK_MEASURE measure;
     Fill(&measure);
     EXPECT_EQ(-1, m_model.ReadMeasureRecord(&measure, 0));

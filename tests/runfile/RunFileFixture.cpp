@@ -1,8 +1,5 @@
 #include "tests/runfile/RunFileFixture.h"
 
-#include <atomic>
-#include <unistd.h>
-
 namespace trov::test {
 
 bool LoadedModel::LoadRecords(const std::string& path)
@@ -29,20 +26,6 @@ bool LoadedModel::LoadRecords(const std::string& path)
     ReadDescription(&GetDescription());
     SetOpened(1);
     return true;
-}
-
-TempFolder::TempFolder()
-{
-    static std::atomic<int> counter{0};
-    m_folder = std::filesystem::temp_directory_path() /
-               ("trov-runfile-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(m_folder);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 } // namespace trov::test

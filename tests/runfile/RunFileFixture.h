@@ -3,8 +3,8 @@
 
 #include "runfile/CDRK.h"
 #include "tests/support/RunFileWriter.h"
+#include "tests/support/TempFolder.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,20 +18,6 @@ public:
     LoadedModel() : CDRK(nullptr, nullptr, DRK_DEFAULT_SEGMENTS) {}
     bool LoadRecords(const std::string& path);
     using CDRK::SetOpened;
-};
-
-// A temporary folder removed with the fixture.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string Path(const std::string& name) const { return (m_folder / name).string(); }
-
-private:
-    std::filesystem::path m_folder;
 };
 
 } // namespace trov::test

@@ -1,7 +1,8 @@
 #include "tests/support/RunFileWriter.h"
 
+#include "tests/support/ReceiverLogWriter.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -294,18 +295,9 @@ std::vector<uint8_t> BuildRunFile(const RunFileContent& content)
     return BuildV600(content, header);
 }
 
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+void WriteRunFile(const std::string& path, const RunFileContent& content)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
-bool WriteRunFile(const std::string& path, const RunFileContent& content)
-{
-    return WriteBytes(path, BuildRunFile(content));
+    WriteBytes(path, BuildRunFile(content));
 }
 
 RunFileContent SampleRunFile(int version)

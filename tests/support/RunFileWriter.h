@@ -54,8 +54,8 @@ struct RunFileContent
 
 // The bytes of the file.
 std::vector<uint8_t> BuildRunFile(const RunFileContent& content);
-bool WriteRunFile(const std::string& path, const RunFileContent& content);
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes the file; a failed write raises std::runtime_error.
+void WriteRunFile(const std::string& path, const RunFileContent& content);
 
 // A small file of the version: two logged channels (one of them speed), one math channel, three
 // laps in two runs with their run records (version 600), and one CC record (version 600).
