@@ -52,3 +52,83 @@ struct AVERAGED_SPECTRUM
 // or fewer than 2 samples are given.
 void PowerSpectrumAveraged(const float* samples, int n, int samplePeriodMs,
                            AVERAGED_SPECTRUM* record);
+
+// --- Transforms with recurrence twiddles -----------------------------------------------------
+// Called with the cosine and sine of a base angle theta; the sign of sinTheta selects the
+// direction. theta is pi / n for FftReal, FftCosine and FftSine, pi / (2n) for FftDct and
+// FftDst. Lengths that are not powers of two (or below 2) leave the data unchanged.
+
+// Real DFT of n samples. sinTheta >= 0: a[0] = R[0], a[1] = R[n/2], a[2k] = R[k],
+// a[2k+1] = I[k] with R[k] = sum a[j] cos(2 pi j k / n), I[k] = sum a[j] sin(2 pi j k / n);
+// sinTheta < 0 takes that packing back to the samples, multiplied by n / 2.
+void FftReal(int n, double cosTheta, double sinTheta, double* a);
+// sinTheta >= 0: C[k] = sum a[j] cos(pi j (k + 1/2) / n) (the inverse transform, unscaled);
+// sinTheta < 0: C[k] = sum a[j] cos(pi (j + 1/2) k / n).
+void FftDct(int n, double cosTheta, double sinTheta, double* a);
+// sinTheta >= 0: S[k] = sum over j = 1..n of A[j] sin(pi j (k + 1/2) / n) with A[n] read
+// from a[0]; sinTheta < 0: S[k] = sum a[j] sin(pi (j + 1/2) k / n) for k = 1..n, S[n]
+// written to a[0].
+void FftDst(int n, double cosTheta, double sinTheta, double* a);
+// C[k] = sum over j = 0..n of a[j] cos(pi j k / n), k = 0..n (n + 1 values).
+void FftCosine(int n, double cosTheta, double sinTheta, double* a);
+// S[k] = sum over j = 1..n-1 of a[j] sin(pi j k / n), k = 1..n-1; a[0] becomes 0.
+void FftSine(int n, double cosTheta, double sinTheta, double* a);
+// Permutes n doubles into bit-reversed index order (an involution).
+void FftBitReverseReal(int n, double* a);
+
+// --- Transforms with twiddle tables -----------------------------------------------------------
+// ip[0] and ip[1] hold the sizes of the twiddle table and of the cosine table kept in w
+// (twiddle table first, cosine table after it); ip[0] = 0 makes the first call build them.
+// w holds n/4 doubles for the complex transform, n/2 for the real one, 5n/4 for the cosine
+// and sine transforms and 5n/8 for the symmetric ones. isgn >= 0 and < 0 select the
+// direction as the sign of sinTheta does above; the results are those of the functions above.
+
+void FftTabComplex(int n, int isgn, double* a, int* ip, double* w);
+void FftTabReal(int n, int isgn, double* a, int* ip, double* w);
+void FftTabDct(int n, int isgn, double* a, int* ip, double* w);
+void FftTabDst(int n, int isgn, double* a, int* ip, double* w);
+// t: work area of n/2 + 1 doubles (not needed here; kept for the callers' layout).
+void FftTabCosine(int n, double* a, double* t, int* ip, double* w);
+void FftTabSine(int n, double* a, double* t, int* ip, double* w);
+
+// The same six transforms, tables and results.
+void FftTab2Complex(int n, int isgn, double* a, int* ip, double* w);
+void FftTab2Real(int n, int isgn, double* a, int* ip, double* w);
+void FftTab2Dct(int n, int isgn, double* a, int* ip, double* w);
+void FftTab2Dst(int n, int isgn, double* a, int* ip, double* w);
+void FftTab2Cosine(int n, double* a, double* t, int* ip, double* w);
+void FftTab2Sine(int n, double* a, double* t, int* ip, double* w);
+
+// Builds the twiddle table of nw entries (cos and sin of q pi / nw, q < nw / 2, in
+// bit-reversed order of the pairs) and the cosine table of nc entries (0.5 cos(j pi / 2nc)).
+void FftMakeTwiddleTable(int nw, int* ip, double* w);
+void FftMakeCosTable(int nc, int* ip, double* c);
+
+// --- Two-dimensional transforms ---------------------------------------------------------------
+// a: `rows` pointers to rows of `columns` doubles. Complex: each row holds columns / 2 complex
+// points; X[k1][k2] = sum x[j1][j2] exp(+-2 pi i (j1 k1 / rows + j2 k2 / (columns / 2))).
+// Real (isgn >= 0): R + iI = sum a[j1][j2] exp(+2 pi i (j1 k1 / rows + j2 k2 / columns)),
+// packed as a[k1][2 k2] = R[k1][k2], a[k1][2 k2 + 1] = I[k1][k2] for 0 < k2 < columns / 2;
+// columns 0 and 1 hold k2 = 0 and k2 = columns / 2: a[k1][0] = R[k1][0], a[k1][1] = I[k1][0]
+// and a[rows - k1][1] = R[k1][columns / 2], a[rows - k1][0] = -I[k1][columns / 2] for
+// 0 < k1 < rows / 2; a[0][0], a[0][1], a[rows/2][0], a[rows/2][1] hold R of (0, 0),
+// (0, columns/2), (rows/2, 0), (rows/2, columns/2). isgn < 0 takes that packing back,
+// multiplied by rows x columns / 2. Cosine and sine: the one-dimensional transform of each
+// row, then of each column. Tables as above, sized for the longer of rows and columns.
+
+void Fft2dComplex(int rows, int columns, int isgn, double** a, int* ip, double* w);
+void Fft2dReal(int rows, int columns, int isgn, double** a, int* ip, double* w);
+void Fft2dDct(int rows, int columns, int isgn, double** a, int* ip, double* w);
+void Fft2dDst(int rows, int columns, int isgn, double** a, int* ip, double* w);
+
+// The same, with t a work area of 2 x rows doubles for the columns.
+void Fft2dRowsComplex(int rows, int columns, int isgn, double** a, double* t, int* ip, double* w);
+void Fft2dRowsReal(int rows, int columns, int isgn, double** a, double* t, int* ip, double* w);
+void Fft2dRowsDct(int rows, int columns, int isgn, double** a, double* t, int* ip, double* w);
+void Fft2dRowsDst(int rows, int columns, int isgn, double** a, double* t, int* ip, double* w);
+
+// Orthonormal two-dimensional cosine transforms of 8 x 8 and 16 x 16 values:
+// isgn < 0: C[k1][k2] = (2 / N) w(k1) w(k2) sum a[j1][j2] cos(pi (j1 + 1/2) k1 / N)
+// cos(pi (j2 + 1/2) k2 / N), w(0) = 1 / sqrt 2, w(k) = 1 otherwise; isgn >= 0 the inverse.
+void Dct8x8(int isgn, double** a);
+void Dct16x16(int isgn, double** a);

@@ -78,8 +78,7 @@ COLORREF CColori::HlsToRgb(WORD hue, WORD lightness, WORD saturation)
                                     : l + s - (l * s + HLS_MAX / 2) / HLS_MAX;
     const int m1 = 2 * l - m2;
     auto component = [&](int h) {
-        const int v = HueToRgb(static_cast<WORD>(m1), static_cast<WORD>(m2),
-                               static_cast<WORD>(WrapHue(h)));
+        const int v = HueToRgb(static_cast<WORD>(m1), static_cast<WORD>(m2), static_cast<WORD>(WrapHue(h)));
         return (v * RGB_MAX + HLS_MAX / 2) / HLS_MAX;
     };
     return RGB(component(hue + HLS_MAX / 3), component(hue), component(hue - HLS_MAX / 3));

@@ -1,7 +1,8 @@
 #include "gps/CDATFileParser.h"
 
 #include "gps/CParserException.h"
-#include "gps/GpsFileIo.h"
+#include "gps/GpsByteCursor.h"
+#include "platform/core/FileSystem.h"
 
 #include <algorithm>
 
@@ -50,13 +51,13 @@ void CDATFileParser::ReadRrk(const std::string& path, GPS_RAW_SEGMENT_LIST* list
 {
     if (list == nullptr)
         return;
-    std::vector<uint8_t> bytes;
-    if (!gps_io::ReadWholeFile(path, bytes))
+    std::string bytes;
+    if (!platform::core::ReadWholeFile(path, bytes))
         throw CParserException(CParserException::RAW_OPEN);
     ParseRrk(bytes, *list);
 }
 
-void CDATFileParser::ParseRrk(const std::vector<uint8_t>& bytes, GPS_RAW_SEGMENT_LIST& list)
+void CDATFileParser::ParseRrk(std::string_view bytes, GPS_RAW_SEGMENT_LIST& list)
 {
     gps_io::ByteCursor cursor(bytes);
     ReadSegment(cursor, list);

@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One segment as read: its head and its samples in file order.
@@ -33,7 +34,7 @@ public:
     void ReadRrk(const std::string& path, GPS_RAW_SEGMENT_LIST* list) override;
 
     // Parses a whole log held in memory, as ReadRrk does with a file.
-    static void ParseRrk(const std::vector<uint8_t>& bytes, GPS_RAW_SEGMENT_LIST& list);
+    static void ParseRrk(std::string_view bytes, GPS_RAW_SEGMENT_LIST& list);
 
 private:
     std::ostringstream m_log; // parse log; nothing reads it

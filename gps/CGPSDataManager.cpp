@@ -3,7 +3,7 @@
 #include "gps/CGPSResampler.h"
 #include "gps/CGPSTrackProcessor.h"
 #include "gps/CGpkFile.h"
-#include "gps/GpsFileIo.h"
+#include "platform/core/CFile.h"
 
 #include <cmath>
 
@@ -16,7 +16,8 @@ constexpr double FAST_SPEED = 10.0; // m/s
 
 bool CGPSDataManager::FileExists(const std::string& path)
 {
-    return gps_io::IsReadableFile(path);
+    CFile file; // refuses folders; closed again when it goes out of scope
+    return file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyNone) != FALSE;
 }
 
 void CGPSDataManager::LoadGpkFile(const std::string& path, uint16_t key)

@@ -2,7 +2,8 @@
 
 #include "gps/CGPSRun.h"
 #include "gps/CParserException.h"
-#include "gps/GpsFileIo.h"
+#include "gps/GpsByteCursor.h"
+#include "platform/core/FileSystem.h"
 
 #include <algorithm>
 
@@ -31,9 +32,9 @@ CGpkFile::CGpkFile(const std::string& path, CGPSRun* run)
 {
 }
 
-std::vector<uint8_t> CGpkFile::Serialize(const CGPSRun& run)
+std::string CGpkFile::Serialize(const CGPSRun& run)
 {
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     bytes.reserve(2 * sizeof(CHUNK_HEADER) + sizeof(PROV_RECORD) + run.Samples().size() * sizeof(PSOL_SAMPLE));
     gps_io::AppendRecord(bytes, ChunkHeader(GPS_TAG_PROV));
     gps_io::AppendRecord(bytes, run.GetProvRecord());
@@ -45,11 +46,12 @@ std::vector<uint8_t> CGpkFile::Serialize(const CGPSRun& run)
 
 void CGpkFile::Write()
 {
-    if (m_run == nullptr || !gps_io::WriteFileAtomically(m_path, Serialize(*m_run)))
+    // Through a temporary file and a rename: a failed write leaves any earlier track file whole.
+    if (m_run == nullptr || m_path.empty() || !platform::core::WriteFileAtomically(m_path, Serialize(*m_run)))
         throw CParserException(CParserException::GPS_OPEN);
 }
 
-void CGpkFile::Parse(const std::vector<uint8_t>& bytes, CGPSRun& run)
+void CGpkFile::Parse(std::string_view bytes, CGPSRun& run)
 {
     gps_io::ByteCursor cursor(bytes);
     RequireChunk(cursor, GPS_TAG_PROV);
@@ -79,8 +81,8 @@ void CGpkFile::Read()
 {
     if (m_run == nullptr)
         return;
-    std::vector<uint8_t> bytes;
-    if (!gps_io::ReadWholeFile(m_path, bytes))
+    std::string bytes;
+    if (!platform::core::ReadWholeFile(m_path, bytes))
         throw CParserException(CParserException::GPS_OPEN);
     Parse(bytes, *m_run);
 }

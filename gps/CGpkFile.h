@@ -1,9 +1,8 @@
 #pragma once
 // The processed track file (".gpk"): the run's provenance record and its processed samples.
 
-#include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 class CGPSRun;
 
@@ -21,8 +20,8 @@ public:
     void Read();
 
     // The file's bytes, and their parse into the run, as Write and Read do with the file.
-    static std::vector<uint8_t> Serialize(const CGPSRun& run);
-    static void Parse(const std::vector<uint8_t>& bytes, CGPSRun& run);
+    static std::string Serialize(const CGPSRun& run);
+    static void Parse(std::string_view bytes, CGPSRun& run);
 
 private:
     std::string m_path;

@@ -9,18 +9,18 @@ struct HlsCase
     WORD hue;
     WORD lightness;
     WORD saturation;
-    COLORREF back;  // the colour the HLS values convert back to
+    COLORREF back; // the colour the HLS values convert back to
 };
 
 const HlsCase HLS_CASES[] = {
-    {0x0000FF, 0, 120, 240, 0x0000FF},          // red
-    {0x00FF00, 80, 120, 240, 0x00FF00},         // green
-    {0xFF0000, 160, 120, 240, 0xFF0000},        // blue
-    {0xFFFFFF, 160, 240, 0, 0xFFFFFF},          // white
-    {0x000000, 160, 0, 0, 0x000000},            // black
-    {0x808080, 160, 120, 0, 0x7F7F7F},          // mid grey
-    {0x8000FF, 220, 120, 240, 0x8000FF},        // red 255, blue 128
-    {0xFFC8DC, 175, 214, 240, 0xFFC8DD},        // red 220, green 200, blue 255; red returns as 221
+    {0x0000FF, 0, 120, 240, 0x0000FF},   // red
+    {0x00FF00, 80, 120, 240, 0x00FF00},  // green
+    {0xFF0000, 160, 120, 240, 0xFF0000}, // blue
+    {0xFFFFFF, 160, 240, 0, 0xFFFFFF},   // white
+    {0x000000, 160, 0, 0, 0x000000},     // black
+    {0x808080, 160, 120, 0, 0x7F7F7F},   // mid grey
+    {0x8000FF, 220, 120, 240, 0x8000FF}, // red 255, blue 128
+    {0xFFC8DC, 175, 214, 240, 0xFFC8DD}, // red 220, green 200, blue 255; red returns as 221
 };
 } // namespace
 
@@ -68,11 +68,11 @@ TEST(CColori, LightenAddsTheStepOrAHalvedOne)
         BOOL halve;
         WORD expectedLightness;
     } cases[] = {
-        {5, FALSE, 235},    // fits as it is
-        {20, TRUE, 235},    // 20 and 10 do not fit, 5 does (the second halving)
-        {20, FALSE, 240},   // white
-        {80, TRUE, 240},    // 40, 20, 10 do not fit either
-        {300, FALSE, 240},  // beyond the scale: white, never past it
+        {5, FALSE, 235},   // fits as it is
+        {20, TRUE, 235},   // 20 and 10 do not fit, 5 does (the second halving)
+        {20, FALSE, 240},  // white
+        {80, TRUE, 240},   // 40, 20, 10 do not fit either
+        {300, FALSE, 240}, // beyond the scale: white, never past it
     };
     for (const Case& c : cases) {
         WORD hue = 0;

@@ -1,6 +1,7 @@
 #include "gps/CDATFileParser.h"
 #include "gps/CParserException.h"
 #include "tests/support/ReceiverLogWriter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ ReceiverSolution Solution(uint32_t clock)
 }
 
 // Parses bytes and returns the exception code, or -1 when the parse succeeded.
-int ParseCode(const std::vector<uint8_t>& bytes, GPS_RAW_SEGMENT_LIST& list)
+int ParseCode(const std::string& bytes, GPS_RAW_SEGMENT_LIST& list)
 {
     try {
         CDATFileParser::ParseRrk(bytes, list);
@@ -56,9 +57,9 @@ TEST(CDATFileParser, ReadsEverySegmentAndConvertsEachField)
     silent.agcCount = 0;
     silent.noisePerMs = 0;
 
-    GpsScratchFolder folder;
-    const std::string path = folder.Path("run.rrk");
-    WriteBytes(path, BuildReceiverLog({{Solution(0), odd}, {}, {silent}}));
+    TempFolder folder;
+    const std::string path = folder / "run.rrk";
+    folder.WriteFile("run.rrk", BuildReceiverLog({{Solution(0), odd}, {}, {silent}}));
     GPS_RAW_SEGMENT_LIST list;
     std::unique_ptr<IDATFileParser> parser(CreateDATFileParser(0));
     ASSERT_NE(parser, nullptr);
@@ -95,7 +96,7 @@ TEST(CDATFileParser, ReadsEverySegmentAndConvertsEachField)
 
 TEST(CDATFileParser, TheFirstHeadTellsHowManySegmentsAreRead)
 {
-    std::vector<uint8_t> bytes = BuildReceiverLog({{Solution(0)}, {Solution(100)}, {Solution(200)}});
+    std::string bytes = BuildReceiverLog({{Solution(0)}, {Solution(100)}, {Solution(200)}});
     bytes[RRK_LAST_SEGMENT_OFFSET] = 0; // later heads still say 2: they are not read
     GPS_RAW_SEGMENT_LIST list;
     EXPECT_EQ(ParseCode(bytes, list), -1);
@@ -103,7 +104,7 @@ TEST(CDATFileParser, TheFirstHeadTellsHowManySegmentsAreRead)
 
     // Bytes after the last declared segment are ignored.
     bytes = BuildReceiverLog({{Solution(0)}});
-    bytes.insert(bytes.end(), 100, 0xAB);
+    bytes.append(100, '\xAB');
     list.clear();
     EXPECT_EQ(ParseCode(bytes, list), -1);
     EXPECT_EQ(list.size(), 1u);
@@ -111,20 +112,20 @@ TEST(CDATFileParser, TheFirstHeadTellsHowManySegmentsAreRead)
 
 TEST(CDATFileParser, MalformedLogsFailWithTheStructureCode)
 {
-    const std::vector<uint8_t> good = BuildReceiverLog({{Solution(0), Solution(100)}, {Solution(200), Solution(300)}});
+    const std::string good = BuildReceiverLog({{Solution(0), Solution(100)}, {Solution(200), Solution(300)}});
     const size_t secondHead = RRK_FIRST_RECORD_OFFSET + 2 * RRK_RECORD_SIZE;
     struct Case
     {
         const char* what;
-        std::vector<uint8_t> bytes;
+        std::string bytes;
     };
     std::vector<Case> cases;
     const auto retag = [&good](size_t offset, const char* tag) {
-        std::vector<uint8_t> bytes = good;
+        std::string bytes = good;
         std::memcpy(bytes.data() + offset, tag, 4);
         return bytes;
     };
-    const auto cut = [&good](size_t length) { return std::vector<uint8_t>(good.begin(), good.begin() + length); };
+    const auto cut = [&good](size_t length) { return good.substr(0, length); };
     for (const char* tag : {"RUNS", "LAPS", "VLAP", "PSOL", "CKSM"})
         cases.push_back({tag, retag(0, tag)});
     cases.push_back({"head record tag", retag(RRK_HEAD_RECORD_OFFSET, "NSOL")});
@@ -137,7 +138,7 @@ TEST(CDATFileParser, MalformedLogsFailWithTheStructureCode)
     cases.push_back({"inside a record", cut(RRK_FIRST_RECORD_OFFSET + 70)});
     cases.push_back({"inside the last segment", cut(good.size() - 1)});
     cases.push_back({"second segment missing", cut(secondHead)});
-    std::vector<uint8_t> hugeCount = good;
+    std::string hugeCount = good;
     hugeCount[RRK_COUNT_OFFSET + 3] = 0xFF; // declares far more records than the file holds
     cases.push_back({"count beyond the file", hugeCount});
 
@@ -157,9 +158,9 @@ TEST(CDATFileParser, MalformedLogsFailWithTheStructureCode)
 
 TEST(CDATFileParser, UnopenableLogsFailWithTheOpenCode)
 {
-    GpsScratchFolder folder;
+    TempFolder folder;
     std::unique_ptr<IDATFileParser> parser(CreateDATFileParser(0));
-    for (const std::string& path : {folder.Path("missing.rrk"), folder.Path("")}) {
+    for (const std::string& path : {folder / "missing.rrk", folder.Path()}) {
         GPS_RAW_SEGMENT_LIST list;
         try {
             parser->ReadRrk(path, &list);
@@ -169,7 +170,7 @@ TEST(CDATFileParser, UnopenableLogsFailWithTheOpenCode)
             EXPECT_STREQ(e.GetMessage(), "Error opening file raw!");
         }
     }
-    EXPECT_NO_THROW(parser->ReadRrk(folder.Path("missing.rrk"), nullptr));
+    EXPECT_NO_THROW(parser->ReadRrk(folder / "missing.rrk", nullptr));
     EXPECT_EQ(CreateDATFileParser(1), nullptr);
 }
 

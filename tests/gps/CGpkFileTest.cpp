@@ -2,6 +2,7 @@
 #include "gps/CGpkFile.h"
 #include "gps/CParserException.h"
 #include "tests/support/ReceiverLogWriter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ int ReadCode(const std::string& path, CGPSRun& run)
 }
 
 template <typename T>
-T At(const std::vector<uint8_t>& bytes, size_t offset)
+T At(const std::string& bytes, size_t offset)
 {
     T value;
     std::memcpy(&value, bytes.data() + offset, sizeof(T));
@@ -73,12 +74,12 @@ T At(const std::vector<uint8_t>& bytes, size_t offset)
 
 TEST(CGpkFile, WritesTheDocumentedLayoutAndReadsItBack)
 {
-    GpsScratchFolder folder;
-    const std::string path = folder.Path("run.gpk");
+    TempFolder folder;
+    const std::string path = folder / "run.gpk";
     auto written = RunWith(4);
     CGpkFile(path, written.get()).Write();
 
-    const std::vector<uint8_t> bytes = ReadBytes(path);
+    const std::string bytes = folder.ReadFile("run.gpk");
     ASSERT_EQ(bytes.size(), 96u + 4 * 144u);
     EXPECT_EQ(std::memcmp(bytes.data(), "PROV", 4), 0);
     EXPECT_EQ(At<uint16_t>(bytes, 4), 256);
@@ -111,8 +112,8 @@ TEST(CGpkFile, WritesTheDocumentedLayoutAndReadsItBack)
 
 TEST(CGpkFile, EmptyRunsAndOverwrites)
 {
-    GpsScratchFolder folder;
-    const std::string path = folder.Path("run.gpk");
+    TempFolder folder;
+    const std::string path = folder / "run.gpk";
     auto big = RunWith(5);
     CGpkFile(path, big.get()).Write();
     auto empty = RunWith(0);
@@ -123,17 +124,17 @@ TEST(CGpkFile, EmptyRunsAndOverwrites)
     EXPECT_TRUE(read.Samples().empty());
     EXPECT_EQ(read.GetSamplePeriod(), 125);
     // Only the written file is left: the temporary one was renamed over it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(CGpkFile, ReadsOnlyTheDeclaredSamples)
 {
-    GpsScratchFolder folder;
-    const std::string path = folder.Path("run.gpk");
+    TempFolder folder;
+    const std::string path = folder / "run.gpk";
     auto run = RunWith(4);
-    std::vector<uint8_t> bytes = CGpkFile::Serialize(*run);
+    std::string bytes = CGpkFile::Serialize(*run);
     bytes[16 + 10] = 3;
-    WriteBytes(path, bytes);
+    folder.WriteFile("run.gpk", bytes);
     CGPSRun read(0);
     EXPECT_EQ(ReadCode(path, read), -1);
     EXPECT_EQ(read.Samples().size(), 3u);
@@ -142,21 +143,21 @@ TEST(CGpkFile, ReadsOnlyTheDeclaredSamples)
 
 TEST(CGpkFile, MalformedFilesFailWithTheStructureCode)
 {
-    GpsScratchFolder folder;
-    const std::string path = folder.Path("run.gpk");
-    const std::vector<uint8_t> good = CGpkFile::Serialize(*RunWith(2));
+    TempFolder folder;
+    const std::string path = folder / "run.gpk";
+    const std::string good = CGpkFile::Serialize(*RunWith(2));
     const auto retag = [&good](size_t offset, const char* tag) {
-        std::vector<uint8_t> bytes = good;
+        std::string bytes = good;
         std::memcpy(bytes.data() + offset, tag, 4);
         return bytes;
     };
     struct Case
     {
         const char* what;
-        std::vector<uint8_t> bytes;
+        std::string bytes;
         size_t samplesKept;
     };
-    std::vector<uint8_t> hugeCount = good;
+    std::string hugeCount = good;
     hugeCount[16 + 13] = 0xFF;
     const Case cases[] = {
         {"first chunk", retag(0, "HEAD"), 0},
@@ -164,12 +165,12 @@ TEST(CGpkFile, MalformedFilesFailWithTheStructureCode)
         {"second chunk NSOL", retag(80, "NSOL"), 0},
         {"sample tag", retag(96 + 144, "NSOL"), 1},
         {"empty", {}, 0},
-        {"inside the prov record", std::vector<uint8_t>(good.begin(), good.begin() + 50), 0},
-        {"inside the last sample", std::vector<uint8_t>(good.begin(), good.end() - 1), 1},
+        {"inside the prov record", good.substr(0, 50), 0},
+        {"inside the last sample", good.substr(0, good.size() - 1), 1},
         {"count beyond the file", hugeCount, 2},
     };
     for (const Case& c : cases) {
-        WriteBytes(path, c.bytes);
+        folder.WriteFile("run.gpk", c.bytes);
         CGPSRun read(0);
         EXPECT_EQ(ReadCode(path, read), CParserException::GPS_STRUCTURE) << c.what;
         EXPECT_EQ(read.Samples().size(), c.samplesKept) << c.what;
@@ -178,13 +179,13 @@ TEST(CGpkFile, MalformedFilesFailWithTheStructureCode)
 
 TEST(CGpkFile, UnopenableFilesFailWithTheOpenCode)
 {
-    GpsScratchFolder folder;
+    TempFolder folder;
     CGPSRun read(0);
-    EXPECT_EQ(ReadCode(folder.Path("missing.gpk"), read), CParserException::GPS_OPEN);
-    EXPECT_EQ(ReadCode(folder.Path(""), read), CParserException::GPS_OPEN); // a folder
+    EXPECT_EQ(ReadCode(folder / "missing.gpk", read), CParserException::GPS_OPEN);
+    EXPECT_EQ(ReadCode(folder.Path(), read), CParserException::GPS_OPEN); // a folder
     auto run = RunWith(1);
     try {
-        CGpkFile(folder.Path("no/such/folder/run.gpk"), run.get()).Write();
+        CGpkFile(folder / "no/such/folder/run.gpk", run.get()).Write();
         ADD_FAILURE();
     } catch (const CParserException& e) {
         EXPECT_EQ(e.GetCode(), CParserException::GPS_OPEN);

@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 
 namespace trov::test {
 
@@ -19,29 +14,29 @@ constexpr double E2 = 0.00669437999014133;
 constexpr uint32_t WEEK_MS = 604800000u;
 
 template <typename T>
-void Put(std::vector<uint8_t>& bytes, size_t offset, T value)
+void Put(std::string& bytes, size_t offset, T value)
 {
     for (size_t i = 0; i < sizeof(T); ++i)
-        bytes[offset + i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+        bytes[offset + i] = static_cast<char>(static_cast<uint64_t>(value) >> (8 * i));
 }
 
-void PutTag(std::vector<uint8_t>& bytes, size_t offset, const char* tag)
+void PutTag(std::string& bytes, size_t offset, const char* tag)
 {
     std::memcpy(bytes.data() + offset, tag, 4);
 }
 
-void AppendChunkHeader(std::vector<uint8_t>& bytes, const char* tag)
+void AppendChunkHeader(std::string& bytes, const char* tag)
 {
     const size_t at = bytes.size();
-    bytes.resize(at + 16, 0);
+    bytes.resize(at + 16, '\0');
     PutTag(bytes, at, tag);
     Put<uint16_t>(bytes, at + 4, 256);
 }
 
-void AppendHeadRecord(std::vector<uint8_t>& bytes, uint32_t count, uint16_t index, uint16_t last)
+void AppendHeadRecord(std::string& bytes, uint32_t count, uint16_t index, uint16_t last)
 {
     const size_t at = bytes.size();
-    bytes.resize(at + 32, 0);
+    bytes.resize(at + 32, '\0');
     PutTag(bytes, at, "HEAD");
     Put<uint16_t>(bytes, at + 4, 256);
     Put<uint32_t>(bytes, at + 14, count);
@@ -49,10 +44,10 @@ void AppendHeadRecord(std::vector<uint8_t>& bytes, uint32_t count, uint16_t inde
     Put<uint16_t>(bytes, at + 20, last);
 }
 
-void AppendSolution(std::vector<uint8_t>& bytes, const ReceiverSolution& s)
+void AppendSolution(std::string& bytes, const ReceiverSolution& s)
 {
     const size_t at = bytes.size();
-    bytes.resize(at + 64, 0);
+    bytes.resize(at + 64, '\0');
     PutTag(bytes, at, "NSOL");
     Put<uint32_t>(bytes, at + 4, s.masterClk_ms);
     Put<uint32_t>(bytes, at + 8, s.itow);
@@ -182,9 +177,9 @@ std::vector<ReceiverSolution> SimulateSolutions(const MotionAt& motion, double d
     return solutions;
 }
 
-std::vector<uint8_t> BuildReceiverLog(const std::vector<std::vector<ReceiverSolution>>& segments)
+std::string BuildReceiverLog(const std::vector<std::vector<ReceiverSolution>>& segments)
 {
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     const auto last = static_cast<uint16_t>(segments.empty() ? 0 : segments.size() - 1);
     for (size_t index = 0; index < segments.size(); ++index) {
         AppendChunkHeader(bytes, "HEAD");
@@ -212,34 +207,6 @@ void EnuToEcef(double latitude, double longitude, const double enu[3], double ec
     ecef[0] = -sl * enu[0] - sp * cl * enu[1] + cp * cl * enu[2];
     ecef[1] = cl * enu[0] - sp * sl * enu[1] + cp * sl * enu[2];
     ecef[2] = cp * enu[1] + sp * enu[2];
-}
-
-GpsScratchFolder::GpsScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "trov-gps-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a scratch folder");
-    m_path = pattern;
-}
-
-GpsScratchFolder::~GpsScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace trov::test

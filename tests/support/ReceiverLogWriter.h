@@ -97,28 +97,11 @@ constexpr size_t RRK_FIRST_RECORD_OFFSET = 64;
 constexpr size_t RRK_RECORD_SIZE = 64;
 
 // The bytes of a receiver log holding the segments in order.
-std::vector<uint8_t> BuildReceiverLog(const std::vector<std::vector<ReceiverSolution>>& segments);
+std::string BuildReceiverLog(const std::vector<std::vector<ReceiverSolution>>& segments);
 
 // ECEF of a geodetic position, and of a local vector about a site (velocities: rotation only).
 void GeodeticToEcef(double latitude, double longitude, double height, double ecef[3]);
 void EnuToEcef(double latitude, double longitude, const double enu[3], double ecef[3]);
 
-// A fresh folder under the system's temporary folder, removed with its contents at destruction.
-class GpsScratchFolder
-{
-public:
-    GpsScratchFolder();
-    ~GpsScratchFolder();
-    GpsScratchFolder(const GpsScratchFolder&) = delete;
-    GpsScratchFolder& operator=(const GpsScratchFolder&) = delete;
-
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> ReadBytes(const std::string& path);
 
 } // namespace trov::test

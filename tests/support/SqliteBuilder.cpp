@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 namespace trov::test {
 
 bool CreateSqliteDatabase(const std::filesystem::path& file, const std::string& script, std::string* error)
@@ -18,6 +22,29 @@ bool CreateSqliteDatabase(const std::filesystem::path& file, const std::string& 
     sqlite3_free(message);
     sqlite3_close(db);
     return rc == SQLITE_OK;
+}
+
+std::string ReadResourceFile(const std::string& relativePath)
+{
+    // CTest names the source tree; a test run by hand finds it from this file's place in it.
+    const char* source = std::getenv("TROV_SOURCE_DIR");
+    std::filesystem::path tree = source ? std::filesystem::path(source)
+                                        : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::ifstream in(tree / "resources" / relativePath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool CreateSensorDatabase(const std::string& folder, std::string* error)
+{
+    std::string script = ReadResourceFile("database/Configs_20800QOR.sql");
+    if (script.empty()) {
+        if (error)
+            *error = "the sensor database script is missing";
+        return false;
+    }
+    return CreateSqliteDatabase(folder + "/Configs_20800QOR.db", script, error);
 }
 
 } // namespace trov::test

@@ -1,0 +1,6 @@
+#include "app/ProgramHomeSetup.h"
+
+void RegisterProgramHomeContents(ProgramHomeSetup& setup)
+{
+    setup.AddFolder("DATABASE");
+}

@@ -1,0 +1,137 @@
+#include "app/ProgramHomeSetup.h"
+
+#include "app/CQORGestioneUtility.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Paths.h"
+#include "platform/core/PrivateProfile.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+std::string InHome(const std::string& relative)
+{
+    return platform::core::JoinPath(platform::core::ProgramHome(), relative);
+}
+
+bool Fail(CString* error, const std::string& text)
+{
+    if (error)
+        *error = CString(text);
+    return false;
+}
+
+bool EnsureFolderOf(const std::string& path)
+{
+    std::string folder = platform::core::FolderOfPath(path);
+    return folder.empty() || CreateFolderPath(CString(folder));
+}
+
+} // namespace
+
+void ProgramHomeSetup::AddFolder(LPCTSTR folder)
+{
+    m_folders.emplace_back(folder ? folder : "");
+}
+
+void ProgramHomeSetup::AddDefaultFile(LPCTSTR resourceFile, LPCTSTR homeFile)
+{
+    m_files.push_back(DefaultFile{resourceFile ? resourceFile : "", homeFile ? homeFile : ""});
+}
+
+void ProgramHomeSetup::AddDatabase(LPCTSTR databaseFile, LPCTSTR creationScript, LPCTSTR dsnFile)
+{
+    m_databases.push_back(Database{databaseFile ? databaseFile : "", creationScript ? creationScript : "",
+                                   dsnFile ? dsnFile : ""});
+}
+
+void ProgramHomeSetup::SetResourcesFolder(LPCTSTR folder)
+{
+    m_resourcesFolder = folder ? folder : "";
+}
+
+std::string ProgramHomeSetup::Resource(const std::string& relative) const
+{
+    return platform::core::JoinPath(m_resourcesFolder.empty() ? GetResourcesFolder().str() : m_resourcesFolder,
+                                    relative);
+}
+
+// Runs the script on a new database beside the target and renames it into place, so that a
+// failed creation never leaves a half-made database behind.
+bool ProgramHomeSetup::CreateDatabase(const Database& database, CString* error) const
+{
+    std::string target = InHome(database.databaseFile);
+    std::string scriptPath = Resource(database.creationScript);
+    std::string script;
+    if (!platform::core::ReadWholeFile(scriptPath, script))
+        return Fail(error, "Cannot read the database creation script " + scriptPath);
+    if (!EnsureFolderOf(target))
+        return Fail(error, "Cannot create the folder of " + target);
+    std::string temporary = target + ".creating";
+    DeleteFile(temporary.c_str());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    char* message = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message);
+    std::string reason = message ? message : (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_free(message);
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK)
+        rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK || !MoveFile(temporary.c_str(), target.c_str())) {
+        DeleteFile(temporary.c_str());
+        return Fail(error, "Cannot create the database " + target + ": " + reason);
+    }
+    return true;
+}
+
+BOOL ProgramHomeSetup::Run(CString* error) const
+{
+    std::string home = platform::core::ProgramHome();
+    if (!CreateFolderPath(CString(home)))
+        return Fail(error, "Cannot create the program home " + home);
+    for (const std::string& folder : m_folders)
+        if (!CreateFolderPath(CString(InHome(folder))))
+            return Fail(error, "Cannot create the folder " + InHome(folder));
+    for (const DefaultFile& file : m_files) {
+        std::string target = InHome(file.homeFile);
+        if (FileExists(target.c_str()))
+            continue;
+        std::string source = Resource(file.resourceFile);
+        if (!EnsureFolderOf(target) || !CopyFile(source.c_str(), target.c_str(), TRUE))
+            return Fail(error, "Cannot copy " + source + " to " + target);
+    }
+    for (const Database& database : m_databases) {
+        std::string file = InHome(database.databaseFile);
+        if (!FileExists(file.c_str()) && !CreateDatabase(database, error))
+            return FALSE;
+        if (database.dsnFile.empty() || FileExists(InHome(database.dsnFile).c_str()))
+            continue;
+        std::string dsn = InHome(database.dsnFile);
+        if (!EnsureFolderOf(dsn) || !WritePrivateProfileString("ODBC", "DRIVER", "SQLite3", dsn.c_str()) ||
+            !WritePrivateProfileString("ODBC", "DBQ", file.c_str(), dsn.c_str()))
+            return Fail(error, "Cannot write the file data source " + dsn);
+    }
+    return TRUE;
+}
+
+BOOL SetUpProgramHome(CString* error)
+{
+    static const ProgramHomeSetup programContents = [] {
+        ProgramHomeSetup setup;
+        RegisterProgramHomeContents(setup);
+        return setup;
+    }();
+    return programContents.Run(error);
+}
+
+CString GetResourcesFolder()
+{
+    std::string exeFolder = platform::core::ExecutableFolder();
+    if (!exeFolder.empty()) {
+        std::string installed = platform::core::JoinPath(platform::core::FolderOfPath(exeFolder), "share/trov");
+        if (DirectoryExists(installed.c_str()))
+            return CString(installed);
+    }
+    return CString(TROV_SOURCE_RESOURCES);
+}

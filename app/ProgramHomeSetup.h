@@ -1,0 +1,58 @@
+#pragma once
+// Completes the program home before anything opens a file in it: at start and for each test's
+// temporary home. The home holds:
+// - folders, created when missing;
+// - default files, copied from the resources when missing (a user's file is never replaced);
+// - databases, each created from its SQL creation script when its file is missing, with a file
+//   DSN ("[ODBC]" section, DBQ = the database file) written when the DSN is missing.
+// Paths in the home and in the resources are relative, with '/' separators.
+//
+// The program's own contents are listed in ProgramHomeContents.cpp (add a line there when a
+// feature brings a folder, a default file or a database); SetUpProgramHome uses that list.
+
+#include "platform/core/CString.h"
+
+#include <string>
+#include <vector>
+
+class ProgramHomeSetup
+{
+public:
+    void AddFolder(LPCTSTR folder);
+    void AddDefaultFile(LPCTSTR resourceFile, LPCTSTR homeFile);
+    // databaseFile: the SQLite file in the home ("DATABASE/Configs_20800QOR.db"); creationScript:
+    // the SQL script in the resources; dsnFile: the file DSN in the home, or empty for none.
+    void AddDatabase(LPCTSTR databaseFile, LPCTSTR creationScript, LPCTSTR dsnFile);
+    // Where the default files and scripts are read; GetResourcesFolder() unless set.
+    void SetResourcesFolder(LPCTSTR folder);
+
+    // Completes the current program home; FALSE with the reason when it cannot.
+    BOOL Run(CString* error = nullptr) const;
+
+private:
+    struct DefaultFile {
+        std::string resourceFile;
+        std::string homeFile;
+    };
+    struct Database {
+        std::string databaseFile;
+        std::string creationScript;
+        std::string dsnFile;
+    };
+    std::string Resource(const std::string& relative) const;
+    bool CreateDatabase(const Database& database, CString* error) const;
+
+    std::vector<std::string> m_folders;
+    std::vector<DefaultFile> m_files;
+    std::vector<Database> m_databases;
+    std::string m_resourcesFolder;
+};
+
+// Adds the program's own folders, default files and databases.
+void RegisterProgramHomeContents(ProgramHomeSetup& setup);
+
+// Completes the current program home with the program's own contents.
+BOOL SetUpProgramHome(CString* error = nullptr);
+
+// <executable folder>/../share/trov when installed, else the source tree's resources folder.
+CString GetResourcesFolder();

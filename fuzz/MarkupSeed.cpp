@@ -1,0 +1,40 @@
+// Writes the seed corpus of the XML document fuzzer into the folder given as the argument.
+
+#include <cstdio>
+#include <string>
+
+namespace {
+const char* const SEEDS[] = {
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Profiles>\r\n\t<Count>2</Count>\r\n\t<View "
+    "slot=\"1\">\r\n"
+    "\t\t<Name>Speed &lt;&amp;&gt;</Name>\r\n\t\t<Colour>16744448</Colour>\r\n\t\t<Empty/>\r\n\t</View>\r\n"
+    "</Profiles>\r\n",
+    "<!DOCTYPE r [ <!ENTITY e \"x>\"> ]>\n<!-- c -->\n<r a='1' "
+    "b=\">\"><![CDATA[<x>]]><a/><b>t</b></r><tail/>",
+    "<r><a><b><c><d/></c></b></a><a x=\"/\"/></r>",
+    "<a><b></a>",
+    "<a></a 'x>",
+    "<?pi never closed",
+    "<r>&amp;&lt;&gt;&apos;&quot;&unknown; &</r>",
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    int index = 0;
+    for (const char* seed : SEEDS) {
+        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(index++) + ".xml";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return 1;
+        const std::string text(seed);
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (std::fclose(file) != 0 || !written)
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,211 @@
+#include "platform/gdi/internal/FontEngine.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace platform::gdi {
+
+namespace {
+
+int CodePoints(std::string_view s)
+{
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+// Default cell height of a font whose height is 0.
+constexpr int kDefaultCellHeight = 16;
+
+class FakeFont final : public FontInstance {
+public:
+    FakeFont(const LOGFONT& lf, int cell)
+    {
+        m_logFont = lf;
+        m_metrics.height = cell;
+        m_metrics.descent = cell / 4;
+        m_metrics.ascent = cell - m_metrics.descent;
+        m_metrics.externalLeading = cell / 8;
+        m_metrics.aveCharWidth = m_metrics.maxCharWidth = cell / 2;
+    }
+    int Width(std::string_view s) const override { return CodePoints(s) * (m_metrics.height / 2); }
+    // Each visible character is a solid box: exact, font-free pixels for tests.
+    void Draw(cairo_t* cr, double x, double baseline, std::string_view s) const override
+    {
+        int advance = m_metrics.height / 2;
+        size_t i = 0;
+        while (i < s.size()) {
+            size_t next = i + 1;
+            while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80)
+                ++next;
+            if (s[i] != ' ' && s[i] != '\t' && advance > 1)
+                cairo_rectangle(cr, x, baseline - m_metrics.ascent, advance - 1, m_metrics.ascent);
+            x += advance;
+            i = next;
+        }
+        cairo_fill(cr);
+    }
+};
+
+class RealFont final : public FontInstance {
+public:
+    RealFont(const LOGFONT& lf, double em, cairo_scaled_font_t* font) : m_font(font)
+    {
+        m_logFont = lf;
+        cairo_font_extents_t e;
+        cairo_scaled_font_extents(font, &e);
+        m_metrics.ascent = static_cast<int>(std::ceil(e.ascent));
+        m_metrics.descent = static_cast<int>(std::ceil(e.descent));
+        m_metrics.height = m_metrics.ascent + m_metrics.descent;
+        m_metrics.internalLeading = std::max(0, m_metrics.height - static_cast<int>(std::lround(em)));
+        m_metrics.externalLeading = std::max(0, static_cast<int>(std::lround(e.height - e.ascent - e.descent)));
+        m_metrics.aveCharWidth = Width("x");
+        m_metrics.maxCharWidth = static_cast<int>(std::ceil(e.max_x_advance));
+    }
+    ~RealFont() override { cairo_scaled_font_destroy(m_font); }
+
+    int Width(std::string_view s) const override
+    {
+        if (s.empty())
+            return 0;
+        std::string text(s);
+        cairo_text_extents_t t;
+        cairo_scaled_font_text_extents(m_font, text.c_str(), &t);
+        return static_cast<int>(std::lround(t.x_advance));
+    }
+
+    void Draw(cairo_t* cr, double x, double baseline, std::string_view s) const override
+    {
+        std::string text(s);
+        cairo_set_scaled_font(cr, m_font);
+        cairo_move_to(cr, x, baseline);
+        cairo_show_text(cr, text.c_str());
+    }
+
+private:
+    cairo_scaled_font_t* m_font;
+};
+
+int FcWeight(LONG weight)
+{
+    if (weight <= 0)
+        weight = FW_NORMAL;
+    return FcWeightFromOpenType(std::min<LONG>(weight, 1000));
+}
+
+cairo_font_face_t* MatchFace(const LOGFONT& lf)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(MappedFamily(lf.lfFaceName)));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeight(lf.lfWeight));
+    FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return nullptr;
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+    FcPatternDestroy(match);
+    return face;
+}
+
+cairo_scaled_font_t* ScaleFace(cairo_font_face_t* face, double em)
+{
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, em, em);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Hinted metrics: whole-pixel advances, so screen and page measure alike.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &identity, options);
+    cairo_font_options_destroy(options);
+    return font;
+}
+
+std::shared_ptr<const FontInstance> MakeRealFont(const LOGFONT& lf, int deviceHeight)
+{
+    cairo_font_face_t* face = MatchFace(lf);
+    if (!face)
+        return nullptr;
+    double em = deviceHeight < 0 ? -deviceHeight : 0;
+    if (deviceHeight >= 0) {
+        // A positive height is the cell (ascent + descent): find the em size that gives it.
+        int cell = deviceHeight ? deviceHeight : kDefaultCellHeight;
+        cairo_scaled_font_t* probe = ScaleFace(face, 100);
+        cairo_font_extents_t e;
+        cairo_scaled_font_extents(probe, &e);
+        cairo_scaled_font_destroy(probe);
+        em = cell * 100.0 / std::max(1.0, e.ascent + e.descent);
+    }
+    em = std::max(1.0, em);
+    cairo_scaled_font_t* font = ScaleFace(face, em);
+    cairo_font_face_destroy(face);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(font);
+        return nullptr;
+    }
+    return std::make_shared<RealFont>(lf, em, font);
+}
+
+using CacheKey = std::tuple<std::string, int, LONG, int, int, int, LONG, bool>;
+
+}  // namespace
+
+const char* MappedFamily(const char* face)
+{
+    static const struct {
+        const char* face;
+        const char* family;
+    } kMap[] = {{"", "DejaVu Sans"},
+                {"System", "DejaVu Sans"},
+                {"MS Shell Dlg", "DejaVu Sans"},
+                {"MS Shell Dlg 2", "DejaVu Sans"},
+                {"MS Sans Serif", "DejaVu Sans"},
+                {"Tahoma", "DejaVu Sans"},
+                {"Arial", "Liberation Sans"},
+                {"Courier New", "Liberation Mono"}};
+    for (const auto& m : kMap)
+        if (strcasecmp(face, m.face) == 0)
+            return m.family;
+    return face;
+}
+
+std::shared_ptr<const FontInstance> SelectedFont(const DeviceContext& dc)
+{
+    GdiObject* o = World().objects.Get(dc.state.font);
+    LOGFONT lf = o ? o->font : LOGFONT{};
+    // Heights are logical units; the font is built at its device size.
+    int deviceHeight = lf.lfHeight == 0 ? 0 : DeviceLengthY(dc.state, std::abs(lf.lfHeight));
+    if (lf.lfHeight != 0 && deviceHeight == 0)
+        deviceHeight = 1;
+    if (lf.lfHeight < 0)
+        deviceHeight = -deviceHeight;
+    static std::map<CacheKey, std::shared_ptr<const FontInstance>> cache;
+    CacheKey key{std::string(lf.lfFaceName), deviceHeight, lf.lfWeight, lf.lfItalic, lf.lfUnderline,
+                 lf.lfStrikeOut, lf.lfEscapement, dc.fakeFont};
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    std::shared_ptr<const FontInstance> font;
+    if (!dc.fakeFont)
+        font = MakeRealFont(lf, deviceHeight);
+    if (!font)
+        font = std::make_shared<FakeFont>(lf, deviceHeight ? std::abs(deviceHeight) : kDefaultCellHeight);
+    cache[key] = font;
+    return font;
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,110 @@
+#include "app/CQORGestioneUtility.h"
+#include "app/ProgramHomeSetup.h"
+#include "platform/core/PrivateProfile.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TempProgramHome.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+namespace {
+
+using trov::test::TempFolder;
+
+// The first value of a query on a database file, or -1.
+int QueryInt(const std::string& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+class ProgramHomeSetupTest : public ::testing::Test
+{
+protected:
+    ProgramHomeSetupTest()
+    {
+        m_resources.WriteFile("a.ini", "[S]\r\nk=default\r\n");
+        m_resources.WriteFile("create.sql", "CREATE TABLE T(x INTEGER); INSERT INTO T VALUES(7);");
+        m_resources.WriteFile("broken.sql", "CREATE TABLE T(x INTEGER); CREATE TABL");
+        m_setup.SetResourcesFolder(m_resources.Path().c_str());
+    }
+
+    TempFolder m_resources;
+    TempFolder m_home;
+    trov::test::ScopedEnv m_env{"TROV_HOME", m_home.Path().c_str()};
+    ProgramHomeSetup m_setup;
+};
+
+TEST_F(ProgramHomeSetupTest, FillsTheHomeAndNeverReplacesAUsersFile)
+{
+    m_setup.AddFolder("X/Y");
+    m_setup.AddDefaultFile("a.ini", "settings/a.ini");
+    m_setup.AddDatabase("DATABASE/t.db", "create.sql", "DATABASE/t.dsn");
+    CString error;
+    ASSERT_TRUE(m_setup.Run(&error)) << error.GetString();
+    EXPECT_TRUE(DirectoryExists((m_home / "X/Y").c_str()));
+    EXPECT_EQ(m_home.ReadFile("settings/a.ini"), "[S]\r\nk=default\r\n");
+    EXPECT_EQ(QueryInt(m_home / "DATABASE/t.db", "SELECT x FROM T"), 7);
+    char dbq[512];
+    GetPrivateProfileString("ODBC", "DBQ", "", dbq, sizeof dbq, (m_home / "DATABASE/t.dsn").c_str());
+    EXPECT_EQ(std::string(dbq), m_home / "DATABASE/t.db");
+
+    // The user's changes survive the next start.
+    WritePrivateProfileString("S", "k", "mine", (m_home / "settings/a.ini").c_str());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_home / "DATABASE/t.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "UPDATE T SET x = 8", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_TRUE(m_setup.Run(&error)) << error.GetString();
+    EXPECT_EQ(m_home.ReadFile("settings/a.ini"), "[S]\r\nk=mine\r\n");
+    EXPECT_EQ(QueryInt(m_home / "DATABASE/t.db", "SELECT x FROM T"), 8);
+}
+
+TEST_F(ProgramHomeSetupTest, AFailedCreationLeavesNoDatabaseAndSaysWhy)
+{
+    m_setup.AddDatabase("DATABASE/t.db", "broken.sql", "DATABASE/t.dsn");
+    CString error;
+    EXPECT_FALSE(m_setup.Run(&error));
+    EXPECT_GE(error.Find("t.db"), 0) << error.GetString();
+    EXPECT_FALSE(m_home.Exists("DATABASE/t.db"));
+    EXPECT_FALSE(m_home.Exists("DATABASE/t.db.creating"));
+    EXPECT_FALSE(m_home.Exists("DATABASE/t.dsn"));
+
+    ProgramHomeSetup missing;
+    missing.SetResourcesFolder(m_resources.Path().c_str());
+    missing.AddDefaultFile("none.ini", "none.ini");
+    EXPECT_FALSE(missing.Run(&error));
+    EXPECT_GE(error.Find("none.ini"), 0);
+}
+
+TEST(TempProgramHome, IsTheProgramFolderWhileItLives)
+{
+    std::string path;
+    {
+        trov::test::TempProgramHome home;
+        path = home.Path();
+        EXPECT_EQ(GetExeFolder(), path.c_str());
+        EXPECT_TRUE(DirectoryExists((home / "DATABASE").c_str()));
+    }
+    EXPECT_FALSE(DirectoryExists(path.c_str()));
+}
+
+TEST(ProgramHomeSetup, ResourcesComeFromTheSourceTreeWhenNotInstalled)
+{
+    const char* source = std::getenv("TROV_SOURCE_DIR"); // set by the test runner
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(GetResourcesFolder(), (std::string(source) + "/resources").c_str());
+}
+
+} // namespace

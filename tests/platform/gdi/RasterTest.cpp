@@ -1,0 +1,214 @@
+// Pixels of the raster device: GDI's one-pixel rules, dashes, shapes, edges, copies.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/RecordingDC.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kRed = RGB(255, 0, 0),
+                   kBlue = RGB(0, 0, 255);
+
+class Raster : public ::testing::Test {
+protected:
+    Raster() { dc.Attach(platform::gdi::CreateImageDC(64, 48, true)); }
+    ~Raster() override
+    {
+        CDC::DeleteTempMap();
+        platform::gdi::DeleteTemporaryObjects();
+    }
+    // A run of pixels as a string: '#' for `ink`, '.' for white, '?' for anything else.
+    std::string Pixels(int x, int y, int dx, int dy, int count, COLORREF ink)
+    {
+        std::string s;
+        for (int i = 0; i < count; ++i) {
+            COLORREF c = dc.GetPixel(x + i * dx, y + i * dy);
+            s += c == ink ? '#' : c == kWhite ? '.' : '?';
+        }
+        return s;
+    }
+    std::string Row(int y, int from, int to, COLORREF ink = kBlack) { return Pixels(from, y, 1, 0, to - from, ink); }
+    std::string Column(int x, int from, int to, COLORREF ink = kBlack) { return Pixels(x, from, 0, 1, to - from, ink); }
+    CDC dc;
+};
+
+}  // namespace
+
+TEST_F(Raster, LinesLeaveOutTheirLastPixel)
+{
+    dc.MoveTo(2, 1);
+    dc.LineTo(6, 1);
+    EXPECT_EQ(Row(1, 0, 8), "..####..");
+    // Polyline: corners drawn once, the end left out.
+    POINT pts[] = {{1, 5}, {4, 5}, {4, 8}};
+    dc.Polyline(pts, 3);
+    EXPECT_EQ(Row(5, 0, 6), ".####.");
+    EXPECT_EQ(Column(4, 5, 9), "###.");
+    // A diagonal steps one pixel per column.
+    dc.MoveTo(10, 10);
+    dc.LineTo(14, 14);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(dc.GetPixel(10 + i, 10 + i), kBlack) << i;
+    EXPECT_EQ(dc.GetPixel(14, 14), kWhite);
+}
+
+TEST_F(Raster, DashesRunOnAlongAPolylineAndFillGapsWhenOpaque)
+{
+    CPen dash(PS_DASH, 0, kBlack);
+    dc.SelectObject(&dash);
+    dc.SetBkColor(kRed);
+    dc.SetBkMode(TRANSPARENT);
+    POINT pts[] = {{0, 0}, {10, 0}, {30, 0}};
+    dc.Polyline(pts, 3);
+    // 18 on, 6 off across the corner at x = 10.
+    EXPECT_EQ(Row(0, 0, 30), std::string(18, '#') + std::string(6, '.') + std::string(6, '#'));
+    dc.SetBkMode(OPAQUE);
+    dc.MoveTo(0, 2);
+    dc.LineTo(24, 2);
+    EXPECT_EQ(Row(2, 16, 24), "##??????");
+    EXPECT_EQ(dc.GetPixel(20, 2), kRed);
+}
+
+TEST_F(Raster, CosmeticPensAreOnePixelInEveryMappingMode)
+{
+    dc.SetMapMode(MM_HIMETRIC);
+    CPen cosmetic(PS_SOLID, 0, kBlack);
+    dc.SelectObject(&cosmetic);
+    dc.MoveTo(0, -1000);  // 37.8 px down
+    dc.LineTo(2000, -1000);
+    // A geometric width scales with the mapping: 100 units is about 4 pixels.
+    CPen wide(PS_SOLID, 100, kBlue);
+    dc.SelectObject(&wide);
+    dc.MoveTo(0, -250);
+    dc.LineTo(2000, -250);
+    dc.SetMapMode(MM_TEXT);
+    EXPECT_EQ(Column(10, 36, 40), "..#.");  // 1000 units are 37.8 pixels
+    std::string column = Column(20, 5, 15, kBlue);
+    EXPECT_EQ(std::count(column.begin(), column.end(), '#'), 4) << column;
+}
+
+TEST_F(Raster, RectanglesFillThenOutlineAndExcludeRightAndBottom)
+{
+    CBrush red(kRed);
+    dc.SelectObject(&red);
+    dc.Rectangle(2, 2, 8, 6);
+    EXPECT_EQ(Row(2, 0, 10), "..######..");
+    EXPECT_EQ(Row(3, 0, 10, kRed), "..?####?..");
+    EXPECT_EQ(Row(5, 0, 10), "..######..");
+    EXPECT_EQ(dc.GetPixel(5, 6), kWhite);
+    // Without a pen the fill is one pixel smaller each way.
+    dc.SelectStockObject(NULL_PEN);
+    dc.Rectangle(20, 2, 26, 6);
+    EXPECT_EQ(Row(2, 19, 27, kRed), ".#####..");
+    EXPECT_EQ(Column(21, 1, 7, kRed), ".###..");
+    // FillRect and FillSolidRect: right and bottom exclusive.
+    RECT r{30, 2, 33, 4};
+    dc.FillSolidRect(&r, kBlue);
+    EXPECT_EQ(Row(2, 29, 34, kBlue), ".###.");
+    EXPECT_EQ(dc.GetBkColor(), kBlue);  // left as the background colour
+}
+
+TEST_F(Raster, InsideFrameOutlinesStayInTheirBox)
+{
+    CPen pen(PS_INSIDEFRAME, 4, kBlue);
+    dc.SelectObject(&pen);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(10, 10, 30, 30);
+    EXPECT_EQ(Row(20, 8, 32, kBlue), "..####............####..");
+    dc.Ellipse(34, 4, 54, 24);
+    for (int x = 30; x < 60; ++x)
+        EXPECT_NE(dc.GetPixel(x, 3), kBlue) << x;
+    EXPECT_EQ(dc.GetPixel(34, 14), kBlue);
+    EXPECT_EQ(dc.GetPixel(53, 14), kBlue);
+    EXPECT_EQ(dc.GetPixel(54, 14), kWhite);
+}
+
+TEST_F(Raster, PolygonFillModes)
+{
+    // A five-pointed star: its centre is outside under ALTERNATE, inside under WINDING.
+    POINT star[] = {{20, 2}, {32, 38}, {2, 14}, {38, 14}, {8, 38}};
+    CBrush red(kRed);
+    dc.SelectObject(&red);
+    dc.SelectStockObject(NULL_PEN);
+    dc.Polygon(star, 5);
+    EXPECT_EQ(dc.GetPixel(20, 20), kWhite);
+    EXPECT_EQ(dc.GetPixel(20, 10), kRed);
+    dc.SetPolyFillMode(WINDING);
+    dc.Polygon(star, 5);
+    EXPECT_EQ(dc.GetPixel(20, 20), kRed);
+}
+
+TEST_F(Raster, EdgesAndFrameControlsUseTheSystemColours)
+{
+    dc.Draw3dRect(2, 2, 6, 4, kRed, kBlue);
+    EXPECT_EQ(Row(2, 2, 8, kRed), "#####?");
+    EXPECT_EQ(dc.GetPixel(7, 2), kBlue);
+    EXPECT_EQ(Row(5, 2, 8, kBlue), "######");
+
+    RECT edge{10, 2, 20, 12};
+    dc.DrawEdge(&edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    EXPECT_EQ(dc.GetPixel(10, 5), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(dc.GetPixel(11, 5), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(dc.GetPixel(19, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(dc.GetPixel(18, 5), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(edge.left, 12);  // BF_ADJUST leaves the inside
+    EXPECT_EQ(edge.bottom, 10);
+
+    RECT box{30, 2, 43, 15};
+    dc.DrawFrameControl(&box, DFC_BUTTON, DFCS_BUTTONCHECK);
+    std::string unchecked = Row(8, 32, 41, GetSysColor(COLOR_WINDOWTEXT));
+    dc.DrawFrameControl(&box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+    EXPECT_EQ(unchecked.find('#'), std::string::npos);
+    EXPECT_NE(Row(8, 32, 41, GetSysColor(COLOR_WINDOWTEXT)).find('#'), std::string::npos);
+
+    RECT arrow{44, 20, 60, 36};
+    dc.DrawFrameControl(&arrow, DFC_SCROLL, DFCS_SCROLLDOWN);
+    EXPECT_EQ(dc.GetPixel(52, 28), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(dc.GetPixel(46, 22), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(Raster, FocusRectDrawnTwiceRestoresThePixels)
+{
+    RECT r{4, 4, 20, 12};
+    dc.FillSolidRect(&r, kRed);
+    dc.DrawFocusRect(&r);
+    EXPECT_EQ(dc.GetPixel(4, 4), RGB(0, 255, 255));  // inverted
+    EXPECT_EQ(dc.GetPixel(5, 4), kRed);              // dotted
+    dc.DrawFocusRect(&r);
+    for (int x = 4; x < 20; ++x)
+        EXPECT_EQ(dc.GetPixel(x, 4), kRed) << x;
+}
+
+TEST_F(Raster, ClippingKeepsEveryPrimitiveInside)
+{
+    dc.IntersectClipRect(10, 10, 20, 20);
+    CBrush red(kRed);
+    dc.SelectObject(&red);
+    dc.Rectangle(0, 0, 64, 48);
+    dc.Ellipse(0, 0, 64, 48);
+    dc.MoveTo(0, 15);
+    dc.LineTo(64, 15);
+    RECT all{0, 0, 64, 48};
+    dc.DrawEdge(&all, EDGE_RAISED, BF_RECT);
+    dc.SelectClipRgn(nullptr);
+    for (int y = 0; y < 48; y += 3) {
+        for (int x = 0; x < 64; x += 3) {
+            if (x < 10 || x >= 20 || y < 10 || y >= 20) {
+                ASSERT_EQ(dc.GetPixel(x, y), kWhite) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(dc.GetPixel(12, 15), kBlack);
+}
+
+TEST_F(Raster, HugeCoordinatesAreClippedWithoutWalkingThem)
+{
+    dc.MoveTo(-2000000000, 5);
+    dc.LineTo(2000000000, 5);
+    EXPECT_EQ(Row(5, 0, 3), "###");
+    dc.MoveTo(0, 0);
+    EXPECT_TRUE(dc.LineTo(0x7FFFFFFF, 0x7FFFFFFF));
+}
