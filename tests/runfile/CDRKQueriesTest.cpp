@@ -13,8 +13,7 @@ class Queries : public ::testing::Test
 protected:
     void Load(const RunFileContent& content)
     {
-        const std::string path = m_folder / "queries.drk";
-        WriteRunFile(path, content);
+        const std::string path = WriteRunFile(m_folder, "queries.drk", content);
         ASSERT_TRUE(m_model.LoadRecords(path));
     }
 

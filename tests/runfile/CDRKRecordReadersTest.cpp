@@ -2,7 +2,6 @@
 
 #include "runfile/CDRK.h"
 #include "tests/runfile/RunFileFixture.h"
-#include "tests/support/ReceiverLogWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +16,7 @@ protected:
     // Writes the bytes and points the model at them.
     void UseFile(const std::vector<uint8_t>& bytes)
     {
-        const std::string path = m_folder / "run.drk";
-        WriteBytes(path, bytes);
-        m_model.SetFilePath(path.c_str());
+        m_model.SetFilePath(WriteRunFile(m_folder, "run.drk", bytes).c_str());
     }
 
     TempFolder m_folder;

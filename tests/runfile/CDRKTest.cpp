@@ -65,8 +65,7 @@ TEST(CDRK, NewModelIsEmptyAndNotOpened)
 TEST(CDRK, FindMeasureMatchesNamesExactly)
 {
     TempFolder folder;
-    const std::string path = folder / "Test 1.drk";
-    WriteRunFile(path, SampleRunFile(451));
+    const std::string path = WriteRunFile(folder, "Test 1.drk", SampleRunFile(451));
     LoadedModel model;
     ASSERT_TRUE(model.LoadRecords(path));
     EXPECT_EQ(1, model.FindMeasure("RPM"));

@@ -28,4 +28,15 @@ bool LoadedModel::LoadRecords(const std::string& path)
     return true;
 }
 
+std::string WriteRunFile(const TempFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    folder.WriteFile(name, AsText(bytes));
+    return folder / name;
+}
+
+std::string WriteRunFile(const TempFolder& folder, const std::string& name, const RunFileContent& content)
+{
+    return WriteRunFile(folder, name, BuildRunFile(content));
+}
+
 } // namespace trov::test

@@ -20,4 +20,8 @@ public:
     using CDRK::SetOpened;
 };
 
+// Writes the file into the folder and gives its path.
+std::string WriteRunFile(const TempFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes);
+std::string WriteRunFile(const TempFolder& folder, const std::string& name, const RunFileContent& content);
+
 } // namespace trov::test

@@ -1,7 +1,5 @@
 #include "tests/support/RunFileWriter.h"
 
-#include "tests/support/ReceiverLogWriter.h"
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -293,11 +291,6 @@ std::vector<uint8_t> BuildRunFile(const RunFileContent& content)
     if (content.version < DRK_VERSION_600)
         return BuildV550(content, header);
     return BuildV600(content, header);
-}
-
-void WriteRunFile(const std::string& path, const RunFileContent& content)
-{
-    WriteBytes(path, BuildRunFile(content));
 }
 
 RunFileContent SampleRunFile(int version)
