@@ -1,14 +1,19 @@
 #include "channels/CMatematica.h"
 
+#include "app/UnitSystem.h"
 #include "channels/CFormulaCompiler.h"
 #include "channels/CFormulaTokenizer.h"
 #include "channels/MathLanguage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
+#include "runfile/CDRK.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -329,4 +334,82 @@ void FormatArgumentPlaceholder(CString& functionName)
         functionName += ",";
     }
     functionName += ")";
+}
+
+BOOL CMatematica::ComputeMathChannel(CDRK& runFile, int channel)
+{
+    const DRK_MEASURE* record = runFile.GetMeasureRecord(channel);
+    if (record == nullptr || channel >= runFile.GetMeasureCount()) {
+        SetLastError(MATH_ERR_GENERAL, 0);
+        return FALSE;
+    }
+    ClearChannelNameTable();
+    BuildChannelNameTable(runFile.GetMeasureRecord(0), runFile.GetMeasureCount(), m_definitions);
+    char formula[MATH_FORMULA_LENGTH + 1] = {};
+    std::memcpy(formula, record->formula, std::min(sizeof(record->formula), sizeof(formula) - 1));
+    SetFormula(formula);
+
+    int errorCode = MATH_OK;
+    int position = 0;
+    BOOL result = ParseFormula(errorCode, position) && CompileFormula(errorCode, position);
+    if (result) {
+        // The resampled inputs are as long as the channel: running out of memory for them is the
+        // engine's error 101, never an exception past the engine.
+        try {
+            result = Evaluate(runFile, channel);
+        } catch (const std::bad_alloc&) {
+            SetLastError(MATH_ERR_NO_MEMORY, 0);
+            result = FALSE;
+        }
+    }
+    ClearTokens();
+    ClearChannelNameTable();
+    return result;
+}
+
+// The one place that reads the run file: the computed channel's time base, its laps, the
+// referenced channels resampled onto that time base, and where the results go.
+BOOL CMatematica::Evaluate(CDRK& runFile, int channel)
+{
+    const DRK_MEASURE* record = runFile.GetMeasureRecord(channel);
+    const DRK_MEASURE_RT* runtime = runFile.GetMeasureRuntime(channel);
+    // The channel's own samples from their start; a channel without samples has nothing to fill.
+    float* output = runFile.GetFloatSamples(channel);
+    if (record == nullptr || runtime == nullptr || output == nullptr) {
+        return TRUE;
+    }
+    const auto count = static_cast<int>(std::min<uint32_t>(record->sampleCount, INT32_MAX));
+
+    MATH_EVALUATION evaluation;
+    evaluation.code = m_code;
+    evaluation.codeLength = m_codeLength;
+    evaluation.output = output;
+    evaluation.count = static_cast<DWORD>(count);
+    evaluation.periodMs = runtime->periodMs;
+    evaluation.frequencyHz = runtime->frequencyHz;
+    if (m_unitSystem != nullptr) {
+        evaluation.speedFactor = m_unitSystem->m_speedFactorFromMetresPerSecond;
+        evaluation.metresPerLengthUnit = m_unitSystem->m_metresPerLengthUnit;
+    } else {
+        const UnitSystem metric;
+        evaluation.speedFactor = metric.m_speedFactorFromMetresPerSecond;
+        evaluation.metresPerLengthUnit = metric.m_metresPerLengthUnit;
+    }
+    for (INT_PTR c = 0; c < m_constants.GetSize(); ++c) {
+        const float value = m_constants[c]->Value; // a packed field: copied, never referenced
+        evaluation.constants.push_back(value);
+    }
+    for (int lap = 0; lap < runFile.GetLapRecordCount(); ++lap) {
+        const DRK_LAP* lapRecord = runFile.GetLapRecord(lap);
+        evaluation.laps.push_back({lapRecord->start, lapRecord->duration});
+    }
+
+    const std::vector<int16_t> references = CMathEvaluator::CollectChannelReferences(m_code, m_codeLength);
+    std::vector<std::vector<float>> inputs(references.size(), std::vector<float>(static_cast<size_t>(count)));
+    for (size_t r = 0; r < references.size(); ++r) {
+        runFile.GetResampledValues(references[r], 0, runtime->periodMs, inputs[r].data(), count);
+        evaluation.channels.push_back(inputs[r].data());
+    }
+    m_evaluator.Evaluate(evaluation);
+    return TRUE;
 }
