@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +30,14 @@ CString FolderWithName(const CString& folder, bool create, LPCTSTR name)
     if (name && *name)
         path += CString("/") + name;
     return path;
+}
+
+// A symbolic link is never followed by the tree operations: deleting through one would remove
+// files outside the tree, and copying through one can loop forever.
+bool IsSymbolicLink(const CString& path)
+{
+    struct stat st;
+    return lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 CString ProgramSubFolder(const char* folderName, bool create, LPCTSTR name)
@@ -144,7 +153,7 @@ BOOL DeleteFolderTree(LPCTSTR path)
         more = find.FindNextFile();
         if (find.IsDots())
             continue;
-        if (find.IsDirectory())
+        if (find.IsDirectory() && !IsSymbolicLink(find.GetFilePath()))
             DeleteFolderTree(find.GetFilePath());
         else if (!DeleteFile(find.GetFilePath()))
             return FALSE;
@@ -175,6 +184,8 @@ void CopyFolderTree(LPCTSTR source, LPCTSTR target, BOOL failIfExists)
         if (find.IsDots())
             continue;
         CString destination = CString(target) + "/" + find.GetFileName();
+        if (find.IsDirectory() && IsSymbolicLink(find.GetFilePath()))
+            continue;
         if (find.IsDirectory())
             CopyFolderTree(find.GetFilePath(), destination, FALSE);
         else

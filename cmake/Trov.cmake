@@ -2,7 +2,7 @@
 
 # Warnings per target, never global.
 function(trov_set_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror=conditionally-supported -Werror=format-security)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Werror=conditionally-supported> -Werror=format-security)
 endfunction()
 
 # Floating point stays as written: no contraction into fused multiply-adds, no fast-math.
@@ -93,8 +93,14 @@ function(trov_fuzzer name)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
   trov_defer_links(${exe} ${ARG_DEPS})
+  # The fuzz build makes only the fuzzers and what they link.
+  if(NOT TARGET trov_fuzzers)
+    add_custom_target(trov_fuzzers)
+  endif()
+  add_dependencies(trov_fuzzers ${exe})
   if(ARG_SEED_SOURCES)
     add_executable(trov_fuzzseed_${name} ${ARG_SEED_SOURCES})
     trov_defer_links(trov_fuzzseed_${name} ${ARG_DEPS})
+    add_dependencies(trov_fuzzers trov_fuzzseed_${name})
   endif()
 endfunction()

@@ -17,8 +17,13 @@ namespace {
 const std::string& FilePath()
 {
     static const std::string path = [] {
-        char pattern[] = "/tmp/trov-ini-fuzz-XXXXXX";
+        // In memory where possible: every rewrite flushes its file to disk.
+        char memoryPattern[] = "/dev/shm/trov-ini-fuzz-XXXXXX";
+        char diskPattern[] = "/tmp/trov-ini-fuzz-XXXXXX";
+        char* pattern = memoryPattern;
         int fd = mkstemp(pattern);
+        if (fd < 0)
+            fd = mkstemp(pattern = diskPattern);
         if (fd >= 0)
             close(fd);
         return std::string(pattern);

@@ -11,7 +11,7 @@ if ((${#targets[@]} == 0)); then
 fi
 build="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROV_FUZZ=ON
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target trov_fuzzers
 for fuzzer in "$build"/fuzz/trov_fuzz_*; do
   [[ -x "$fuzzer" ]] || continue
   name=${fuzzer##*/trov_fuzz_}

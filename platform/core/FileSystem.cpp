@@ -96,7 +96,16 @@ BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath)
     struct stat st;
     if (!StatPath(existingPath, st) || !newPath || !*newPath)
         return FALSE;
-    return renameat2(AT_FDCWD, existingPath, AT_FDCWD, newPath, RENAME_NOREPLACE) == 0 ? TRUE : FALSE;
+    if (renameat2(AT_FDCWD, existingPath, AT_FDCWD, newPath, RENAME_NOREPLACE) == 0)
+        return TRUE;
+    // A file moves to another file system as a copy followed by the removal of the original.
+    if (errno != EXDEV || S_ISDIR(st.st_mode) || !CopyFile(existingPath, newPath, TRUE))
+        return FALSE;
+    if (unlink(existingPath) != 0) {
+        unlink(newPath);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL DeleteFile(LPCTSTR path)

@@ -261,7 +261,7 @@ DWORD CopyList(const std::vector<std::string>& fileNames, LPTSTR returned, DWORD
         list += platform::core::Cp1252ToUtf8(name);
         list += '\0';
     }
-    if (list.size() + 1 <= size || (list.empty() && size >= 1)) {
+    if (list.size() + 1 <= size) {
         std::memcpy(returned, list.data(), list.size());
         returned[list.size()] = '\0';
         return static_cast<DWORD>(list.size());

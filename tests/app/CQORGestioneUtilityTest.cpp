@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +196,24 @@ TEST(FolderTrees, CreateCopyAndDelete)
     EXPECT_TRUE(DeleteFolderTree((root / "AB").c_str()));
     EXPECT_FALSE(root.Exists("AB"));
     EXPECT_FALSE(DeleteFolderTree((root / "AB").c_str()));
+}
+
+TEST(FolderTrees, LinksAreNotFollowed)
+{
+    TempFolder root;
+    ASSERT_TRUE(CreateFolderPath((root / "tree/sub").c_str()));
+    ASSERT_TRUE(CreateFolderPath((root / "outside").c_str()));
+    root.WriteFile("outside/keep.txt", "keep");
+    ASSERT_EQ(symlink((root / "outside").c_str(), (root / "tree/link").c_str()), 0);
+    ASSERT_EQ(symlink((root / "tree").c_str(), (root / "tree/sub/loop").c_str()), 0);
+
+    CopyFolderTree((root / "tree").c_str(), (root / "copy").c_str(), FALSE); // ends despite the loop
+    EXPECT_TRUE(DirectoryExists((root / "copy/sub").c_str()));
+    EXPECT_FALSE(root.Exists("copy/link"));
+
+    EXPECT_TRUE(DeleteFolderTree((root / "tree").c_str()));
+    EXPECT_FALSE(root.Exists("tree"));
+    EXPECT_EQ(root.ReadFile("outside/keep.txt"), "keep");
 }
 
 TEST(FileTests, ClearFileAttributesKeepsTimes)

@@ -96,6 +96,10 @@ TEST(TempProgramHome, IsTheProgramFolderWhileItLives)
         path = home.Path();
         EXPECT_EQ(GetExeFolder(), path.c_str());
         EXPECT_TRUE(DirectoryExists((home / "DATABASE").c_str()));
+        EXPECT_GT(QueryInt(home / "DATABASE/Configs_20800QOR.db", "SELECT COUNT(*) FROM FW_SENSORI"), 0);
+        char dbq[512];
+        GetPrivateProfileString("ODBC", "DBQ", "", dbq, sizeof dbq, (home / "DATABASE/QORDB.dsn").c_str());
+        EXPECT_EQ(std::string(dbq), home / "DATABASE/Configs_20800QOR.db");
     }
     EXPECT_FALSE(DirectoryExists(path.c_str()));
 }

@@ -1,7 +1,10 @@
 #include "platform/core/FileSystem.h"
+#include "platform/core/Paths.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +58,22 @@ TEST(FileSystem, MoveDeleteAndFolders)
     EXPECT_FALSE(RemoveDirectory(sub.c_str()));
     EXPECT_TRUE(DeleteFile((folder / "sub/f").c_str()));
     EXPECT_TRUE(RemoveDirectory(sub.c_str()));
+}
+
+TEST(FileSystem, MoveToAnotherFileSystem)
+{
+    TempFolder folder;
+    struct stat here, there;
+    if (stat(folder.Path().c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at hand";
+    folder.WriteFile("a", "moved");
+    std::string target = "/dev/shm/" + platform::core::NameOfPath(folder.Path()) + "-moved";
+    ASSERT_TRUE(MoveFile((folder / "a").c_str(), target.c_str()));
+    EXPECT_FALSE(folder.Exists("a"));
+    std::string bytes;
+    EXPECT_TRUE(platform::core::ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, "moved");
+    EXPECT_TRUE(DeleteFile(target.c_str()));
 }
 
 TEST(FileSystem, Attributes)
