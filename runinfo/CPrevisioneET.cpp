@@ -172,8 +172,6 @@ BOOL CPrevisioneET::ListReferences(CStringList* names) const
     names->RemoveAll();
     CFileFind finder;
     BOOL more = finder.FindFile(GetReferencePath("*"));
-    if (!more)
-        return FALSE;
     while (more) {
         more = finder.FindNextFile();
         if (finder.IsDirectory())
@@ -181,7 +179,7 @@ BOOL CPrevisioneET::ListReferences(CStringList* names) const
         CString fileName = finder.GetFileName();
         names->AddTail(fileName.Left(fileName.GetLength() - 4));
     }
-    return TRUE;
+    return names->IsEmpty() ? FALSE : TRUE;
 }
 
 BOOL CPrevisioneET::LoadReference()

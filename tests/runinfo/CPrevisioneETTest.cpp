@@ -423,6 +423,14 @@ TEST_F(CPrevisioneETTest, UnwritableReferenceOverwritesDefault)
     EXPECT_FALSE(m_et.GetReferenceName(name));
     ASSERT_TRUE(m_et.LoadReference());
     EXPECT_EQ(m_et.GetReferenceRows().size(), run.distances.size());
+
+    // The folder is no table; with Default gone nothing is listed.
+    CStringList names;
+    ASSERT_TRUE(m_et.ListReferences(&names));
+    EXPECT_EQ(names.GetCount(), 1);
+    ASSERT_TRUE(DeleteFile(m_et.GetReferencePath("Default")));
+    EXPECT_FALSE(m_et.ListReferences(&names));
+    EXPECT_TRUE(names.IsEmpty());
 }
 
 } // namespace
