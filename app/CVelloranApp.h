@@ -56,6 +56,9 @@ public:
     BOOL ReadErrorNumber(int* number) const;
     BOOL WriteErrorNumber(int number) const;
     BOOL GetInstrumentLogoPath(CString& path) const;
+    // Name of the ET reference table in use, default "Default"; TRUE.
+    BOOL ReadEtReference(CString& name) const;
+    BOOL WriteEtReference(LPCTSTR name) const;
 
     UnitSystem m_unitSystem;
     int m_nRaceLengthType = 0;

@@ -16,6 +16,7 @@ constexpr int MAX_TIMES_ANALYSIS = 32000;
 constexpr int MAX_ERROR_NUMBER = 10000;
 constexpr int LAST_RACE_LENGTH_TYPE = 4;
 constexpr int LAST_VEHICLE_TYPE = 3;
+constexpr int MAX_REFERENCE_NAME = 260;
 
 // A key's text read with room for at most maxLength characters.
 CString ReadText(const CString& file, LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, int maxLength)
@@ -157,6 +158,17 @@ BOOL CVelloranApp::ReadTrack(CString& track) const
 BOOL CVelloranApp::WriteTrack(LPCTSTR track) const
 {
     return WritePrivateProfileString("Champ_Track", "Track", track, GetMainSettingsPath());
+}
+
+BOOL CVelloranApp::ReadEtReference(CString& name) const
+{
+    name = ReadText(GetMainSettingsPath(), "ETprediction", "Reference", "Default", MAX_REFERENCE_NAME);
+    return TRUE;
+}
+
+BOOL CVelloranApp::WriteEtReference(LPCTSTR name) const
+{
+    return WritePrivateProfileString("ETprediction", "Reference", name, GetMainSettingsPath());
 }
 
 BOOL CVelloranApp::IsUsingKv1770() const
