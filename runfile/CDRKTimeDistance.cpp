@@ -62,24 +62,10 @@ int CDRK::FindTimeAtDistance(const float* distance)
         return 0;
     const float x = *distance;
     const float* d = m_distanceTable.data();
-    // Binary search for the interval [m - 1, m] that holds x; at the ends the first or last
-    // interval extrapolates.
-    int lo = n;
-    int hi = 1;
-    int m = 1;
-    while (hi <= lo) {
-        m = std::clamp((lo + hi) / 2, 1, n - 1);
-        if (d[m - 1] <= x && x <= d[m])
-            break;
-        if (m == hi || m == lo)
-            break;
-        if (x < d[m - 1])
-            lo = m - 1;
-        else if (x > d[m])
-            hi = m;
-        else
-            break; // not comparable (NaN)
-    }
+    // The interval [m - 1, m] that holds x: m is the first entry from 1 on that reaches x. Before
+    // the table the first interval extrapolates, past it the last.
+    const float* end = d + n - 1;
+    const int m = static_cast<int>(std::min(std::lower_bound(d + 1, end, x), end) - d);
     // m stays within 1 .. n - 1, so [m - 1, m] is an interval of the table.
     return TableTimeToInt(TimeInTableInterval(m_distanceTable, m - 1, m, x));
 }
