@@ -457,7 +457,7 @@ uint32_t CDRK::GetRunLongestLap(int runIdOrIndex, BOOL byIndex)
     uint32_t longest = 0;
     for (int i = first; i <= last; ++i) {
         if (m_lapRecords[i].included != 0)
-            longest = std::max(longest, m_lapRecords[i].duration);
+            longest = std::max(longest, uint32_t{m_lapRecords[i].duration});
     }
     return longest;
 }

@@ -102,7 +102,7 @@ TEST_F(Conversion, DistanceTableAt20HzMatchesNumpy)
         EXPECT_NEAR(table[e.entry], e.distance, 2e-4) << "entry " << e.entry;
     for (size_t k = 1; k < table.size(); ++k)
         EXPECT_LT(table[k - 1], table[k]) << "a stopped vehicle still advances, entry " << k;
-    EXPECT_NEAR(m_model.GetLapDistanceRecord(0)->lapDistance, table[100], 1e-3);
+    EXPECT_NEAR(+(m_model.GetLapDistanceRecord(0)->lapDistance), table[100], 1e-3);
 }
 
 TEST_F(Conversion, DistanceTableBelowAndAt10Hz)

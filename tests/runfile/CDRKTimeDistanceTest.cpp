@@ -112,7 +112,7 @@ TEST(TimeDistanceWithoutTable, EveryDistanceIsZero)
     EXPECT_EQ(model.GetTableDistanceAtTime(100), 0);
     EXPECT_EQ(model.FindTimeAtDistance(&x), 0);
     EXPECT_EQ(model.GetLapDistance(0), 0);
-    EXPECT_EQ(model.GetLapDistanceRecord(0)->lapDistance, 0);
+    EXPECT_EQ(+(model.GetLapDistanceRecord(0)->lapDistance), 0);
     EXPECT_EQ(model.GetValueAtDistance(0, 5), 0);
     float value = 0, seconds = 0, distance = 0;
     // 20 Hz: samples 0 .. 4 of the lap; the first of the equal minima wins.
