@@ -1,11 +1,11 @@
 #include "channels/CMatematica.h"
 
+#include "app/CQORGestioneUtility.h"
 #include "app/UnitSystem.h"
 #include "channels/CFormulaCompiler.h"
 #include "channels/CFormulaTokenizer.h"
 #include "channels/MathLanguage.h"
 #include "platform/core/FileSystem.h"
-#include "platform/core/Paths.h"
 #include "runfile/CDRK.h"
 
 #include <algorithm>
@@ -69,18 +69,6 @@ void CopyText(char* field, size_t fieldSize, const char* text)
     std::snprintf(field, fieldSize, "%s", text);
 }
 
-bool IsExistingFile(const CString& path)
-{
-    const DWORD attributes = GetFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-bool IsExistingFolder(const CString& path)
-{
-    const DWORD attributes = GetFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // A name compared with its surrounding blanks removed.
 std::string TrimmedName(const char* name, size_t size)
 {
@@ -106,11 +94,11 @@ CMatematica::~CMatematica()
 
 CString CMatematica::GetMathFilePath(const CString& name)
 {
-    std::string path = platform::core::JoinPath(platform::core::ProgramHome(), MATH_FOLDER);
+    CString path = GetExeFolder() + "/" + MATH_FOLDER;
     if (!name.IsEmpty()) {
-        path = platform::core::JoinPath(path, name.GetString());
+        path += "/" + name;
     }
-    return CString(path);
+    return path;
 }
 
 CString CMatematica::GetDefaultMathFilePath()
@@ -121,7 +109,7 @@ CString CMatematica::GetDefaultMathFilePath()
 BOOL CMatematica::EnsureMathFiles()
 {
     const CString folder = GetMathFilePath(CString());
-    if (!IsExistingFolder(folder)) {
+    if (!DirectoryExists(folder)) {
         CreateDirectory(folder);
     }
     // The default file always holds the built-in set; a failed write is not reported and the
@@ -129,7 +117,7 @@ BOOL CMatematica::EnsureMathFiles()
     BuildDefaultSet();
     SaveMathFile(GetDefaultMathFilePath());
     const CString working = GetMathFilePath(WORKING_FILE);
-    if (IsExistingFile(working)) {
+    if (FileExists(working)) {
         return FALSE;
     }
     BuildDefaultSet();

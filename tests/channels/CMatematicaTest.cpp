@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -118,7 +119,10 @@ TEST_F(CMatematicaTest, SavingLeavesNoStaleSectionAndRoundTrips)
     const std::string text = m_home.ReadFile(MathFile("QOR_OBMATH_2.ZMC"));
     EXPECT_EQ(text.find("[Math Channel 2]"), std::string::npos);
     EXPECT_NE(text.find("Unit=\xB0" "C"), std::string::npos);
-    EXPECT_FALSE(m_home.Exists(MathFile("QOR_OBMATH_2.ZMC.new")));
+    // Nothing but the two files is left in the folder.
+    const auto entries = std::distance(std::filesystem::directory_iterator(m_home / "MATHCHANNELS"),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 2);
 
     engine.LoadMathFile();
     ASSERT_EQ(engine.GetDefinitions().GetSize(), 2);
