@@ -311,8 +311,7 @@ protected:
 
 private:
     void BuildMessageTable();
-    // The unit system the model's distances and temperatures follow: the converter's, which is the
-    // application's; metric defaults for a model made without a converter.
+    // The application's unit system, which the model's distances and temperatures follow.
     const UnitSystem& GetUnitSystem() const;
     // Whether the index names a channel of the speed category, opened or not.
     bool IsSpeedCategoryIndex(int channel) const;

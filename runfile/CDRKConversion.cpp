@@ -4,6 +4,7 @@
 
 #include "runfile/CDRK.h"
 
+#include "app/CVelloranApp.h"
 #include "app/UnitSystem.h"
 #include "channels/CConversioneSensori.h"
 #include "channels/CMatematica.h"
@@ -49,13 +50,7 @@ bool CDRK::IsSpeedCategoryIndex(int channel) const
     return channel < GetMeasureCount() && record != nullptr && record->category == DRK_CATEGORY_SPEED;
 }
 
-const UnitSystem& CDRK::GetUnitSystem() const
-{
-    static const UnitSystem metricDefaults;
-    if (m_converter != nullptr && m_converter->GetUnitSystem() != nullptr)
-        return *m_converter->GetUnitSystem();
-    return metricDefaults;
-}
+const UnitSystem& CDRK::GetUnitSystem() const { return theApp.m_unitSystem; }
 
 BOOL CDRK::ConvertLoggedChannel(int channel, BOOL rawValues)
 {

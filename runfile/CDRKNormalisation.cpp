@@ -54,14 +54,6 @@ int SmallestLap(const DRK_LAP* laps, int first, int last, Accept accept, Value v
 uint32_t Duration(const DRK_LAP& lap) { return lap.duration; }
 uint32_t Time2(const DRK_LAP& lap) { return lap.time2; }
 
-DRK_RUN FreshRunRecord(int16_t runId)
-{
-    DRK_RUN record{};
-    record.runId = runId;
-    record.dateTime = CTime::GetCurrentTime().GetTime();
-    return record;
-}
-
 } // namespace
 
 void CDRK::RepairHeaderCounts()
@@ -271,7 +263,9 @@ int CDRK::SyncRunRecords()
             if (m_runRecords[r].runId == id)
                 existing = r;
         }
-        records.push_back(existing >= 0 ? m_runRecords[existing] : FreshRunRecord(id));
+        DRK_RUN record = existing >= 0 ? m_runRecords[existing] : MakeFreshRunRecord();
+        record.runId = id;
+        records.push_back(record);
         summaries.push_back(existing >= 0 && static_cast<size_t>(existing) < m_runSummaries.size()
                                 ? m_runSummaries[existing]
                                 : DRK_RUN_SUMMARY{});

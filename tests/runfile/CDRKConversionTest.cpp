@@ -1,5 +1,6 @@
 // Conversion steps, the speed channel and the distance table integrated from it.
 
+#include "app/CVelloranApp.h"
 #include "app/UnitSystem.h"
 #include "channels/CConversioneSensori.h"
 #include "tests/runfile/ChannelModel.h"
@@ -21,6 +22,7 @@ constexpr uint16_t RATE_1HZ = 0;
 class Conversion : public ::testing::Test
 {
 protected:
+    void TearDown() override { m_units = m_savedUnits; }
     ModelChannel Speed(uint16_t rateCode, std::vector<uint16_t> raw)
     {
         return {.sensorCode = 0, .rateCode = rateCode, .category = DRK_CATEGORY_SPEED, .raw = std::move(raw)};
@@ -43,7 +45,9 @@ protected:
         return table;
     }
 
-    UnitSystem m_units;
+    // The application's unit system, put back after each test.
+    UnitSystem& m_units = theApp.m_unitSystem;
+    const UnitSystem m_savedUnits = theApp.m_unitSystem;
     CConversioneSensori m_converter{&m_units, nullptr};
     ChannelModel m_model{&m_converter};
 };

@@ -18,8 +18,7 @@ class Normalisation : public ::testing::Test
 protected:
     void Load(const RunFileContent& content)
     {
-        m_path = m_folder.Path("normalise.drk");
-        ASSERT_TRUE(WriteRunFile(m_path, content));
+        m_path = WriteRunFile(m_folder, "normalise.drk", content);
         ASSERT_TRUE(m_model.LoadRecords(m_path));
     }
     std::vector<int> RunIds()
@@ -141,8 +140,7 @@ TEST_F(Normalisation, RunRecordsFollowTheLaps)
     content.runs[0].maxRpm = 9000.0f;
     content.runs[1].runId = 7;
     LoadedModel model;
-    const std::string path = m_folder.Path("runs.drk");
-    ASSERT_TRUE(WriteRunFile(path, content));
+    const std::string path = WriteRunFile(m_folder, "runs.drk", content);
     ASSERT_TRUE(model.LoadRecords(path));
     ASSERT_EQ(model.SyncRunRecords(), 1);
     ASSERT_EQ(model.GetRunRecordCount(), 2);
@@ -218,8 +216,7 @@ TEST_F(Normalisation, MathChannelsOfTheOlderLayoutAreDropped)
     std::vector<uint8_t> bytes = BuildRunFile(content);
     const size_t madeBySystem = DRK_FIXED_SIZE_V400 + 2 * sizeof(DRK_MEASURE) + offsetof(DRK_MEASURE, madeBySystem);
     bytes[madeBySystem] = 0;
-    m_path = m_folder.Path("old-math.drk");
-    ASSERT_TRUE(WriteBytes(m_path, bytes));
+    m_path = WriteRunFile(m_folder, "old-math.drk", bytes);
     ASSERT_TRUE(m_model.LoadRecords(m_path));
 
     CFile file;

@@ -1,5 +1,6 @@
 // Lookups of values and distances over time, lap distances and statistics, and the test date.
 
+#include "app/CVelloranApp.h"
 #include "app/UnitSystem.h"
 #include "channels/CConversioneSensori.h"
 #include "platform/core/CTime.h"
@@ -30,7 +31,9 @@ protected:
         m_model.SetOpened(1);
     }
 
-    UnitSystem m_units;
+    // The application's unit system, put back after each test.
+    UnitSystem& m_units = theApp.m_unitSystem;
+    const UnitSystem m_savedUnits = theApp.m_unitSystem;
     CConversioneSensori m_converter{&m_units, nullptr};
     ChannelModel m_model{&m_converter};
 };
