@@ -28,6 +28,7 @@ class CDRKRuns;
 class CDRKTratti;
 class CFile;
 class CTime;
+class UnitSystem;
 struct MATH_CHANNEL_DEF;
 
 // One entry of a result-code table.
@@ -262,7 +263,8 @@ public:
     float GetLapTimeBetweenDistances(float from, float to, int lap);
     uint32_t GetTotalTime();
     float GetTotalDistance();
-    void GetTestDate(CTime* out);
+    // FALSE, leaving *out as it was, when the header's date has no month or an hour of 24.
+    BOOL GetTestDate(CTime* out);
 
     // ---- [SECTION] channel set
     BYTE ComputeMeasure(int channel, int rawFlag);
@@ -309,6 +311,18 @@ protected:
 
 private:
     void BuildMessageTable();
+    // The application's unit system, which the model's distances and temperatures follow.
+    const UnitSystem& GetUnitSystem() const;
+    // Whether the index names a channel of the speed category, opened or not.
+    bool IsSpeedCategoryIndex(int channel) const;
+    // Frequency (Hz) and period (ms) of a channel's sampling-rate code; 0 for an unknown code.
+    static int16_t RateFrequency(const DRK_MEASURE& record);
+    static int16_t RatePeriod(const DRK_MEASURE& record);
+    // Interpolated value of a channel at a time from the start of the file; the last sample at or
+    // past the last sample's time.
+    float InterpolateSamples(int channel, uint64_t fileTime);
+    // Time at which the table reaches a distance, interpolated in the interval [i, j].
+    static double TimeInTableInterval(const std::vector<float>& table, int lower, int upper, double distance);
     int FindNextChannelWhere(int channel, bool (*matches)(const DRK_MEASURE&)) const;
 
     CDRKMisure* m_measures = nullptr;
@@ -348,4 +362,5 @@ private:
     int m_maxSegments = DRK_DEFAULT_SEGMENTS;
     BYTE m_processingOn = 1;
     float m_speedFactor = 0.0f;
+    float m_referenceLapLength = 0.0f;       // never changed; the limit of GetLapTimeBetweenDistances
 };
