@@ -4,7 +4,7 @@
 #include "platform/core/FileSystem.h"
 #include "runfile/LoggerDownload.h"
 
-#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -69,8 +69,11 @@ CDRK::CDRKvers500::~CDRKvers500()
 BOOL CDRK::CDRKvers500::CreateWorkFiles()
 {
     RemoveWorkFiles();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/trov-download-XXXXXX";
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        return FALSE;
+    std::string pattern = (temporary / "trov-download-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         return FALSE;
     m_workFolder = pattern;

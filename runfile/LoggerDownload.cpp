@@ -182,8 +182,10 @@ public:
             if (!DecodeOne())
                 break;
         }
-        // A download whose last lap was never closed gets a final lap over the remaining samples.
-        if (!m_lastWasLapItem)
+        // A download whose last lap was never closed gets a final lap over the remaining samples;
+        // so does one that ends on a mark with samples after the last lap end (they would belong
+        // to no lap) and one with no lap at all.
+        if (!m_lastWasLapItem || m_lapSamples > 0 || m_out.laps.empty())
             AddFinalLap();
     }
 

@@ -3,6 +3,7 @@
 #include "tests/runfile/RunFileFixture.h"
 #include "tests/support/LoggerDataWriter.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/Version500RunFile.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,29 @@ TEST(LoggerDownload, DamagedStreamsKeepWhatPrecedesTheDamage)
     }
 }
 
+TEST(LoggerDownload, OpenSamplesAlwaysEndInAFinalLap)
+{
+    LoggerDataWriter lapInformationOnly = OneChannel(2);
+    lapInformationOnly.LapInformation(1, 1, 1000, 0, 1);   // no sample before it: dropped
+    lapInformationOnly.Tail();
+    LoggerDataWriter endsOnMark = OneChannel(2);
+    endsOnMark.Cycle({1, 2});
+    endsOnMark.LapEnd(1);
+    endsOnMark.Cycle({3, 4});
+    endsOnMark.LapInformation(15, 0x1000, 300, 0, 1);
+    endsOnMark.Tail();
+
+    const LOGGER_DOWNLOAD empty = Decode(lapInformationOnly);
+    ASSERT_EQ(1u, empty.laps.size());
+    EXPECT_EQ(10, Copy(empty.laps[0].kind));
+    EXPECT_EQ(0u, Copy(empty.laps[0].duration));
+    const LOGGER_DOWNLOAD marked = Decode(endsOnMark);
+    ASSERT_EQ(2u, marked.laps.size());
+    EXPECT_EQ(2u, Copy(marked.laps[1].sampleTally));
+    EXPECT_EQ(15, Copy(marked.laps[1].markerKinds[0]));
+    EXPECT_EQ(300u, Copy(marked.laps[1].splits[0]));
+}
+
 TEST(LoggerDownload, UnusableDownloadsGetTheirCodes)
 {
     LoggerDataWriter noChannel;
@@ -377,6 +401,29 @@ TEST(LoggerDownload, EveryLapIsKeptBeyondAThousand)
     EXPECT_EQ(1100, Copy(decoded.header.lapCount));
     EXPECT_EQ(701, Copy(decoded.header.bestLapNumber));   // the only lap of kind 1
     EXPECT_EQ(1100u, Copy(decoded.measures[0].sampleCount));
+}
+
+TEST(LoggerDownload, Version500RunFileKeepsTheDecodedRecordsAndTheDownload)
+{
+    trov::test::TempFolder temp;
+    LoggerDataWriter writer = TwoChannels();
+    writer.Cycle({100, 200});
+    writer.LapInformation(1, 7, 0, 0, 3);
+    writer.Cycle({101, 201});
+    writer.Tail();
+    const std::string path = temp.Path("run.drk");
+    ASSERT_TRUE(trov::test::WriteVersion500RunFile(path, writer.Bytes(), 3));
+
+    trov::test::LoadedModel model;
+    ASSERT_TRUE(model.LoadRecords(path));
+    EXPECT_EQ(500, Copy(model.GetHeader().version));
+    EXPECT_EQ(2, model.GetMeasureCount());
+    EXPECT_EQ(2, model.GetLapRecordCount());
+    EXPECT_STREQ("Rpm", model.GetMeasureRecord(1)->name);
+    EXPECT_EQ(2u, Copy(model.GetMeasureRecord(1)->sampleCount));
+    EXPECT_EQ(7, Copy(model.GetLapRecord(0)->lapNumber));
+    EXPECT_EQ(65536u, Copy(model.GetFileInfo().dataOffset));
+    EXPECT_EQ(std::filesystem::file_size(path), 65536 + writer.Bytes().size());
 }
 
 std::string ReadAll(const std::string& path)
