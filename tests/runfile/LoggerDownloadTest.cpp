@@ -411,7 +411,7 @@ TEST(LoggerDownload, Version500RunFileKeepsTheDecodedRecordsAndTheDownload)
     writer.LapInformation(1, 7, 0, 0, 3);
     writer.Cycle({101, 201});
     writer.Tail();
-    const std::string path = temp.Path("run.drk");
+    const std::string path = temp / "run.drk";
     ASSERT_TRUE(trov::test::WriteVersion500RunFile(path, writer.Bytes(), 3));
 
     trov::test::LoadedModel model;
@@ -435,7 +435,7 @@ std::string ReadAll(const std::string& path)
 TEST(CDRKvers500, ConvertsThroughPrivateWorkFiles)
 {
     trov::test::TempFolder temp;
-    const std::string tmp = temp.Path("");
+    const std::string tmp = temp.Path();
     trov::test::ScopedEnv tmpdir("TMPDIR", tmp.c_str());
     LoggerDataWriter writer = TwoChannels();
     writer.Cycle({100, 200});
