@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class CConversioneSensori;
@@ -332,6 +333,11 @@ private:
     // Reads the raw samples from the position once their sizes are checked against the channels,
     // the buffer and the file; then points the channels at them.
     BOOL ReadRawSamplesAt(CFile& file, uint64_t position, uint64_t fileLength);
+    // The records of versions 500 and 550 in their layout, padded past the next 64 KB boundary.
+    void AppendLoggerLayoutRecords(std::string& bytes) const;
+    // Writer of versions 500 to 599: the records, for 550 the samples of logged channels 0 and 1,
+    // then the logger data the file held, each part on its own 64 KB boundary.
+    BOOL WriteLoggerLayout(const CString& path, BOOL withTwoChannels, int* result);
     BOOL ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords, BOOL withSamples, int readFailure,
                                      int* result);
     // Drops every array, buffer, collection and fixed block: a failed open leaves an empty model.

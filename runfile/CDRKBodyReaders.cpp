@@ -234,12 +234,11 @@ int CDRK::ReadBodyV500(const CString& path, BOOL withSamples, int* result)
     if (m_header.version == DRK_VERSION_500) {
         // The samples of a version-500 file live only inside its logger data, which the
         // logger-data conversion decodes; without it such a file cannot be opened in full.
-        *result = DRK_ERROR_OPENING_FILE;
-        return 0;
+        return Refused(result, DRK_ERROR_OPENING_FILE);
     }
     // Version 550: the samples of logged channels 0 and 1 each start on a 64 KB boundary.
-    const uint64_t firstAt = (DRK_FIXED_SIZE_V500 + 1024 * channels + 256 * laps + DRK_V550_ALIGNMENT - 1) /
-                             DRK_V550_ALIGNMENT * DRK_V550_ALIGNMENT;
+    const uint64_t recordsSize = DRK_FIXED_SIZE_V500 + 1024 * uint64_t(GetMeasureCount()) + 256 * uint64_t(GetLapRecordCount());
+    const uint64_t firstAt = (recordsSize + DRK_V550_ALIGNMENT - 1) / DRK_V550_ALIGNMENT * DRK_V550_ALIGNMENT;
     const int logged = GetLoggedMeasureCount();
     uint64_t regionAt = firstAt;
     uint64_t rawAt = 0;
@@ -252,7 +251,8 @@ int CDRK::ReadBodyV500(const CString& path, BOOL withSamples, int* result)
         rawAt += bytes;
         regionAt += DRK_V550_ALIGNMENT;
     }
-    m_loggerDataSize = static_cast<int>(realLength > firstAt + DRK_V550_ALIGNMENT ? realLength - firstAt - DRK_V550_ALIGNMENT : 0);
+    const uint64_t loggerDataAt = firstAt + DRK_V550_ALIGNMENT;
+    m_loggerDataSize = static_cast<int>(realLength > loggerDataAt ? realLength - loggerDataAt : 0);
     BindSamplePointers(TRUE, TRUE);
     return 1;
 }
@@ -328,8 +328,9 @@ int CDRK::ReadBodyOld(const CString& path, BOOL withSamples, int* result)
         oldMeasures.resize(channels);
         oldLaps.resize(laps);
         oldFloats.resize(floatBytes / sizeof(float));
-    } catch (const std::bad_alloc&)
+    } catch (const std::bad_alloc&) {
         return Refused(result, DRK_ERROR_OPENING_FILE);
+    }
     if (!ReadExactly(file, oldMeasures.data(), channels * sizeof(DRK_OLD_MEASURE)) ||
         !ReadExactly(file, oldLaps.data(), laps * sizeof(DRK_LAP)) ||
         !ReadExactly(file, oldFloats.data(), oldFloats.size() * sizeof(float)))
