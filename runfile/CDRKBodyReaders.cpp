@@ -159,8 +159,8 @@ int CDRK::ReadBodyV400(const CString& path, BOOL withSamples, int* result)
     if (!ReadExactly(file, &m_header, sizeof(m_header)))
         return Refused(result, DRK_WRONG_LENGTH);
     KeepRealLength(realLength);
-    const uint64_t channels = static_cast<uint64_t>(std::max<int16_t>(m_header.channelCount, 0));
-    const uint64_t laps = static_cast<uint64_t>(std::max<int16_t>(m_header.lapCount, 0));
+    const uint64_t channels = static_cast<uint64_t>(std::max(int{m_header.channelCount}, 0));
+    const uint64_t laps = static_cast<uint64_t>(std::max(int{m_header.lapCount}, 0));
     if (!ReadExactly(file, &m_description, sizeof(m_description)) ||
         DRK_FIXED_SIZE_V400 + channels * sizeof(DRK_MEASURE) + laps * sizeof(DRK_LAP) > realLength)
         return Refused(result, DRK_WRONG_LENGTH);
@@ -202,8 +202,8 @@ int CDRK::ReadBodyV500(const CString& path, BOOL withSamples, int* result)
         !ReadExactly(file, &m_descriptionExt, sizeof(m_descriptionExt)))
         return Refused(result, DRK_WRONG_LENGTH);
     KeepRealLength(realLength);
-    const uint64_t channels = static_cast<uint64_t>(std::max<int16_t>(m_header.channelCount, 0));
-    const uint64_t laps = static_cast<uint64_t>(std::max<int16_t>(m_header.lapCount, 0));
+    const uint64_t channels = static_cast<uint64_t>(std::max(int{m_header.channelCount}, 0));
+    const uint64_t laps = static_cast<uint64_t>(std::max(int{m_header.lapCount}, 0));
     const uint64_t recordsEnd = DRK_FIXED_SIZE_V500 + channels * (sizeof(DRK_MEASURE) + sizeof(DRK_MEASURE_EXT)) +
                                 laps * (sizeof(DRK_LAP) + sizeof(DRK_LAP_INFO));
     if (recordsEnd > realLength)
@@ -267,8 +267,8 @@ int CDRK::ReadBodyV600(const CString& path, BOOL withSamples, int* result)
         !ReadBlock(file, &m_device))
         return Refused(result, DRK_CHECKSUM_ERROR);
     KeepRealLength(realLength);
-    const uint64_t channels = static_cast<uint64_t>(std::max<int16_t>(m_header.channelCount, 0));
-    const uint64_t laps = static_cast<uint64_t>(std::max<int16_t>(m_header.lapCount, 0));
+    const uint64_t channels = static_cast<uint64_t>(std::max(int{m_header.channelCount}, 0));
+    const uint64_t laps = static_cast<uint64_t>(std::max(int{m_header.lapCount}, 0));
     const uint64_t recordsEnd = DRK_FIXED_SIZE_V600 + channels * DRK_V600_BLOCK_MM + laps * DRK_V600_BLOCK_GG +
                                 uint64_t{m_fileInfo.runCount} * (sizeof(DRK_BLOCK_HEADER) + sizeof(DRK_RUN)) +
                                 uint64_t{m_fileInfo.ccCount} * DRK_V600_BLOCK_CC;
@@ -316,8 +316,8 @@ int CDRK::ReadBodyOld(const CString& path, BOOL withSamples, int* result)
     const uint64_t realLength = file.GetLength();
     if (!ReadExactly(file, &m_header, sizeof(m_header)) || !ReadExactly(file, &m_description, sizeof(m_description)))
         return Refused(result, DRK_WRONG_LENGTH);
-    const size_t channels = static_cast<size_t>(std::max<int16_t>(m_header.channelCount, 0));
-    const size_t laps = static_cast<size_t>(std::max<int16_t>(m_header.lapCount, 0));
+    const size_t channels = static_cast<size_t>(std::max(int{m_header.channelCount}, 0));
+    const size_t laps = static_cast<size_t>(std::max(int{m_header.lapCount}, 0));
     const uint64_t floatBytes = m_header.floatSize;
     if (DRK_FIXED_SIZE_V400 + channels * sizeof(DRK_OLD_MEASURE) + laps * sizeof(DRK_LAP) + floatBytes > realLength)
         return Refused(result, DRK_WRONG_LENGTH);
