@@ -11,6 +11,7 @@
 
 #include "platform/Afx.h"
 
+#include "channels/CFiltri.h"
 #include "gps/GpsTypes.h"
 #include "runfile/CFileDRK.h"
 #include "runfile/DrkRecords.h"
@@ -74,7 +75,7 @@ enum DrkResult
 constexpr int DRK_MESSAGE_COUNT = 26;
 constexpr int DRK_DEFAULT_SEGMENTS = 8;
 
-class CDRK : public CObject, public CFileDRK
+class CDRK : public CObject, public CFileDRK, public CFiltri
 {
     DECLARE_DYNAMIC(CDRK)
 
