@@ -1,6 +1,8 @@
 #include "app/CVelloranApp.h"
 
 #include "app/ProgramHomeSetup.h"
+#include "channels/CConversioneSensori.h"
+#include "channels/CDBSensori.h"
 #include "platform/core/Exceptions.h"
 
 CVelloranApp theApp;
@@ -9,11 +11,17 @@ CVelloranApp::CVelloranApp() : CWinApp("Trov") {}
 
 BOOL CVelloranApp::InitInstance()
 {
+    constexpr UINT kStopBox = 0x00000010; // a stop icon and an OK button
     CString error;
     if (!SetUpProgramHome(&error)) {
-        constexpr UINT kStopBox = 0x00000010; // a stop icon and an OK button
         platform::core::ReportMessage(error, kStopBox);
         return FALSE;
     }
+    ReadVehicleType();
+    if (!OpenSensorDatabase(error)) {
+        platform::core::ReportMessage(error, kStopBox);
+        return FALSE;
+    }
+    ReadRaceLengthType();
     return TRUE;
 }

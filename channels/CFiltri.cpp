@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint32_t FIR13_TAP_COUNT = 13;
+constexpr uint32_t CORRELATION_LANES = 16;
 constexpr float FIR13_TAPS[FIR13_TAP_COUNT] = {
     0.00424066f,  0.02649283f, 0.017651847f, -0.07147145f, -0.03242356f, 0.3044619f, 0.53965306f,
     0.3044619f,   -0.03242356f, -0.07147145f, 0.017651847f, 0.02649283f, 0.00424066f};
@@ -61,8 +62,9 @@ void CFiltri::SmoothFir13(float* data, uint32_t count)
 {
     if (count < 15)
         return;
+    // Room past the end lets the correlations below run over whole vectors of 16 lags.
     std::vector<float> work;
-    if (!TryAllocate(work, count))
+    if (!TryAllocate(work, static_cast<size_t>(count) + CORRELATION_LANES - FIR13_TAP_COUNT))
         return;
 
     float tapSum = 0.0f;
@@ -75,10 +77,13 @@ void CFiltri::SmoothFir13(float* data, uint32_t count)
 
     // The filter delays the signal; the lag of best correlation with the input undoes that.
     // The 13 correlations are summed side by side, each in sample order.
-    float correlation[FIR13_TAP_COUNT] = {};
-    for (uint32_t h = 0; h + 14 <= count; ++h) {
-        for (uint32_t candidate = 0; candidate < FIR13_TAP_COUNT; ++candidate)
-            correlation[candidate] += data[h] * work[h + candidate];
+    // (The lanes past the 13th are computed and ignored.)
+    float correlation[CORRELATION_LANES] = {};
+    const float* filtered = work.data();
+    for (size_t h = 0; h + 14 <= count; ++h) {
+        const float sample = data[h];
+        for (size_t candidate = 0; candidate < CORRELATION_LANES; ++candidate)
+            correlation[candidate] += sample * filtered[h + candidate];
     }
     float bestCorrelation = 0.0f;
     uint32_t lag = 0;
@@ -109,10 +114,13 @@ void CFiltri::FirFilter(const float* in, const uint32_t* count, float* out, cons
         const uint32_t last = n - first < BLOCK ? n : first + BLOCK;
         for (uint32_t i = first; i < last; ++i)
             out[i] = 0.0f;
+        float* block = out + first;
+        const size_t length = last - first;
         for (uint32_t j = 0; j < tapCount; ++j) {
             const float tap = taps[j];
-            for (uint32_t i = first; i < last; ++i)
-                out[i] += tap * in[i - j];
+            const float* delayed = in + (first - j);
+            for (size_t i = 0; i < length; ++i)
+                block[i] += tap * delayed[i];
         }
     }
 }
@@ -154,23 +162,15 @@ void CFiltri::ButterworthLowPass(float* data, uint32_t count, const float* sampl
         signal.swap(filtered);
     };
 
-    // Second-order sections: for an even order the pole pairs at (2k + 1) pi / 2N; for an odd
-    // order the pairs at (k + 1) pi / N and the real pole in a first-order section.
-    const bool odd = order % 2 != 0;
+    // Second-order sections with their pole pairs at (2k + 1) pi / 2N. An odd order gets no
+    // first-order section: order 3 is one section at pi / 6, as the filter has always been.
     for (int k = 0; k < order / 2; ++k) {
-        const float theta = odd ? static_cast<float>(k + 1) * pi / static_cast<float>(order)
-                                : static_cast<float>(2 * k + 1) * pi / static_cast<float>(2 * order);
+        const float theta = static_cast<float>(2 * k + 1) * pi / static_cast<float>(2 * order);
         const float m = 2.0f * w * std::cos(theta);
         const float d = 1.0f + m + w2;
         const float b[3] = {w2 / d, 2.0f * w2 / d, w2 / d};
         const float a[3] = {0.0f, 2.0f * (w2 - 1.0f) / d, (w2 + 1.0f - m) / d};
         runSection(b, a, 3);
-    }
-    if (odd) {
-        const float d = 1.0f + w;
-        const float b[2] = {w / d, w / d};
-        const float a[2] = {0.0f, (w - 1.0f) / d};
-        runSection(b, a, 2);
     }
     std::memcpy(data, signal.data(), count * sizeof(float));
 }

@@ -146,6 +146,8 @@ void FftComplex(int length, double cosTheta, double sinTheta, double* a)
 void FftBitReverse(int length, double* a)
 {
     const int points = length / 2;
+    if (points < 2 || !IsPowerOfTwo(points))
+        return;
     for (int i = 0, reversed = 0; i < points; ++i) {
         if (i < reversed) {
             std::swap(a[2 * i], a[2 * reversed]);
@@ -693,60 +695,58 @@ void SineTransform(int n, double* a, TwiddleSource& twiddles)
         a[2 * m + 1] = sums[m];
 }
 
+// Powers of two from 2 up to a size whose derived lengths (4n at most) still fit an int.
 bool IsTransformLength(int n)
 {
-    return n >= 2 && IsPowerOfTwo(static_cast<uint64_t>(n));
+    return n >= 2 && n <= (1 << 28) && IsPowerOfTwo(static_cast<uint64_t>(n));
+}
+
+using LineTransform = void (*)(int n, double* a, TwiddleSource& twiddles);
+
+// theta = pi / (n x baseFactor).
+void RunWithRecurrence(int n, double cosTheta, double sinTheta, int baseFactor, double* a,
+                       LineTransform transform)
+{
+    if (!IsTransformLength(n))
+        return;
+    RecurrenceTwiddles twiddles(cosTheta, sinTheta, n * baseFactor);
+    transform(n, a, twiddles);
+}
+
+void RunWithTables(int n, int twiddleEntries, int cosineEntries, int* ip, double* w, double* a,
+                   LineTransform transform)
+{
+    if (!IsTransformLength(n))
+        return;
+    TableTwiddles twiddles(twiddleEntries, cosineEntries, ip, w);
+    transform(n, a, twiddles);
 }
 
 } // namespace
 
 void FftReal(int n, double cosTheta, double sinTheta, double* a)
 {
-    if (!IsTransformLength(n))
-        return;
-    RecurrenceTwiddles twiddles(cosTheta, sinTheta, n);
-    if (sinTheta >= 0.0)
-        RealForward(n, a, twiddles);
-    else
-        RealInverse(n, a, twiddles);
+    RunWithRecurrence(n, cosTheta, sinTheta, 1, a, sinTheta >= 0.0 ? RealForward : RealInverse);
 }
 
 void FftDct(int n, double cosTheta, double sinTheta, double* a)
 {
-    if (!IsTransformLength(n))
-        return;
-    RecurrenceTwiddles twiddles(cosTheta, sinTheta, 2 * n);
-    if (sinTheta >= 0.0)
-        DctInverse(n, a, twiddles);
-    else
-        DctForward(n, a, twiddles);
+    RunWithRecurrence(n, cosTheta, sinTheta, 2, a, sinTheta >= 0.0 ? DctInverse : DctForward);
 }
 
 void FftDst(int n, double cosTheta, double sinTheta, double* a)
 {
-    if (!IsTransformLength(n))
-        return;
-    RecurrenceTwiddles twiddles(cosTheta, sinTheta, 2 * n);
-    if (sinTheta >= 0.0)
-        DstInverse(n, a, twiddles);
-    else
-        DstForward(n, a, twiddles);
+    RunWithRecurrence(n, cosTheta, sinTheta, 2, a, sinTheta >= 0.0 ? DstInverse : DstForward);
 }
 
 void FftCosine(int n, double cosTheta, double sinTheta, double* a)
 {
-    if (!IsTransformLength(n))
-        return;
-    RecurrenceTwiddles twiddles(cosTheta, sinTheta, n);
-    CosineTransform(n, a, twiddles);
+    RunWithRecurrence(n, cosTheta, sinTheta, 1, a, CosineTransform);
 }
 
 void FftSine(int n, double cosTheta, double sinTheta, double* a)
 {
-    if (!IsTransformLength(n))
-        return;
-    RecurrenceTwiddles twiddles(cosTheta, sinTheta, n);
-    SineTransform(n, a, twiddles);
+    RunWithRecurrence(n, cosTheta, sinTheta, 1, a, SineTransform);
 }
 
 void FftBitReverseReal(int n, double* a)
@@ -809,51 +809,27 @@ void FftTabComplex(int n, int isgn, double* a, int* ip, double* w)
 
 void FftTabReal(int n, int isgn, double* a, int* ip, double* w)
 {
-    if (!IsTransformLength(n))
-        return;
-    TableTwiddles twiddles(n / 4, n / 4, ip, w);
-    if (isgn >= 0)
-        RealForward(n, a, twiddles);
-    else
-        RealInverse(n, a, twiddles);
+    RunWithTables(n, n / 4, n / 4, ip, w, a, isgn >= 0 ? RealForward : RealInverse);
 }
 
 void FftTabDct(int n, int isgn, double* a, int* ip, double* w)
 {
-    if (!IsTransformLength(n))
-        return;
-    TableTwiddles twiddles(n / 4, n, ip, w);
-    if (isgn >= 0)
-        DctInverse(n, a, twiddles);
-    else
-        DctForward(n, a, twiddles);
+    RunWithTables(n, n / 4, n, ip, w, a, isgn >= 0 ? DctInverse : DctForward);
 }
 
 void FftTabDst(int n, int isgn, double* a, int* ip, double* w)
 {
-    if (!IsTransformLength(n))
-        return;
-    TableTwiddles twiddles(n / 4, n, ip, w);
-    if (isgn >= 0)
-        DstInverse(n, a, twiddles);
-    else
-        DstForward(n, a, twiddles);
+    RunWithTables(n, n / 4, n, ip, w, a, isgn >= 0 ? DstInverse : DstForward);
 }
 
 void FftTabCosine(int n, double* a, double* t, int* ip, double* w)
 {
-    if (!IsTransformLength(n))
-        return;
-    TableTwiddles twiddles(n / 8, n / 2, ip, w);
-    CosineTransform(n, a, twiddles);
+    RunWithTables(n, n / 8, n / 2, ip, w, a, CosineTransform);
 }
 
 void FftTabSine(int n, double* a, double* t, int* ip, double* w)
 {
-    if (!IsTransformLength(n))
-        return;
-    TableTwiddles twiddles(n / 8, n / 2, ip, w);
-    SineTransform(n, a, twiddles);
+    RunWithTables(n, n / 8, n / 2, ip, w, a, SineTransform);
 }
 
 void FftTab2Complex(int n, int isgn, double* a, int* ip, double* w)

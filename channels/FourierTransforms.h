@@ -20,7 +20,8 @@ void ComputeFft(const float* samples, uint32_t* count, float** re, float** im);
 // order. The twiddle factors come from a recurrence, not from a table.
 void FftComplex(int length, double cosTheta, double sinTheta, double* a);
 
-// Permutes the length / 2 complex points of a into bit-reversed index order.
+// Permutes the length / 2 complex points of a into bit-reversed index order (a count that is
+// not a power of two is left alone).
 void FftBitReverse(int length, double* a);
 
 // --- Direct DFT and averaged power spectrum --------------------------------------------------

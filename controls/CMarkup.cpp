@@ -653,19 +653,24 @@ void CMarkup::GetString(CString& value, const CString& name, const CString& def)
         value = def;
 }
 
-// Fills all `size` bytes: a text shorter than the buffer is padded with zero bytes, like the
-// default, so that no stale bytes follow it.
+// A fixed-size field: the element's text is copied as its first `size` bytes, with no terminator
+// and the bytes after a shorter text left as they were; the default is copied as a zero-padded
+// field of `size` bytes.
 void CMarkup::CopyToBuffer(char* buffer, int size, const char* name, const char* def)
 {
     std::string text;
     const bool found = FindElementText(CString(name), text) && !text.empty();
     if (!buffer || size <= 0)
         return;
-    const char* source = found ? text.c_str() : (def ? def : "");
-    const size_t available = found ? text.size() : strnlen(source, static_cast<size_t>(size));
-    const size_t copied = available < static_cast<size_t>(size) ? available : static_cast<size_t>(size);
+    const size_t capacity = static_cast<size_t>(size);
+    if (found) {
+        std::memcpy(buffer, text.data(), text.size() < capacity ? text.size() : capacity);
+        return;
+    }
+    const char* source = def ? def : "";
+    const size_t copied = strnlen(source, capacity);
     std::memcpy(buffer, source, copied);
-    std::memset(buffer + copied, 0, static_cast<size_t>(size) - copied);
+    std::memset(buffer + copied, 0, capacity - copied);
 }
 
 void CMarkup::GetString(unsigned char* buffer, int size, const char* name, const unsigned char* def)

@@ -53,8 +53,9 @@ public:
     virtual void AddBool(const CString& name, bool value) = 0;
     virtual void GetColor(COLORREF& value, const CString& name, COLORREF def) = 0;
     virtual void AddColor(const CString& name, COLORREF value) = 0;
-    // Buffer forms fill exactly `size` bytes: the element's text, else the default, cut to size
-    // and padded with zero bytes; a text of `size` bytes or more leaves no terminator.
+    // Buffer forms treat the buffer as a fixed-size field: a non-empty text is copied as its first
+    // `size` bytes (all of it when shorter) with no terminator added; a missing element or an
+    // empty text copies the default, cut to `size` bytes and padded with zero bytes.
     virtual void GetString(unsigned char* buffer, int size, const char* name, const unsigned char* def) = 0;
     virtual void GetString(CString& value, const CString& name, const CString& def) = 0;
     virtual void AddString(const char* name, const char* text) = 0;

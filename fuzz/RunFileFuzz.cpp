@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes as a run file to the direct record readers and, when the header's counts
-// fit the file, to a model loaded from those records with its queries and laps.
+// Feeds arbitrary bytes as a run file to the direct record readers, to the checks of the opening,
+// and, when the header's counts fit the file, to a model loaded from those records with its
+// queries and laps.
 
 #include "runfile/CDRK.h"
 #include "runfile/CDRKGiri.h"
@@ -134,6 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model.ReadDescription(&description);
     model.ReadDescriptionExt(&descriptionExt);
     model.ReadDevice(&device);
+
+    // The checks of the opening; the first backup copy it leaves is removed again.
+    {
+        CDRK opener(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        int result = 0;
+        opener.OpenHeader(InputPath().c_str(), 4, 0, &result);
+        std::remove((InputPath().substr(0, InputPath().size() - 3) + "bak").c_str());
+    }
 
     int headerOffset = -1;
     int infoOffset = -1;

@@ -3,7 +3,9 @@
 #include "tests/support/RunFileWriter.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -13,7 +15,10 @@ int main(int argc, char** argv)
     }
     for (int version : {100, 200, 320, 400, 450, 451, 550, 600}) {
         const std::string path = std::string(argv[1]) + "/v" + std::to_string(version) + ".drk";
-        if (!trov::test::WriteRunFile(path, trov::test::SampleRunFile(version))) {
+        const std::vector<uint8_t> bytes = trov::test::BuildRunFile(trov::test::SampleRunFile(version));
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

@@ -79,11 +79,10 @@ bool CGPSDataManager::ResampleRun(uint16_t key, const GPS_TIMEBASE& timeBase)
     return CGPSResampler().Resample(*run, timeBase);
 }
 
-const GPS_CHANNEL_MAP& CGPSDataManager::GetRunChannels(uint16_t key) const
+GPS_CHANNEL_MAP* CGPSDataManager::GetRunChannels(uint16_t key)
 {
-    static const GPS_CHANNEL_MAP NO_CHANNELS;
-    const CGPSRun* run = m_runs.Find(key);
-    return run != nullptr ? run->Channels() : NO_CHANNELS;
+    CGPSRun* run = m_runs.Find(key);
+    return run != nullptr ? &run->Channels() : nullptr;
 }
 
 GPS_VECTOR3 CGPSDataManager::ComputeReferencePosition(const GPS_RAW_SEGMENT_LIST& segments)

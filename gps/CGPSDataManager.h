@@ -35,8 +35,9 @@ public:
     void BuildGpkFile(const std::string& path, uint16_t key, const std::vector<uint32_t>& runStarts);
     // False when no run has the key or it has no processed samples; else rebuilds its channels.
     bool ResampleRun(uint16_t key, const GPS_TIMEBASE& timeBase);
-    // The channels of the run under key (empty when there is none).
-    const GPS_CHANNEL_MAP& GetRunChannels(uint16_t key) const;
+    // The channels of the run under key, null when there is none. The run file takes them over
+    // (and clamps their values in place) after ResampleRun returned true.
+    GPS_CHANNEL_MAP* GetRunChannels(uint16_t key);
 
     // Mean ECEF position of the fast 3-D fixes (over 10 m/s), else of the 2-D fixes, else the first
     // sample's position, else zero.

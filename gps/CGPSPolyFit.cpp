@@ -30,6 +30,13 @@ int CGPSPolyFit::Fit(const std::vector<double>& x, const std::vector<double>& y,
     const size_t n = x.size();
     if (y.size() != n || sigma.size() != n || n > MAX_POINTS)
         return -1;
+    if (SameAsLastFit(x, sigma, degree)) {
+        // Same design and weights: the same normal matrix and gain, so the same outcome.
+        coefficients.clear();
+        if (m_lastResult == 0)
+            ApplyGain(y, coefficients);
+        return m_lastResult;
+    }
     const auto rows = static_cast<uint16_t>(n);
     const auto m = static_cast<uint16_t>(degree + 1);
     m_design.Resize(rows, m, false);
@@ -42,12 +49,32 @@ int CGPSPolyFit::Fit(const std::vector<double>& x, const std::vector<double>& y,
         m_weights.At(i, 0) = 1.0 / sigma[i] / sigma[i];
     }
     m_inverse.Resize(m, m, true);
-    return Solve(m_values, m_design, m_weights, coefficients, m_inverse) < 0 ? -1 : 0;
+    m_lastResult = Solve(m_values, m_design, m_weights, coefficients, m_inverse) < 0 ? -1 : 0;
+    m_lastX = x;
+    m_lastSigma = sigma;
+    m_lastDegree = degree;
+    return m_lastResult;
+}
+
+bool CGPSPolyFit::SameAsLastFit(const std::vector<double>& x, const std::vector<double>& sigma, uint8_t degree) const
+{
+    return degree == m_lastDegree && x == m_lastX && sigma == m_lastSigma;
+}
+
+void CGPSPolyFit::ApplyGain(const std::vector<double>& y, std::vector<double>& coefficients) const
+{
+    for (uint16_t j = 0; j < m_gain.rows; ++j) {
+        double sum = 0;
+        for (uint16_t i = 0; i < m_gain.columns; ++i)
+            sum += m_gain.At(j, i) * y[i];
+        coefficients.push_back(sum);
+    }
 }
 
 int CGPSPolyFit::Solve(const GPS_MATRIX& values, const GPS_MATRIX& design, const GPS_MATRIX& weights,
                        std::vector<double>& coefficients, GPS_MATRIX& inverse)
 {
+    m_lastDegree = -1; // the gain is about to change: no later fit may reuse it unchecked
     const uint16_t n = design.rows;
     const uint16_t m = design.columns;
     if (values.rows != n || values.columns != 1 || weights.rows != n || weights.columns != 1

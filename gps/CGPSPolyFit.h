@@ -25,6 +25,16 @@ public:
     static bool CholeskyInverse(const GPS_MATRIX& matrix, GPS_MATRIX& result, double tolerance);
 
 private:
+    // The last fit's points, sigmas and degree: a fit over the same ones reuses its gain (the
+    // passes fit three series of one window against the same times and sigmas in a row).
+    bool SameAsLastFit(const std::vector<double>& x, const std::vector<double>& sigma, uint8_t degree) const;
+    void ApplyGain(const std::vector<double>& y, std::vector<double>& coefficients) const;
+
+    std::vector<double> m_lastX;
+    std::vector<double> m_lastSigma;
+    int m_lastDegree = -1;
+    int m_lastResult = -1;
+
     GPS_MATRIX m_design;
     GPS_MATRIX m_values;
     GPS_MATRIX m_weights;

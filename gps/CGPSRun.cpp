@@ -37,6 +37,12 @@ void CGPSRun::Append(CGPSRun& other, uint32_t offsetMs)
     m_bounds.maxUp = std::max(m_bounds.maxUp, other.m_bounds.maxUp);
 }
 
+const PSOL_SAMPLE& CGPSRun::LastSample() const
+{
+    static const PSOL_SAMPLE NONE;
+    return m_processed.empty() ? NONE : m_processed.back();
+}
+
 void CGPSRun::CopyHeadInfo(const HEAD_RECORD& head)
 {
     m_prov.version = head.version;

@@ -53,7 +53,8 @@ public:
     void SetBounds(double minEast, double maxEast, double minNorth, double maxNorth, double minUp, double maxUp);
     // sampleCount := number of processed samples; sample period := last clock / count.
     void UpdateSampleCount();
-    const PSOL_SAMPLE& LastSample() const { return m_processed.back(); }
+    // The last processed sample; a default one for a run without samples.
+    const PSOL_SAMPLE& LastSample() const;
     void ClearChannelMap() { m_channels.clear(); }
     void ClearTrajectoryMaps() { m_windowCursors.clear(); m_stretchCursors.clear(); }
     void RebuildTrajectory();

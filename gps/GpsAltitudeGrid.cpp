@@ -66,6 +66,8 @@ void CloseAltitudeLoops(ALTITUDE_GRID& grid, std::vector<PSOL_SAMPLE>& samples)
 
 void DistributeAltitudeError(ALTITUDE_GRID& grid, std::vector<PSOL_SAMPLE>& samples, size_t o, size_t p, double x)
 {
+    if (p >= samples.size() || o > p)
+        return;
     const GPS_TIME start = TimeOf(samples[o]);
     const double span = GpsTimeDiffMs(TimeOf(samples[p]), start);
     // A stretch of no time has nothing to spread over: the closing sample takes the whole error.

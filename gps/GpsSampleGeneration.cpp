@@ -4,6 +4,7 @@
 #include "gps/GpsFitWindow.h"
 #include "gps/GpsGeodesy.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -106,6 +107,10 @@ void GenerateSamples(CGPSRun& run, const GPS_FIT_PARAMS& params, std::vector<dou
     out.clear();
     colours.clear();
     speeds.clear();
+    const size_t expected = local.size() * (std::min<size_t>(params.upsampling, 3) + 1);
+    out.reserve(expected);
+    colours.reserve(expected);
+    speeds.reserve(expected);
     const auto emit = [&](const PSOL_SAMPLE& sample, double speed) {
         out.push_back(sample);
         speeds.push_back(speed);

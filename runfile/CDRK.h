@@ -11,12 +11,15 @@
 
 #include "platform/Afx.h"
 
+#include "channels/CFiltri.h"
 #include "gps/GpsTypes.h"
 #include "runfile/CFileDRK.h"
 #include "runfile/DrkRecords.h"
 #include "runfile/DrkRun.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class CConversioneSensori;
@@ -27,6 +30,7 @@ class CDRKRuns;
 class CDRKTratti;
 class CFile;
 class CTime;
+class UnitSystem;
 struct MATH_CHANNEL_DEF;
 
 // One entry of a result-code table.
@@ -72,7 +76,7 @@ enum DrkResult
 constexpr int DRK_MESSAGE_COUNT = 26;
 constexpr int DRK_DEFAULT_SEGMENTS = 8;
 
-class CDRK : public CObject, public CFileDRK
+class CDRK : public CObject, public CFileDRK, public CFiltri
 {
     DECLARE_DYNAMIC(CDRK)
 
@@ -194,6 +198,10 @@ public:
     // ---- [SECTION] opening and saving
     int OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, int rawValues, int* result,
                     int fileType, int typeOption, int raceLengthType);
+    // The steps of OpenRunFile before the body: clears what an earlier open left, takes the first
+    // backup copy, reads the header and fixed blocks and checks them; on success the folder and
+    // file name are set.
+    BOOL OpenHeader(const CString& path, int fileType, int typeOption, int* result);
     BOOL SaveAnalysis(int* result, int upgrade);
     BOOL WriteRunFileV4(const CString& path, int* result);
     BOOL WriteRunFileV500(const CString& path, int* result);
@@ -261,7 +269,8 @@ public:
     float GetLapTimeBetweenDistances(float from, float to, int lap);
     uint32_t GetTotalTime();
     float GetTotalDistance();
-    void GetTestDate(CTime* out);
+    // FALSE, leaving *out as it was, when the header's date has no month or an hour of 24.
+    BOOL GetTestDate(CTime* out);
 
     // ---- [SECTION] channel set
     BYTE ComputeMeasure(int channel, int rawFlag);
@@ -307,7 +316,49 @@ protected:
     void SetOpened(int16_t opened) { m_opened = opened; }
 
 private:
+    // ---- steps of the opening
+    // Runs the body reader of the file's version; withSamples FALSE reads only the records.
+    int ReadBodyOfVersion(const CString& path, BOOL withSamples, int* result);
+    int ReadBodyOld(const CString& path, BOOL withSamples, int* result);
+    int ReadBodyV400(const CString& path, BOOL withSamples, int* result);
+    int ReadBodyV500(const CString& path, BOOL withSamples, int* result);
+    int ReadBodyV600(const CString& path, BOOL withSamples, int* result);
+    // Applies the math-channel definitions of the engine that ask to be inserted.
+    void ApplyMathDefinitions();
+    void AddLoggerPredefinedChannels();
+    // After a math channel was added or changed: the speed channel when the definition asks for
+    // it, every math channel computed again, the model marked modified.
+    void FinishMathChannelChange(int channel, int32_t speedReference);
+    // The channel records are read once to repair the header counts, then again for the repaired
+    // counts; readRecords reads them from the file into the allocated arrays.
+    // Stores the real file length when the stored one differs, and marks the model modified.
+    void KeepRealLength(uint64_t fileLength);
+    // Reads the raw samples from the position once their sizes are checked against the channels,
+    // the buffer and the file; then points the channels at them.
+    BOOL ReadRawSamplesAt(CFile& file, uint64_t position, uint64_t fileLength);
+    // The records of versions 500 and 550 in their layout, padded past the next 64 KB boundary.
+    void AppendLoggerLayoutRecords(std::string& bytes) const;
+    // Writer of versions 500 to 599: the records, for 550 the samples of logged channels 0 and 1,
+    // then the logger data the file held, each part on its own 64 KB boundary.
+    BOOL WriteLoggerLayout(const CString& path, BOOL withTwoChannels, int* result);
+    BOOL ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords, BOOL withSamples, int readFailure,
+                                     int* result);
+    // Drops every array, buffer, collection and fixed block: a failed open leaves an empty model.
+    void ClearModel();
+
     void BuildMessageTable();
+    // The application's unit system, which the model's distances and temperatures follow.
+    const UnitSystem& GetUnitSystem() const;
+    // Whether the index names a channel of the speed category, opened or not.
+    bool IsSpeedCategoryIndex(int channel) const;
+    // Frequency (Hz) and period (ms) of a channel's sampling-rate code; 0 for an unknown code.
+    static int16_t RateFrequency(const DRK_MEASURE& record);
+    static int16_t RatePeriod(const DRK_MEASURE& record);
+    // Interpolated value of a channel at a time from the start of the file; the last sample at or
+    // past the last sample's time.
+    float InterpolateSamples(int channel, uint64_t fileTime);
+    // Time at which the table reaches a distance, interpolated in the interval [i, j].
+    static double TimeInTableInterval(const std::vector<float>& table, int lower, int upper, double distance);
     int FindNextChannelWhere(int channel, bool (*matches)(const DRK_MEASURE&)) const;
 
     CDRKMisure* m_measures = nullptr;
@@ -337,6 +388,7 @@ private:
     std::vector<float*> m_floatPointers;     // per channel, into m_floatSamples
     int m_loadBody = 0;
     int m_loggerDataSize = 0;
+    int m_droppedMathChannels = 0;           // old-layout math channels dropped by the last read
     std::vector<float> m_distanceTable;      // distance every 100 ms from the start of the file
     std::vector<DRK_MEASURE_RT> m_measureRuntime;
     int m_modified = 0;
@@ -347,4 +399,5 @@ private:
     int m_maxSegments = DRK_DEFAULT_SEGMENTS;
     BYTE m_processingOn = 1;
     float m_speedFactor = 0.0f;
+    float m_referenceLapLength = 0.0f;       // never changed; the limit of GetLapTimeBetweenDistances
 };

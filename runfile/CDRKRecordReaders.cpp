@@ -3,7 +3,8 @@
 
 #include "runfile/CDRK.h"
 
-#include <cstdio>
+#include "platform/core/CFile.h"
+
 #include <cstring>
 #include <limits>
 
@@ -13,34 +14,29 @@ namespace {
 class FileOnDisk
 {
 public:
-    explicit FileOnDisk(const char* path) : m_file(std::fopen(path, "rb"))
+    explicit FileOnDisk(const CString& path)
     {
-        if (m_file && std::fseek(m_file, 0, SEEK_END) == 0) {
-            const long size = std::ftell(m_file);
-            m_size = size < 0 ? 0 : static_cast<uint64_t>(size);
-        }
+        if (m_file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone))
+            m_size = m_file.GetLength();
     }
-    ~FileOnDisk()
-    {
-        if (m_file)
-            std::fclose(m_file);
-    }
-    FileOnDisk(const FileOnDisk&) = delete;
-    FileOnDisk& operator=(const FileOnDisk&) = delete;
 
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file.IsOpen(); }
 
     bool ReadAt(int64_t offset, void* buffer, size_t size)
     {
-        if (!m_file || offset < 0 || static_cast<uint64_t>(offset) + size > m_size)
+        if (!IsOpen() || offset < 0 || static_cast<uint64_t>(offset) + size > m_size)
             return false;
-        if (std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0)
+        try {
+            m_file.Seek(offset, CFile::begin);
+            return m_file.Read(buffer, static_cast<UINT>(size)) == size;
+        } catch (CException* e) {
+            e->Delete();
             return false;
-        return std::fread(buffer, 1, size, m_file) == size;
+        }
     }
 
 private:
-    std::FILE* m_file = nullptr;
+    CFile m_file;
     uint64_t m_size = 0;
 };
 

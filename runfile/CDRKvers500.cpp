@@ -1,7 +1,14 @@
 #include "runfile/CDRKvers500.h"
 
+#include "platform/core/CTime.h"
+#include "platform/core/FileSystem.h"
+#include "runfile/LoggerDownload.h"
+
+#include <filesystem>
 #include <cstring>
 #include <iterator>
+#include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -52,4 +59,67 @@ void CDRK::CDRKvers500::GetMessage(int code, CString* text, CString* key, CStrin
     *text = found->text;
     *key = found->key;
     *table = "MSG_TABLE";
+}
+
+CDRK::CDRKvers500::~CDRKvers500()
+{
+    RemoveWorkFiles();
+}
+
+BOOL CDRK::CDRKvers500::CreateWorkFiles()
+{
+    RemoveWorkFiles();
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        return FALSE;
+    std::string pattern = (temporary / "trov-download-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return FALSE;
+    m_workFolder = pattern;
+    m_downloadPath = m_workFolder + "/ANALYSIS.DAA";
+    m_analysisPath = m_workFolder + "/ANALYSIS.DRA";
+    return TRUE;
+}
+
+void CDRK::CDRKvers500::RemoveWorkFiles()
+{
+    if (m_workFolder.empty())
+        return;
+    ::unlink(m_downloadPath.c_str());
+    ::unlink(m_analysisPath.c_str());
+    ::rmdir(m_workFolder.c_str());
+    m_workFolder.clear();
+    m_downloadPath.clear();
+    m_analysisPath.clear();
+}
+
+int CDRK::CDRKvers500::ConvertDownload(BYTE familyCode, int* result)
+{
+    *result = LOGGER_OK;
+    try {
+        // A download that cannot be read is a failure the user must see, not "All OK.".
+        std::string download;
+        if (m_downloadPath.empty() || !platform::core::ReadWholeFile(m_downloadPath, download)) {
+            *result = LOGGER_CANNOT_OPEN;
+            return 0;
+        }
+        const std::span<const BYTE> bytes(reinterpret_cast<const BYTE*>(download.data()), download.size());
+        const CString date = CTime::GetCurrentTime().Format("%d-%m-%y %H:%M:%S");
+        const LOGGER_DOWNLOAD decoded = DecodeLoggerDownload(bytes, familyCode, date);
+        if (decoded.code != LOGGER_OK) {
+            *result = decoded.code;
+            return 0;
+        }
+        const std::vector<BYTE> analysis = BuildAnalysisFile(decoded, bytes);
+        const std::string_view text(reinterpret_cast<const char*>(analysis.data()), analysis.size());
+        if (!platform::core::WriteFileAtomically(m_analysisPath, text)) {
+            *result = LOGGER_CANNOT_OPEN;
+            return 0;
+        }
+    } catch (const std::bad_alloc&) {
+        *result = LOGGER_NO_MEMORY;
+        return 0;
+    }
+    return 1;
 }

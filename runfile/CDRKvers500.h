@@ -4,13 +4,23 @@
 
 #include "runfile/CDRK.h"
 
+#include <string>
+
 class CDRK::CDRKvers500
 {
 public:
     CDRKvers500();
-    virtual ~CDRKvers500() = default;
+    // Removes the work files and their folder.
+    virtual ~CDRKvers500();
     CDRKvers500(const CDRKvers500&) = delete;
     CDRKvers500& operator=(const CDRKvers500&) = delete;
+
+    // Makes a fresh private folder under the system's temporary folder for the download
+    // ("ANALYSIS.DAA") and the analysis file ("ANALYSIS.DRA"), so that conversions never share or
+    // leave files; FALSE when it cannot be made. Both files go with the object.
+    BOOL CreateWorkFiles();
+    const std::string& GetDownloadPath() const { return m_downloadPath; }
+    const std::string& GetAnalysisPath() const { return m_analysisPath; }
 
     // Decodes the download into the analysis file; 1 when it was built, else 0 with the code set.
     int ConvertDownload(BYTE familyCode, int* result);
@@ -29,5 +39,10 @@ private:
     static_assert(sizeof(MESSAGE_ENTRY) == 284);
     static constexpr int MESSAGE_COUNT = 5;
 
+    void RemoveWorkFiles();
+
     MESSAGE_ENTRY m_messages[MESSAGE_COUNT]{};
+    std::string m_workFolder;
+    std::string m_downloadPath;
+    std::string m_analysisPath;
 };

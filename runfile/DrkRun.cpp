@@ -1,5 +1,8 @@
 #include "runfile/DrkRun.h"
 
+#include "platform/core/Clock.h"
+
+#include <cstring>
 #include <iterator>
 
 #define DRK_RUN_FIELD(column, field, type) \
@@ -98,3 +101,26 @@ const DRK_RUN_TIME_PAIR DRK_RUN_TIME_PAIRS[12] = {
 };
 
 #undef DRK_RUN_PAIR
+
+DRK_RUN MakeFreshRunRecord()
+{
+    DRK_RUN record{};
+    record.dateTime = platform::core::WallClockSeconds();
+    return record;
+}
+
+void FillTenThousandthsFromMilliseconds(DRK_RUN& record)
+{
+    // The fields are unaligned inside the packed record: read and write them as bytes.
+    BYTE* bytes = reinterpret_cast<BYTE*>(&record);
+    for (const DRK_RUN_TIME_PAIR& pair : DRK_RUN_TIME_PAIRS) {
+        int32_t tenThousandths = 0;
+        std::memcpy(&tenThousandths, bytes + pair.tenThousandthsOffset, sizeof(int32_t));
+        if (tenThousandths != 0)
+            continue;
+        int32_t milliseconds = 0;
+        std::memcpy(&milliseconds, bytes + pair.millisecondsOffset, sizeof(int32_t));
+        tenThousandths = static_cast<int32_t>(static_cast<uint32_t>(milliseconds) * 10u);
+        std::memcpy(bytes + pair.tenThousandthsOffset, &tenThousandths, sizeof(int32_t));
+    }
+}

@@ -127,3 +127,9 @@ struct DRK_RUN_TIME_PAIR
 };
 
 extern const DRK_RUN_TIME_PAIR DRK_RUN_TIME_PAIRS[12];
+
+// A run record made for a run that had none: all zero but its date, which is now.
+DRK_RUN MakeFreshRunRecord();
+
+// Fills each 1/10000-s field that is 0 with 10 x its millisecond counterpart.
+void FillTenThousandthsFromMilliseconds(DRK_RUN& record);

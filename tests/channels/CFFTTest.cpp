@@ -1,5 +1,7 @@
 #include "channels/CFFT.h"
 
+#include "tests/support/TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,13 +10,7 @@
 
 namespace {
 
-std::vector<float> TestSignal(size_t count)
-{
-    std::vector<float> signal(count);
-    for (size_t k = 0; k < count; ++k)
-        signal[k] = static_cast<float>(static_cast<int>((k * 7919) % 97) - 48) / 16.0f;
-    return signal;
-}
+using trov::test::ModularSignal;
 
 void Compute(CFFT& spectrum, const std::vector<float>& samples, int16_t periodMs)
 {
@@ -30,7 +26,7 @@ void Compute(CFFT& spectrum, const std::vector<float>& samples, int16_t periodMs
 TEST(CFFT, SpectrumMatchesNumpyWithPositiveSignAndSmoothedLevels)
 {
     CFFT spectrum;
-    Compute(spectrum, TestSignal(64), 10);
+    Compute(spectrum, ModularSignal(64), 10);
     ASSERT_EQ(spectrum.GetBinCount(), 17);
     const double re[] = {-0.103515625, -0.159858435, -0.436001241, 0.124571532, 0.181989685,
                          -0.400986522, -0.230938643, 0.285688162, -0.0859375, -0.457563162,

@@ -1,5 +1,7 @@
 #include "channels/CIstogramma.h"
 
+#include "tests/support/TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,15 +10,7 @@
 
 namespace {
 
-// ((k x mul) mod modulus - offset) / divisor: exactly representable, repeatable values.
-std::vector<float> TestSignal(size_t count, int mul = 7919, int modulus = 97, int offset = 48,
-                              float divisor = 16.0f)
-{
-    std::vector<float> signal(count);
-    for (size_t k = 0; k < count; ++k)
-        signal[k] = static_cast<float>(static_cast<int>((k * mul) % modulus) - offset) / divisor;
-    return signal;
-}
+using trov::test::ModularSignal;
 
 constexpr float LOW = -2.0f;
 constexpr float HIGH = 2.5f;
@@ -46,7 +40,7 @@ float PercentTotal(const CIstogramma& h, int bins)
 TEST(CIstogramma, MatchesNumpyHistogramWithUpperLimitAbove)
 {
     CIstogramma h(50, 20);
-    Compute(h, TestSignal(200), LOW, HIGH, BINS);
+    Compute(h, ModularSignal(200), LOW, HIGH, BINS);
     const int counts[BINS] = {17, 17, 16, 16, 17, 17, 16, 16, 16};
     for (int j = 0; j < BINS; ++j) {
         EXPECT_EQ(h.GetBinCount(j), counts[j]) << j;
@@ -82,8 +76,8 @@ TEST(CIstogramma, SwappedLimitsCountTheSameAndKeepTheirOrder)
 {
     CIstogramma ordered(50, 20);
     CIstogramma swapped(50, 20);
-    Compute(ordered, TestSignal(200), LOW, HIGH, BINS);
-    Compute(swapped, TestSignal(200), HIGH, LOW, BINS);
+    Compute(ordered, ModularSignal(200), LOW, HIGH, BINS);
+    Compute(swapped, ModularSignal(200), HIGH, LOW, BINS);
     for (int j = 0; j < BINS; ++j)
         EXPECT_EQ(swapped.GetBinCount(j), ordered.GetBinCount(j));
     EXPECT_EQ(swapped.GetCountBelow(), ordered.GetCountBelow());
@@ -110,7 +104,7 @@ TEST(CIstogramma, SmoothingAveragesInnerPercentagesOnly)
 {
     CIstogramma raw(50, 0);
     CIstogramma smoothed(50, 0);
-    const std::vector<float> values = TestSignal(200);
+    const std::vector<float> values = ModularSignal(200);
     Compute(raw, values, LOW, HIGH, BINS);
     Compute(smoothed, values, LOW, HIGH, BINS, true);
     EXPECT_EQ(smoothed.GetBinPercent(0), raw.GetBinPercent(0));
@@ -190,8 +184,8 @@ TEST(CIstogramma, NormalCurveFollowsItsTableAndRamps)
 // Expected groups from numpy.
 TEST(CIstogramma, SecondChannelIsHistogrammedPerBandOfTheFirst)
 {
-    const std::vector<float> a = TestSignal(200);
-    const std::vector<float> b = TestSignal(200, 101, 53, 26, 8.0f);
+    const std::vector<float> a = ModularSignal(200);
+    const std::vector<float> b = ModularSignal(200, 101, 53, 26, 8.0f);
     const float lowB = -2.0f;
     const float highB = 2.0f;
     CIstogramma h(50, 20);

@@ -1,5 +1,7 @@
 #include "channels/FourierTransforms.h"
 
+#include "tests/support/TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,15 +11,9 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
+using trov::test::ModularSignal;
 
-std::vector<float> TestSignal(size_t count)
-{
-    std::vector<float> signal(count);
-    for (size_t k = 0; k < count; ++k)
-        signal[k] = static_cast<float>(static_cast<int>((k * 7919) % 97) - 48) / 16.0f;
-    return signal;
-}
+constexpr double PI = std::numbers::pi;
 
 // 16 complex points with exactly representable parts, interleaved.
 std::vector<double> ComplexTestPoints()
@@ -96,7 +92,7 @@ TEST(FourierTransforms, FftBitReversePermutesAndIsAnInvolution)
 // 12 samples analyse the centred 8 (2..9); numpy.fft.fft of them, conjugated.
 TEST(FourierTransforms, ComputeFftTransformsTheCentredPowerOfTwoWindow)
 {
-    const Transformed t = RunComputeFft(TestSignal(12));
+    const Transformed t = RunComputeFft(ModularSignal(12));
     ASSERT_EQ(t.count, 8u);
     const double re[] = {1, 0.911834861, 2.6875, -7.66183486, -3.375, -7.66183486, 2.6875,
                          0.911834861};
@@ -177,7 +173,7 @@ TEST(FourierTransforms, DftDirectRefusals)
 // Two frames of 128 from 300 samples (block 22..277), mean removed; reference from numpy.
 TEST(FourierTransforms, PowerSpectrumAveragedMatchesNumpyFrames)
 {
-    const std::vector<float> samples = TestSignal(300);
+    const std::vector<float> samples = ModularSignal(300);
     auto record = std::make_unique<AVERAGED_SPECTRUM>();
     PowerSpectrumAveraged(samples.data(), 300, 10, record.get());
     EXPECT_EQ(record->frameLength, 128);
@@ -388,6 +384,7 @@ TEST(FourierTransforms, LengthsThatAreNotPowersOfTwoAreRefused)
     FftReal(12, 1.0, 0.5, a.data());
     FftTabDct(12, 1, a.data(), tables.ip, tables.w.data());
     FftComplex(12, 1.0, 0.5, a.data());
+    FftBitReverse(12, a.data());
     FftBitReverseReal(12, a.data());
     EXPECT_EQ(a, original);
     EXPECT_EQ(tables.ip[0], 0);

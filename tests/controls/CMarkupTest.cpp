@@ -124,7 +124,7 @@ TEST(CMarkup, WrittenProfileIndentsAndReadsBackInOrder)
                                                "\t<Count>2</Count>\r\n"
                                                "\t<View>\r\n"
                                                "\t\t<Name>Speed &lt;&amp;&gt; \"rpm\"</Name>\r\n"
-                            "\t\t<Driver>J\u00fcrgen</Driver>\r\n"
+                                               "\t\t<Driver>J\u00fcrgen</Driver>\r\n"
                                                "\t\t<Colour>16744448</Colour>\r\n"
                                                "\t\t<Scale>1.500000</Scale>\r\n"
                                                "\t\t<Visible>1</Visible>\r\n"
@@ -387,7 +387,7 @@ TEST(CMarkup, TextsUnescapeEntitiesAndKeepCdataRaw)
     EXPECT_EQ(text, "x &amp y&<>'\"");
 }
 
-TEST(CMarkup, BufferGettersFillTheWholeBuffer)
+TEST(CMarkup, BufferGettersCopyFixedSizeFields)
 {
     CMarkup xml("<R><S>abc</S><L>abcdefgh</L><E></E></R>");
     xml.FindElement();
@@ -395,7 +395,7 @@ TEST(CMarkup, BufferGettersFillTheWholeBuffer)
     char buffer[6];
     std::memset(buffer, 'x', sizeof buffer);
     xml.GetString(buffer, 6, "S", "zz");
-    EXPECT_EQ(std::string(buffer, 6), std::string("abc\0\0\0", 6)) << "no stale bytes after a short text";
+    EXPECT_EQ(std::string(buffer, 6), "abcxxx") << "a text is copied without a terminator";
     xml.GetString(buffer, 6, "L", "zz");
     EXPECT_EQ(std::string(buffer, 6), "abcdef");
     unsigned char bytes[4];

@@ -7,6 +7,17 @@
 
 namespace {
 
+// Names that stand for combinations agree with their parts.
+static_assert(WS_OVERLAPPEDWINDOW ==
+              (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+static_assert(WS_POPUPWINDOW == (WS_POPUP | WS_BORDER | WS_SYSMENU));
+static_assert(WS_CAPTION == (WS_BORDER | WS_DLGFRAME));
+static_assert(WS_EX_OVERLAPPEDWINDOW == (WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE));
+static_assert(WS_EX_PALETTEWINDOW == (WS_EX_WINDOWEDGE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
+static_assert(LBS_STANDARD == (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER));
+static_assert(DS_SHELLFONT == (DS_SETFONT | DS_FIXEDSYS));
+static_assert(BS_CENTER == (BS_LEFT | BS_RIGHT) && BS_VCENTER == (BS_TOP | BS_BOTTOM));
+
 struct Expected
 {
     const char* statement;

@@ -54,9 +54,10 @@ TEST(CGPSDataManager, ReceiverLogToTrackFileAndChannels)
     // The run file's time base: 10 samples a second for 20 s.
     const GPS_TIMEBASE base{10, 200, 0};
     EXPECT_FALSE(manager.ResampleRun(7, base));
-    EXPECT_TRUE(manager.GetRunChannels(7).empty());
+    EXPECT_EQ(manager.GetRunChannels(7), nullptr);
     ASSERT_TRUE(manager.ResampleRun(2, base));
-    const GPS_CHANNEL_MAP& channels = manager.GetRunChannels(2);
+    ASSERT_NE(manager.GetRunChannels(2), nullptr);
+    const GPS_CHANNEL_MAP& channels = *manager.GetRunChannels(2);
     ASSERT_EQ(channels.size(), 7u);
     const std::vector<float>& speed = channels.at(GPS_KEY_SPEED);
     ASSERT_EQ(speed.size(), 200u);
@@ -82,7 +83,7 @@ TEST(CGPSDataManager, ReceiverLogToTrackFileAndChannels)
     EXPECT_EQ(std::memcmp(read->Samples().data(), merged->Samples().data(),
                           merged->Samples().size() * sizeof(PSOL_SAMPLE)), 0);
     ASSERT_TRUE(later.ResampleRun(2, base));
-    EXPECT_EQ(later.GetRunChannels(2), channels);
+    EXPECT_EQ(*later.GetRunChannels(2), channels);
 }
 
 TEST(CGPSDataManager, SegmentsMergeOntoTheRunStarts)

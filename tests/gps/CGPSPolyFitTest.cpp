@@ -67,4 +67,32 @@ TEST(CGPSPolyFit, FailuresLeaveNoOrPreviousCoefficients)
     EXPECT_FALSE(!c.empty() && std::isfinite(EvaluatePolynomial(c, 0.5)));
 }
 
+TEST(CGPSPolyFit, ReusedFitsEqualFreshOnes)
+{
+    // One fitter across a sequence of fits, as the passes use it, against a fresh fitter each time.
+    struct Step
+    {
+        std::vector<double> x, y, sigma;
+        uint8_t degree;
+    };
+    const Step steps[] = {
+        {{-100, 0, 100, 200}, {1, 2, 4, 7}, {0.5, 0.5, 0.5, 0.5}, 2},
+        {{-100, 0, 100, 200}, {3, -1, 0, 2}, {0.5, 0.5, 0.5, 0.5}, 2}, // same times and sigmas
+        {{-100, 0, 100, 200}, {3, -1, 0, 2}, {0.5, 0.1, 0.5, 0.5}, 2}, // another sigma
+        {{-100, 0, 100, 200}, {3, -1, 0, 2}, {0.5, 0.1, 0.5, 0.5}, 1}, // another degree
+        {{-50, 0, 100, 200}, {3, -1, 0, 2}, {0.5, 0.1, 0.5, 0.5}, 1},  // another time
+        {{0, 0, 0}, {1, 2, 3}, {1, 1, 1}, 1},                           // fails
+        {{0, 0, 0}, {4, 5, 6}, {1, 1, 1}, 1},                           // fails again
+        {{0, 1, 2}, {4, 5, 6}, {1, 1, 1}, 1},
+    };
+    CGPSPolyFit reused;
+    for (const Step& step : steps) {
+        std::vector<double> kept{7}, fresh{7};
+        const int keptResult = reused.Fit(step.x, step.y, step.sigma, step.degree, kept);
+        const int freshResult = CGPSPolyFit().Fit(step.x, step.y, step.sigma, step.degree, fresh);
+        EXPECT_EQ(keptResult, freshResult);
+        EXPECT_EQ(kept, fresh);
+    }
+}
+
 } // namespace

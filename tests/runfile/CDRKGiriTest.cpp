@@ -16,8 +16,7 @@ protected:
     {
         RunFileContent content = SampleRunFile(451);
         content.laps = std::move(laps);
-        const std::string path = m_folder.Path("laps.drk");
-        ASSERT_TRUE(WriteRunFile(path, content));
+        const std::string path = WriteRunFile(m_folder, "laps.drk", content);
         ASSERT_TRUE(m_model.LoadRecords(path));
     }
 
@@ -52,9 +51,8 @@ TEST_F(Laps, WrappedAccessAndItsInvalidIndex)
 
     RunFileContent empty = SampleRunFile(451);
     empty.laps.clear();
-    ASSERT_TRUE(WriteRunFile(m_folder.Path("empty.drk"), empty));
     LoadedModel noLaps;
-    ASSERT_TRUE(noLaps.LoadRecords(m_folder.Path("empty.drk")));
+    ASSERT_TRUE(noLaps.LoadRecords(WriteRunFile(m_folder, "empty.drk", empty)));
     const CDRKGiri none(&noLaps);
     EXPECT_EQ(nullptr, none.GetAtWrapped(5));
     EXPECT_EQ(0, noLaps.CountIncludedLaps());

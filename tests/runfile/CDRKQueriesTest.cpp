@@ -13,8 +13,7 @@ class Queries : public ::testing::Test
 protected:
     void Load(const RunFileContent& content)
     {
-        const std::string path = m_folder.Path("queries.drk");
-        ASSERT_TRUE(WriteRunFile(path, content));
+        const std::string path = WriteRunFile(m_folder, "queries.drk", content);
         ASSERT_TRUE(m_model.LoadRecords(path));
     }
 

@@ -16,9 +16,7 @@ protected:
     // Writes the bytes and points the model at them.
     void UseFile(const std::vector<uint8_t>& bytes)
     {
-        const std::string path = m_folder.Path("run.drk");
-        ASSERT_TRUE(WriteBytes(path, bytes));
-        m_model.SetFilePath(path.c_str());
+        m_model.SetFilePath(WriteRunFile(m_folder, "run.drk", bytes).c_str());
     }
 
     TempFolder m_folder;
@@ -116,7 +114,7 @@ TEST_F(RecordReaders, AThirdChannelRecordOfVersion600IsReadAt4416)
 
 TEST_F(RecordReaders, AFileThatDoesNotOpenGivesMinusOneAndClearedBuffers)
 {
-    m_model.SetFilePath(m_folder.Path("missing.drk").c_str());
+    m_model.SetFilePath((m_folder / "missing.drk").c_str());
     DRK_MEASURE measure;
     Fill(&measure);
     EXPECT_EQ(-1, m_model.ReadMeasureRecord(&measure, 0));

@@ -65,15 +65,14 @@ TEST(CDRK, NewModelIsEmptyAndNotOpened)
 TEST(CDRK, FindMeasureMatchesNamesExactly)
 {
     TempFolder folder;
-    const std::string path = folder.Path("Test 1.drk");
-    ASSERT_TRUE(WriteRunFile(path, SampleRunFile(451)));
+    const std::string path = WriteRunFile(folder, "Test 1.drk", SampleRunFile(451));
     LoadedModel model;
     ASSERT_TRUE(model.LoadRecords(path));
     EXPECT_EQ(1, model.FindMeasure("RPM"));
     EXPECT_EQ(-1, model.FindMeasure("rpm"));
     EXPECT_EQ(2, model.FindMeasure("Power"));
     EXPECT_EQ(-1, model.FindMeasure("Pow"));
-    EXPECT_STREQ((folder.Path("") ).c_str(), model.GetFolder());
+    EXPECT_STREQ((folder.Path() + "/").c_str(), model.GetFolder());
     EXPECT_STREQ("Test 1.drk", model.GetFileName());
 }
 

@@ -3,6 +3,8 @@
 #include "runfile/DrkRecords.h"
 #include "runfile/DrkRun.h"
 
+#include "platform/core/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -128,6 +130,30 @@ TEST(DrkRun, ColumnsNameFieldsInsideTheRecordAndTimePairsMatchTheirCounterparts)
         EXPECT_EQ(expectedPairs[i][0], DRK_RUN_TIME_PAIRS[i].tenThousandthsOffset) << i;
         EXPECT_EQ(expectedPairs[i][1], DRK_RUN_TIME_PAIRS[i].millisecondsOffset) << i;
     }
+}
+
+TEST(DrkRun, FreshRecordIsZeroButItsCreationDate)
+{
+    platform::core::FakeClock clock(1765700000);
+    DRK_RUN record = MakeFreshRunRecord();
+    EXPECT_EQ(1765700000, +record.dateTime);
+    record.dateTime = 0;
+    const DRK_RUN zero{};
+    EXPECT_EQ(0, std::memcmp(&zero, &record, sizeof(DRK_RUN)));
+}
+
+TEST(DrkRun, EmptyTenThousandthFieldsAreFilledFromTheirMillisecondCounterparts)
+{
+    DRK_RUN record{};
+    record.time0060 = 987;
+    record.time0330 = 4000;
+    record.timeNew0330 = 39871; // already set: kept
+    record.rpm121Time = 12;
+    FillTenThousandthsFromMilliseconds(record);
+    EXPECT_EQ(9870, +record.timeNew0060);
+    EXPECT_EQ(39871, +record.timeNew0330);
+    EXPECT_EQ(120, +record.timeNewRpm121Time);
+    EXPECT_EQ(0, +record.timeNewDialIn);
 }
 
 } // namespace

@@ -1,8 +1,5 @@
 #include "tests/runfile/RunFileFixture.h"
 
-#include <atomic>
-#include <unistd.h>
-
 namespace trov::test {
 
 bool LoadedModel::LoadRecords(const std::string& path)
@@ -31,18 +28,15 @@ bool LoadedModel::LoadRecords(const std::string& path)
     return true;
 }
 
-TempFolder::TempFolder()
+std::string WriteRunFile(const TempFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    static std::atomic<int> counter{0};
-    m_folder = std::filesystem::temp_directory_path() /
-               ("trov-runfile-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(m_folder);
+    folder.WriteFile(name, AsText(bytes));
+    return folder / name;
 }
 
-TempFolder::~TempFolder()
+std::string WriteRunFile(const TempFolder& folder, const std::string& name, const RunFileContent& content)
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
+    return WriteRunFile(folder, name, BuildRunFile(content));
 }
 
 } // namespace trov::test

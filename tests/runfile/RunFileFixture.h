@@ -3,8 +3,8 @@
 
 #include "runfile/CDRK.h"
 #include "tests/support/RunFileWriter.h"
+#include "tests/support/TempFolder.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,18 +20,8 @@ public:
     using CDRK::SetOpened;
 };
 
-// A temporary folder removed with the fixture.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string Path(const std::string& name) const { return (m_folder / name).string(); }
-
-private:
-    std::filesystem::path m_folder;
-};
+// Writes the file into the folder and gives its path.
+std::string WriteRunFile(const TempFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes);
+std::string WriteRunFile(const TempFolder& folder, const std::string& name, const RunFileContent& content);
 
 } // namespace trov::test

@@ -1,7 +1,6 @@
 #include "tests/support/RunFileWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -292,20 +291,6 @@ std::vector<uint8_t> BuildRunFile(const RunFileContent& content)
     if (content.version < DRK_VERSION_600)
         return BuildV550(content, header);
     return BuildV600(content, header);
-}
-
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
-bool WriteRunFile(const std::string& path, const RunFileContent& content)
-{
-    return WriteBytes(path, BuildRunFile(content));
 }
 
 RunFileContent SampleRunFile(int version)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trov::test {
@@ -54,8 +55,12 @@ struct RunFileContent
 
 // The bytes of the file.
 std::vector<uint8_t> BuildRunFile(const RunFileContent& content);
-bool WriteRunFile(const std::string& path, const RunFileContent& content);
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The same bytes seen as text, for the file writers that take text.
+inline std::string_view AsText(const std::vector<uint8_t>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // A small file of the version: two logged channels (one of them speed), one math channel, three
 // laps in two runs with their run records (version 600), and one CC record (version 600).

@@ -1,0 +1,280 @@
+// Writing the analysis back into the run file, in the file's own version. The new content goes to a
+// temporary file in the run file's own folder and is renamed over it, so that the file on disk is
+// always either the old one or the whole new one.
+
+#include "runfile/CDRK.h"
+
+#include "app/CQORGestioneUtility.h"
+#include "platform/core/FileSystem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+const char* const SAVE_COPY_NAME = "QOR_AnalysisDrk.bak";
+
+template <class T>
+void Append(std::string& bytes, const T& record)
+{
+    bytes.append(reinterpret_cast<const char*>(&record), sizeof(T));
+}
+
+template <class T>
+void AppendAll(std::string& bytes, const std::vector<T>& records)
+{
+    bytes.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T));
+}
+
+uint32_t SumOf(const void* data, size_t size)
+{
+    int32_t sum = 0;
+    ByteSumChecksum(static_cast<const BYTE*>(data), static_cast<uint32_t>(size), &sum);
+    return static_cast<uint32_t>(sum);
+}
+
+// A version-600 block: its header with the payload's byte sum, then the payload.
+template <class First, class Second = First>
+void AppendBlock(std::string& bytes, uint16_t tag, const First& first, const Second* second = nullptr)
+{
+    DRK_BLOCK_HEADER block{};
+    block.tag = tag;
+    block.version = DRK_VERSION_600;
+    block.byteSum = SumOf(&first, sizeof(First)) + (second != nullptr ? SumOf(second, sizeof(Second)) : 0);
+    Append(bytes, block);
+    Append(bytes, first);
+    if (second != nullptr)
+        Append(bytes, *second);
+}
+
+// Zero bytes up to the first multiple of 64 KB strictly above the current end.
+void PadPastBoundary(std::string& bytes)
+{
+    const size_t boundary = (bytes.size() / DRK_V550_ALIGNMENT + 1) * DRK_V550_ALIGNMENT;
+    bytes.append(boundary - bytes.size(), '\0');
+}
+
+// The bytes of the file from the position to its end; false when the file cannot be read.
+bool ReadFileTail(const CString& path, uint64_t position, std::string& tail)
+{
+    std::string whole;
+    if (!platform::core::ReadWholeFile(path.GetString(), whole))
+        return false;
+    tail = position < whole.size() ? whole.substr(position) : std::string();
+    return true;
+}
+
+BOOL WriteOrFail(const CString& path, const std::string& bytes, int* result)
+{
+    if (platform::core::WriteFileAtomically(path.GetString(), bytes))
+        return TRUE;
+    *result = DRK_ERROR_WRITING;
+    return FALSE;
+}
+
+} // namespace
+
+BOOL CDRK::SaveAnalysis(int* result, int upgrade)
+{
+    int ignored = DRK_ALL_OK;
+    if (result == nullptr)
+        result = &ignored;
+    *result = DRK_ALL_OK;
+    const CString path = GetFilePath();
+    if (m_loadBody == 0)
+        return SaveFixedBlocks(result);
+
+    const CString copy = m_folder + SAVE_COPY_NAME;
+    CopyFile(path, copy, FALSE);
+    if (upgrade == 400) {
+        UpgradeTo450(path);
+        UpgradeTo600(path);
+    } else if (upgrade == 600) {
+        UpgradeTo600(path);
+    }
+    const int version = m_header.version;
+    BOOL written = FALSE;
+    if (version < DRK_VERSION_500)
+        written = WriteRunFileV4(path, result);
+    else if (version < DRK_VERSION_550)
+        written = WriteRunFileV500(path, result);
+    else if (version < DRK_VERSION_600)
+        written = WriteRunFileV550(path, result);
+    else
+        written = WriteRunFileV600Blocks(path, result);
+    if (written)
+        DeleteFile(copy);
+    return written;
+}
+
+BOOL CDRK::WriteRunFileV4(const CString& path, int* result)
+{
+    FindBestRunTimes();
+    std::string bytes;
+    const size_t rawBytes = m_header.rawSize;
+    try {
+        bytes.reserve(DRK_FIXED_SIZE_V400 + m_measureRecords.size() * sizeof(DRK_MEASURE) +
+                      m_lapRecords.size() * sizeof(DRK_LAP) + rawBytes);
+        Append(bytes, m_header);
+        Append(bytes, m_description);
+        AppendAll(bytes, m_measureRecords);
+        AppendAll(bytes, m_lapRecords);
+        const size_t held = std::min(rawBytes, m_rawSamples.size() * sizeof(uint16_t));
+        bytes.append(reinterpret_cast<const char*>(m_rawSamples.data()), held);
+        bytes.append(rawBytes - held, '\0');
+    } catch (const std::bad_alloc&) {
+        *result = DRK_ERROR_WRITING;
+        return FALSE;
+    }
+    return WriteOrFail(path, bytes, result);
+}
+
+int CDRK::UpgradeTo450(const CString& /*path*/)
+{
+    m_header.version = DRK_VERSION_450;
+    return 1;
+}
+
+void CDRK::AppendLoggerLayoutRecords(std::string& bytes) const
+{
+    Append(bytes, m_header);
+    Append(bytes, m_fileInfo);
+    Append(bytes, m_description);
+    Append(bytes, m_descriptionExt);
+    for (size_t c = 0; c < m_measureRecords.size(); ++c) {
+        Append(bytes, m_measureRecords[c]);
+        Append(bytes, c < m_measureExtRecords.size() ? m_measureExtRecords[c] : DRK_MEASURE_EXT{});
+    }
+    for (size_t l = 0; l < m_lapRecords.size(); ++l) {
+        Append(bytes, m_lapRecords[l]);
+        Append(bytes, l < m_lapInfoRecords.size() ? m_lapInfoRecords[l] : DRK_LAP_INFO{});
+    }
+    PadPastBoundary(bytes);
+}
+
+BOOL CDRK::WriteLoggerLayout(const CString& path, BOOL withTwoChannels, int* result)
+{
+    // The logger data behind the records is kept as it stands in the file.
+    std::string loggerData;
+    if (!ReadFileTail(path, m_fileInfo.dataOffset, loggerData)) {
+        *result = DRK_ERROR_WRITING;
+        return FALSE;
+    }
+    FindBestRunTimes();
+    std::string bytes;
+    try {
+        AppendLoggerLayoutRecords(bytes);
+        if (withTwoChannels) {
+            for (int c = 0; c < 2 && c < GetLoggedMeasureCount(); ++c) {
+                const uint16_t* samples = m_rawPointers[c];
+                const size_t count = samples != nullptr ? m_measureRecords[c].sampleCount : 0;
+                bytes.append(reinterpret_cast<const char*>(samples), count * sizeof(uint16_t));
+                PadPastBoundary(bytes);
+            }
+        }
+        m_fileInfo.dataOffset = static_cast<uint32_t>(bytes.size());
+        std::memcpy(bytes.data() + sizeof(DRK_HEADER), &m_fileInfo, sizeof(m_fileInfo));
+        bytes += loggerData;
+    } catch (const std::bad_alloc&) {
+        *result = DRK_ERROR_WRITING;
+        return FALSE;
+    }
+    return WriteOrFail(path, bytes, result);
+}
+
+BOOL CDRK::WriteRunFileV500(const CString& path, int* result)
+{
+    return WriteLoggerLayout(path, FALSE, result);
+}
+
+BOOL CDRK::WriteRunFileV550(const CString& path, int* result)
+{
+    return WriteLoggerLayout(path, TRUE, result);
+}
+
+BOOL CDRK::WriteRunFileV600Blocks(const CString& path, int* result)
+{
+    FindBestRunTimes();
+    std::string bytes;
+    try {
+        AppendBlock(bytes, DRK_TAG_RD, m_header, &m_fileInfo);
+        AppendBlock(bytes, DRK_TAG_PP, m_description, &m_descriptionExt);
+        AppendBlock(bytes, DRK_TAG_II, m_device);
+        for (size_t c = 0; c < m_measureRecords.size(); ++c) {
+            const DRK_MEASURE_EXT ext = c < m_measureExtRecords.size() ? m_measureExtRecords[c] : DRK_MEASURE_EXT{};
+            AppendBlock(bytes, DRK_TAG_MM, m_measureRecords[c], &ext);
+        }
+        for (size_t l = 0; l < m_lapRecords.size(); ++l) {
+            const DRK_LAP_INFO info = l < m_lapInfoRecords.size() ? m_lapInfoRecords[l] : DRK_LAP_INFO{};
+            AppendBlock(bytes, DRK_TAG_GG, m_lapRecords[l], &info);
+        }
+        for (const DRK_RUN& run : m_runRecords)
+            AppendBlock(bytes, DRK_TAG_RR, run);
+        for (const DRK_CC& cc : m_ccRecords)
+            AppendBlock(bytes, DRK_TAG_CC, cc);
+        const size_t rawBytes = m_header.rawSize;
+        const size_t held = std::min(rawBytes, m_rawSamples.size() * sizeof(uint16_t));
+        bytes.append(reinterpret_cast<const char*>(m_rawSamples.data()), held);
+        bytes.append(rawBytes - held, '\0');
+    } catch (const std::bad_alloc&) {
+        *result = DRK_ERROR_WRITING;
+        return FALSE;
+    }
+    return WriteOrFail(path, bytes, result);
+}
+
+BOOL CDRK::SaveFixedBlocks(int* result)
+{
+    const CString path = GetFilePath();
+    const CString copy = m_folder + SAVE_COPY_NAME;
+    CopyFile(path, copy, FALSE);
+    const int version = m_header.version;
+    const uint64_t fixedSize = version < DRK_VERSION_500   ? DRK_FIXED_SIZE_V400
+                               : version < DRK_VERSION_600 ? DRK_FIXED_SIZE_V500
+                                                           : DRK_FIXED_SIZE_V600;
+    std::string rest;
+    if (!ReadFileTail(path, fixedSize, rest)) {
+        *result = DRK_ERROR_WRITING;
+        return FALSE;
+    }
+    std::string bytes;
+    if (version < DRK_VERSION_500) {
+        Append(bytes, m_header);
+        Append(bytes, m_description);
+    } else if (version < DRK_VERSION_600) {
+        Append(bytes, m_header);
+        Append(bytes, m_fileInfo);
+        Append(bytes, m_description);
+        Append(bytes, m_descriptionExt);
+    } else {
+        AppendBlock(bytes, DRK_TAG_RD, m_header, &m_fileInfo);
+        AppendBlock(bytes, DRK_TAG_PP, m_description, &m_descriptionExt);
+        AppendBlock(bytes, DRK_TAG_II, m_device);
+    }
+    bytes += rest;
+    if (!WriteOrFail(path, bytes, result))
+        return FALSE;
+    DeleteFile(copy);
+    return TRUE;
+}
+
+int CDRK::UpgradeTo600(const CString& /*path*/)
+{
+    if (m_header.version == DRK_VERSION_600)
+        return 1;
+    m_fileInfo.previousVersion = static_cast<int16_t>(m_header.version);
+    m_fileInfo.ccCount = 0;
+    m_ccRecords.clear();
+    m_header.version = DRK_VERSION_600;
+    m_measureExtRecords.resize(m_measureRecords.size(), DRK_MEASURE_EXT{});
+    m_lapInfoRecords.resize(m_lapRecords.size(), DRK_LAP_INFO{});
+    // Run records and summaries for every run of the laps that has none yet.
+    SyncRunRecords();
+    m_fileInfo.runCount = static_cast<uint16_t>(m_runRecords.size());
+    m_header.fileLength = static_cast<uint32_t>(
+        (sizeof(DRK_BLOCK_HEADER) + sizeof(DRK_RUN)) * m_runRecords.size() + DRK_V600_BLOCK_GG * m_lapRecords.size() +
+        DRK_V600_BLOCK_MM * m_measureRecords.size() + m_header.rawSize + DRK_FIXED_SIZE_V600);
+    return 1;
+}
