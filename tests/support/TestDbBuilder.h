@@ -1,0 +1,17 @@
+#pragma once
+// Test databases for tests and benchmarks, and a look at a database file through the sqlite3
+// command-line client (an outside reader of what the program wrote).
+
+#include <string>
+
+namespace trov::test {
+
+// Creates "<folder>/DrkTest_DB_200run.db" from the program's own creation script, then runs
+// extraSql on it (e.g. columns of later schema levels); false with a message on error.
+bool CreateTestDatabase(const std::string& folder, const std::string& extraSql = "", std::string* error = nullptr);
+
+// The output of the sqlite3 client for one SQL text on the file ("list" mode, '|' between
+// columns, one row a line, no trailing newline); throws std::runtime_error when it fails.
+std::string SqliteClientQuery(const std::string& file, const std::string& sql);
+
+} // namespace trov::test
