@@ -1,14 +1,19 @@
 #include "channels/CMatematica.h"
 
+#include "app/CQORGestioneUtility.h"
+#include "app/UnitSystem.h"
 #include "channels/CFormulaCompiler.h"
 #include "channels/CFormulaTokenizer.h"
 #include "channels/MathLanguage.h"
 #include "platform/core/FileSystem.h"
-#include "platform/core/Paths.h"
+#include "runfile/CDRK.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -64,18 +69,6 @@ void CopyText(char* field, size_t fieldSize, const char* text)
     std::snprintf(field, fieldSize, "%s", text);
 }
 
-bool IsExistingFile(const CString& path)
-{
-    const DWORD attributes = GetFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-bool IsExistingFolder(const CString& path)
-{
-    const DWORD attributes = GetFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // A name compared with its surrounding blanks removed.
 std::string TrimmedName(const char* name, size_t size)
 {
@@ -101,11 +94,11 @@ CMatematica::~CMatematica()
 
 CString CMatematica::GetMathFilePath(const CString& name)
 {
-    std::string path = platform::core::JoinPath(platform::core::ProgramHome(), MATH_FOLDER);
+    CString path = GetExeFolder() + "/" + MATH_FOLDER;
     if (!name.IsEmpty()) {
-        path = platform::core::JoinPath(path, name.GetString());
+        path += "/" + name;
     }
-    return CString(path);
+    return path;
 }
 
 CString CMatematica::GetDefaultMathFilePath()
@@ -116,7 +109,7 @@ CString CMatematica::GetDefaultMathFilePath()
 BOOL CMatematica::EnsureMathFiles()
 {
     const CString folder = GetMathFilePath(CString());
-    if (!IsExistingFolder(folder)) {
+    if (!DirectoryExists(folder)) {
         CreateDirectory(folder);
     }
     // The default file always holds the built-in set; a failed write is not reported and the
@@ -124,7 +117,7 @@ BOOL CMatematica::EnsureMathFiles()
     BuildDefaultSet();
     SaveMathFile(GetDefaultMathFilePath());
     const CString working = GetMathFilePath(WORKING_FILE);
-    if (IsExistingFile(working)) {
+    if (FileExists(working)) {
         return FALSE;
     }
     BuildDefaultSet();
@@ -329,4 +322,82 @@ void FormatArgumentPlaceholder(CString& functionName)
         functionName += ",";
     }
     functionName += ")";
+}
+
+BOOL CMatematica::ComputeMathChannel(CDRK& runFile, int channel)
+{
+    const DRK_MEASURE* record = runFile.GetMeasureRecord(channel);
+    if (record == nullptr || channel >= runFile.GetMeasureCount()) {
+        SetLastError(MATH_ERR_GENERAL, 0);
+        return FALSE;
+    }
+    ClearChannelNameTable();
+    BuildChannelNameTable(runFile.GetMeasureRecord(0), runFile.GetMeasureCount(), m_definitions);
+    char formula[MATH_FORMULA_LENGTH + 1] = {};
+    std::memcpy(formula, record->formula, std::min(sizeof(record->formula), sizeof(formula) - 1));
+    SetFormula(formula);
+
+    int errorCode = MATH_OK;
+    int position = 0;
+    BOOL result = ParseFormula(errorCode, position) && CompileFormula(errorCode, position);
+    if (result) {
+        // The resampled inputs are as long as the channel: running out of memory for them is the
+        // engine's error 101, never an exception past the engine.
+        try {
+            result = Evaluate(runFile, channel);
+        } catch (const std::bad_alloc&) {
+            SetLastError(MATH_ERR_NO_MEMORY, 0);
+            result = FALSE;
+        }
+    }
+    ClearTokens();
+    ClearChannelNameTable();
+    return result;
+}
+
+// The one place that reads the run file: the computed channel's time base, its laps, the
+// referenced channels resampled onto that time base, and where the results go.
+BOOL CMatematica::Evaluate(CDRK& runFile, int channel)
+{
+    const DRK_MEASURE* record = runFile.GetMeasureRecord(channel);
+    const DRK_MEASURE_RT* runtime = runFile.GetMeasureRuntime(channel);
+    // The channel's own samples from their start; a channel without samples has nothing to fill.
+    float* output = runFile.GetFloatSamples(channel);
+    if (record == nullptr || runtime == nullptr || output == nullptr) {
+        return TRUE;
+    }
+    const auto count = static_cast<int>(std::min<uint32_t>(record->sampleCount, INT32_MAX));
+
+    MATH_EVALUATION evaluation;
+    evaluation.code = m_code;
+    evaluation.codeLength = m_codeLength;
+    evaluation.output = output;
+    evaluation.count = static_cast<DWORD>(count);
+    evaluation.periodMs = runtime->periodMs;
+    evaluation.frequencyHz = runtime->frequencyHz;
+    if (m_unitSystem != nullptr) {
+        evaluation.speedFactor = m_unitSystem->m_speedFactorFromMetresPerSecond;
+        evaluation.metresPerLengthUnit = m_unitSystem->m_metresPerLengthUnit;
+    } else {
+        const UnitSystem metric;
+        evaluation.speedFactor = metric.m_speedFactorFromMetresPerSecond;
+        evaluation.metresPerLengthUnit = metric.m_metresPerLengthUnit;
+    }
+    for (INT_PTR c = 0; c < m_constants.GetSize(); ++c) {
+        const float value = m_constants[c]->Value; // a packed field: copied, never referenced
+        evaluation.constants.push_back(value);
+    }
+    for (int lap = 0; lap < runFile.GetLapRecordCount(); ++lap) {
+        const DRK_LAP* lapRecord = runFile.GetLapRecord(lap);
+        evaluation.laps.push_back({lapRecord->start, lapRecord->duration});
+    }
+
+    const std::vector<int16_t> references = CMathEvaluator::CollectChannelReferences(m_code, m_codeLength);
+    std::vector<std::vector<float>> inputs(references.size(), std::vector<float>(static_cast<size_t>(count)));
+    for (size_t r = 0; r < references.size(); ++r) {
+        runFile.GetResampledValues(references[r], 0, runtime->periodMs, inputs[r].data(), count);
+        evaluation.channels.push_back(inputs[r].data());
+    }
+    m_evaluator.Evaluate(evaluation);
+    return TRUE;
 }

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CDRK;
 class UnitSystem;
 
 class CMatematica
@@ -41,6 +42,13 @@ public:
     void CopyConstantsTo(MathConstantList& constants) const;
     int FindFirstInsertedDefinition(int& index, MATH_CHANNEL_DEF& definition) const;
     int FindNextInsertedDefinition(int& index, MATH_CHANNEL_DEF& definition, int startIndex) const;
+
+    // Computes the samples of math channel `channel` of `runFile` from its formula. FALSE, with
+    // the samples left as they were and the error kept (GetLastError), when the formula is
+    // rejected.
+    BOOL ComputeMathChannel(CDRK& runFile, int channel);
+    // Runs the compiled code over every sample of the channel; always TRUE.
+    BOOL Evaluate(CDRK& runFile, int channel);
 
     // Name table: one entry per channel record (name in its first 20 bytes), then one per
     // definition.

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -56,61 +57,66 @@ int32_t ReadInt(const char* section, const char* key, int defaultValue, const ch
     return static_cast<int32_t>(GetPrivateProfileInt(section, key, defaultValue, path));
 }
 
-// A record field as UTF-8 for the profile functions; the field need not be terminated.
-CString FieldText(const char* field, size_t fieldSize)
+// The file is written whole, in one go: key by key through the profile functions it would be
+// rewritten once per key. The layout is the profile functions' own: "[section]" and "key=value"
+// lines ended by CR LF, text fields as their Windows-1252 bytes.
+class MathFileText
 {
-    return CString(platform::core::Cp1252ToUtf8(std::string_view(field, strnlen(field, fieldSize))));
-}
+public:
+    void Section(std::string_view name) { m_bytes += "[" + std::string(name) + "]\r\n"; }
+    void Key(const char* key, std::string_view value)
+    {
+        m_bytes += std::string(key) + "=" + std::string(value) + "\r\n";
+    }
+    // A record field; the field need not be terminated.
+    void Field(const char* key, const char* field, size_t fieldSize)
+    {
+        Key(key, std::string_view(field, strnlen(field, fieldSize)));
+    }
+    void Number(const char* key, const char* format, double value)
+    {
+        CString text;
+        text.Format(format, value);
+        Key(key, text.GetString());
+    }
+    void Integer(const char* key, int value)
+    {
+        CString text;
+        text.Format("%d", value);
+        Key(key, text.GetString());
+    }
+    const std::string& Bytes() const { return m_bytes; }
 
-bool WriteKey(const char* section, const char* key, const CString& value, const char* path)
-{
-    return WritePrivateProfileString(section, key, value, path) != FALSE;
-}
+private:
+    std::string m_bytes;
+};
 
-CString Formatted(const char* format, double value)
-{
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
-CString Formatted(const char* format, int value)
-{
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
-bool WriteDefinition(int n, const MATH_CHANNEL_DEF& d, const char* path)
+void AppendDefinition(MathFileText& file, int n, const MATH_CHANNEL_DEF& d)
 {
     CString section;
     section.Format("Math Channel %d", n);
-    return WriteKey(section, "Name", FieldText(d.Name, sizeof(d.Name)), path) &&
-           WriteKey(section, "Unit", FieldText(d.Unit, sizeof(d.Unit)), path) &&
-           WriteKey(section, "Cat. Sensor", Formatted("%d", int{d.CatSensor}), path) &&
-           WriteKey(section, "Zero", Formatted("%.2f", double{d.Zero}), path) &&
-           WriteKey(section, "Span", Formatted("%.2f", double{d.Span}), path) &&
-           WriteKey(section, "Frequency", Formatted("%d", int{d.Frequency}), path) &&
-           WriteKey(section, "Filter", Formatted("%d", int{d.Filter}), path) &&
-           WriteKey(section, "Formula", FieldText(d.Formula, sizeof(d.Formula)), path) &&
-           WriteKey(section, "Insert", Formatted("%d", d.Insert), path) &&
-           WriteKey(section, "Correct", Formatted("%d", d.Correct), path) &&
-           WriteKey(section, "SpdRef", Formatted("%d", d.SpdRef), path) &&
-           WriteKey(section, "QOR", Formatted("%d", d.QOR), path);
+    file.Section(section.GetString());
+    file.Field("Name", d.Name, sizeof(d.Name));
+    file.Field("Unit", d.Unit, sizeof(d.Unit));
+    file.Integer("Cat. Sensor", d.CatSensor);
+    file.Number("Zero", "%.2f", d.Zero);
+    file.Number("Span", "%.2f", d.Span);
+    file.Integer("Frequency", d.Frequency);
+    file.Integer("Filter", d.Filter);
+    file.Field("Formula", d.Formula, sizeof(d.Formula));
+    file.Integer("Insert", d.Insert);
+    file.Integer("Correct", d.Correct);
+    file.Integer("SpdRef", d.SpdRef);
+    file.Integer("QOR", d.QOR);
 }
 
-bool WriteConstant(int n, const MATH_CONSTANT& c, const char* path)
+void AppendConstant(MathFileText& file, int n, const MATH_CONSTANT& c)
 {
     CString section;
     section.Format("Math Constant %d", n);
-    return WriteKey(section, "Name", FieldText(c.Name, sizeof(c.Name)), path) &&
-           WriteKey(section, "Value", Formatted("%f", double{c.Value}), path);
-}
-
-bool FileExistsAt(const char* path)
-{
-    const DWORD attributes = GetFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    file.Section(section.GetString());
+    file.Field("Name", c.Name, sizeof(c.Name));
+    file.Number("Value", "%f", c.Value);
 }
 
 } // namespace
@@ -174,23 +180,17 @@ void ReadMathLists(const char* path, MathDefinitionList& definitions, MathConsta
 BOOL WriteMathLists(const char* path, const MathDefinitionList& definitions,
                     const MathConstantList& constants)
 {
-    const std::string temporary = std::string(path) + ".new";
-    if (FileExistsAt(temporary.c_str())) {
-        DeleteFile(temporary.c_str());
+    MathFileText file;
+    file.Section(MAIN_SECTION);
+    file.Key("File", FILE_TITLE);
+    file.Key("Version", "1");
+    for (INT_PTR i = 0; i < definitions.GetSize(); ++i) {
+        AppendDefinition(file, static_cast<int>(i), *definitions[i]);
     }
-    bool written = WriteKey(MAIN_SECTION, "File", FILE_TITLE, temporary.c_str()) &&
-                   WriteKey(MAIN_SECTION, "Version", "1", temporary.c_str());
-    for (INT_PTR i = 0; written && i < definitions.GetSize(); ++i) {
-        written = WriteDefinition(static_cast<int>(i), *definitions[i], temporary.c_str());
+    for (INT_PTR i = 0; i < constants.GetSize(); ++i) {
+        AppendConstant(file, static_cast<int>(i), *constants[i]);
     }
-    for (INT_PTR i = 0; written && i < constants.GetSize(); ++i) {
-        written = WriteConstant(static_cast<int>(i), *constants[i], temporary.c_str());
-    }
-    written = written && CopyFile(temporary.c_str(), path, FALSE);
-    if (FileExistsAt(temporary.c_str())) {
-        DeleteFile(temporary.c_str());
-    }
-    return written ? TRUE : FALSE;
+    return platform::core::WriteFileAtomically(path, file.Bytes()) ? TRUE : FALSE;
 }
 
 int LoadMathFileInto(const CString& path, MathDefinitionList& definitions, MathConstantList& constants)

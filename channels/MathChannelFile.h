@@ -19,9 +19,9 @@ void FreeMathConstants(MathConstantList& constants);
 // or key gives the defaults.
 void ReadMathLists(const char* path, MathDefinitionList& definitions, MathConstantList& constants);
 
-// Writes the "Main" section and both lists to `path` in a temporary file beside it, then puts it in
-// place of the earlier file, so no section of an earlier content survives and a failed write leaves
-// the earlier file whole. FALSE when the file could not be written.
+// Writes the "Main" section and both lists to `path` as a whole new file that replaces the earlier
+// one atomically, so no section of an earlier content survives and a failed write leaves the
+// earlier file whole. FALSE when the file could not be written.
 BOOL WriteMathLists(const char* path, const MathDefinitionList& definitions,
                     const MathConstantList& constants);
 

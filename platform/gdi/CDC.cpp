@@ -312,9 +312,9 @@ CSize CDC::GetTextExtent(LPCSTR text, int length) const
     return s;
 }
 
-CSize CDC::GetOutputTextExtent(std::string_view text) const
+CSize CDC::GetOutputTextExtent(const CString& text) const
 {
     SIZE s{};
-    ::GetTextExtentPoint32(m_hDC, text.data(), static_cast<int>(text.size()), &s);
+    ::GetTextExtentPoint32(m_hDC, text.GetString(), text.GetLength(), &s);
     return s;
 }

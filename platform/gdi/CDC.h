@@ -2,7 +2,7 @@
 // A device context: m_hDC receives output, m_hAttribDC answers measurements (the same DC
 // except where a device splits them, like print preview).
 
-#include <string_view>
+#include "platform/core/CString.h"
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
@@ -136,15 +136,15 @@ public:
 
     // Text
     virtual BOOL TextOut(int x, int y, LPCSTR text, int length);
-    BOOL TextOut(int x, int y, std::string_view text) { return TextOut(x, y, text.data(), static_cast<int>(text.size())); }
+    BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.GetString(), text.GetLength()); }
     virtual int DrawText(LPCSTR text, int length, LPRECT rect, UINT format);
-    int DrawText(std::string_view text, LPRECT rect, UINT format)
+    int DrawText(const CString& text, LPRECT rect, UINT format)
     {
-        return DrawText(text.data(), static_cast<int>(text.size()), rect, format);
+        return DrawText(text.GetString(), text.GetLength(), rect, format);
     }
     CSize GetTextExtent(LPCSTR text, int length) const;
-    CSize GetTextExtent(std::string_view text) const { return GetTextExtent(text.data(), static_cast<int>(text.size())); }
-    CSize GetOutputTextExtent(std::string_view text) const;
+    CSize GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
+    CSize GetOutputTextExtent(const CString& text) const;
     BOOL GetTextMetrics(LPTEXTMETRIC metrics) const { return ::GetTextMetrics(m_hAttribDC, metrics); }
     BOOL GetOutputTextMetrics(LPTEXTMETRIC metrics) const { return ::GetTextMetrics(m_hDC, metrics); }
     int GetTextFace(int size, LPSTR face) const { return ::GetTextFace(m_hAttribDC, size, face); }

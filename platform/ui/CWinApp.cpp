@@ -1,5 +1,11 @@
 #include "platform/ui/CWinApp.h"
 
+#include "platform/core/Exceptions.h"
+#include "platform/gdi/CGdiObject.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/internal/WindowHooks.h"
+
 #include "platform/core/Paths.h"
 #include "platform/core/PrivateProfile.h"
 
@@ -20,12 +26,15 @@ CWinApp::CWinApp(LPCTSTR appName)
     m_pszAppName = m_appName.c_str();
     m_pszExeName = m_exeName.c_str();
     g_app = this;
+    platform::core::SetExceptionReporter(&platform::ui::ReportByMessageBox);
 }
 
 CWinApp::~CWinApp()
 {
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        platform::core::SetExceptionReporter(nullptr);
+    }
 }
 
 BOOL CWinApp::InitInstance()
@@ -90,4 +99,75 @@ CWinApp* AfxGetApp()
 LPCTSTR AfxGetAppName()
 {
     return g_app ? g_app->m_pszAppName : "";
+}
+
+int CWinApp::Run()
+{
+    LONG idleCount = 0;
+    for (;;) {
+        MSG msg;
+        while (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(idleCount++))
+                break;
+        }
+        // Pump until the queue is empty, then idle again.
+        do {
+            if (!PumpMessage())
+                return ExitInstance();
+            if (IsIdleMessage(&msg))
+                idleCount = 0;
+        } while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+BOOL CWinApp::PumpMessage()
+{
+    MSG msg;
+    if (!::GetMessage(&msg, nullptr, 0, 0))
+        return FALSE;
+    if (msg.message != WM_NULL && !PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    return TRUE;
+}
+
+BOOL CWinApp::OnIdle(LONG count)
+{
+    if (count == 0) {
+        if (m_pMainWnd && ::IsWindowVisible(m_pMainWnd->m_hWnd))
+            m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+        return TRUE;
+    }
+    if (count == 1) {
+        CWnd::DeleteTempMap();
+        CDC::DeleteTempMap();
+        platform::gdi::DeleteTemporaryObjects();
+    }
+    return FALSE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg)
+{
+    for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+        if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd); wnd && wnd->PreTranslateMessage(msg))
+            return TRUE;
+        if (!(::GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD))
+            break;  // stop at the top-level window
+    }
+    return FALSE;
+}
+
+BOOL CWinApp::IsIdleMessage(MSG* msg)
+{
+    return msg->message != WM_PAINT && msg->message != WM_TIMER && msg->message != WM_NULL;
+}
+
+LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* msg)
+{
+    if (e)
+        e->ReportError();
+    else
+        platform::core::ReportMessage("An unexpected error occurred.", 0);
+    return msg && msg->message == WM_CREATE ? -1 : 0;
 }

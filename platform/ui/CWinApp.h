@@ -1,13 +1,17 @@
 #pragma once
-// The application object, first form: its name, the program file and the program home.
-// Windows and the message loop come with the window layer.
+// The application object: its name, the program file and the program home, the main window,
+// the message loop with pre-translation and idle processing.
 
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
+#include "platform/ui/CCmdTarget.h"
 
 #include <string>
 
-class CWinApp
+class CWnd;
+class CException;
+
+class CWinApp : public CCmdTarget
 {
 public:
     // appName null: the program file's base name.
@@ -18,6 +22,22 @@ public:
 
     virtual BOOL InitInstance();
     virtual int ExitInstance();
+
+    // The message loop: idle processing while nothing waits, until WM_QUIT; returns ExitInstance().
+    virtual int Run();
+    // Gets and dispatches one message; FALSE on WM_QUIT.
+    BOOL PumpMessage();
+    // count 0: command-UI updates of the main window; 1: temporary objects freed. TRUE asks for more.
+    virtual BOOL OnIdle(LONG count);
+    // Offers a message to the windows from its own up to its top-level window, then to nobody else.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Messages that change nothing on screen do not restart idle processing.
+    virtual BOOL IsIdleMessage(MSG* msg);
+    // What an exception that left a window procedure becomes: reported, and the message's result
+    // (-1 for WM_CREATE, so the creation fails). e may be null for a standard exception.
+    virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
+
+    CWnd* m_pMainWnd = nullptr;
 
     // The program file as the program sees it (its base name inside the program home) and the
     // program home, which stands for the program file's folder. Read at every call, so a test's

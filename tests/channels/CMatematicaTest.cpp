@@ -1,5 +1,6 @@
 #include "channels/CMatematica.h"
 
+#include "tests/support/MemoryRunFile.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -117,7 +119,10 @@ TEST_F(CMatematicaTest, SavingLeavesNoStaleSectionAndRoundTrips)
     const std::string text = m_home.ReadFile(MathFile("QOR_OBMATH_2.ZMC"));
     EXPECT_EQ(text.find("[Math Channel 2]"), std::string::npos);
     EXPECT_NE(text.find("Unit=\xB0" "C"), std::string::npos);
-    EXPECT_FALSE(m_home.Exists(MathFile("QOR_OBMATH_2.ZMC.new")));
+    // Nothing but the two files is left in the folder.
+    const auto entries = std::distance(std::filesystem::directory_iterator(m_home / "MATHCHANNELS"),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 2);
 
     engine.LoadMathFile();
     ASSERT_EQ(engine.GetDefinitions().GetSize(), 2);
@@ -205,6 +210,61 @@ TEST_F(CMatematicaTest, FormulasResolveConstantsChannelsAndDefinitions)
     EXPECT_EQ(engine.GetCode()[0], MATH_OP_CONSTANT);
     EXPECT_EQ(engine.GetCode()[2], 13); // MASS is constant 13 of the built-in set
     engine.ClearChannelNameTable();
+}
+
+// Speed #1 at 10 ms, Engine at 20 ms, then math channels at 10 ms with the given formulas.
+std::unique_ptr<CDRK> MathRunFile(const std::vector<std::string>& formulas, CMatematica& engine)
+{
+    std::vector<trov::test::MemoryChannel> channels = {
+        {"Speed #1", 10, 100, {10, 20, 30, 40, 50, 60}, ""},
+        {"Engine", 20, 50, {1000, 2000, 3000}, ""},
+    };
+    for (const std::string& formula : formulas) {
+        channels.push_back({"Math", 10, 100, std::vector<float>(6, -1.0f), formula});
+    }
+    return trov::test::MakeMemoryRunFile(channels, {{0, 30}, {30, 30}}, &engine);
+}
+
+TEST_F(CMatematicaTest, ComputesAMathChannelOfARunFile)
+{
+    CMatematica engine(nullptr);
+    const auto runFile = MathRunFile({"Speed #1 * KMH2MS * 3.6 + Engine", "lap_integ(1) * 1000"}, engine);
+    ASSERT_TRUE(engine.ComputeMathChannel(*runFile, 2));
+    const float* sum = runFile->GetFloatSamples(2);
+    // Engine resampled onto 10 ms: 1000, 1500, 2000, 2500, 3000, then extrapolated 3500.
+    const float expected[] = {1010, 1520, 2030, 2540, 3050, 3560};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(sum[i], expected[i], 1e-2f) << i;
+    }
+    ASSERT_TRUE(engine.ComputeMathChannel(*runFile, 3));
+    const float* distance = runFile->GetFloatSamples(3);
+    const float restarted[] = {0, 10, 20, 0, 10, 20}; // the second lap starts at 30 ms
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(distance[i], restarted[i], 1e-3f) << i;
+    }
+    EXPECT_EQ(engine.GetLastError(), 0);
+}
+
+TEST_F(CMatematicaTest, RejectedFormulasLeaveTheSamplesAndKeepTheError)
+{
+    CMatematica engine(nullptr);
+    struct Case { const char* formula; int errorCode; int position; };
+    const Case cases[] = {
+        {"Speed #1 +", 108, 2},
+        {"QOR_Aeropower * 2", 102, 0}, // a definition that is no channel of this run file
+        {"", 110, 0},
+    };
+    for (const Case& testCase : cases) {
+        const auto runFile = MathRunFile({testCase.formula}, engine);
+        EXPECT_FALSE(engine.ComputeMathChannel(*runFile, 2)) << testCase.formula;
+        int position = -1;
+        EXPECT_EQ(engine.GetLastError(&position), testCase.errorCode) << testCase.formula;
+        EXPECT_EQ(position, testCase.position) << testCase.formula;
+        EXPECT_EQ(runFile->GetFloatSamples(2)[0], -1.0f) << testCase.formula;
+    }
+    const auto runFile = MathRunFile({}, engine);
+    EXPECT_FALSE(engine.ComputeMathChannel(*runFile, 2));
+    EXPECT_EQ(engine.GetLastError(), -1);
 }
 
 TEST(MathLanguageTest, ArgumentTextsAndPlaceholders)

@@ -17,7 +17,7 @@ TEST(RecordingDC, RecordsPrimitivesWithLogicalAndDeviceCoordinatesAndState)
     dc.MoveTo(0, 0);
     dc.LineTo(2540, -2540);
     dc.Rectangle(0, 0, 254, -254);
-    dc.TextOut(0, 0, "label");
+    dc.TextOut(0, 0, CString("label"));
 
     const auto& ops = dc.GetRecorder().Ops();
     ASSERT_EQ(ops.size(), 4u);

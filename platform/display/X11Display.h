@@ -1,0 +1,36 @@
+#pragma once
+// Real windows on an X server: one X window per visible top-level, painted from its backing
+// surface; X events become the layer's raw input.
+
+#include <memory>
+
+#include "platform/ui/Display.h"
+
+namespace platform::x11 {
+
+class X11Display : public ui::Display {
+public:
+    // Null when the server cannot be reached.
+    static std::unique_ptr<X11Display> Open(const char* name = nullptr);
+    ~X11Display() override;
+
+    void TopLevelCreated(HWND) override {}
+    void TopLevelChanged(HWND hwnd) override;
+    void TopLevelDestroyed(HWND hwnd) override;
+    void Present(HWND hwnd, const RECT& damage) override;
+    SIZE ScreenSize() const override;
+    bool Wait(uint64_t deadline) override;
+
+    // Handles the events already queued; tests call it after drawing.
+    void ProcessEvents();
+    // The X window of a top-level (0 when it has none).
+    unsigned long XWindowOf(HWND hwnd) const;
+    void* Connection() const;
+
+private:
+    struct Impl;
+    explicit X11Display(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace platform::x11

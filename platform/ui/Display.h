@@ -1,0 +1,29 @@
+#pragma once
+// Where top-level windows reach the screen. The base methods do nothing, so windows can be
+// created and sent messages before any display exists; the headless and X11 displays override.
+
+#include <cstdint>
+
+#include "platform/ui/WindowMessages.h"
+
+namespace platform::ui {
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void TopLevelCreated(HWND) {}
+    virtual void TopLevelChanged(HWND) {}  // shown, hidden, moved, sized, retitled
+    virtual void TopLevelDestroyed(HWND) {}
+    virtual void Present(HWND, const RECT& /*damage*/) {}
+    virtual void SetCursor(HCURSOR) {}
+    virtual SIZE ScreenSize() const { return {1920, 1080}; }
+    // Waits for an event or until the monotonic clock reaches deadline (ms); false when nothing came.
+    virtual bool Wait(uint64_t /*deadline*/) { return false; }
+};
+
+// The display in use; a do-nothing one until a display is installed.
+Display& CurrentDisplay();
+// Installs a display (null: the do-nothing one); the caller keeps ownership.
+void SetDisplay(Display* display);
+
+}  // namespace platform::ui

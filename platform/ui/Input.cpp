@@ -1,0 +1,388 @@
+// Input: raw events become messages when retrieved; capture, focus, double clicks, cursors.
+
+#include "platform/ui/Input.h"
+
+#include <cstdlib>
+#include <deque>
+
+#include "platform/core/Clock.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/internal/WindowHooks.h"
+
+namespace platform::ui {
+
+namespace {
+
+struct InputEvent {
+    enum Kind { Move, Button, Wheel, Key } kind;
+    POINT pt{};
+    MouseButton button = MouseButton::Left;
+    bool down = false;
+    int notches = 0;
+    UINT vk = 0;
+    std::string text;
+    Modifiers mods;
+};
+
+struct InputState {
+    std::deque<InputEvent> queue;
+    HWND capture = nullptr, focus = nullptr, active = nullptr, tracked = nullptr;
+    POINT cursorPos{0, 0};
+    BYTE keys[256] = {};   // as of the last retrieved message
+    BYTE async[256] = {};  // as of the last event
+    HWND lastDownWnd = nullptr;
+    MouseButton lastButton = MouseButton::Left;
+    uint64_t lastDownTime = 0;
+    POINT lastDownPt{0, 0};
+    bool lastWasDouble = false;
+    std::string pendingText;
+    HCURSOR cursor = nullptr;
+};
+
+InputState& State()
+{
+    static InputState state;
+    return state;
+}
+
+int ButtonVk(MouseButton b) { return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON; }
+UINT DownMessage(MouseButton b)
+{
+    return b == MouseButton::Left ? WM_LBUTTONDOWN : b == MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+}
+
+void SetKey(BYTE* keys, int vk, bool down)
+{
+    if (down && !(keys[vk] & 0x80))
+        keys[vk] ^= 0x01;  // toggle state
+    keys[vk] = static_cast<BYTE>(down ? (keys[vk] | 0x80) : (keys[vk] & ~0x80));
+}
+
+void ApplyMods(BYTE* keys, const Modifiers& m)
+{
+    SetKey(keys, VK_SHIFT, m.shift);
+    SetKey(keys, VK_CONTROL, m.control);
+    SetKey(keys, VK_MENU, m.alt);
+}
+
+WPARAM MouseFlags(const BYTE* keys)
+{
+    WPARAM flags = 0;
+    if (keys[VK_LBUTTON] & 0x80) flags |= MK_LBUTTON;
+    if (keys[VK_RBUTTON] & 0x80) flags |= MK_RBUTTON;
+    if (keys[VK_MBUTTON] & 0x80) flags |= MK_MBUTTON;
+    if (keys[VK_SHIFT] & 0x80) flags |= MK_SHIFT;
+    if (keys[VK_CONTROL] & 0x80) flags |= MK_CONTROL;
+    return flags;
+}
+
+// The deepest visible, enabled window under a screen point; hidden and disabled children are
+// skipped so their parent gets the input; a disabled top-level gets nothing.
+HWND DeepestAt(const std::vector<HWND>& siblings, POINT screen, bool topLevel)
+{
+    for (HWND hwnd : siblings) {
+        WindowRecord* w = FindWindow(hwnd);
+        if (!w || !(w->style & WS_VISIBLE))
+            continue;
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        if (!PtInRect(&r, screen))
+            continue;
+        if (w->style & WS_DISABLED) {
+            if (topLevel)
+                return nullptr;
+            continue;
+        }
+        POINT client = screen;
+        ScreenToClient(hwnd, &client);
+        RECT clientRect;
+        GetClientRect(hwnd, &clientRect);
+        if (PtInRect(&clientRect, client))
+            if (HWND inner = DeepestAt(w->children, screen, false))
+                return inner;
+        return hwnd;
+    }
+    return nullptr;
+}
+
+LPARAM PointParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+void LeaveTracked(HWND now, bool inClient)
+{
+    InputState& s = State();
+    if (s.tracked && (s.tracked != now || !inClient)) {
+        // Before the message that left it, as a posted leave would be.
+        HWND left = s.tracked;
+        s.tracked = nullptr;
+        SendMessage(left, WM_MOUSELEAVE, 0, 0);
+    }
+}
+
+bool MouseMessage(const InputEvent& e, MSG& msg)
+{
+    InputState& s = State();
+    s.cursorPos = e.pt;
+    HWND target = s.capture && IsWindow(s.capture) ? s.capture : WindowFromPoint(e.pt);
+    if (!target) {
+        LeaveTracked(nullptr, false);
+        return false;
+    }
+    LRESULT hit = s.capture ? HTCLIENT : SendMessage(target, WM_NCHITTEST, 0, PointParam(e.pt));
+    UINT base = WM_MOUSEMOVE;
+    if (e.kind == InputEvent::Button) {
+        UINT down = DownMessage(e.button);
+        base = e.down ? down : down + 1;
+        SetKey(s.keys, ButtonVk(e.button), e.down);
+        if (e.down) {
+            // A second press of the same button, soon and near, in a window that asks for it.
+            WindowRecord* w = FindWindow(target);
+            uint64_t now = core::MonotonicMilliseconds();
+            bool dbl = w && (w->windowClass->style & CS_DBLCLKS) && !s.lastWasDouble && s.lastDownWnd == target &&
+                       s.lastButton == e.button && now - s.lastDownTime <= 500 &&
+                       std::abs(e.pt.x - s.lastDownPt.x) <= 2 && std::abs(e.pt.y - s.lastDownPt.y) <= 2;
+            if (dbl)
+                base = down + 2;
+            s.lastWasDouble = dbl;
+            s.lastDownWnd = target;
+            s.lastButton = e.button;
+            s.lastDownTime = now;
+            s.lastDownPt = e.pt;
+            // A click in an inactive top-level activates it.
+            HWND top = target;
+            while (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD)
+                top = GetParent(top);
+            if (top != s.active)
+                SetActiveWindow(top);
+            if (!IsWindow(target))
+                return false;
+        }
+    }
+    ApplyMods(s.keys, e.mods);
+    LeaveTracked(target, hit == HTCLIENT);
+    SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(base)));
+    if (!IsWindow(target))
+        return false;
+    DWORD time = static_cast<DWORD>(core::MonotonicMilliseconds());
+    if (hit == HTCLIENT) {
+        POINT client = e.pt;
+        ScreenToClient(target, &client);
+        msg = MSG{target, base, MouseFlags(s.keys), PointParam(client), time, e.pt};
+    } else {
+        msg = MSG{target, base - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), PointParam(e.pt), time, e.pt};
+    }
+    return true;
+}
+
+bool KeyOrWheelMessage(const InputEvent& e, MSG& msg)
+{
+    InputState& s = State();
+    HWND target = s.focus && IsWindow(s.focus) ? s.focus : s.active;
+    ApplyMods(s.keys, e.mods);
+    DWORD time = static_cast<DWORD>(core::MonotonicMilliseconds());
+    if (e.kind == InputEvent::Wheel) {
+        if (!target)
+            return false;
+        WPARAM w = MAKEWPARAM(static_cast<WORD>(MouseFlags(s.keys)), static_cast<WORD>(e.notches * WHEEL_DELTA));
+        msg = MSG{target, WM_MOUSEWHEEL, w, PointParam(e.pt), time, e.pt};
+        return true;
+    }
+    SetKey(s.keys, static_cast<int>(e.vk & 0xFF), e.down);
+    if (!target)
+        return false;
+    UINT message = e.mods.alt ? (e.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (e.down ? WM_KEYDOWN : WM_KEYUP);
+    msg = MSG{target, message, e.vk, e.down ? 1 : static_cast<LPARAM>(0xC0000001), time, s.cursorPos};
+    s.pendingText = e.down ? e.text : std::string();
+    return true;
+}
+
+void Queue(InputEvent e)
+{
+    InputState& s = State();
+    if (e.kind == InputEvent::Button)
+        SetKey(s.async, ButtonVk(e.button), e.down);
+    if (e.kind == InputEvent::Key)
+        SetKey(s.async, static_cast<int>(e.vk & 0xFF), e.down);
+    ApplyMods(s.async, e.mods);
+    s.queue.push_back(std::move(e));
+}
+
+}  // namespace
+
+void QueueMouseMove(POINT screen, Modifiers mods) { Queue({InputEvent::Move, screen, {}, false, 0, 0, {}, mods}); }
+void QueueMouseButton(POINT screen, MouseButton button, bool down, Modifiers mods)
+{
+    Queue({InputEvent::Button, screen, button, down, 0, 0, {}, mods});
+}
+void QueueWheel(POINT screen, int notches, Modifiers mods) { Queue({InputEvent::Wheel, screen, {}, false, notches, 0, {}, mods}); }
+void QueueKey(UINT vk, bool down, std::string text, Modifiers mods)
+{
+    Queue({InputEvent::Key, {}, {}, down, 0, vk, std::move(text), mods});
+}
+
+bool NextInputMessage(MSG& msg, HWND filter, bool remove)
+{
+    InputState& s = State();
+    // Input is taken only by a loop that removes it: capture and focus are those of that moment.
+    while (remove && !s.queue.empty()) {
+        InputEvent e = std::move(s.queue.front());
+        s.queue.pop_front();
+        bool made = e.kind == InputEvent::Move || e.kind == InputEvent::Button ? MouseMessage(e, msg)
+                                                                               : KeyOrWheelMessage(e, msg);
+        if (made && (!filter || msg.hwnd == filter))
+            return true;
+    }
+    return false;
+}
+
+bool HasQueuedInput() { return !State().queue.empty(); }
+
+void ResetInput() { State() = InputState{}; }
+
+// A hidden, disabled or destroyed window loses focus (to its nearest visible, enabled
+// ancestor) and capture.
+void InputWindowGone(HWND hwnd)
+{
+    InputState& s = State();
+    if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture)))
+        ReleaseCapture();
+    if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) {
+        HWND next = GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD ? GetParent(hwnd) : nullptr;
+        while (next && (!IsWindowVisible(next) || !IsWindowEnabled(next)))
+            next = GetWindowLongPtr(next, GWL_STYLE) & WS_CHILD ? GetParent(next) : nullptr;
+        SetFocus(next);
+    }
+    if (s.tracked == hwnd)
+        s.tracked = nullptr;
+    if (s.active == hwnd)
+        s.active = nullptr;
+}
+
+void TranslateKeyText(const MSG& msg)
+{
+    InputState& s = State();
+    if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || s.pendingText.empty())
+        return;
+    const std::string& t = s.pendingText;
+    for (size_t i = 0; i < t.size();) {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t cp = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < t.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+        PostMessage(msg.hwnd, msg.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, cp, msg.lParam);
+        i += length;
+    }
+    s.pendingText.clear();
+}
+
+UINT_PTR CursorId(HCURSOR cursor) { return reinterpret_cast<UINT_PTR>(cursor) >> 4; }
+
+}  // namespace platform::ui
+
+using namespace platform::ui;
+
+HWND SetCapture(HWND hwnd)
+{
+    InputState& s = State();
+    HWND old = s.capture;
+    if (!IsWindow(hwnd))
+        return old;
+    s.capture = hwnd;
+    if (old && old != hwnd)
+        SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    InputState& s = State();
+    HWND old = s.capture;
+    s.capture = nullptr;
+    if (old)
+        SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() { return IsWindow(State().capture) ? State().capture : nullptr; }
+
+HWND SetFocus(HWND hwnd)
+{
+    InputState& s = State();
+    HWND old = IsWindow(s.focus) ? s.focus : nullptr;
+    if (hwnd && (!IsWindow(hwnd) || !IsWindowEnabled(hwnd)))
+        return nullptr;
+    if (hwnd == old)
+        return old;
+    s.focus = hwnd;
+    if (old)
+        SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (hwnd && s.focus == hwnd)
+        SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    return old;
+}
+
+HWND GetFocus() { return IsWindow(State().focus) ? State().focus : nullptr; }
+HWND GetActiveWindow() { return IsWindow(State().active) ? State().active : nullptr; }
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    InputState& s = State();
+    HWND old = GetActiveWindow();
+    if (!IsWindow(hwnd) || hwnd == old)
+        return old;
+    s.active = hwnd;
+    if (old)
+        SendMessage(old, WM_ACTIVATE, 0 /* WA_INACTIVE */, reinterpret_cast<LPARAM>(hwnd));
+    SendMessage(hwnd, WM_ACTIVATE, 1 /* WA_ACTIVE */, reinterpret_cast<LPARAM>(old));
+    HWND focus = GetFocus();
+    if (!focus || (focus != hwnd && !IsChild(hwnd, focus)))
+        SetFocus(hwnd);
+    return old;
+}
+
+SHORT GetKeyState(int vk) { return static_cast<SHORT>(vk >= 0 && vk < 256 ? (State().keys[vk] & 0x80 ? 0xFF80 : 0) | (State().keys[vk] & 1) : 0); }
+SHORT GetAsyncKeyState(int vk) { return static_cast<SHORT>(vk >= 0 && vk < 256 && (State().async[vk] & 0x80) ? 0x8000 : 0); }
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track)
+{
+    if (!track || !(track->dwFlags & TME_LEAVE))
+        return FALSE;
+    if (track->dwFlags & TME_CANCEL) {
+        if (State().tracked == track->hwndTrack)
+            State().tracked = nullptr;
+        return TRUE;
+    }
+    if (!IsWindow(track->hwndTrack))
+        return FALSE;
+    State().tracked = track->hwndTrack;
+    return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT point)
+{
+    if (!point)
+        return FALSE;
+    *point = State().cursorPos;
+    return TRUE;
+}
+
+HWND WindowFromPoint(POINT screen) { return DeepestAt(Registry().topLevels, screen, true); }
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    HCURSOR old = State().cursor;
+    State().cursor = cursor;
+    CurrentDisplay().SetCursor(cursor);
+    return old;
+}
+
+HCURSOR GetCursor() { return State().cursor; }
+
+HCURSOR LoadCursor(HINSTANCE, LPCSTR name)
+{
+    uintptr_t id = reinterpret_cast<uintptr_t>(name);
+    if (id < 32512 || id > 32650)
+        return nullptr;
+    // Stock cursors are fixed handles made from their ids.
+    return reinterpret_cast<HCURSOR>(id << 4);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Mouse, keyboard, focus, capture and cursors. The display queues raw events; they become
+// messages when the loop takes them, so capture, focus and enabling are those of that moment.
+
+#include <string>
+
+#include "platform/ui/WindowApi.h"
+
+constexpr UINT MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008, MK_MBUTTON = 0x0010;
+constexpr int VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_MBUTTON = 0x04, VK_BACK = 0x08, VK_TAB = 0x09,
+              VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12, VK_ESCAPE = 0x1B,
+              VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25,
+              VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70,
+              VK_F2 = 0x71, VK_F10 = 0x79;
+constexpr DWORD TME_LEAVE = 0x00000002, TME_CANCEL = 0x80000000;
+constexpr int WHEEL_DELTA = 120;
+
+struct TRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+};
+
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hwnd);
+SHORT GetKeyState(int vk);
+SHORT GetAsyncKeyState(int vk);
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+BOOL GetCursorPos(LPPOINT point);
+HWND WindowFromPoint(POINT screen);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
+#define IDC_ARROW (reinterpret_cast<LPCSTR>(32512))
+#define IDC_IBEAM (reinterpret_cast<LPCSTR>(32513))
+#define IDC_WAIT (reinterpret_cast<LPCSTR>(32514))
+#define IDC_CROSS (reinterpret_cast<LPCSTR>(32515))
+#define IDC_SIZEWE (reinterpret_cast<LPCSTR>(32644))
+#define IDC_SIZENS (reinterpret_cast<LPCSTR>(32645))
+#define IDC_SIZEALL (reinterpret_cast<LPCSTR>(32646))
+#define IDC_NO (reinterpret_cast<LPCSTR>(32648))
+#define IDC_HAND (reinterpret_cast<LPCSTR>(32649))
+// Stock cursors by their documented ids; other names are resource cursors (not built yet).
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+
+namespace platform::ui {
+
+enum class MouseButton { Left, Right, Middle };
+struct Modifiers {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
+// Raw events from a display, in screen coordinates.
+void QueueMouseMove(POINT screen, Modifiers mods = {});
+void QueueMouseButton(POINT screen, MouseButton button, bool down, Modifiers mods = {});
+void QueueWheel(POINT screen, int notches, Modifiers mods = {});
+// A key with the text it types (empty for keys that type nothing).
+void QueueKey(UINT vk, bool down, std::string text = {}, Modifiers mods = {});
+// Which stock cursor a handle is (its id), 0 for none.
+UINT_PTR CursorId(HCURSOR cursor);
+
+}  // namespace platform::ui

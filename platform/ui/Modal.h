@@ -1,0 +1,56 @@
+#pragma once
+// Modal loops and the layer-drawn message box. Every modal loop tells the installed observer
+// (the headless session's script) once its window is ready, and what it ended with.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/WindowApi.h"
+
+constexpr UINT MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
+               MB_RETRYCANCEL = 0x5, MB_TYPEMASK = 0xF, MB_ICONHAND = 0x10, MB_ICONERROR = 0x10, MB_ICONSTOP = 0x10,
+               MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONWARNING = 0x30, MB_ICONASTERISK = 0x40,
+               MB_ICONINFORMATION = 0x40, MB_ICONMASK = 0xF0, MB_DEFBUTTON1 = 0x0, MB_DEFBUTTON2 = 0x100,
+               MB_DEFBUTTON3 = 0x200, MB_DEFMASK = 0xF00, MB_APPLMODAL = 0x0, MB_SYSTEMMODAL = 0x1000,
+               MB_TASKMODAL = 0x2000, MB_SETFOREGROUND = 0x10000, MB_TOPMOST = 0x40000;
+constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
+
+namespace platform::ui {
+
+enum class ModalKind { MessageBox, Dialog, PopupMenu, FileDialog, FolderDialog, ColorDialog, PrintDialog };
+
+struct ShownModal {
+    ModalKind kind = ModalKind::MessageBox;
+    int id = 0;                        // a dialog's template id
+    std::string caption;
+    std::string text;
+    std::vector<std::string> buttons;  // labels, or items
+    int result = 0;
+    bool answered = false;             // false: nothing answered it and it was cancelled
+};
+
+class ModalObserver {
+public:
+    virtual ~ModalObserver() = default;
+    // The modal window is ready; end(result) ends its loop. Returns whether it was answered.
+    virtual bool ModalReady(ShownModal& shown, HWND window, const std::function<void(int)>& end) = 0;
+    virtual void ModalEnded(const ShownModal& shown) = 0;
+};
+
+// Installs the observer of every modal loop (null: none).
+void SetModalObserver(ModalObserver* observer);
+ModalObserver* CurrentModalObserver();
+
+// Runs a modal loop for window until *ended becomes true; idle processing while nothing waits.
+// `cancel` ends it when no observer answered and nothing more can come (a headless run never hangs).
+void RunModalLoop(HWND window, const bool& ended, ShownModal& shown, const std::function<void(int)>& end,
+                  int cancelResult);
+
+// Shows an exception's message in a message box (the application installs it for core).
+int ReportByMessageBox(const char* message, UINT type);
+
+}  // namespace platform::ui

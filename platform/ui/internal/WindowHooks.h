@@ -1,0 +1,35 @@
+#pragma once
+// How the parts of the window layer call each other inside the registry.
+
+#include "platform/ui/internal/WindowRecord.h"
+
+namespace platform::ui {
+
+// Binding of permanent objects (CWnd.cpp).
+void BindPendingObject(WindowRecord& w);
+void TakePendingObject();
+void UnbindObject(WindowRecord& w);
+void RegisterFrameworkClasses();
+
+// Painting, focus and capture follow the tree (Painting.cpp).
+void WindowShown(HWND hwnd);
+void WindowHidden(HWND hwnd);
+void WindowMoving(HWND hwnd, UINT flags);
+void WindowMoved(HWND hwnd, UINT flags);
+void WindowDisabled(HWND hwnd);
+void WindowDestroyed(HWND hwnd);
+void FrameChanged(HWND hwnd);
+LRESULT DefaultPaintAndInput(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Input (Input.cpp).
+bool NextInputMessage(MSG& msg, HWND filter, bool remove);
+void InputWindowGone(HWND hwnd);
+void TranslateKeyText(const MSG& msg);
+void ResetInput();
+
+// What the message loop gets besides posted messages: input, paints, timers (in that order).
+bool NextGeneratedMessage(MSG& msg, HWND filter, bool remove);
+
+RECT NonClientInsets(DWORD style, DWORD exStyle);
+
+}  // namespace platform::ui

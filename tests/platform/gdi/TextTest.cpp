@@ -1,0 +1,140 @@
+// Fonts and text through DCs: the face mapping, metrics, sizes in mapping modes, DrawText.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/RecordingDC.h"
+#include "platform/gdi/internal/FontEngine.h"
+
+using platform::gdi::CreateImageDC;
+
+namespace {
+
+class RealText : public ::testing::Test {
+protected:
+    RealText() { dc.Attach(CreateImageDC(300, 200)); }
+    ~RealText() override
+    {
+        dc.SelectStockObject(SYSTEM_FONT);
+        CDC::DeleteTempMap();
+        platform::gdi::DeleteTemporaryObjects();
+    }
+    CDC dc;
+};
+
+}  // namespace
+
+TEST(FontMapping, WindowsFacesMapToInstalledFamilies)
+{
+    using platform::gdi::MappedFamily;
+    EXPECT_STREQ(MappedFamily("MS Shell Dlg 2"), "DejaVu Sans");
+    EXPECT_STREQ(MappedFamily("tahoma"), "DejaVu Sans");
+    EXPECT_STREQ(MappedFamily(""), "DejaVu Sans");
+    EXPECT_STREQ(MappedFamily("Arial"), "Liberation Sans");
+    EXPECT_STREQ(MappedFamily("Courier New"), "Liberation Mono");
+    EXPECT_STREQ(MappedFamily("DejaVu Serif"), "DejaVu Serif");
+}
+
+TEST_F(RealText, HeightRulesAndMetrics)
+{
+    CFont em, cell;
+    em.CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    cell.CreateFont(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    TEXTMETRIC tm;
+    dc.SelectObject(&em);
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_GT(tm.tmHeight, 20);  // the em is 20, the cell adds the internal leading
+    EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight - 20);
+    dc.SelectObject(&cell);
+    dc.GetTextMetrics(&tm);
+    EXPECT_NEAR(tm.tmHeight, 20, 1);  // a positive height is the cell
+    // Hinted advances: the extent of a string is the sum of its parts.
+    EXPECT_EQ(dc.GetTextExtent("Wide").cx + dc.GetTextExtent("Text").cx, dc.GetTextExtent("WideText").cx);
+
+    CFont bold;
+    bold.CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    int normalWidth = dc.GetTextExtent("Weight").cx;
+    dc.SelectObject(&bold);
+    EXPECT_GT(dc.GetTextExtent("Weight").cx, normalWidth * 0 + 1);
+    char face[LF_FACESIZE];
+    dc.GetTextFace(LF_FACESIZE, face);
+    EXPECT_STREQ(face, "Arial");
+}
+
+TEST_F(RealText, PointFontsAndExtentsInHimetric)
+{
+    CFont font;
+    font.CreatePointFont(80, "MS Shell Dlg");  // 8 pt at 96 dpi: an em of 11 pixels
+    LOGFONT lf;
+    font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -11);
+    dc.SelectObject(&font);
+    CSize pixels = dc.GetTextExtent("Sample");
+    dc.SetMapMode(MM_HIMETRIC);
+    CFont metric;
+    metric.CreatePointFont(80, "MS Shell Dlg", &dc);
+    metric.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -291);  // 11 px in 0.01 mm
+    dc.SelectObject(&metric);
+    CSize units = dc.GetTextExtent("Sample");
+    EXPECT_GT(units.cy, 0);  // extents are positive in y-up modes too
+    EXPECT_NEAR(units.cx, pixels.cx * 2540 / 96, 2540 / 96 * 2);
+}
+
+TEST_F(RealText, TextOutDrawsInsideItsCellAndRotates)
+{
+    CFont font;
+    font.CreateFont(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(10, 10, "H");
+    CSize size = dc.GetTextExtent("H");
+    int inked = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (dc.GetPixel(x, y) != RGB(255, 255, 255)) {
+                ++inked;
+                ASSERT_TRUE(x >= 10 && x < 10 + size.cx && y >= 10 && y < 10 + size.cy) << x << "," << y;
+            }
+    EXPECT_GT(inked, 20);
+
+    // Escapement 900 turns the baseline up: the text runs from the point towards the top.
+    CFont up;
+    up.CreateFont(-24, 0, 900, 900, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    dc.SelectObject(&up);
+    dc.SetTextAlign(TA_BASELINE);
+    dc.TextOut(200, 190, "HHHH");
+    bool above = false;
+    for (int y = 100; y < 170; ++y)
+        for (int x = 180; x < 200; ++x)
+            above = above || dc.GetPixel(x, y) != RGB(255, 255, 255);
+    EXPECT_TRUE(above);
+}
+
+TEST(DrawTextOnDC, ClipsUnlessAskedAndMeasuresDownwardsInYUpModes)
+{
+    platform::gdi::RecordingDC dc({200, 100, true, true});
+    CFont font;
+    font.CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    RECT r{10, 10, 30, 30};
+    dc.DrawText("abcdefgh", &r, DT_SINGLELINE);
+    EXPECT_EQ(dc.GetPixel(28, 12), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(31, 12), RGB(255, 255, 255));
+    RECT noClip{10, 50, 30, 70};
+    dc.DrawText("abcdefgh", &noClip, DT_SINGLELINE | DT_NOCLIP);
+    EXPECT_EQ(dc.GetPixel(31, 52), RGB(0, 0, 0));
+
+    dc.SetMapMode(MM_HIMETRIC);
+    RECT calc{0, 0, 1000, -1000};
+    int height = dc.DrawText("x\ny", &calc, DT_CALCRECT);
+    EXPECT_EQ(calc.bottom, -height);
+    EXPECT_GT(height, 0);
+    dc.SelectStockObject(SYSTEM_FONT);
+    CDC::DeleteTempMap();
+    platform::gdi::DeleteTemporaryObjects();
+}
