@@ -13,6 +13,7 @@
 
 #include "channels/CFiltri.h"
 #include "gps/GpsTypes.h"
+#include "runfile/CDRKProfile.h"
 #include "runfile/CFileDRK.h"
 #include "runfile/DrkRecords.h"
 #include "runfile/DrkRun.h"
@@ -75,6 +76,7 @@ enum DrkResult
 
 constexpr int DRK_MESSAGE_COUNT = 26;
 constexpr int DRK_DEFAULT_SEGMENTS = 8;
+constexpr int DRK_PROFILE_CHANNELS = 128;
 
 class CDRK : public CObject, public CFileDRK, public CFiltri
 {
@@ -311,6 +313,12 @@ public:
     CString GetFilePath() const { return m_folder + m_fileName; }
     void SetFilePath(const CString& path);
 
+    // ---- [SECTION] display profile
+    CDRKProfile& GetProfile() { return m_profile; }
+    // Shown flag, pane, scale flags, colours and remembered settings of each channel the profile
+    // knows, from the profile into the model.
+    void ApplyProfileToChannels();
+
 protected:
     // Set by the opening once the whole file is read.
     void SetOpened(int16_t opened) { m_opened = opened; }
@@ -365,6 +373,7 @@ private:
     CDRKGiri* m_laps = nullptr;
     CDRKRuns* m_runs = nullptr;
     CDRKTratti* m_segments = nullptr;
+    CDRKProfile m_profile{DRK_DEFAULT_SEGMENTS, DRK_PROFILE_CHANNELS};
     DRK_MESSAGE m_messages[DRK_MESSAGE_COUNT];
     int16_t m_opened = 0;
     BYTE m_headerRead = 0;
