@@ -47,7 +47,8 @@ BOOL ParseIntInRange(const CString& text, T* value, int low, int high)
 BOOL ParseFloatInRange(const CString& text, float* value, float low, float high)
 {
     float parsed = 0.0f;
-    if (!ScanFloat(text, &parsed) || !(parsed >= low && parsed <= high)) {
+    // A non-finite text ("inf", "nan") is no measurement, even for the field without an upper bound.
+    if (!ScanFloat(text, &parsed) || !std::isfinite(parsed) || !(parsed >= low && parsed <= high)) {
         *value = 0.0f;
         return FALSE;
     }

@@ -83,6 +83,7 @@ TEST_F(TuneLedgerExport, NumbersAndCodesKeepTheirFallbacks)
         {"WIND_SPEED=-150\n", [&](float* v) { return m_reader.ReadWindSpeed(v); }, TRUE, -150.0f},
         {"TEMP_AIR=-460\n", [&](float* v) { return m_reader.ReadTempAir(v); }, FALSE, 0.0f},
         {"VEHICLE_WEIGHT=99999\n", [&](float* v) { return m_reader.ReadVehicleWeight(v); }, TRUE, 99999.0f},
+        {"VEHICLE_WEIGHT=inf\n", [&](float* v) { return m_reader.ReadVehicleWeight(v); }, FALSE, 0.0f},
         {"WHEEL_CIRC=100\n", [&](float* v) { return m_reader.ReadWheelCirc(v); }, TRUE, 2540.0f},
         {"WHEEL_CIRC=10001\n", [&](float* v) { return m_reader.ReadWheelCirc(v); }, FALSE, 0.0f},
         {"WHEEL_CIRC=wide\n", [&](float* v) { return m_reader.ReadWheelCirc(v); }, FALSE, 1524.0f},
