@@ -62,20 +62,14 @@ public:
     {
         if (!record)
             return -1;
-        if (requery) {
-            ClearParams();
-            AddParam(record->code);
-        }
-        return UpdateRow(requery, m_codeFilter, [&] { m_row.name = record->name; });
+        return UpdateRow(requery, m_codeFilter, record->code, [&] { m_row.name = record->name; });
     }
 
     int Delete(const int* code) override
     {
         if (!code)
             return -1;
-        ClearParams();
-        AddParam(*code);
-        return DeleteRow(m_codeFilter);
+        return DeleteRow(m_codeFilter, *code);
     }
 
     int Insert(const Record* record) override

@@ -92,20 +92,14 @@ int CRSDbProve::Update(const PROVA_DB* record, BOOL requery)
 {
     if (!record)
         return -1;
-    if (requery) {
-        ClearParams();
-        AddParam(record->CODICE_PROVA);
-    }
-    return UpdateRow(requery, "CODICE_PROVA = ?", [&] { WriteRecord(*record); });
+    return UpdateRow(requery, "CODICE_PROVA = ?", record->CODICE_PROVA, [&] { WriteRecord(*record); });
 }
 
 int CRSDbProve::Delete(const int* testCode)
 {
     if (!testCode)
         return -1;
-    ClearParams();
-    AddParam(*testCode);
-    return DeleteRow("CODICE_PROVA = ?");
+    return DeleteRow("CODICE_PROVA = ?", *testCode);
 }
 
 int CRSDbProve::Insert(const PROVA_DB* record)

@@ -115,20 +115,14 @@ int CRSDbRunDragster::Update(const RUN_DB* record, BOOL requery)
 {
     if (!record)
         return -1;
-    if (requery) {
-        ClearParams();
-        AddParam(record->CODICE_RUN);
-    }
-    return UpdateRow(requery, "CODICE_RUN = ?", [&] { WriteRecord(*record); });
+    return UpdateRow(requery, "CODICE_RUN = ?", record->CODICE_RUN, [&] { WriteRecord(*record); });
 }
 
 int CRSDbRunDragster::Delete(const int* runCode)
 {
     if (!runCode)
         return -1;
-    ClearParams();
-    AddParam(*runCode);
-    return DeleteRow("CODICE_RUN = ?");
+    return DeleteRow("CODICE_RUN = ?", *runCode);
 }
 
 int CRSDbRunDragster::Insert(const RUN_DB* record, int* newCode)

@@ -37,8 +37,10 @@ int CXRS::PositionFind(int mode, const CString* filter, LPCTSTR sort, LPCTSTR ta
     }
 }
 
-int CXRS::DeleteRow(LPCTSTR codeFilter)
+int CXRS::DeleteRow(LPCTSTR codeFilter, int code)
 {
+    ClearParams();
+    AddParam(code);
     if (!ReopenWithParams(codeFilter, m_strSort))
         return -2;
     if (IsBOF() && IsEOF()) {

@@ -21,12 +21,17 @@ protected:
     // table's own lookup, or null for the common modes. 1 on a row, 0 none, -1 bad mode or a null
     // filter for mode 0, -2 the open failed.
     int PositionFind(int mode, const CString* filter, LPCTSTR sort, LPCTSTR tableFilter);
-    // Edits the row selected by codeFilter (requery) or the current row and lets write() fill it.
+    // Edits the row whose code is code (requery, through codeFilter) or the current row and
+    // lets write() fill it.
     template <class Write>
-    int UpdateRow(BOOL requery, LPCTSTR codeFilter, Write write)
+    int UpdateRow(BOOL requery, LPCTSTR codeFilter, int code, Write write)
     {
-        if (requery && !ReopenWithParams(codeFilter, m_strSort))
-            return -2;
+        if (requery) {
+            ClearParams();
+            AddParam(code);
+            if (!ReopenWithParams(codeFilter, m_strSort))
+                return -2;
+        }
         int result = -1;
         if (!IsBOF() && !IsEOF()) {
             Edit();
@@ -37,8 +42,8 @@ protected:
             CloseIfOpen();
         return result;
     }
-    // Deletes the first row selected by codeFilter: 1, -1 none, -2 open failed.
-    int DeleteRow(LPCTSTR codeFilter);
+    // Deletes the first row whose code is code, through codeFilter: 1, -1 none, -2 open failed.
+    int DeleteRow(LPCTSTR codeFilter, int code);
     // The highest code of the table plus 1 (1 for an empty table, codes below 1 ignored), read
     // through codeColumn's sort; -2 when the open failed, a negative value on overflow (-1).
     template <class ReadCode>
