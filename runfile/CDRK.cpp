@@ -1,5 +1,7 @@
 #include "runfile/CDRK.h"
 
+#include "runfile/CDRKRuns.h"
+
 #include "runfile/CDRKGiri.h"
 #include "runfile/CDRKvers500.h"
 #include "runfile/StoredText.h"
@@ -95,8 +97,10 @@ CDRK::~CDRK()
 {
     m_distanceTable.clear();
     FreeArrays();
-    // The run, channel and segment collections are created and deleted by the opening once their
+    // The channel and segment collections are created and deleted by the opening once their
     // classes exist; until then they stay null.
+    delete m_runs;
+    m_runs = nullptr;
     delete m_laps;
     m_laps = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "channels/CMatematica.h"
 #include "channels/MathRecords.h"
 #include "runfile/CDRKGiri.h"
+#include "runfile/CDRKRuns.h"
 #include "runfile/StoredText.h"
 
 namespace {
@@ -49,9 +50,11 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         return fail();
 
     FindSpeedMeasure(TRUE);
-    // The run, channel and segment collections join here, in the order runs, channels, laps,
-    // segments, once their classes exist (raceLengthType goes to the runs).
-    (void)raceLengthType;
+    // The channel and segment collections join here, in the order runs, channels, laps, segments,
+    // once their classes exist. Collections are owned by the model, freed by the next open or the
+    // destructor.
+    delete m_runs;
+    m_runs = new CDRKRuns(this, GetFileType(), raceLengthType);
     delete m_laps;
     m_laps = new CDRKGiri(this); // owned by the model, freed by the next open or the destructor
 
@@ -71,6 +74,8 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         SaveAnalysis(result, -1);
     FindBestRunTimes();
     BuildLapDistances(1);
+    // The split tables need the loaded model and the runs' fastest laps, both ready only now.
+    m_runs->ComputeAllSplits();
 
     ApplyMathDefinitions();
     AddLoggerPredefinedChannels();
