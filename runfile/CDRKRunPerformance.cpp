@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -262,7 +263,7 @@ float CDRKRun::RunSection(PerformanceContext& context, const Section& section)
             m_work[j] = static_cast<float>(m_work[j - 1] + P * (k * context.speeds[j - 1] * FEET_PER_SECOND_PER_MPH) /
                                                                1000.0);
             if (section.etRace != 0)
-                record->etMaxSpeed = std::max(record->etMaxSpeed, context.speeds[j]);
+                record->etMaxSpeed = std::max(float{record->etMaxSpeed}, context.speeds[j]);
         }
         const double d = m_work[e - 2] + (m_work[e - 1] - m_work[e - 2]) * (markTime - double(P * (e - 2))) / double(P);
         const double over = d - section.target;
@@ -331,15 +332,18 @@ void CDRKRun::ComputeEngineFigures(const PerformanceContext& context, int64_t fr
     const struct
     {
         int channel;
-        float* field;
+        size_t offset; // of the field in the packed record, which gives no aligned pointer
     } targets[] = {
-        {FindLoggedChannel({"RPM"}), launch ? &record->launchRpm : &record->maxRpm},
-        {FindLoggedChannel({"EGT", "TEMP1"}), launch ? &record->launchTemp1 : &record->maxTemp1},
-        {FindLoggedChannel({"CHT", "TEMP2"}), launch ? &record->launchTemp2 : &record->maxTemp2},
+        {FindLoggedChannel({"RPM"}), launch ? offsetof(DRK_RUN, launchRpm) : offsetof(DRK_RUN, maxRpm)},
+        {FindLoggedChannel({"EGT", "TEMP1"}), launch ? offsetof(DRK_RUN, launchTemp1) : offsetof(DRK_RUN, maxTemp1)},
+        {FindLoggedChannel({"CHT", "TEMP2"}), launch ? offsetof(DRK_RUN, launchTemp2) : offsetof(DRK_RUN, maxTemp2)},
     };
+    BYTE* bytes = reinterpret_cast<BYTE*>(record);
     for (const auto& target : targets) {
         const float* samples = m_owner->GetFloatSamples(target.channel);
-        if (target.channel < 0 || samples == nullptr || *target.field != 0.0f)
+        float value = 0.0f;
+        std::memcpy(&value, bytes + target.offset, sizeof value);
+        if (target.channel < 0 || samples == nullptr || value != 0.0f)
             continue;
         const SampleRange range = RangeOfWindow(from, to, context.lapStart,
                                                 m_owner->GetMeasureRuntime(target.channel)->periodMs,
@@ -350,13 +354,14 @@ void CDRKRun::ComputeEngineFigures(const PerformanceContext& context, int64_t fr
             double sum = 0.0;
             for (int64_t i = range.from; i < range.to; ++i)
                 sum += samples[i];
-            *target.field = static_cast<float>(sum / static_cast<double>(range.to - range.from));
+            value = static_cast<float>(sum / static_cast<double>(range.to - range.from));
         } else {
             float largest = 0.0f;
             for (int64_t i = range.from; i < range.to; ++i)
                 largest = std::max(largest, samples[i]);
-            *target.field = largest;
+            value = largest;
         }
+        std::memcpy(bytes + target.offset, &value, sizeof value);
     }
 }
 
