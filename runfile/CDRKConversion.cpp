@@ -294,8 +294,9 @@ BOOL CDRK::BuildDistanceTable()
         m_distanceTable[k] = last + TAIL_STEP * static_cast<float>(k - tailStart);
 
     BuildLapDistances(0);
-    // During the first read of a file the runs do not exist yet.
-    if (m_runs != nullptr)
+    // While a file is being opened its other channels are not computed yet; the open computes the
+    // runs' performance once they are.
+    if (m_runs != nullptr && m_opened)
         m_runs->ComputeAllPerformance();
     return TRUE;
 }

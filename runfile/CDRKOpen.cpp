@@ -67,6 +67,7 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         ComputeMeasure(c, rawValues);
     m_headerRead = 1;
     m_opened = 1;
+    m_runs->ComputeAllPerformance();
 
     // Math channels of an older layout were dropped by the reader: the file is written back without
     // them. A failed write leaves the file as it was; the result tells the caller.

@@ -243,8 +243,8 @@ bool CDRKRun::ComputeShaftSpeedChannel(int channel)
     const DRK_RUN* record = GetRecord();
     if (record == nullptr || !PrepareRunComputed(*m_owner, channel, m_start, m_duration, &s))
         return false;
-    int minT = std::min(record->driveNumber, record->drivenNumber);
-    int maxT = std::max(record->driveNumber, record->drivenNumber);
+    int minT = std::min(int32_t{record->driveNumber}, int32_t{record->drivenNumber});
+    int maxT = std::max(int32_t{record->driveNumber}, int32_t{record->drivenNumber});
     if (minT == 0)
         minT = MIN_TEETH_DEFAULT;
     if (maxT == 0)
@@ -267,8 +267,8 @@ bool CDRKRun::ComputeAccelerationChannel(int channel)
         return false;
     if (s.count == 0)
         return true;
-    const int minT = std::min(record->driveNumber, record->drivenNumber);
-    const int maxT = std::max(record->driveNumber, record->drivenNumber);
+    const int minT = std::min(int32_t{record->driveNumber}, int32_t{record->drivenNumber});
+    const int maxT = std::max(int32_t{record->driveNumber}, int32_t{record->drivenNumber});
     const int w = static_cast<int>(record->wheelCirc);
     // Without teeth on the larger gear there is no ratio: the channel holds 0.
     const double denominator = static_cast<double>(s.period) * maxT;
