@@ -52,8 +52,10 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
     // The run, channel and segment collections join here, in the order runs, channels, laps,
     // segments, once their classes exist (raceLengthType goes to the runs).
     (void)raceLengthType;
+    CreateChannelCollection();
     delete m_laps;
     m_laps = new CDRKGiri(this); // owned by the model, freed by the next open or the destructor
+    CreateSegmentCollection();
 
     const int logged = GetLoggedMeasureCount();
     for (int c = 0; c < logged; ++c)

@@ -43,6 +43,9 @@ uint32_t SumOf(const void* data, size_t size)
 void CDRK::ClearModel()
 {
     // The run, channel and segment collections join here once their classes exist.
+    DeleteChannelAndSegmentCollections();
+    FreeWorkTablesA();
+    FreeWorkTablesB();
     delete m_laps;
     m_laps = nullptr;
     FreeArrays();
