@@ -3,6 +3,8 @@
 #include "runfile/CDRKRuns.h"
 
 #include "runfile/CDRKGiri.h"
+#include "runfile/CDRKMisure.h"
+#include "runfile/CDRKTratti.h"
 #include "runfile/CDRKvers500.h"
 #include "runfile/StoredText.h"
 
@@ -97,12 +99,14 @@ CDRK::~CDRK()
 {
     m_distanceTable.clear();
     FreeArrays();
-    // The channel and segment collections are created and deleted by the opening once their
-    // classes exist; until then they stay null.
-    delete m_runs;
-    m_runs = nullptr;
+    FreeWorkTablesA();
+    FreeWorkTablesB();
+    // Collections are deleted in the order runs, channels, laps, segments.
+    m_runs.reset();
+    m_measures.reset();
     delete m_laps;
     m_laps = nullptr;
+    m_segments.reset();
 }
 
 void CDRK::BuildMessageTable()

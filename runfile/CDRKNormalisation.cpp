@@ -135,8 +135,7 @@ int CDRK::RemoveMathChannels()
     }
     m_header.fileLength = ComputeFileLength();
     m_modified = 1;
-    // The channel collection and the per-segment channels of segments and runs are rebuilt by
-    // their owners once the full open has created them; during the first read they do not exist.
+    RebuildChannelObjects();
     return 0;
 }
 

@@ -50,13 +50,13 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         return fail();
 
     FindSpeedMeasure(TRUE);
-    // The channel and segment collections join here, in the order runs, channels, laps, segments,
-    // once their classes exist. Collections are owned by the model, freed by the next open or the
-    // destructor.
-    delete m_runs;
-    m_runs = new CDRKRuns(this, GetFileType(), raceLengthType);
+    // The collections join here, in the order runs, channels, laps, segments.
+    m_runs.reset();
+    m_runs = std::make_unique<CDRKRuns>(this, GetFileType(), raceLengthType);
+    CreateChannelCollection();
     delete m_laps;
     m_laps = new CDRKGiri(this); // owned by the model, freed by the next open or the destructor
+    CreateSegmentCollection();
 
     const int logged = GetLoggedMeasureCount();
     for (int c = 0; c < logged; ++c)

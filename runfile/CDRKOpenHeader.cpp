@@ -44,9 +44,10 @@ uint32_t SumOf(const void* data, size_t size)
 
 void CDRK::ClearModel()
 {
-    // The channel and segment collections join here once their classes exist.
-    delete m_runs;
-    m_runs = nullptr;
+    m_runs.reset();
+    DeleteChannelAndSegmentCollections();
+    FreeWorkTablesA();
+    FreeWorkTablesB();
     delete m_laps;
     m_laps = nullptr;
     FreeArrays();
