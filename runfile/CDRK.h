@@ -304,16 +304,50 @@ public:
     BOOL ImportAsciiFile(const CString& path, const CString& dataSetName, int* result);
 
     // ---- [SECTION] lap edits and lap labels
+    // Every edit refuses a lap index outside the laps and, when refused, leaves the laps as they
+    // were. Marks are the five mark times of a lap (ms from its start), corrected in place so that
+    // they rise and stay within the lap time; 0 for a lap outside the laps, else 1.
     int SetLapMarks(int16_t lap, uint32_t* marks);
+    // Time (ms) to travel the distance at the speed channel's speed from the lap's end: forwards
+    // for a positive distance, backwards (a negative result) otherwise; 0 when it cannot be told.
     int GetTimeToTravel(int16_t lap, float distance);
+    // Moves every lap boundary by the time needed to travel the distance (the beacon's shift).
     BOOL ShiftLaps(float distance, int* result);
+    // Split and merge save the run file themselves; a failed save is reported through *result
+    // (the laps stay changed in memory and the model stays modified).
     BOOL SplitLap(int lap, uint32_t timeFromLapStart, int* result);
     BOOL MergeLapWithNext(int lap, int* result);
+    // FALSE for the lap kinds that are not laps of a run (index taken modulo the lap count).
     BOOL CheckLapKind(int16_t lap);
     void FormatLapTime(CString* out, int16_t lap);
     void FormatLapMarkTime(CString* out, int lap, int16_t mark, BYTE relative);
     void FormatLapTitle(CString* out, int lap, const CString& textA, const CString& textB);
     void FormatLapStartTitle(CString* out, int lap, const CString& textA, const CString& textB);
+
+private:
+    // The speed channel when its samples can be integrated, else -1.
+    int GetTravelSpeedChannel();
+    // After the lap records changed: file length, modified flag, and everything that points into
+    // the lap records or was computed from them (laps, runs, math channels, lap distances,
+    // splits, segments).
+    void RebuildAfterLapEdit();
+    // Every lap array of a split or merge, built whole before it replaces the model's.
+    struct LapArrays
+    {
+        std::vector<DRK_LAP> laps;
+        std::vector<DRK_LAP_INFO> infos;
+        std::vector<LAP_DISTANCE> distances;
+        std::vector<int> table;
+    };
+    // Room for count laps in every array, so that filling them cannot fail; false when memory
+    // runs out.
+    static bool ReserveLapArrays(LapArrays& arrays, size_t count);
+    // Installs the arrays (one record per lap) and their lap count.
+    void InstallLapArrays(LapArrays& arrays);
+    // Rebuilds after a split or merge and saves the file without upgrading it.
+    void FinishLapCountChange(int* result);
+
+public:
 
     // The model's file: its folder (ending with a separator) and name.
     CString GetFilePath() const { return m_folder + m_fileName; }
