@@ -1,5 +1,7 @@
 #include "runfile/CDRK.h"
 
+#include "runfile/CDRKRuns.h"
+
 #include "runfile/CDRKGiri.h"
 #include "runfile/CDRKMisure.h"
 #include "runfile/CDRKTratti.h"
@@ -99,8 +101,9 @@ CDRK::~CDRK()
     FreeArrays();
     FreeWorkTablesA();
     FreeWorkTablesB();
-    // The run, channel and segment collections are created and deleted by the opening once their
-    // classes exist; until then they stay null.
+    // The collections go in the order runs, channels, laps, segments.
+    delete m_runs;
+    m_runs = nullptr;
     m_measures.reset();
     delete m_laps;
     m_laps = nullptr;

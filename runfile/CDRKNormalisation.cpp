@@ -5,6 +5,7 @@
 
 #include "channels/CConversioneSensori.h"
 #include "channels/MathLanguage.h"
+#include "runfile/CDRKRuns.h"
 #include "runfile/StoredText.h"
 
 #include <algorithm>
@@ -418,7 +419,8 @@ BOOL CDRK::SetLapIncluded(int lap, BOOL include)
         changed = TRUE;
     }
     BuildLapDistances(0);
-    // The runs recompute their splits once the full open has made them.
+    if (m_runs != nullptr)
+        m_runs->ComputeAllSplits();
     return changed;
 }
 

@@ -6,6 +6,7 @@
 #include "channels/CMatematica.h"
 #include "channels/MathRecords.h"
 #include "runfile/CDRKGiri.h"
+#include "runfile/CDRKRuns.h"
 #include "runfile/StoredText.h"
 
 namespace {
@@ -49,9 +50,10 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         return fail();
 
     FindSpeedMeasure(TRUE);
-    // The run, channel and segment collections join here, in the order runs, channels, laps,
-    // segments, once their classes exist (raceLengthType goes to the runs).
-    (void)raceLengthType;
+    // The collections, each old one deleted first, in the order runs, channels, laps, segments;
+    // they are owned by the model, freed by the next open or the destructor.
+    delete m_runs;
+    m_runs = new CDRKRuns(this, GetFileType(), raceLengthType);
     CreateChannelCollection();
     delete m_laps;
     m_laps = new CDRKGiri(this); // owned by the model, freed by the next open or the destructor
@@ -66,6 +68,7 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         ComputeMeasure(c, rawValues);
     m_headerRead = 1;
     m_opened = 1;
+    m_runs->ComputeAllPerformance();
 
     // Math channels of an older layout were dropped by the reader: the file is written back without
     // them. A failed write leaves the file as it was; the result tells the caller.
@@ -73,6 +76,8 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         SaveAnalysis(result, -1);
     FindBestRunTimes();
     BuildLapDistances(1);
+    // The split tables need the loaded model and the runs' fastest laps, both ready only now.
+    m_runs->ComputeAllSplits();
 
     ApplyMathDefinitions();
     AddLoggerPredefinedChannels();
