@@ -101,9 +101,8 @@ CDRK::~CDRK()
     FreeArrays();
     FreeWorkTablesA();
     FreeWorkTablesB();
-    // The collections go in the order runs, channels, laps, segments.
-    delete m_runs;
-    m_runs = nullptr;
+    // Collections are deleted in the order runs, channels, laps, segments.
+    m_runs.reset();
     m_measures.reset();
     delete m_laps;
     m_laps = nullptr;

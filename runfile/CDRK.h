@@ -157,7 +157,7 @@ public:
     // ---- [SECTION] laps and lap queries
     CDRKGiri* GetLaps() const { return m_laps; }
     CDRKMisure* GetMeasures() const { return m_measures.get(); }
-    CDRKRuns* GetRuns() const { return m_runs; }
+    CDRKRuns* GetRuns() const { return m_runs.get(); }
     CDRKTratti* GetSegments() const { return m_segments.get(); }
     int CountIncludedLaps() const;
     int FirstIncludedLap() const;
@@ -398,7 +398,7 @@ private:
 
     std::unique_ptr<CDRKMisure> m_measures;
     CDRKGiri* m_laps = nullptr;
-    CDRKRuns* m_runs = nullptr;
+    std::unique_ptr<CDRKRuns> m_runs;
     std::unique_ptr<CDRKTratti> m_segments;
     CDRKProfile m_profile{DRK_DEFAULT_SEGMENTS, DRK_PROFILE_CHANNELS};
     DRK_MESSAGE m_messages[DRK_MESSAGE_COUNT];

@@ -50,10 +50,9 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         return fail();
 
     FindSpeedMeasure(TRUE);
-    // The collections, each old one deleted first, in the order runs, channels, laps, segments;
-    // they are owned by the model, freed by the next open or the destructor.
-    delete m_runs;
-    m_runs = new CDRKRuns(this, GetFileType(), raceLengthType);
+    // The collections join here, in the order runs, channels, laps, segments.
+    m_runs.reset();
+    m_runs = std::make_unique<CDRKRuns>(this, GetFileType(), raceLengthType);
     CreateChannelCollection();
     delete m_laps;
     m_laps = new CDRKGiri(this); // owned by the model, freed by the next open or the destructor

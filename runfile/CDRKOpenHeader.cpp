@@ -44,8 +44,7 @@ uint32_t SumOf(const void* data, size_t size)
 
 void CDRK::ClearModel()
 {
-    delete m_runs;
-    m_runs = nullptr;
+    m_runs.reset();
     DeleteChannelAndSegmentCollections();
     FreeWorkTablesA();
     FreeWorkTablesB();
