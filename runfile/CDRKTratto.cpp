@@ -118,7 +118,8 @@ int CDRKTratto::RebuildChannels()
 
 CDRKMisura* CDRKTratto::CreateChannel(int index)
 {
-    if (index < 0)
+    // A channel object reads its channel's records for its whole life: only channels of the file.
+    if (index < 0 || index >= m_owner->GetMeasureCount())
         AfxThrowInvalidArgException();
     if (static_cast<size_t>(index) >= m_channels.size())
         m_channels.resize(static_cast<size_t>(index) + 1);

@@ -56,6 +56,8 @@ public:
     int GetMeasureCount() const { return static_cast<int>(m_channels.size()); }
     // A new channel object for every channel of the file, then Recompute; returns its result.
     int RebuildChannels();
+    // The array grows to hold it; an index outside the file's channels raises the
+    // invalid-argument exception.
     CDRKMisura* CreateChannel(int index);
     void DeleteChannels();
 

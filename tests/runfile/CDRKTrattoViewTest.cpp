@@ -187,6 +187,58 @@ TEST_F(SegmentView, ScrollAndDragMoveTheWindowAndItsCrossings)
     }
 }
 
+// Switches the program-wide window to the lap-relative one for one test; its reference lap has no
+// duration or length, as nothing in the program sets them.
+class LapRelativeWindow
+{
+public:
+    LapRelativeWindow() { g_bSegmentFullRange = 0; }
+    ~LapRelativeWindow() { g_bSegmentFullRange = 1; }
+    LapRelativeWindow(const LapRelativeWindow&) = delete;
+    LapRelativeWindow& operator=(const LapRelativeWindow&) = delete;
+};
+
+TEST_F(SegmentView, LapRelativeWindowMovesByFractionsAndLaps)
+{
+    CDRKTratto& segment = Window(12000, 3000, 0.5f);
+    const LapRelativeWindow mode;
+    EXPECT_FALSE(segment.IsZoomed());
+    EXPECT_EQ(12000u, segment.GetCursorTime()); // no reference lap: the window start
+    EXPECT_FLOAT_EQ(12.0f, segment.GetDurationSeconds()); // the first lap's time with the full window
+
+    segment.Scroll(1); // the full window steps to the next lap
+    EXPECT_EQ(2, segment.GetFirstLap());
+    EXPECT_EQ(22000u, segment.GetStart());
+    EXPECT_EQ(11000u, segment.GetDuration());
+    segment.Scroll(1); // no lap after the last one
+    EXPECT_EQ(2, segment.GetFirstLap());
+
+    struct Case
+    {
+        float cursor;
+        float newStart;
+        float newEnd;
+    };
+    for (const Case c : {Case{0.5f, 0.25f, 0.75f}, Case{0.0f, 0.0f, 0.5f}, Case{1.0f, 0.5f, 1.0f}}) {
+        const float all[2] = {0.0f, 1.0f};
+        segment.Zoom(&all[0], &all[1], true);
+        segment.SetFraction(c.cursor);
+        segment.ZoomIn();
+        EXPECT_FLOAT_EQ(c.newStart, segment.GetWindowStart()) << c.cursor;
+        EXPECT_FLOAT_EQ(c.newEnd, segment.GetWindowEnd()) << c.cursor;
+        EXPECT_TRUE(segment.IsZoomed());
+    }
+    segment.Scroll(-1); // a partial window moves by 5 % of its width, not past its end
+    EXPECT_FLOAT_EQ(0.475f, segment.GetWindowStart());
+    segment.Scroll(1);
+    segment.Scroll(1);
+    EXPECT_FLOAT_EQ(0.5f, segment.GetWindowStart());
+    EXPECT_FLOAT_EQ(1.0f, segment.GetWindowEnd());
+    segment.ZoomOut();
+    EXPECT_FLOAT_EQ(0.0f, segment.GetWindowStart());
+    EXPECT_FLOAT_EQ(1.0f, segment.GetWindowEnd());
+}
+
 TEST_F(SegmentView, DistanceAxisPlacesTheCursorByDistance)
 {
     CDRK& model = *m_file->model;
