@@ -312,7 +312,7 @@ BOOL CDRK::ImportAsciiFile(const CString& path, const CString& dataSetName, int*
         else
             code = ReadGenericTable(lines, data);
     } catch (const std::bad_alloc&) {
-        code = DRK_IMPORT_GENERIC;
+        code = DRK_GENERIC_ERROR;
     }
     if (code != DRK_ALL_OK)
         return fail(code);
@@ -322,7 +322,7 @@ BOOL CDRK::ImportAsciiFile(const CString& path, const CString& dataSetName, int*
     for (const IMPORTED_CHANNEL& channel : data.channels)
         allSamples += channel.samples.size();
     if (4 * allSamples > UINT32_MAX || data.channels.size() > INT16_MAX)
-        return fail(DRK_IMPORT_GENERIC);
+        return fail(DRK_GENERIC_ERROR);
     const CTime now = CTime::GetCurrentTime();
     const int16_t channels = static_cast<int16_t>(data.channels.size());
 
@@ -356,7 +356,7 @@ BOOL CDRK::ImportAsciiFile(const CString& path, const CString& dataSetName, int*
     CopyStored(m_description.testName, storedName, 39);
 
     if (!AllocateArrays(TRUE, TRUE))
-        return fail(DRK_IMPORT_GENERIC);
+        return fail(DRK_GENERIC_ERROR);
     for (int16_t c = 0; c < channels; ++c) {
         const IMPORTED_CHANNEL& channel = data.channels[static_cast<size_t>(c)];
         DRK_MEASURE& m = m_measureRecords[static_cast<size_t>(c)];
