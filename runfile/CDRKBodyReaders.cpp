@@ -101,10 +101,14 @@ BOOL CDRK::ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords,
         return FALSE;
     }
     RepairHeaderCounts();
-    if (withSamples && m_header.rawSize > mostRawBytes) {
+    // Sizes are checked before buffers are allocated for them: the channels' samples must lie inside
+    // the raw size and the raw size inside the file; a float size above what the channels' samples
+    // take is brought down to it, as it would only hold memory that nothing uses.
+    if (withSamples && (m_header.rawSize > mostRawBytes || LoggedSampleBytes(*this) > m_header.rawSize)) {
         *result = DRK_WRONG_LENGTH;
         return FALSE;
     }
+    m_header.floatSize = static_cast<uint32_t>(std::min<uint64_t>(m_header.floatSize, 4 * AllSampleFloats(*this)));
     if (!AllocateArrays(withSamples, withSamples)) {
         *result = DRK_ERROR_OPENING_FILE;
         return FALSE;
