@@ -1,9 +1,10 @@
-// Feeds arbitrary bytes as a run file to the direct record readers, to the checks of the opening,
-// and, when the header's counts fit the file, to a model loaded from those records with its
-// queries and laps.
+// Feeds arbitrary bytes as a run file to the direct record readers, to a full open (written into a
+// fresh folder of its own, since an open leaves a backup copy and may rewrite the file), and, when
+// the header's counts fit the file, to a model loaded from those records with its queries and laps.
 
 #include "runfile/CDRK.h"
 #include "runfile/CDRKGiri.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -136,12 +137,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model.ReadDescriptionExt(&descriptionExt);
     model.ReadDevice(&device);
 
-    // The checks of the opening; the first backup copy it leaves is removed again.
+    // The whole open, header-only and in full, the way its callers ask for it.
     {
+        const trov::test::TempFolder folder;
+        const std::string path = folder / "Fuzz.drk";
+        folder.WriteFile("Fuzz.drk", std::string_view(reinterpret_cast<const char*>(data), size));
         CDRK opener(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
         int result = 0;
-        opener.OpenHeader(InputPath().c_str(), 4, 0, &result);
-        std::remove((InputPath().substr(0, InputPath().size() - 3) + "bak").c_str());
+        opener.OpenRunFile(path.c_str(), 0, 0, 0, &result, 4, 0, 0);
+        if (opener.OpenRunFile(path.c_str(), 1, 1, 0, &result, 4, 0, 0)) {
+            opener.GetValueAtTime(0, 0, 1000);
+            opener.GetTotalDistance();
+        }
     }
 
     int headerOffset = -1;
