@@ -18,7 +18,7 @@ BOOL CVelloranApp::InitInstance()
         return FALSE;
     }
     ReadVehicleType();
-    if (!OpenSensorDatabase(error)) {
+    if (!OpenTestDatabase(error) || !OpenSensorDatabase(error)) {
         platform::core::ReportMessage(error, kStopBox);
         return FALSE;
     }
