@@ -23,5 +23,6 @@ BOOL CVelloranApp::InitInstance()
         return FALSE;
     }
     ReadRaceLengthType();
+    UpdateFromTuneLedger();
     return TRUE;
 }

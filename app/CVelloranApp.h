@@ -78,6 +78,10 @@ public:
     void CloseTestDatabase();
     IDBFileDRKDragster* GetTestDatabase() const { return m_pTestDb; }
 
+    // Copies the values of each tuning-log export file of the program folder into its run's run
+    // file and TAB_RUN row, then deletes the file; a file whose run cannot be found stays.
+    void UpdateFromTuneLedger();
+
 private:
     // Made by CreateDBFileDRKDragster, freed by DeleteDBFileDRKDragster.
     IDBFileDRKDragster* m_pTestDb = nullptr;
