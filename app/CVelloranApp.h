@@ -79,7 +79,8 @@ public:
     IDBFileDRKDragster* GetTestDatabase() const { return m_pTestDb; }
 
     // Copies the values of each tuning-log export file of the program folder into its run's run
-    // file and TAB_RUN row, then deletes the file; a file whose run cannot be found stays.
+    // file and TAB_RUN row, then deletes the file; a file whose run cannot be found, or whose run
+    // file cannot be saved, stays.
     void UpdateFromTuneLedger();
 
 private:
