@@ -351,6 +351,22 @@ bool CDRKRun::ComputeAccelerationChannel(int channel)
     return true;
 }
 
+void CDRKRun::SetShiftTime(int32_t milliseconds, int32_t tenThousandths)
+{
+    if (DRK_RUN* record = GetRecord()) {
+        record->shiftRpmTime = milliseconds;
+        record->timeNewShiftRpmTime = tenThousandths;
+    }
+}
+
+void CDRKRun::SetOneToOneTime(int32_t milliseconds, int32_t tenThousandths)
+{
+    if (DRK_RUN* record = GetRecord()) {
+        record->rpm121Time = milliseconds;
+        record->timeNewRpm121Time = tenThousandths;
+    }
+}
+
 // ---- ET reference
 
 BOOL CDRKRun::SaveAsEtReference(int raceDistance)

@@ -100,6 +100,9 @@ public:
     // ---- performance and ET prediction
     void ComputePerformance();
     BOOL SaveAsEtReference(int raceDistance);
+    // The shift and 1:1 times of the run record, given in ms and in 1/10000 s.
+    void SetShiftTime(int32_t milliseconds, int32_t tenThousandths);
+    void SetOneToOneTime(int32_t milliseconds, int32_t tenThousandths);
     CPrevisioneET& GetEtPrediction() { return m_etPrediction; }
 
     // ---- lap splits
