@@ -5,6 +5,7 @@
 #include "runfile/CDRK.h"
 
 #include "runfile/CDRKMisure.h"
+#include "runfile/CDRKRuns.h"
 #include "runfile/CDRKTratti.h"
 
 void CDRK::CreateChannelCollection()
@@ -32,6 +33,8 @@ void CDRK::RebuildChannelObjects()
         CreateChannelCollection();
     if (m_segments)
         m_segments->RebuildChannels();
+    if (m_runs)
+        m_runs->RebuildSegmentChannels();
 }
 
 void CDRK::ShowSpeedChannel()

@@ -6,6 +6,7 @@
 #include "app/CVelloranApp.h"
 #include "app/UnitSystem.h"
 #include "runfile/CDRK.h"
+#include "runfile/CDRKTratti.h"
 #include "runfile/StoredText.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ CDRKRun::CDRKRun(CDRK* owner, int fileType, int raceLength, int runIndex) :
         const uint64_t end = uint64_t{lastLap->start} + lastLap->duration;
         m_duration = end > m_start ? static_cast<uint32_t>(std::min<uint64_t>(end - m_start, UINT32_MAX)) : 0;
     }
+    m_segments = std::make_unique<CDRKTratti>(m_owner, m_fileType);
     if (m_fileType == FILE_TYPE_ANALYSIS && record != nullptr)
         FillTenThousandthsFromMilliseconds(*record);
     const DRK_RUN_SUMMARY* summary = GetSummary();
@@ -70,6 +72,75 @@ CDRKRun::~CDRKRun() = default;
 DRK_RUN* CDRKRun::GetRecord() const { return m_owner->GetRunRecord(m_runIndex); }
 
 DRK_RUN_SUMMARY* CDRKRun::GetSummary() const { return m_owner->GetRunSummary(m_runIndex); }
+
+// ---- segments
+
+CDRKTratto* CDRKRun::Segment(int n) const
+{
+    if (m_segments == nullptr || m_segments->GetCount() == 0)
+        return nullptr;
+    return m_segments->GetAtWrapped(static_cast<uint16_t>(n));
+}
+
+uint32_t CDRKRun::GetWindowStartTime(int n) const
+{
+    const CDRKTratto* segment = Segment(n);
+    if (segment == nullptr)
+        return 0;
+    return segment->GetStart() +
+           static_cast<uint32_t>(static_cast<float>(segment->GetDuration()) * segment->GetWindowStart());
+}
+
+uint32_t CDRKRun::GetWindowLength(int n) const
+{
+    const CDRKTratto* segment = Segment(n);
+    if (segment == nullptr)
+        return 0;
+    return static_cast<uint32_t>((segment->GetWindowEnd() - segment->GetWindowStart()) *
+                                 static_cast<float>(segment->GetDuration()));
+}
+
+void CDRKRun::SetSegmentStart(uint32_t ms, int n)
+{
+    if (CDRKTratto* segment = Segment(n))
+        segment->SetStart(&ms);
+}
+
+void CDRKRun::SetSegmentDuration(uint32_t ms, int n)
+{
+    if (CDRKTratto* segment = Segment(n))
+        segment->SetDuration(&ms);
+}
+
+float CDRKRun::GetCursorFraction(int n) const
+{
+    const CDRKTratto* segment = Segment(n);
+    return segment != nullptr ? segment->GetCursor() : 0.0f;
+}
+
+void CDRKRun::SetCursorFraction(float f, int n)
+{
+    if (CDRKTratto* segment = Segment(n))
+        segment->SetFraction(f);
+}
+
+void CDRKRun::MoveCursorForward(uint32_t ms, int n)
+{
+    if (CDRKTratto* segment = Segment(n))
+        segment->MoveCursorForward(ms);
+}
+
+void CDRKRun::MoveCursorBack(uint32_t ms, int n)
+{
+    if (CDRKTratto* segment = Segment(n))
+        segment->MoveCursorBack(ms);
+}
+
+void CDRKRun::RebuildSegmentChannels()
+{
+    if (m_segments != nullptr)
+        m_segments->RebuildChannels();
+}
 
 int CDRKRun::FindMeasure(const CString& name) const { return m_owner->FindMeasure(name); }
 
@@ -278,6 +349,22 @@ bool CDRKRun::ComputeAccelerationChannel(int channel)
         s.out[k] = static_cast<float>(f * (s.in[k] - s.in[k - 1]));
     m_owner->MovingAverage(s.out + s.first, s.count, 1);
     return true;
+}
+
+void CDRKRun::SetShiftTime(int32_t milliseconds, int32_t tenThousandths)
+{
+    if (DRK_RUN* record = GetRecord()) {
+        record->shiftRpmTime = milliseconds;
+        record->timeNewShiftRpmTime = tenThousandths;
+    }
+}
+
+void CDRKRun::SetOneToOneTime(int32_t milliseconds, int32_t tenThousandths)
+{
+    if (DRK_RUN* record = GetRecord()) {
+        record->rpm121Time = milliseconds;
+        record->timeNewRpm121Time = tenThousandths;
+    }
 }
 
 // ---- ET reference

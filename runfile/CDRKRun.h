@@ -16,9 +16,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDRK;
+class CDRKTratti;
+class CDRKTratto;
 
 // Race length types of the analysis; -1 when there is none.
 constexpr int RACE_LENGTH_NONE = -1;
@@ -49,6 +52,20 @@ public:
     uint32_t GetDuration() const { return m_duration; }
     bool IsOpen() const { return m_open; }
     void SetOpen(bool open) { m_open = open; }
+
+    // ---- segments: the run's own windows; segment 0 of a shown run is its visible window.
+    // A segment number n is taken as an unsigned 16-bit value modulo the number of segments; in a
+    // run without segments the getters give 0 and the setters do nothing.
+    CDRKTratti* GetSegments() const { return m_segments.get(); }
+    uint32_t GetWindowStartTime(int n) const;
+    uint32_t GetWindowLength(int n) const;
+    void SetSegmentStart(uint32_t ms, int n);
+    void SetSegmentDuration(uint32_t ms, int n);
+    float GetCursorFraction(int n) const;
+    void SetCursorFraction(float f, int n);
+    void MoveCursorForward(uint32_t ms, int n);
+    void MoveCursorBack(uint32_t ms, int n);
+    void RebuildSegmentChannels();
 
     // Index of the first channel whose stored name is exactly name; -1 when none.
     int FindMeasure(const CString& name) const;
@@ -83,6 +100,9 @@ public:
     // ---- performance and ET prediction
     void ComputePerformance();
     BOOL SaveAsEtReference(int raceDistance);
+    // The shift and 1:1 times of the run record, given in ms and in 1/10000 s.
+    void SetShiftTime(int32_t milliseconds, int32_t tenThousandths);
+    void SetOneToOneTime(int32_t milliseconds, int32_t tenThousandths);
     CPrevisioneET& GetEtPrediction() { return m_etPrediction; }
 
     // ---- lap splits
@@ -111,6 +131,8 @@ public:
 private:
     struct Section;
     struct PerformanceContext;
+
+    CDRKTratto* Segment(int n) const;
 
     // Fills the distance array without time-slip marks: the speed integrated in the length unit.
     void IntegrateWithoutRace(int speedChannel);
@@ -144,6 +166,7 @@ private:
     uint32_t m_start = 0;
     uint32_t m_duration = 0;
     bool m_open = false;
+    std::unique_ptr<CDRKTratti> m_segments;
     bool m_splitTablesAllocated = false;
     std::vector<SPLIT_SECTOR> m_sectorRecords;
     std::array<SPLIT_BEST, SPLIT_SLOTS> m_bestSectors{};

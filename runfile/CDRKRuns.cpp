@@ -31,6 +31,12 @@ void CDRKRuns::ComputeAllSplits()
         run->ComputeSplits();
 }
 
+void CDRKRuns::RebuildSegmentChannels()
+{
+    for (const auto& run : m_runs)
+        run->RebuildSegmentChannels();
+}
+
 bool CDRKRuns::ComputeScaledChannel(int channel)
 {
     bool all = true;

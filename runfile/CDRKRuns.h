@@ -26,6 +26,7 @@ public:
 
     void ComputeAllPerformance();
     void ComputeAllSplits();
+    void RebuildSegmentChannels();
     // Each run computes the channel over its own samples; true only when every run did.
     bool ComputeScaledChannel(int channel);
     bool ComputeShaftSpeedChannel(int channel);

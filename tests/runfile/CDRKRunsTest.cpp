@@ -6,6 +6,7 @@
 #include "app/UnitSystem.h"
 #include "channels/CConversioneSensori.h"
 #include "runfile/CDRKRuns.h"
+#include "runfile/CDRKTratti.h"
 #include "tests/runfile/RunFileFixture.h"
 #include "tests/runfile/RunModel.h"
 #include "tests/support/TempProgramHome.h"
@@ -49,6 +50,77 @@ TEST_F(CDRKRuns_, LapRangeStartDurationAndCompletedRecord)
     EXPECT_EQ(2, runs.GetAt(0)->GetLapCount());
     EXPECT_EQ(nullptr, runs.GetAt(-1));
     EXPECT_EQ(nullptr, runs.GetAt(2));
+}
+
+TEST_F(CDRKRuns_, WindowAndCursorMoves)
+{
+    RunModel model({}, {{.duration = 10000}, {.duration = 12000}, {.duration = 11000}}, {RunRecord(1)});
+    CDRKRuns runs(&model, 4, 0);
+    CDRKRun& run = *runs.GetAt(0);
+    ASSERT_EQ(1, run.GetSegments()->GetCount());
+    enum Move { Start, Duration, Cursor, Forward, Back };
+    struct Step
+    {
+        Move move;
+        double value;
+        uint32_t start;
+        uint32_t length;
+        float cursor;
+    };
+    // The window never leaves the file's 33000 ms; the cursor stays inside the window.
+    const Step steps[] = {
+        {Duration, 50000, 0, 33000, 0.0f},
+        {Duration, 5000, 0, 5000, 0.0f},
+        {Start, 30000, 28000, 5000, 0.0f},
+        {Cursor, 1.5, 28000, 5000, 1.0f},
+        {Cursor, -0.2, 28000, 5000, 0.0f},
+        {Cursor, 0.5, 28000, 5000, 0.5f},
+        {Forward, 10, 28000, 5000, 0.502f},
+        {Back, 3000, 28000, 5000, 0.0f},
+        {Start, 1000, 1000, 5000, 0.0f},
+    };
+    for (const Step& step : steps) {
+        switch (step.move) {
+        case Start: run.SetSegmentStart(static_cast<uint32_t>(step.value), 0); break;
+        case Duration: run.SetSegmentDuration(static_cast<uint32_t>(step.value), 0); break;
+        case Cursor: run.SetCursorFraction(static_cast<float>(step.value), 0); break;
+        case Forward: run.MoveCursorForward(static_cast<uint32_t>(step.value), 0); break;
+        case Back: run.MoveCursorBack(static_cast<uint32_t>(step.value), 0); break;
+        }
+        EXPECT_EQ(step.start, run.GetWindowStartTime(0)) << step.move << " " << step.value;
+        EXPECT_EQ(step.length, run.GetWindowLength(0)) << step.move << " " << step.value;
+        EXPECT_FLOAT_EQ(step.cursor, run.GetCursorFraction(0)) << step.move << " " << step.value;
+    }
+
+    // Segment numbers wrap as unsigned 16-bit values over the run's segments.
+    ASSERT_TRUE(run.GetSegments()->AddSegment(0, 2000, 0.0f, 0.0f, 1.0f));
+    run.SetCursorFraction(0.25f, 5);
+    EXPECT_FLOAT_EQ(0.25f, run.GetCursorFraction(1));
+    EXPECT_FLOAT_EQ(0.25f, run.GetCursorFraction(65537));
+    EXPECT_FLOAT_EQ(0.25f, run.GetCursorFraction(-1));
+    EXPECT_FLOAT_EQ(0.0f, run.GetCursorFraction(65536));
+
+    // Collections of other file types start without segments: nothing moves, nothing is read.
+    CDRKRuns bare(&model, 0, 0);
+    CDRKRun& plain = *bare.GetAt(0);
+    EXPECT_EQ(0, plain.GetSegments()->GetCount());
+    plain.SetSegmentDuration(1000, 0);
+    plain.MoveCursorForward(10, 3);
+    EXPECT_EQ(0u, plain.GetWindowStartTime(0));
+    EXPECT_EQ(0.0f, plain.GetCursorFraction(0));
+}
+
+TEST_F(CDRKRuns_, RunSegmentsFollowTheChannelSet)
+{
+    TempFolder folder;
+    const std::string path = WriteRunFile(folder, "Set.drk", SampleRunFile(600));
+    CDRK model(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = -1;
+    ASSERT_EQ(1, model.OpenRunFile(path.c_str(), 1, 1, 1, &result, 4, 0, 0)) << result;
+    const CDRKTratto* window = model.GetRuns()->GetAt(1)->GetSegments()->GetAt(0);
+    ASSERT_EQ(3, window->GetMeasureCount());
+    model.RemoveMathChannels();
+    EXPECT_EQ(2, model.GetRuns()->GetAt(1)->GetSegments()->GetAt(0)->GetMeasureCount());
 }
 
 TEST_F(CDRKRuns_, DistanceArraysAndTheirBounds)

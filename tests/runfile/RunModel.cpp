@@ -55,6 +55,7 @@ RunModel::RunModel(const std::vector<RunModelChannel>& channels, const std::vect
         std::copy(laps[l].splits.begin(), laps[l].splits.end(), lap->splits);
         start += laps[l].duration;
     }
+    BuildLapDistances(1);
     for (size_t r = 0; r < runs.size(); ++r)
         *GetRunRecord(static_cast<int>(r)) = runs[r];
     SetOpened(1);
