@@ -215,8 +215,7 @@ void CDRK::FinishMathChannelChange(int channel, int32_t speedReference)
     for (int c = GetLoggedMeasureCount(); c < GetMeasureCount(); ++c)
         ComputeMeasure(c, 0);
     m_modified = 1;
-    // The channel collection and the channel objects of segments and runs are rebuilt here once
-    // their classes exist.
+    RebuildChannelObjects();
 }
 
 void CDRK::AddPredefinedMathChannel(int type, int compute)
