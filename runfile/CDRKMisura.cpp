@@ -103,9 +103,10 @@ float CDRKMisura::ComputeSpectrum(uint32_t start, uint32_t duration)
     uint32_t count = 0;
     const float* samples = WindowSamples(start, duration, &count);
     if (samples == nullptr) {
-        // Nothing of the channel lies in the window: no spectrum of an earlier window stays.
+        // Nothing of the channel lies in the window: no spectrum of an earlier window stays,
+        // and no rate is reported for it.
         m_spectrum.Free();
-        return *m_spectrum.GetSampleRate();
+        return 0.0f;
     }
     const int16_t period = Period();
     m_spectrum.Compute(samples, &count, &period);

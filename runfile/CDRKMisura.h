@@ -46,7 +46,8 @@ public:
     uint32_t SetCursor(const uint32_t* t, uint32_t dt);
     void SetSpareText(float x);
 
-    // Spectrum of the window's samples; returns the spectrum's sample rate (Hz).
+    // Spectrum of the window's samples; returns the spectrum's sample rate (Hz), 0 when the window
+    // holds none of the channel's samples.
     float ComputeSpectrum(uint32_t start, uint32_t duration);
     // Histogram of the window's samples between the limits (the record's plot range where a limit
     // is null). *maxTime and *maxPercent are raised to the histogram's largest bin time and share.

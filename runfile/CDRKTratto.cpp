@@ -15,6 +15,8 @@ bool CDRKTratto::s_autoSpectra = false;
 bool CDRKTratto::s_autoHistograms = false;
 int32_t CDRKTratto::s_histogramClasses = 10;
 bool CDRKTratto::s_referenceActive = false;
+float CDRKTratto::s_referenceLapTime = 0.0f;
+float CDRKTratto::s_referenceLapLength = 0.0f;
 
 namespace {
 
@@ -116,7 +118,8 @@ int CDRKTratto::RebuildChannels()
 
 CDRKMisura* CDRKTratto::CreateChannel(int index)
 {
-    if (index < 0)
+    // A channel object reads its channel's records for its whole life: only channels of the file.
+    if (index < 0 || index >= m_owner->GetMeasureCount())
         AfxThrowInvalidArgException();
     if (static_cast<size_t>(index) >= m_channels.size())
         m_channels.resize(static_cast<size_t>(index) + 1);
@@ -219,6 +222,11 @@ void CDRKTratto::TimesFromDistances()
 
 void CDRKTratto::SetStart(const uint32_t* ms)
 {
+    if (g_bSegmentByDistance) {
+        const float startDistance = m_owner->GetTableDistanceAtTime(*ms);
+        SetStartDistance(&startDistance);
+        return;
+    }
     const int64_t latest = std::max<int64_t>(int64_t{m_owner->GetTotalTime()} - m_duration, 0);
     m_start = static_cast<uint32_t>(std::min<int64_t>(*ms, latest));
     DistancesFromTimes();
@@ -255,6 +263,8 @@ void CDRKTratto::SetToLap(int lap)
 
 uint32_t CDRKTratto::GetCursorTime() const
 {
+    if (g_bSegmentByDistance || !g_bSegmentFullRange)
+        return CursorTimeInOtherModes();
     return m_start + static_cast<uint32_t>(static_cast<double>(m_duration) * m_cursor);
 }
 

@@ -56,6 +56,8 @@ public:
     int GetMeasureCount() const { return static_cast<int>(m_channels.size()); }
     // A new channel object for every channel of the file, then Recompute; returns its result.
     int RebuildChannels();
+    // The array grows to hold it; an index outside the file's channels raises the
+    // invalid-argument exception.
     CDRKMisura* CreateChannel(int index);
     void DeleteChannels();
 
@@ -92,6 +94,69 @@ public:
     void ComputeHistograms();
     // The lap time text of ms, kept as the segment's time text.
     const CString& FormatLapTime(uint32_t ms);
+
+    // ---- positions and values for the drawing code
+    float GetFractionAtTime(uint32_t t) const;
+    float GetCursorDistanceInLap() const;
+    float GetDurationSeconds() const;
+    float GetLengthValue() const;
+    int32_t GetTimeIntoFirstLap() const;
+    float GetDistanceIntoFirstLap() const;
+    int GetFirstLapNumber() const;
+    char* GetDescriptionText() const;
+    uint32_t GetTotalTime() const;
+    float GetTotalDistance() const;
+    bool IsZoomed() const;
+    // The time at screen position x of a window drawn from x0 to x1; false when x0 = x1 (*out is
+    // the window start then) or when the time lies outside the file.
+    bool PositionToTime(uint32_t* out, int x0, int x1, int x) const;
+    bool PositionToTimeInWidth(uint32_t* out, int width, int offset) const;
+    // The cursor's screen position between x0 and x1, limited to them in *out; the unlimited one
+    // is returned.
+    int MapCursor(int* out, int x0, int x1) const;
+    // n entries, seconds from the window start at equal distance steps on the distance axis.
+    float* BuildPositionTable(int n);
+    int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
+    void SetCursorAtLapDistance(const float* d);
+    void BeginDrag();
+
+    // ---- window changes for the drawing code; each recomputes laps, crossings and distances
+    void SetStartDistance(const float* x);
+    void SetLength(const float* x);
+    // a and b are window fractions; the window becomes the part between them.
+    void Zoom(const float* a, const float* b, bool fractionsOfWholeWindow);
+    void ZoomOut();
+    void ZoomIn();
+    // 5 % of the window back (direction <= 0) or forward.
+    void Scroll(int direction);
+    // The window follows a drag from xStart to x over a drawing area of the rectangle's width.
+    void Drag(int xStart, int x, const RECT& area);
+
+    // ---- crossings, labels and channel lists
+    int GetCrossingLapNumber(int i) const;
+    float GetCrossingPosition(int i) const;
+    CString* GetCrossingText(CString* out, int i) const;
+    const CString& FormatLapLabel();
+    const CString& FormatLapRunLabel(const CString& runWord, const CString& lapWord);
+    const CString& FormatFirstLapTime();
+    int FormatFirstLapLabel(CString* out, const CString& word);
+    int CountOverlappedScales() const;
+    int CountShown() const;
+    int CountMixedPane(int pane, bool* any) const;
+    int16_t GetMaxShownPeriod() const;
+    // Each appends, while *n < max, the colour, lower and upper plot value and record of the
+    // matching channel objects; the spectra forms give the spectrum's level range instead.
+    void CollectOverlapped(int* n, int max, COLORREF* colours, float* lows, float* highs, DRK_MEASURE** records);
+    void CollectMixed(int pane, int* n, int max, COLORREF* colours, float* lows, float* highs, DRK_MEASURE** records);
+    void CollectOverlappedSpectra(int* n, int max, COLORREF* colours, float* lows, float* highs,
+                                  DRK_MEASURE** records);
+    void CollectMixedSpectra(int pane, int* n, int max, COLORREF* colours, float* lows, float* highs,
+                             DRK_MEASURE** records);
+    void GetDrawInfo(int i, COLORREF* colour, float* low, float* high, DRK_MEASURE** record) const;
+    void GetSpectrumDrawInfo(int i, COLORREF* colour, float* low, float* high, DRK_MEASURE** record) const;
+    void ListChannels(CArray<CDRKMisura*, CDRKMisura*>& out) const;
+    void ListShownChannels(CArray<CDRKMisura*, CDRKMisura*>& out) const;
+    void ListPaneChannels(int pane, CArray<CDRKMisura*, CDRKMisura*>& out) const;
 
     // ---- fields
     CDRK* GetOwner() const { return m_owner; }
@@ -143,6 +208,20 @@ private:
     void CollectCrossings();
     // Cursor fraction of a time offset into the window; 0 for a window without duration.
     float FractionOfOffset(int64_t offset) const;
+    // The cursor time on the distance axis or in the lap-relative window.
+    uint32_t CursorTimeInOtherModes() const;
+    // Factor that stretches the reference lap length to the window's first lap; 1 without one.
+    float ReferenceStretch() const;
+    const LAP_DISTANCE* FirstLapDistances() const;
+    // New start and duration (or start distance and length) with laps, crossings and distances
+    // recomputed.
+    void PlaceWindow(int64_t start, uint32_t duration);
+    void PlaceDistanceWindow(float startDistance, float length);
+    void PlaceLapWindow(float windowStart, float width);
+    using ChannelTest = bool (*)(const CDRKMisura&, int pane);
+    void Collect(ChannelTest matches, int pane, bool spectra, int* n, int max, COLORREF* colours, float* lows,
+                 float* highs, DRK_MEASURE** records);
+    void List(ChannelTest matches, int pane, CArray<CDRKMisura*, CDRKMisura*>& out) const;
 
     CArray<TRAGUARDO, const TRAGUARDO&> m_crossings;
     CString m_labelText;
@@ -177,4 +256,7 @@ private:
     static bool s_autoHistograms;
     static int32_t s_histogramClasses;
     static bool s_referenceActive;
+    // Reference lap of the lap-relative window; nothing in the program sets them.
+    static float s_referenceLapTime;
+    static float s_referenceLapLength;
 };

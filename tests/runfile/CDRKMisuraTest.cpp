@@ -179,7 +179,7 @@ TEST(CDRKMisura, SpectrumOfAWindowEqualsTheSpectrumOfItsSamples)
         ASSERT_FLOAT_EQ(direct.GetLevelDb()[i], spectrum.GetLevelDb()[i]) << i;
     }
     // A window past the channel's end leaves no spectrum of an earlier window behind.
-    channel.ComputeSpectrum(10000, 1000);
+    EXPECT_FLOAT_EQ(0.0f, channel.ComputeSpectrum(10000, 1000));
     EXPECT_EQ(nullptr, channel.GetSpectrum().GetRe());
 }
 

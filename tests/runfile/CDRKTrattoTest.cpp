@@ -214,6 +214,12 @@ TEST(CDRKTratti, SegmentIdsLimitsAndAccess)
     EXPECT_TRUE(RaisesInvalidArgument([&] { segments.GetAtWrapped(-1); }));
     EXPECT_TRUE(RaisesInvalidArgument([&] { segments.GetAt(3); }));
     EXPECT_TRUE(RaisesInvalidArgument([&] { segments.GetAt(0)->GetMeasure(2); }));
+    EXPECT_TRUE(RaisesInvalidArgument([&] { segments.GetAt(0)->CreateChannel(2); }));
+    CDRKTratto& first = *segments.GetAt(0);
+    first.DeleteChannels();
+    const CDRKMisura* created = first.CreateChannel(1);
+    EXPECT_EQ(created, first.GetMeasure(1));
+    EXPECT_EQ(2, first.GetMeasureCount());
     EXPECT_EQ(nullptr, CDRKTratti(file->model.get(), 3).GetAtWrapped(0));
     // A segment's channel objects take the colours of its slot.
     EXPECT_EQ(3, segments.FindSegment(3)->GetMeasure(0)->GetSlot());
