@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ui/CommonDialogLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menus.h"
@@ -26,12 +27,7 @@ constexpr UINT AFX_IDP_PARSE_INT = 0xF110, AFX_IDP_PARSE_REAL = 0xF111, AFX_IDP_
 
 std::string Prompt(UINT id, const std::string& first = {}, const std::string& second = {})
 {
-    const platform::ui::StringResource* r = platform::ui::ResourceTable::FindString(id);
-    std::string text = r ? r->text : "";
-    for (auto [mark, value] : {std::pair<const char*, const std::string*>{"%1", &first}, {"%2", &second}})
-        if (size_t at = text.find(mark); at != std::string::npos)
-            text.replace(at, 2, *value);
-    return text;
+    return platform::ui::LayerString(id, first, second);
 }
 
 [[noreturn]] void FailWith(CDataExchange* dx, const std::string& prompt)

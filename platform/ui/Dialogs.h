@@ -23,7 +23,9 @@ constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2,
 constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
 constexpr UINT CB_GETCURSEL = 0x0147, CB_SETCURSEL = 0x014E, CB_GETCOUNT = 0x0146, LB_GETCURSEL = 0x0188,
                LB_SETCURSEL = 0x0186, EM_SETSEL = 0x00B1, EM_LIMITTEXT = 0x00C5;
-constexpr UINT CBN_SELCHANGE = 1, LBN_SELCHANGE = 1;
+constexpr UINT LB_ADDSTRING = 0x0180, LB_RESETCONTENT = 0x0184, LB_GETTEXT = 0x0189, LB_GETTEXTLEN = 0x018A,
+               CB_ADDSTRING = 0x0143, CB_RESETCONTENT = 0x014B;
+constexpr UINT CBN_SELCHANGE = 1, LBN_SELCHANGE = 1, LBN_DBLCLK = 2;
 
 #pragma pack(push, 2)
 // The published binary template: a header, then (WORD-aligned) menu, class and title, the font
