@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -105,6 +106,48 @@ void FocusControl(HWND dialog, HWND control)
     if (DialogCode(control, nullptr) & DLGC_HASSETSEL)
         SendMessage(control, EM_SETSEL, 0, -1);  // an edit reached by Tab selects its text
     (void)dialog;
+}
+
+char MnemonicOf(HWND control)
+{
+    char text[256] = {};
+    GetWindowText(control, text, sizeof text);
+    for (const char* c = text; c[0] && c[1]; ++c) {
+        if (c[0] == '&' && c[1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(c[1])));
+        if (c[0] == '&')
+            ++c;
+    }
+    return 0;
+}
+
+// Alt+letter (or the letter alone where the focus takes no characters) goes to the control whose
+// text marks it: a label hands on to the control after it, a button is clicked.
+bool HandleMnemonic(HWND dialog, char key)
+{
+    std::vector<HWND> controls;
+    CollectControls(dialog, controls);
+    key = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (!Focusable(controls[i]) || MnemonicOf(controls[i]) != key)
+            continue;
+        UINT code = DialogCode(controls[i], nullptr);
+        if ((code & DLGC_STATIC) || strcasecmp(ClassOf(controls[i]).c_str(), "Static") == 0) {
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                if (Focusable(controls[j]) && !(DialogCode(controls[j], nullptr) & DLGC_STATIC) &&
+                    strcasecmp(ClassOf(controls[j]).c_str(), "Static") != 0) {
+                    FocusControl(dialog, controls[j]);
+                    break;
+                }
+        } else if (IsButtonClass(controls[i])) {
+            SetFocus(controls[i]);
+            ClickDialogItem(dialog, GetDlgCtrlID(controls[i]));
+        } else {
+            FocusControl(dialog, controls[i]);
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -542,6 +585,12 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg)
     }
     if (msg->message == WM_CHAR && (msg->wParam == '\r' || msg->wParam == 27 || msg->wParam == '\t'))
         return !(DialogCode(msg->hwnd, msg) & (DLGC_WANTALLKEYS | DLGC_WANTCHARS));  // the key already acted
+    if (msg->message == WM_SYSCHAR && msg->wParam < 0x80)
+        return HandleMnemonic(dialog, static_cast<char>(msg->wParam));
+    if (msg->message == WM_CHAR && msg->wParam < 0x80 && msg->hwnd != dialog &&
+        !(DialogCode(msg->hwnd, msg) & (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTALLKEYS)) &&
+        std::isalnum(static_cast<int>(msg->wParam)))
+        return HandleMnemonic(dialog, static_cast<char>(msg->wParam));
     return FALSE;
 }
 

@@ -96,6 +96,10 @@ TEST_F(DialogTest, EnterEndsWithOkAndEscapeCancelsWithoutExchange)
     RaceDialog dialog;
     session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
         d.SetText(IDC_LENGTH, "1");
+        d.SetText(IDC_DRIVER, "&Bo");
+        MSG alt{GetFocus(), WM_SYSCHAR, 'b', 0, 0, {0, 0}};
+        EXPECT_TRUE(IsDialogMessage(d.Window(), &alt)) << "Alt+B: the item marked &B";
+        EXPECT_EQ(GetFocus(), d.Item(IDC_DRIVER));
         session.Key(VK_ESCAPE);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
