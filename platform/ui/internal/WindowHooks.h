@@ -32,4 +32,10 @@ bool NextGeneratedMessage(MSG& msg, HWND filter, bool remove);
 
 RECT NonClientInsets(DWORD style, DWORD exStyle);
 
+// Built-in controls and non-client scroll bars (controls/).
+void RegisterControlClasses();
+void DrawNonClientScrollBars(WindowRecord& w, HDC windowDC);
+LRESULT NonClientScrollInput(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+void FilterToolTipMessage(CWnd* wnd, MSG* msg);
+
 }  // namespace platform::ui
