@@ -331,6 +331,9 @@ private:
     int ReadBodyV400(const CString& path, BOOL withSamples, int* result);
     int ReadBodyV500(const CString& path, BOOL withSamples, int* result);
     int ReadBodyV600(const CString& path, BOOL withSamples, int* result);
+    // Version 500: the samples decoded from the logger data the file keeps, once the decoded
+    // channels are those of the file's records.
+    int ReadSamplesFromLoggerData(CFile& file, uint64_t fileLength, int* result);
     // Applies the math-channel definitions of the engine that ask to be inserted.
     void ApplyMathDefinitions();
     void AddLoggerPredefinedChannels();
@@ -349,8 +352,10 @@ private:
     // Writer of versions 500 to 599: the records, for 550 the samples of logged channels 0 and 1,
     // then the logger data the file held, each part on its own 64 KB boundary.
     BOOL WriteLoggerLayout(const CString& path, BOOL withTwoChannels, int* result);
+    // mostRawBytes: the most sample bytes the file can hold; larger sizes are refused before any
+    // buffer is allocated for them.
     BOOL ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords, BOOL withSamples, int readFailure,
-                                     int* result);
+                                     int* result, uint64_t mostRawBytes = UINT64_MAX);
     // Drops every array, buffer, collection and fixed block: a failed open leaves an empty model.
     void ClearModel();
 

@@ -302,7 +302,8 @@ uint32_t CDRK::GetSampleCountAtRate(int16_t rateHz)
         if (frequency <= 0)
             continue;
         const double count = static_cast<double>(rateHz) * m_measureRecords[c].sampleCount / frequency;
-        largest = std::max(largest, static_cast<uint32_t>(std::floor(count + 0.5)));
+        // A count from a damaged record may not fit; it stays the largest one that does.
+        largest = std::max(largest, static_cast<uint32_t>(std::clamp(std::floor(count + 0.5), 0.0, double{UINT32_MAX})));
     }
     return largest;
 }
