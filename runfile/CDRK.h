@@ -20,7 +20,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CConversioneSensori;
@@ -145,14 +147,18 @@ public:
     void BindSamplePointers(BOOL raw, BOOL floats);
     // Frees every record array and sample buffer and clears the opened and header-read flags.
     void FreeArrays();
+    // Per-lap work tables: group A of n entries per lap, group B of six per lap. Nothing in the
+    // program fills or reads them; the open and the destructor free them.
+    BOOL AllocWorkTablesA(int n);
+    BOOL AllocWorkTablesB();
     void FreeWorkTablesA();
     void FreeWorkTablesB();
 
     // ---- [SECTION] laps and lap queries
     CDRKGiri* GetLaps() const { return m_laps; }
-    CDRKMisure* GetMeasures() const { return m_measures; }
-    CDRKRuns* GetRuns() const { return m_runs; }
-    CDRKTratti* GetSegments() const { return m_segments; }
+    CDRKMisure* GetMeasures() const { return m_measures.get(); }
+    CDRKRuns* GetRuns() const { return m_runs.get(); }
+    CDRKTratti* GetSegments() const { return m_segments.get(); }
     int CountIncludedLaps() const;
     int FirstIncludedLap() const;
     int FirstIncludedTimedLap() const;
@@ -353,9 +359,6 @@ private:
                                      int* result);
 
     // ---- steps of a channel-set change
-    // Replaces the channel collection with one built from the records and rebuilds the channel
-    // objects of the segments and of the runs, which point into the record arrays.
-    void RebuildChannelObjects();
     // The first channel of the speed category becomes the speed channel (-1 when none) and the
     // distance table follows it.
     void FallBackToFirstSpeedChannel();
@@ -366,6 +369,18 @@ private:
     uint64_t SampleTotal(int first, int last) const;
     // Drops every array, buffer, collection and fixed block: a failed open leaves an empty model.
     void ClearModel();
+
+    // ---- channel and segment collections
+    // Each replaces its collection with one built from the model.
+    void CreateChannelCollection();
+    void CreateSegmentCollection();
+    void DeleteChannelAndSegmentCollections();
+    // After the channel set changed: a new channel collection and new channel objects in every
+    // segment, where the full open has created them.
+    void RebuildChannelObjects();
+
+    struct WorkTables;
+    BOOL AllocWorkTables(WorkTables& tables, int perLap, int32_t firstFill);
 
     void BuildMessageTable();
     // The application's unit system, which the model's distances and temperatures follow.
@@ -382,10 +397,19 @@ private:
     static double TimeInTableInterval(const std::vector<float>& table, int lower, int upper, double distance);
     int FindNextChannelWhere(int channel, bool (*matches)(const DRK_MEASURE&)) const;
 
-    CDRKMisure* m_measures = nullptr;
+    // Two copies of ints, index-value entries and one value per lap.
+    struct WorkTables
+    {
+        std::vector<int32_t> first;
+        std::vector<int32_t> second;
+        std::vector<std::pair<int16_t, float>> entries;
+        std::vector<int16_t> perLap;
+    };
+
+    std::unique_ptr<CDRKMisure> m_measures;
     CDRKGiri* m_laps = nullptr;
-    CDRKRuns* m_runs = nullptr;
-    CDRKTratti* m_segments = nullptr;
+    std::unique_ptr<CDRKRuns> m_runs;
+    std::unique_ptr<CDRKTratti> m_segments;
     CDRKProfile m_profile{DRK_DEFAULT_SEGMENTS, DRK_PROFILE_CHANNELS};
     DRK_MESSAGE m_messages[DRK_MESSAGE_COUNT];
     int16_t m_opened = 0;
@@ -422,4 +446,6 @@ private:
     BYTE m_processingOn = 1;
     float m_speedFactor = 0.0f;
     float m_referenceLapLength = 0.0f;       // never changed; the limit of GetLapTimeBetweenDistances
+    WorkTables m_workTablesA;
+    WorkTables m_workTablesB;
 };
