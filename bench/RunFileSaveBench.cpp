@@ -38,8 +38,10 @@ struct SavedFile
             content.channels.push_back(std::move(channel));
         }
         content.speedChannel = -1;
-        content.laps = {{.duration = 200'000, .runId = 1}, {.duration = 200'000, .runId = 1},
-                        {.duration = 200'000, .runId = 2}};
+        content.laps.assign(3, trov::test::RunFileLap{});
+        for (trov::test::RunFileLap& lap : content.laps)
+            lap.duration = 200'000;
+        content.laps[2].runId = 2;
         bytes = trov::test::BuildRunFile(content);
         path = folder / "Long.drk";
         folder.WriteFile("Long.drk", trov::test::AsText(bytes));
