@@ -377,6 +377,16 @@ private:
     struct WorkTables;
     BOOL AllocWorkTables(WorkTables& tables, int perLap, int32_t firstFill);
 
+    // ---- steps of a channel-set change
+    // The first channel of the speed category becomes the speed channel (-1 when none) and the
+    // distance table follows it.
+    void FallBackToFirstSpeedChannel();
+    // Moves the channel records [first, first + count) out of every record array and their samples
+    // out of both sample buffers; the caller fixes the counts.
+    void EraseChannels(int first, int count);
+    // Sum of the sample counts of the channel records [first, last).
+    uint64_t SampleTotal(int first, int last) const;
+
     void BuildMessageTable();
     // The application's unit system, which the model's distances and temperatures follow.
     const UnitSystem& GetUnitSystem() const;
