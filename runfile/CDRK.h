@@ -348,7 +348,6 @@ private:
     void FinishLapCountChange(int* result);
 
 public:
-
     // The model's file: its folder (ending with a separator) and name.
     CString GetFilePath() const { return m_folder + m_fileName; }
     void SetFilePath(const CString& path);
@@ -396,16 +395,6 @@ private:
     // buffer is allocated for them.
     BOOL ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords, BOOL withSamples, int readFailure,
                                      int* result, uint64_t mostRawBytes = UINT64_MAX);
-
-    // ---- steps of a channel-set change
-    // The first channel of the speed category becomes the speed channel (-1 when none) and the
-    // distance table follows it.
-    void FallBackToFirstSpeedChannel();
-    // Moves the channel records [first, first + count) out of every record array and their samples
-    // out of both sample buffers; the caller fixes the counts.
-    void EraseChannels(int first, int count);
-    // Sum of the sample counts of the channel records [first, last).
-    uint64_t SampleTotal(int first, int last) const;
     // Drops every array, buffer, collection and fixed block: a failed open leaves an empty model.
     void ClearModel();
 
@@ -420,6 +409,16 @@ private:
 
     struct WorkTables;
     BOOL AllocWorkTables(WorkTables& tables, int perLap, int32_t firstFill);
+
+    // ---- steps of a channel-set change
+    // The first channel of the speed category becomes the speed channel (-1 when none) and the
+    // distance table follows it.
+    void FallBackToFirstSpeedChannel();
+    // Moves the channel records [first, first + count) out of every record array and their samples
+    // out of both sample buffers; the caller fixes the counts.
+    void EraseChannels(int first, int count);
+    // Sum of the sample counts of the channel records [first, last).
+    uint64_t SampleTotal(int first, int last) const;
 
     void BuildMessageTable();
     // The application's unit system, which the model's distances and temperatures follow.

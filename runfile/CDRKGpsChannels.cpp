@@ -202,7 +202,7 @@ bool CDRK::AddGpsMeasures(const GPS_TIMEBASE* timeBase, GPS_CHANNEL_MAP* channel
         records[physical + key] = MakeGpsRecord(key, static_cast<uint16_t>(rateCode), n);
         runtime[physical + key].periodMs = period;
         runtime[physical + key].frequencyHz = static_cast<int16_t>(1000 / period);
-        EncodeGpsSamples(key, (*channels)[key].data(), raw.data() + physicalTotal + uint64_t{key} * n, n);
+        EncodeGpsSamples(key, (*channels)[key].data(), raw.data() + physicalTotal + static_cast<uint64_t>(key) * n, n);
     }
 
     m_measureRecords.swap(records);

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -59,22 +61,43 @@ void PadPastBoundary(std::string& bytes)
 // The bytes of the file from the position to its end; false when the file cannot be read.
 bool ReadFileTail(const CString& path, uint64_t position, std::string& tail)
 {
-    std::string whole;
-    if (!platform::core::ReadWholeFile(path.GetString(), whole))
+    if (!platform::core::ReadWholeFile(path.GetString(), tail))
         return false;
-    tail = position < whole.size() ? whole.substr(position) : std::string();
+    tail.erase(0, std::min<uint64_t>(position, tail.size()));
     return true;
 }
 
 // A read-only file is not replaced: the rename would get round the attribute that protects it.
-BOOL WriteOrFail(const CString& path, const std::string& bytes, int* result)
+BOOL WriteOrFail(const CString& path, std::initializer_list<std::string_view> parts, int* result)
 {
     const DWORD attributes = GetFileAttributes(path);
     const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (!readOnly && platform::core::WriteFileAtomically(path.GetString(), bytes))
+    if (!readOnly && platform::core::WriteFileAtomically(path.GetString(), parts))
         return TRUE;
     *result = DRK_ERROR_WRITING;
     return FALSE;
+}
+
+BOOL WriteOrFail(const CString& path, const std::string& bytes, int* result)
+{
+    return WriteOrFail(path, {bytes}, result);
+}
+
+// The records, then the raw samples straight from the model's buffer (zeros for any the model
+// does not hold), so that the samples are not copied once more for the write.
+BOOL WriteWithRawSamples(const CString& path, const std::string& records, const std::vector<uint16_t>& raw,
+                         size_t rawBytes, int* result)
+{
+    const size_t held = std::min(rawBytes, raw.size() * sizeof(uint16_t));
+    std::string missing;
+    try {
+        missing.assign(rawBytes - held, '\0');
+    } catch (const std::bad_alloc&) {
+        *result = DRK_ERROR_WRITING;
+        return FALSE;
+    }
+    const std::string_view samples(reinterpret_cast<const char*>(raw.data()), held);
+    return WriteOrFail(path, {records, samples, missing}, result);
 }
 
 } // namespace
@@ -116,22 +139,16 @@ BOOL CDRK::WriteRunFileV4(const CString& path, int* result)
 {
     FindBestRunTimes();
     std::string bytes;
-    const size_t rawBytes = m_header.rawSize;
     try {
-        bytes.reserve(DRK_FIXED_SIZE_V400 + m_measureRecords.size() * sizeof(DRK_MEASURE) +
-                      m_lapRecords.size() * sizeof(DRK_LAP) + rawBytes);
         Append(bytes, m_header);
         Append(bytes, m_description);
         AppendAll(bytes, m_measureRecords);
         AppendAll(bytes, m_lapRecords);
-        const size_t held = std::min(rawBytes, m_rawSamples.size() * sizeof(uint16_t));
-        bytes.append(reinterpret_cast<const char*>(m_rawSamples.data()), held);
-        bytes.append(rawBytes - held, '\0');
     } catch (const std::bad_alloc&) {
         *result = DRK_ERROR_WRITING;
         return FALSE;
     }
-    return WriteOrFail(path, bytes, result);
+    return WriteWithRawSamples(path, bytes, m_rawSamples, m_header.rawSize, result);
 }
 
 int CDRK::UpgradeTo450(const CString& /*path*/)
@@ -217,15 +234,11 @@ BOOL CDRK::WriteRunFileV600Blocks(const CString& path, int* result)
             AppendBlock(bytes, DRK_TAG_RR, run);
         for (const DRK_CC& cc : m_ccRecords)
             AppendBlock(bytes, DRK_TAG_CC, cc);
-        const size_t rawBytes = m_header.rawSize;
-        const size_t held = std::min(rawBytes, m_rawSamples.size() * sizeof(uint16_t));
-        bytes.append(reinterpret_cast<const char*>(m_rawSamples.data()), held);
-        bytes.append(rawBytes - held, '\0');
     } catch (const std::bad_alloc&) {
         *result = DRK_ERROR_WRITING;
         return FALSE;
     }
-    return WriteOrFail(path, bytes, result);
+    return WriteWithRawSamples(path, bytes, m_rawSamples, m_header.rawSize, result);
 }
 
 BOOL CDRK::SaveFixedBlocks(int* result)

@@ -9,6 +9,12 @@
 #include "platform/ui/Timers.h"
 #include "platform/ui/WindowApi.h"
 
+class CMenu;
+class CDataExchange;
+class CScrollBar;
+struct SCROLLINFO;
+struct TOOLINFO;
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
@@ -123,9 +129,37 @@ public:
     CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
     int ReleaseDC(CDC* dc);
 
+    // Dialog data exchange (CDataExchange.cpp): FALSE when a value was refused.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange*) {}
+
+    // Modal loops (CWndModal.cpp): pumps until EndModalLoop; returns its result.
+    int RunModalLoop(DWORD flags = 0);
+    virtual BOOL ContinueModal() { return !m_modalEnded; }
+    virtual void EndModalLoop(int result);
+
+    // Menu bar (CMenu.cpp)
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* menu);
+    void DrawMenuBar();
+
     // Timers
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapse, proc); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+
+    // Scroll bars (WS_HSCROLL/WS_VSCROLL) and tooltips; built with the controls.
+    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = 0x17 /* SIF_ALL */);
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const;
+    void SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, int* min, int* max) const;
+    int GetScrollLimit(int bar);
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    // The tool under point (client coordinates): fills ti and returns its id, or -1 for none. The
+    // default finds the visible child control there.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const;
 
 protected:
     // Default handlers: each passes its message on to the default processing.
@@ -167,12 +201,18 @@ protected:
     afx_msg void OnEnable(BOOL) { Default(); }
     afx_msg void OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
     afx_msg void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+    afx_msg void OnInitMenu(CMenu*) { Default(); }
+    afx_msg void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
+    afx_msg void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+    afx_msg void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
 
     // Called after the window's last message; self-deleting windows delete themselves here.
     virtual void PostNcDestroy() {}
 
     WNDPROC m_pfnSuper = nullptr;
     HWND m_hWndOwner = nullptr;
+    bool m_modalEnded = true;
+    int m_nModalResult = -1;
 
     friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend struct WndBinding;
