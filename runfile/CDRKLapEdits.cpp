@@ -100,7 +100,7 @@ int CDRK::GetTimeToTravel(int16_t lap, float distance)
 {
     const DRK_LAP* record = lap < GetLapRecordCount() ? GetLapRecord(lap) : nullptr;
     const int speed = GetTravelSpeedChannel();
-    if (record == nullptr || !IsTravelKind(record->kind) || speed < 0)
+    if (record == nullptr || !IsTravelKind(record->kind) || speed < 0 || !std::isfinite(distance))
         return 0;
     const float* samples = GetFloatSamples(speed);
     const int64_t period = m_measureRuntime[speed].periodMs;
@@ -122,8 +122,9 @@ int CDRK::GetTimeToTravel(int16_t lap, float distance)
             travelled += period;
             return false;
         }
+        // A crawl over the last bit can take longer than any int: the time is held within one.
         const double fraction = speedNow > 0.0 ? (target - covered) / speedNow * 1000.0 : 0.0;
-        *time = travelled + static_cast<int64_t>(fraction);
+        *time = travelled + static_cast<int64_t>(std::min(fraction, static_cast<double>(INT_MAX)));
         return true;
     };
 
@@ -177,7 +178,8 @@ BOOL CDRK::ShiftLaps(float distance, int* result)
     std::vector<int64_t> starts(static_cast<size_t>(laps));
     for (int l = 0; l < laps; ++l)
         starts[l] = m_lapRecords[l].start;
-    // Laps that start together (a lap of no length) stay together: only the last of them moves.
+    // A lap that starts where its neighbour on the moving side starts (a lap of no length) keeps
+    // its start.
     if (shift < 1) {
         const int64_t earlier = -shift;
         const auto moveEarlier = [earlier](int64_t start) { return start < earlier ? 0 : start - earlier; };
