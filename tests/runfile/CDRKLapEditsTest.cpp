@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace trov::test;
@@ -115,6 +116,7 @@ TEST(LapEdits, TimeToTravelIntegratesTheSpeedFromTheLapEnd)
     EXPECT_EQ(model.GetTimeToTravel(0, 1.0e6f), 5100);
     EXPECT_EQ(model.GetTimeToTravel(0, -1.0e6f), -1000);
     EXPECT_EQ(model.GetTimeToTravel(3, 1.0e6f), 100);
+    EXPECT_EQ(model.GetTimeToTravel(0, std::numeric_limits<float>::quiet_NaN()), 0);
     // Laps of other kinds and laps outside the file are not moved.
     model.GetLapRecord(1)->kind = 2;
     EXPECT_EQ(model.GetTimeToTravel(1, 1.0f), 0);
