@@ -6,6 +6,7 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
+#include "runfile/CDRKRuns.h"
 #include "runfile/DrkRun.h"
 #include "runfile/StoredText.h"
 #include "runinfo/CUtilityRun.h"
@@ -13,6 +14,7 @@
 #include "testdb/IDBFileDRKDragster.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -168,14 +170,14 @@ void ShowRunFileError(const CDRK& file, int result)
     AfxMessageBox(text, MB_OK);
 }
 
-DRK_RUN* FindRunByNumber(CDRK& file, int number)
+// The run of an opened run file with this run number; null when the file has none.
+CDRKRun* FindRunByNumber(const CDRK& file, int number)
 {
-    for (int i = 0; i < file.GetRunRecordCount(); ++i) {
-        DRK_RUN* record = file.GetRunRecord(i);
-        if (record && static_cast<uint16_t>(record->runId) == number)
-            return record;
-    }
-    return nullptr;
+    int index = -1;
+    if (number < 0 || number > UINT16_MAX || file.GetRuns() == nullptr ||
+        file.FindRunRecord(static_cast<uint16_t>(number), &index) < 0)
+        return nullptr;
+    return file.GetRuns()->GetAt(index);
 }
 
 } // namespace
@@ -208,7 +210,8 @@ void CVelloranApp::UpdateFromTuneLedger()
             ShowRunFileError(runFile, result);
             continue;
         }
-        DRK_RUN* record = FindRunByNumber(runFile, row.NUMERO_RUN);
+        CDRKRun* run = FindRunByNumber(runFile, row.NUMERO_RUN);
+        DRK_RUN* record = run != nullptr ? run->GetRecord() : nullptr;
         if (runFile.GetHeader().version < FIRST_VERSION_WITH_RUN_RECORDS || record == nullptr)
             continue;
         reader.SetFilePath(exportFile);

@@ -16,8 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class CDRK;
-struct DRK_RUN;
+class CDRKRun;
 
 class CUtilityRun
 {
@@ -143,50 +142,50 @@ public:
     static CString FormatDecimal(double value, int decimals, int step, int threshold, const char* separator);
 
     // ---- updates: each setter finds the run's TAB_RUN row, writes the value into the row and
-    // into the run record, and marks the run file modified. The run is its run file (owner) and
-    // its record in that file. A failed lookup writes nothing; a run missing from the database
-    // still gets its record written.
-    int FindRunRow(CDRK* file, const DRK_RUN* record, RUN_DB* row);
-    void SetRunDate(CDRK* file, DRK_RUN* record, int64_t date);
-    void SetRunTimeOfDay(CDRK* file, DRK_RUN* record, int64_t timeOfDay);
-    void SetRunType(CDRK* file, DRK_RUN* record, BYTE code);
-    void SetRunName(CDRK* file, DRK_RUN* record, CString name);
-    void SetDriveNumber(CDRK* file, DRK_RUN* record, int teeth);
-    void SetDrivenNumber(CDRK* file, DRK_RUN* record, int teeth);
-    void SetWheelCirc(CDRK* file, DRK_RUN* record, float millimetres);
-    void SetLane(CDRK* file, DRK_RUN* record, BYTE code);
-    void SetTimeDialIn(CDRK* file, DRK_RUN* record, int time);
-    void SetTimeReaction(CDRK* file, DRK_RUN* record, int time);
-    void SetTime0060(CDRK* file, DRK_RUN* record, int time);
-    void SetTime0330(CDRK* file, DRK_RUN* record, int time);
+    // into the run record, and marks the run file modified. The run gives its run file (owner)
+    // and its record in that file. A failed lookup, or a run whose record its file no longer
+    // holds, writes nothing; a run missing from the database still gets its record written.
+    int FindRunRow(CDRKRun* run, RUN_DB* row);
+    void SetRunDate(CDRKRun* run, int64_t date);
+    void SetRunTimeOfDay(CDRKRun* run, int64_t timeOfDay);
+    void SetRunType(CDRKRun* run, BYTE code);
+    void SetRunName(CDRKRun* run, CString name);
+    void SetDriveNumber(CDRKRun* run, int teeth);
+    void SetDrivenNumber(CDRKRun* run, int teeth);
+    void SetWheelCirc(CDRKRun* run, float millimetres);
+    void SetLane(CDRKRun* run, BYTE code);
+    void SetTimeDialIn(CDRKRun* run, int time);
+    void SetTimeReaction(CDRKRun* run, int time);
+    void SetTime0060(CDRKRun* run, int time);
+    void SetTime0330(CDRKRun* run, int time);
     // The 660' slot also holds the finish of a 500-ft and of a 150 m race.
-    void SetTime0660(CDRK* file, DRK_RUN* record, int time);
-    void SetTime0500(CDRK* file, DRK_RUN* record, int time) { SetTime0660(file, record, time); }
-    void SetTime150m(CDRK* file, DRK_RUN* record, int time) { SetTime0660(file, record, time); }
-    void SetTime1000(CDRK* file, DRK_RUN* record, int time);
-    void SetTime1320(CDRK* file, DRK_RUN* record, int time);
-    void SetSpeed0330(CDRK* file, DRK_RUN* record, float speed);
-    void SetSpeed0660(CDRK* file, DRK_RUN* record, float speed);
-    void SetSpeed0500(CDRK* file, DRK_RUN* record, float speed) { SetSpeed0660(file, record, speed); }
-    void SetSpeed150m(CDRK* file, DRK_RUN* record, float speed) { SetSpeed0660(file, record, speed); }
-    void SetSpeed1320(CDRK* file, DRK_RUN* record, float speed);
-    void SetMaxRpm(CDRK* file, DRK_RUN* record, float value);
-    void SetMaxTemp1(CDRK* file, DRK_RUN* record, float value);
-    void SetMaxTemp2(CDRK* file, DRK_RUN* record, float value);
-    void SetLaunchRpm(CDRK* file, DRK_RUN* record, float value);
-    void SetLaunchTemp1(CDRK* file, DRK_RUN* record, float value);
-    void SetLaunchTemp2(CDRK* file, DRK_RUN* record, float value);
-    void SetPressRearTire(CDRK* file, DRK_RUN* record, float value);
-    void SetWeatherCondition(CDRK* file, DRK_RUN* record, BYTE code);
-    void SetWindSpeed(CDRK* file, DRK_RUN* record, float value);
-    void SetWindDirection(CDRK* file, DRK_RUN* record, SHORT degrees);
-    void SetTempAir(CDRK* file, DRK_RUN* record, float value);
-    void SetHumidity(CDRK* file, DRK_RUN* record, float value);
-    void SetPressure(CDRK* file, DRK_RUN* record, float value);
-    void SetCorrectedAir(CDRK* file, DRK_RUN* record, float value);
-    void SetCorrectedAltitude(CDRK* file, DRK_RUN* record, float value);
-    void SetRatioAirDensity(CDRK* file, DRK_RUN* record, float value);
-    void SetDewPoint(CDRK* file, DRK_RUN* record, float value);
+    void SetTime0660(CDRKRun* run, int time);
+    void SetTime0500(CDRKRun* run, int time) { SetTime0660(run, time); }
+    void SetTime150m(CDRKRun* run, int time) { SetTime0660(run, time); }
+    void SetTime1000(CDRKRun* run, int time);
+    void SetTime1320(CDRKRun* run, int time);
+    void SetSpeed0330(CDRKRun* run, float speed);
+    void SetSpeed0660(CDRKRun* run, float speed);
+    void SetSpeed0500(CDRKRun* run, float speed) { SetSpeed0660(run, speed); }
+    void SetSpeed150m(CDRKRun* run, float speed) { SetSpeed0660(run, speed); }
+    void SetSpeed1320(CDRKRun* run, float speed);
+    void SetMaxRpm(CDRKRun* run, float value);
+    void SetMaxTemp1(CDRKRun* run, float value);
+    void SetMaxTemp2(CDRKRun* run, float value);
+    void SetLaunchRpm(CDRKRun* run, float value);
+    void SetLaunchTemp1(CDRKRun* run, float value);
+    void SetLaunchTemp2(CDRKRun* run, float value);
+    void SetPressRearTire(CDRKRun* run, float value);
+    void SetWeatherCondition(CDRKRun* run, BYTE code);
+    void SetWindSpeed(CDRKRun* run, float value);
+    void SetWindDirection(CDRKRun* run, SHORT degrees);
+    void SetTempAir(CDRKRun* run, float value);
+    void SetHumidity(CDRKRun* run, float value);
+    void SetPressure(CDRKRun* run, float value);
+    void SetCorrectedAir(CDRKRun* run, float value);
+    void SetCorrectedAltitude(CDRKRun* run, float value);
+    void SetRatioAirDensity(CDRKRun* run, float value);
+    void SetDewPoint(CDRKRun* run, float value);
 
     // Puts a text into a fixed text field of a stored record: Windows-1252 bytes, cut so that the
     // terminating zero fits.
@@ -199,8 +198,8 @@ protected:
 private:
     // Writes one value into its TAB_RUN column and at its run-record offset.
     template <class Value, class Column>
-    void SetField(CDRK* file, DRK_RUN* record, Column RUN_DB::*column, size_t offset, Value value);
+    void SetField(CDRKRun* run, Column RUN_DB::*column, size_t offset, Value value);
     // A time into both of its copies: ten-thousandths and, truncated toward zero, milliseconds.
-    void SetTimePair(CDRK* file, DRK_RUN* record, int RUN_DB::*msColumn, int RUN_DB::*newColumn,
-                     size_t msOffset, size_t newOffset, int time);
+    void SetTimePair(CDRKRun* run, int RUN_DB::*msColumn, int RUN_DB::*newColumn, size_t msOffset,
+                     size_t newOffset, int time);
 };
