@@ -12,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/WaitHandles.h"
 
 namespace platform::x11 {
 
@@ -234,12 +235,11 @@ bool X11Display::Wait(uint64_t deadline)
     }
     uint64_t now = core::MonotonicMilliseconds();
     int timeout = deadline == UINT64_MAX ? -1 : deadline <= now ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, 60000));
-    pollfd fd{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&fd, 1, timeout) > 0) {
+    bool fromServer = false;
+    bool anything = ui::PollWaitHandles(timeout, ConnectionNumber(d), &fromServer);
+    if (fromServer)
         ProcessEvents();
-        return true;
-    }
-    return false;
+    return anything;
 }
 
 }  // namespace platform::x11
