@@ -67,6 +67,8 @@ void BindPendingObject(WindowRecord& w)
 
 void TakePendingObject() { g_pending = nullptr; }
 
+void SetPendingObject(CWnd* wnd) { g_pending = wnd; }
+
 void UnbindObject(WindowRecord& w)
 {
     if (w.object && w.object->m_hWnd == w.self)

@@ -9,6 +9,8 @@
 #include "platform/ui/Timers.h"
 #include "platform/ui/WindowApi.h"
 
+class CFrameWnd;
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
@@ -122,6 +124,12 @@ public:
     CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
     CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
     int ReleaseDC(CDC* dc);
+
+    // Frames and layout: the window rectangle this window takes for a client rectangle a frame
+    // gives it (the pane of a frame: a view or the MDI client).
+    enum AdjustType { adjustBorder = 0, adjustOutside = 1 };
+    virtual void CalcWindowRect(LPRECT clientRect, UINT adjustType = adjustBorder);
+    CFrameWnd* GetParentFrame() const;
 
     // Timers
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapse, proc); }

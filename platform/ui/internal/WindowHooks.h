@@ -8,6 +8,9 @@ namespace platform::ui {
 // Binding of permanent objects (CWnd.cpp).
 void BindPendingObject(WindowRecord& w);
 void TakePendingObject();
+// The object the next window created binds to (a window created by another window's procedure,
+// like an MDI child made by the MDI client).
+void SetPendingObject(CWnd* wnd);
 void UnbindObject(WindowRecord& w);
 void RegisterFrameworkClasses();
 
