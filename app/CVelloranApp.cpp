@@ -18,10 +18,11 @@ BOOL CVelloranApp::InitInstance()
         return FALSE;
     }
     ReadVehicleType();
-    if (!OpenSensorDatabase(error)) {
+    if (!OpenTestDatabase(error) || !OpenSensorDatabase(error)) {
         platform::core::ReportMessage(error, kStopBox);
         return FALSE;
     }
     ReadRaceLengthType();
+    UpdateFromTuneLedger();
     return TRUE;
 }
