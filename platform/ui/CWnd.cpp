@@ -66,7 +66,6 @@ void BindPendingObject(WindowRecord& w)
 }
 
 void TakePendingObject() { g_pending = nullptr; }
-
 void SetPendingObject(CWnd* wnd) { g_pending = wnd; }
 
 void UnbindObject(WindowRecord& w)

@@ -10,6 +10,8 @@
 #include "platform/ui/WindowApi.h"
 
 class CFrameWnd;
+class CMenu;
+class CDataExchange;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -131,6 +133,20 @@ public:
     virtual void CalcWindowRect(LPRECT clientRect, UINT adjustType = adjustBorder);
     CFrameWnd* GetParentFrame() const;
 
+    // Dialog data exchange (CDataExchange.cpp): FALSE when a value was refused.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange*) {}
+
+    // Modal loops (CWndModal.cpp): pumps until EndModalLoop; returns its result.
+    int RunModalLoop(DWORD flags = 0);
+    virtual BOOL ContinueModal() { return !m_modalEnded; }
+    virtual void EndModalLoop(int result);
+
+    // Menu bar (CMenu.cpp)
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* menu);
+    void DrawMenuBar();
+
     // Timers
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapse, proc); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
@@ -175,12 +191,16 @@ protected:
     afx_msg void OnEnable(BOOL) { Default(); }
     afx_msg void OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
     afx_msg void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+    afx_msg void OnInitMenu(CMenu*) { Default(); }
+    afx_msg void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 
     // Called after the window's last message; self-deleting windows delete themselves here.
     virtual void PostNcDestroy() {}
 
     WNDPROC m_pfnSuper = nullptr;
     HWND m_hWndOwner = nullptr;
+    bool m_modalEnded = true;
+    int m_nModalResult = -1;
 
     friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend struct WndBinding;

@@ -8,8 +8,8 @@ namespace platform::ui {
 // Binding of permanent objects (CWnd.cpp).
 void BindPendingObject(WindowRecord& w);
 void TakePendingObject();
-// The object the next window created binds to (a window created by another window's procedure,
-// like an MDI child made by the MDI client).
+// The object the next created window binds to (dialogs made by the dialog manager, MDI
+// children made by the MDI client).
 void SetPendingObject(CWnd* wnd);
 void UnbindObject(WindowRecord& w);
 void RegisterFrameworkClasses();
@@ -34,5 +34,8 @@ void ResetInput();
 bool NextGeneratedMessage(MSG& msg, HWND filter, bool remove);
 
 RECT NonClientInsets(DWORD style, DWORD exStyle);
+
+// Default processing of a top-level's menu bar (Menus.cpp); true when it handled the message.
+bool MenuBarDefault(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 }  // namespace platform::ui
