@@ -1,6 +1,7 @@
 #include "platform/ui/CFrameWnd.h"
 
 #include "platform/ui/CDockBar.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
@@ -15,6 +16,7 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
+ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
@@ -22,16 +24,20 @@ const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 namespace platform::ui {
 
-namespace {
-FrameResourceLoader g_loader;
+CString LoadFrameTitle(UINT id)
+{
+    char text[512] = {};
+    ::LoadString(nullptr, id, text, sizeof text);
+    CString title = text;
+    int newline = title.Find('\n');
+    return newline < 0 ? title : title.Left(newline);
 }
 
-void SetFrameResourceLoader(const FrameResourceLoader& loader) { g_loader = loader; }
-CString LoadFrameTitle(UINT id) { return g_loader.title ? g_loader.title(id) : CString(); }
 void LoadFrameResources(CFrameWnd& frame, UINT id)
 {
-    if (g_loader.apply)
-        g_loader.apply(frame, id);
+    if (HMENU menu = ::LoadMenu(nullptr, MAKEINTRESOURCE(id)))
+        frame.SetMenu(CMenu::FromHandle(menu));
+    frame.m_hAccelTable = ::LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
 }
 
 }  // namespace platform::ui
@@ -254,6 +260,22 @@ void CFrameWnd::OnSetFocus(CWnd* old)
         ::SetFocus(m_pViewActive->m_hWnd);
     else
         CWnd::OnSetFocus(old);
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL systemMenu)
+{
+    if (!systemMenu && popup)
+        platform::ui::UpdateMenuCommandUI(this, popup, m_bAutoMenuEnable);
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message < WM_KEYDOWN || msg->message > WM_SYSCHAR)
+        return FALSE;
+    if (CFrameWnd* active = GetActiveFrame(); active != this && active->m_hAccelTable &&
+                                               ::TranslateAccelerator(m_hWnd, active->m_hAccelTable, msg))
+        return TRUE;
+    return m_hAccelTable && ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg);
 }
 
 void CFrameWnd::SetActiveView(CView* view, BOOL notify)

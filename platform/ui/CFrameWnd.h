@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/CWnd.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/FrameDefs.h"
 
 class CControlBar;
@@ -66,6 +67,9 @@ public:
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Accelerators: the active MDI child's first, then this frame's.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    HACCEL m_hAccelTable = nullptr;
     BOOL m_bAutoMenuEnable = TRUE;
     CString m_strTitle;
     int m_nWindow = 0;    // this frame's number among its document's frames (0: the only one)
@@ -89,6 +93,7 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
     afx_msg void OnSetFocus(CWnd* old);
+    afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
     void PostNcDestroy() override { delete this; }
 
     CView* m_pViewActive = nullptr;
@@ -106,14 +111,8 @@ protected:
 CFrameWnd* GetParentFrameOf(const CWnd* wnd);
 
 namespace platform::ui {
-// Where LoadFrame finds what a frame's resource gives: its title (the first part of the string),
-// and its menu, icon and accelerators. The resource table installs itself here; without it a
-// frame has no title text and no menu.
-struct FrameResourceLoader {
-    CString (*title)(UINT id) = nullptr;
-    void (*apply)(CFrameWnd& frame, UINT id) = nullptr;
-};
-void SetFrameResourceLoader(const FrameResourceLoader& loader);
+// What a frame's resource id gives: its title (the string's part before the first '\n'), and its
+// menu and accelerators (LoadFrameResources sets the menu and keeps the accelerators).
 CString LoadFrameTitle(UINT id);
 void LoadFrameResources(CFrameWnd& frame, UINT id);
 }  // namespace platform::ui

@@ -35,11 +35,3 @@ struct CPrintInfo {
     platform::gdi::Paper m_paper;
     bool m_landscape = false;
 };
-
-namespace platform::ui {
-// Runs the print dialog for a job: TRUE with the PDF file (and pages, paper) chosen, FALSE when
-// cancelled. The print dialog installs itself here; without one printing is cancelled.
-using PrintDialogRunner = BOOL (*)(CPrintInfo& info);
-void SetPrintDialogRunner(PrintDialogRunner runner);
-PrintDialogRunner CurrentPrintDialogRunner();
-}  // namespace platform::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/ResourceTable.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
@@ -60,6 +61,29 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count)
     }
     m_hot = m_pressed = -1;
     Invalidate();
+    return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT id)
+{
+    const platform::ui::ToolbarResource* resource = platform::ui::ResourceTable::FindToolbar(static_cast<int>(id));
+    if (!resource)
+        return FALSE;
+    std::vector<UINT> ids;
+    for (int i = 0; i < resource->buttonCount; ++i)
+        ids.push_back(resource->buttons[i].id);
+    SetButtons(ids.data(), static_cast<int>(ids.size()));
+    for (int i = 0; i < resource->buttonCount; ++i) {
+        const platform::ui::ToolbarButtonResource& b = resource->buttons[i];
+        if (b.text)
+            m_buttons[static_cast<size_t>(i)].text = b.text;
+        if (b.dropDown)
+            m_buttons[static_cast<size_t>(i)].style |= TBBS_DROPDOWN;
+    }
+    if (resource->buttonWidth > 0 && resource->buttonHeight > 0)
+        m_buttonSize = CSize(resource->buttonWidth, resource->buttonHeight);
+    if (m_pDockSite)
+        m_pDockSite->RecalcLayout();
     return TRUE;
 }
 

@@ -18,6 +18,8 @@ public:
                   DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect borders = CRect(0, 0, 0, 0),
                   UINT id = AFX_IDW_TOOLBAR);
 
+    // Buttons, texts, drop-down styles and button size of a TOOLBAR resource; FALSE when missing.
+    BOOL LoadToolBar(UINT id);
     // Buttons by command id (ID_SEPARATOR makes a separator); texts start empty.
     BOOL SetButtons(const UINT* ids, int count);
     BOOL SetButtonText(int index, LPCSTR text);

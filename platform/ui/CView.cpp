@@ -5,6 +5,7 @@
 #include "platform/gdi/Printing.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CPaintDC.h"
+#include "platform/ui/CPrintDialog.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
@@ -18,13 +19,6 @@ ON_WM_SETFOCUS()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 
-namespace platform::ui {
-namespace {
-PrintDialogRunner g_printDialog = nullptr;
-}
-void SetPrintDialogRunner(PrintDialogRunner runner) { g_printDialog = runner; }
-PrintDialogRunner CurrentPrintDialogRunner() { return g_printDialog; }
-}  // namespace platform::ui
 
 CView::~CView()
 {
@@ -100,12 +94,31 @@ BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info)
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info)
 {
-    if (info->m_bPreview)
-        return TRUE;  // preview needs no printer and no file
-    platform::ui::PrintDialogRunner runner = platform::ui::CurrentPrintDialogRunner();
-    if (!runner || !runner(*info))
+    if (info->m_bPreview) {
+        // Preview needs no file: the current printer setup gives the paper.
+        const platform::ui::PrinterSetup& setup = platform::ui::CurrentPrinterSetup();
+        info->m_paper = setup.paper == DMPAPER_LETTER ? platform::gdi::Paper::Letter : platform::gdi::Paper::A4;
+        info->m_landscape = setup.orientation == DMORIENT_LANDSCAPE;
+        return TRUE;
+    }
+    CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION | PD_HIDEPRINTTOFILE, this);
+    dialog.m_pd.nMinPage = static_cast<WORD>(std::min<UINT>(info->GetMinPage(), 0xFFFF));
+    dialog.m_pd.nMaxPage = static_cast<WORD>(std::min<UINT>(info->GetMaxPage(), 0xFFFF));
+    dialog.m_pd.nFromPage = dialog.m_pd.nMinPage;
+    dialog.m_pd.nToPage = dialog.m_pd.nMaxPage;
+    if (info->GetMaxPage() == 0xFFFF)
+        dialog.m_pd.Flags |= PD_NOPAGENUMS;
+    dialog.m_strPdfFile = info->m_strOutput;
+    if (dialog.DoModal() != IDOK || dialog.m_strPdfFile.IsEmpty())
         return FALSE;
-    return !info->m_strOutput.IsEmpty();
+    info->m_strOutput = dialog.m_strPdfFile;
+    if (dialog.PrintRange()) {
+        info->m_nFromPage = static_cast<UINT>(dialog.GetFromPage());
+        info->m_nToPage = static_cast<UINT>(dialog.GetToPage());
+    }
+    info->m_paper = dialog.GetPaper() == DMPAPER_LETTER ? platform::gdi::Paper::Letter : platform::gdi::Paper::A4;
+    info->m_landscape = dialog.GetOrientation() == DMORIENT_LANDSCAPE;
+    return TRUE;
 }
 
 namespace {

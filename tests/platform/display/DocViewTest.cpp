@@ -12,6 +12,8 @@
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CPrintDialog.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
@@ -184,7 +186,6 @@ protected:
         if (app.m_pMainWnd)
             main->SendMessage(WM_CLOSE);
         session.Pump();
-        platform::ui::SetPrintDialogRunner(nullptr);
     }
     // What a menu or accelerator sends.
     void Command(UINT id) { main->SendMessage(WM_COMMAND, id, 0); }
@@ -223,6 +224,24 @@ TEST_F(DocView, MenuCommandsFollowTheRouteFromTheActiveView)
     Command(ID_VIEW_CMD);
     EXPECT_EQ(g_log, (std::vector<std::string>{"view Untitled1"}));
     EXPECT_EQ(main->MDIGetActive()->GetActiveDocument(), first);
+}
+
+TEST_F(DocView, PopupMenuCommandReachesTheViewAndItemsTakeTheirStateFromTheRoute)
+{
+    app.OpenDocumentFile(nullptr);
+    session.Pump();
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, ID_VIEW_CMD, "&View");
+    menu.AppendMenu(MF_STRING, ID_NOBODY, "&Nobody");
+    g_log.clear();
+    session.Script().ExpectPopupMenu().Answer(ID_VIEW_CMD);
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 100, 100, main));
+    session.Pump();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view Untitled1"}));
+    EXPECT_TRUE(menu.GetMenuState(ID_VIEW_CMD, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(menu.GetMenuState(ID_NOBODY, MF_BYCOMMAND) & MF_GRAYED);
+    menu.DestroyMenu();
 }
 
 TEST_F(DocView, RouteOrderViewDocumentApplication)
@@ -355,13 +374,9 @@ TEST_F(DocView, DockedBarsShareARowWithoutOverlapping)
 TEST_F(DocView, PrintingWritesTwoPagesThroughThePrintDialog)
 {
     trov::test::TempFolder folder;
-    static std::string output;
-    output = folder / "run.pdf";
-    platform::ui::SetPrintDialogRunner([](CPrintInfo& info) -> BOOL {
-        info.m_strOutput = output.c_str();
-        info.m_paper = platform::gdi::Paper::A4;
-        return TRUE;
-    });
+    std::string output = folder / "run.pdf";
+    platform::ui::CurrentPrinterSetup() = {DMPAPER_A4, DMORIENT_PORTRAIT};
+    session.Script().ExpectPrintDialog().Choose(output);
     app.OpenDocumentFile(nullptr);
     session.Pump();
     Command(ID_FILE_PRINT);
@@ -374,7 +389,7 @@ TEST_F(DocView, PrintingWritesTwoPagesThroughThePrintDialog)
     EXPECT_LT(pages[1].Mean(w / 2 + 2, 2, w - 2, h - 2), 10);
 
     // A cancelled dialog prints nothing.
-    platform::ui::SetPrintDialogRunner([](CPrintInfo&) -> BOOL { return FALSE; });
+    session.Script().ExpectPrintDialog().Cancel();
     std::remove(output.c_str());
     Command(ID_FILE_PRINT);
     EXPECT_FALSE(folder.Exists("run.pdf"));
