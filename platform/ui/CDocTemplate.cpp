@@ -40,9 +40,18 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd* other)
         delete object;
         return nullptr;
     }
-    // A frame that failed to create was never a window: nothing else frees it.
-    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
-        if (!frame->m_hWnd)
+    // A frame whose window was made and failed has deleted itself; one that never got a window
+    // is freed here.
+    bool deleted = false;
+    frame->m_deletedFlag = &deleted;
+    BOOL created = frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context);
+    if (deleted)
+        return nullptr;
+    frame->m_deletedFlag = nullptr;
+    if (!created) {
+        if (frame->m_hWnd)
+            frame->DestroyWindow();
+        else
             delete frame;
         return nullptr;
     }

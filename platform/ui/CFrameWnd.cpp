@@ -414,6 +414,13 @@ void CFrameWnd::OnClose()
     DestroyWindow();
 }
 
+void CFrameWnd::PostNcDestroy()
+{
+    if (m_deletedFlag)
+        *m_deletedFlag = true;
+    delete this;
+}
+
 void CFrameWnd::OnDestroy()
 {
     for (CControlBar* bar : m_controlBars)

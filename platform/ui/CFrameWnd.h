@@ -94,7 +94,7 @@ protected:
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
     afx_msg void OnSetFocus(CWnd* old);
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override;
 
     CView* m_pViewActive = nullptr;
     std::vector<CControlBar*> m_controlBars;
@@ -103,6 +103,11 @@ protected:
     BOOL m_prefixTitle = FALSE;
     BOOL m_inRecalcLayout = FALSE;
     CCreateContext* m_pCreateContext = nullptr;
+
+private:
+    // Set when the frame deletes itself, for a creator that must know whether it still exists.
+    bool* m_deletedFlag = nullptr;
+    friend class CDocTemplate;
 
     DECLARE_MESSAGE_MAP()
 };
