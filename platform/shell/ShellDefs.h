@@ -1,16 +1,15 @@
 #pragma once
 // Types and constants of the desktop-service calls, values as publicly documented.
 
+#include "platform/ui/FolderBrowser.h"
 #include "platform/ui/WindowMessages.h"
 
-using HRESULT = int32_t;
 using LPDWORD = DWORD*;
 using SIZE_T = size_t;
 using FARPROC = void (*)();
 TROV_DECLARE_HANDLE(HMODULE);
 
-constexpr HRESULT S_OK = 0, S_FALSE = 1;
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u), E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+constexpr HRESULT S_FALSE = 1, E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 
 constexpr int SE_ERR_FNF = 2, SE_ERR_PNF = 3, SE_ERR_ACCESSDENIED = 5, SE_ERR_NOASSOC = 31;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2, ERROR_ACCESS_DENIED = 5, ERROR_ALREADY_EXISTS = 183;

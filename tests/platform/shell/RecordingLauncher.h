@@ -21,8 +21,8 @@ public:
     {
         mkdir((m_folder / "bin").c_str(), 0755);
         for (const char* tool : {"xdg-open", "xdg-email"})
-            Install(tool, std::string("printf '%s' \"") + tool + "\"; for a in \"$@\"; do printf '|%s' \"$a\"; done; "
-                          "printf '\\n'");
+            Install(tool, std::string("line=") + tool + "; for a in \"$@\"; do line=\"$line|$a\"; done; "
+                          "printf '%s\\n' \"$line\"");
         InstallPlain("xdg-mime", std::string("if [ \"$2\" = filetype ]; then echo application/x-test; "
                                         "elif [ \"$2\" = default ]; then echo '") +
                                 defaultHandler + "'; fi");
@@ -46,7 +46,8 @@ public:
         }
     }
 
-    // A tool whose output goes to the log.
+    // A tool whose output goes to the log; a call writes its line at once, so launches running at
+    // the same time never mix their lines.
     void Install(const char* tool, const std::string& body) const
     {
         InstallPlain(tool, "{ " + body + "; } >> '" + m_folder.Path() + "/calls.log'");

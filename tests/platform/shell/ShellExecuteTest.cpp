@@ -28,7 +28,7 @@ TEST(ShellExecute, OpensUrlsDocumentsAndHomeProgramsWithExactArguments)
     ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
     home.WriteFile("manual.pdf", "%PDF");
     // A program of the home records its own arguments.
-    launcher.Install("../Download", "printf 'Download'; for a in \"$@\"; do printf '|%s' \"$a\"; done; printf '\\n'");
+    launcher.Install("../Download", "line=Download; for a in \"$@\"; do line=\"$line|$a\"; done; printf '%s\\n' \"$line\"");
     std::rename((launcher.Folder() + "/Download").c_str(), (home / "Download").c_str());
 
     struct Case {
