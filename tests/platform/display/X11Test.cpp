@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/display/X11Display.h"
 #include "platform/ui/CPaintDC.h"
@@ -86,6 +87,18 @@ public:
 };
 IMPLEMENT_DYNCREATE(GreenView, CView)
 
+class AppFrame : public CFrameWnd {
+public:
+    std::vector<BOOL> activations;
+
+protected:
+    afx_msg void OnActivateApp(BOOL active, DWORD) { activations.push_back(active); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(AppFrame, CFrameWnd)
+ON_WM_ACTIVATEAPP()
+END_MESSAGE_MAP()
+
 unsigned long XPixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
 void PumpUntilIdle()
@@ -142,7 +155,7 @@ TEST(X11Display, AFrameWithItsToolbarAndViewShowsForReal)
     {
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(GreenView);
-        auto* frame = new CFrameWnd;  // deletes itself with its window
+        auto* frame = new AppFrame;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(nullptr, "frame", WS_POPUP, CRect(10, 10, 250, 170), nullptr, nullptr, 0, &context));
         CToolBar bar;
         ASSERT_TRUE(bar.CreateEx(frame));
@@ -167,6 +180,16 @@ TEST(X11Display, AFrameWithItsToolbarAndViewShowsForReal)
         EXPECT_EQ(XGetPixel(image, 200, barRect.top + 4), XPixelOf(GetSysColor(COLOR_BTNFACE)));  // the bar
         EXPECT_EQ(XGetPixel(image, 120, 120), XPixelOf(RGB(0, 160, 0)));                          // the view
         XDestroyImage(image);
+
+        // The display's focus coming to our window, then going to the root: the application is
+        // activated once and deactivated once.
+        XSetInputFocus(x, window, RevertToNone, CurrentTime);
+        XSync(x, False);
+        display->ProcessEvents();
+        XSetInputFocus(x, PointerRoot, RevertToNone, CurrentTime);
+        XSync(x, False);
+        display->ProcessEvents();
+        EXPECT_EQ(frame->activations, (std::vector<BOOL>{TRUE, FALSE}));
         frame->DestroyWindow();
     }
     platform::ui::SetDisplay(nullptr);
