@@ -106,6 +106,8 @@ int MulDiv(int number, int numerator, int denominator);
 namespace platform::gdi {
 // Changes one system colour (tests; the window layer then tells every window).
 void SetSysColorForTest(int index, COLORREF color);
+// Called after a system colour changed: the window layer tells every window.
+void (*&SysColorChangedHook())();
 // Sets the screen size the headless or X11 display reports.
 void SetScreenSize(int width, int height);
 }  // namespace platform::gdi

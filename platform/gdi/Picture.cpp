@@ -272,21 +272,7 @@ BOOL Picture::Draw(HDC hdc, const RECT& dest) const
     RECT d = ToDeviceRect(dc->state, dest);
     Record(*dc, "DrawPicture", {dest.left, dest.top, dest.right, dest.bottom, m_width, m_height},
            {{d.left, d.top}, {d.right, d.bottom}});
-    Canvas canvas(*dc);
-    if (!canvas.Drawable() || d.right <= d.left || d.bottom <= d.top)
-        return TRUE;
-    cairo_t* cr = canvas.Cairo();
-    cairo_save(cr);
-    cairo_rectangle(cr, d.left, d.top, d.right - d.left, d.bottom - d.top);
-    cairo_clip(cr);
-    cairo_translate(cr, d.left, d.top);
-    cairo_scale(cr, double(d.right - d.left) / m_width, double(d.bottom - d.top) / m_height);
-    cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(m_surface), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    canvas.Touch(d);
+    PaintSurface(*dc, static_cast<cairo_surface_t*>(m_surface), d, CAIRO_FILTER_BILINEAR);
     return TRUE;
 }
 

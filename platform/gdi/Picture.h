@@ -23,6 +23,8 @@ public:
     COLORREF PixelAt(int x, int y) const;
     // Draws the whole picture stretched (bilinear) into a logical rectangle of dc.
     BOOL Draw(HDC dc, const RECT& dest) const;
+    // The decoded image (cairo_surface_t*, ARGB32), for icons made from pictures.
+    void* CairoSurface() const { return m_surface; }
 
 private:
     friend std::unique_ptr<Picture> LoadPicture(const std::vector<uint8_t>& bytes);

@@ -128,6 +128,14 @@ void SetSysColorForTest(int index, COLORREF color)
     c.colors[index] = color;
     if (GdiObject* brush = World().objects.Get(c.brushes[index]))
         brush->brush.lbColor = color;
+    if (SysColorChangedHook())
+        SysColorChangedHook()();
+}
+
+void (*&SysColorChangedHook())()
+{
+    static void (*hook)() = nullptr;
+    return hook;
 }
 
 void SetScreenSize(int width, int height) { Screen() = {width, height}; }

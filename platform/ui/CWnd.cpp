@@ -86,6 +86,7 @@ void RegisterFrameworkClasses()
         wc.lpszClassName = name;
         ::RegisterClass(&wc);
     }
+    RegisterControlClasses();
 }
 
 CWnd* WndFromHandle(HWND hwnd) { return CWnd::FromHandle(hwnd); }
@@ -414,7 +415,11 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return IsCtlColor(message) ? *result != 0 : handled;
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG* msg)
+{
+    platform::ui::FilterToolTipMessage(this, msg);
+    return FALSE;
+}
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep)
 {

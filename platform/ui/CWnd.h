@@ -12,6 +12,9 @@
 class CFrameWnd;
 class CMenu;
 class CDataExchange;
+class CScrollBar;
+struct SCROLLINFO;
+struct TOOLINFO;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -151,6 +154,20 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapse, proc); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
+    // Scroll bars (WS_HSCROLL/WS_VSCROLL) and tooltips; built with the controls.
+    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = 0x17 /* SIF_ALL */);
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const;
+    void SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, int* min, int* max) const;
+    int GetScrollLimit(int bar);
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    // The tool under point (client coordinates): fills ti and returns its id, or -1 for none. The
+    // default finds the visible child control there.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const;
+
 protected:
     // Default handlers: each passes its message on to the default processing.
     afx_msg int OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
@@ -193,6 +210,8 @@ protected:
     afx_msg void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
     afx_msg void OnInitMenu(CMenu*) { Default(); }
     afx_msg void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
+    afx_msg void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+    afx_msg void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
 
     // Called after the window's last message; self-deleting windows delete themselves here.
     virtual void PostNcDestroy() {}

@@ -545,6 +545,12 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg)
 {
     if (!msg || !IsWindow(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
+    // A control-parent child dialog (a tab page) inside another dialog shares that dialog's
+    // navigation: the outer one takes its keys and walks into it.
+    if ((GetWindowLongPtr(dialog, GWL_STYLE) & WS_CHILD) && (GetWindowLongPtr(dialog, GWL_EXSTYLE) & WS_EX_CONTROLPARENT))
+        for (HWND up = GetParent(dialog); up; up = GetParent(up))
+            if (StateOf(up))
+                return FALSE;
     if (msg->message == WM_KEYDOWN) {
         UINT code = DialogCode(msg->hwnd, msg);
         if (code & DLGC_WANTALLKEYS)

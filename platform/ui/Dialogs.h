@@ -8,24 +8,16 @@
 
 #include "platform/ui/Modal.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/controls/ControlDefs.h"
 
 class CWnd;
 
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 
-constexpr UINT WM_GETDLGCODE = 0x0087, WM_NEXTDLGCTL = 0x0028, DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1;
+// The controls' messages come with the controls; the dialog manager's own are these.
+constexpr UINT WM_NEXTDLGCTL = 0x0028, DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1;
 constexpr WORD DC_HASDEFID = 0x534B;
-constexpr UINT DLGC_WANTARROWS = 0x1, DLGC_WANTTAB = 0x2, DLGC_WANTALLKEYS = 0x4, DLGC_WANTMESSAGE = 0x4,
-               DLGC_HASSETSEL = 0x8, DLGC_DEFPUSHBUTTON = 0x10, DLGC_UNDEFPUSHBUTTON = 0x20,
-               DLGC_RADIOBUTTON = 0x40, DLGC_WANTCHARS = 0x80, DLGC_STATIC = 0x100, DLGC_BUTTON = 0x2000;
-constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3,
-               BM_SETSTYLE = 0x00F4, BM_CLICK = 0x00F5;
-constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
-constexpr UINT CB_GETCURSEL = 0x0147, CB_SETCURSEL = 0x014E, CB_GETCOUNT = 0x0146, LB_GETCURSEL = 0x0188,
-               LB_SETCURSEL = 0x0186, EM_SETSEL = 0x00B1, EM_LIMITTEXT = 0x00C5;
-constexpr UINT LB_ADDSTRING = 0x0180, LB_RESETCONTENT = 0x0184, LB_GETTEXT = 0x0189, LB_GETTEXTLEN = 0x018A,
-               CB_ADDSTRING = 0x0143, CB_RESETCONTENT = 0x014B;
-constexpr UINT CBN_SELCHANGE = 1, LBN_SELCHANGE = 1, LBN_DBLCLK = 2;
+constexpr UINT DLGC_WANTMESSAGE = 0x4;
 
 #pragma pack(push, 2)
 // The published binary template: a header, then (WORD-aligned) menu, class and title, the font

@@ -589,8 +589,7 @@ bool MenuBarDefault(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam,
     }
     case WM_NCPAINT:
         PaintMenuBar(w, -1);
-        result = 0;
-        return true;
+        return false;  // the rest of the frame (scroll bars) as usual
     case WM_NCHITTEST: {
         POINT p{GET_X_LPARAM(lParam) - w.window.left, GET_Y_LPARAM(lParam) - w.window.top};
         RECT bar = BarRect(w);

@@ -236,6 +236,7 @@ void DrawChildFrame(WindowRecord& w)
         caption.left += 4;
         DrawText(hdc, w.text.c_str(), -1, &caption, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
+    DrawNonClientScrollBars(w, hdc);
     ReleaseDC(w.self, hdc);
 }
 
@@ -323,6 +324,12 @@ void FrameChanged(HWND hwnd)
 
 LRESULT DefaultPaintAndInput(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (w.style & (WS_HSCROLL | WS_VSCROLL)) {
+        bool handled = false;
+        LRESULT result = NonClientScrollInput(w, message, wParam, lParam, handled);
+        if (handled)
+            return result;
+    }
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -340,8 +347,14 @@ LRESULT DefaultPaintAndInput(WindowRecord& w, UINT message, WPARAM wParam, LPARA
     }
     case WM_NCPAINT:
         // Top-levels' frames belong to the window manager; the layer draws children's.
-        if (!IsTopLevel(w))
+        if (!IsTopLevel(w)) {
             DrawChildFrame(w);
+        } else if (w.style & (WS_HSCROLL | WS_VSCROLL)) {
+            if (HDC hdc = MakeWindowDC(w, false, nullptr)) {
+                DrawNonClientScrollBars(w, hdc);
+                ReleaseDC(w.self, hdc);
+            }
+        }
         return 0;
     case WM_SETCURSOR:
         // The parent decides first; else the class cursor in the client area.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
 #include "tools/rc2cpp/ResourceCompiler.h"
 
 namespace {
@@ -118,4 +119,17 @@ TEST(ResourceCompiler, IdHeaderHoldsOnlyDefines)
     EXPECT_FALSE(c.LoadIds("#define B 2\n#define B 3\n", "ids.h"));
     EXPECT_EQ(c.Errors().size(), 2u);
     EXPECT_EQ(c.Errors()[0], "ids.h:2: expected \"#define NAME number\"");
+}
+
+TEST(ResourceCompiler, NamedFilesAreReadFromTheResourceFolder)
+{
+    trov::test::TempFolder folder;
+    folder.WriteFile("run.png", std::string("P\0NG", 4));
+    rc2cpp::ResourceCompiler c = Loaded();
+    ASSERT_TRUE(c.Compile("IDD_A ICON \"run.png\"\nIDC_X CURSOR \"run.png\" HOTSPOT 3, 4\n", "a.rc", folder.Path()));
+    ASSERT_EQ(c.Files().size(), 2u);
+    EXPECT_EQ(c.Files()[0].bytes, (std::vector<unsigned char>{'P', 0, 'N', 'G'}));
+    EXPECT_EQ(c.Files()[1].kind, "Cursor");
+    EXPECT_EQ(c.Files()[1].hotY, 4);
+    EXPECT_EQ(c.FilesRead(), (std::vector<std::string>{folder / "run.png", folder / "run.png"}));
 }

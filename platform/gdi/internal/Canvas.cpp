@@ -226,6 +226,26 @@ cairo_t* Canvas::Cairo()
     return m_cr;
 }
 
+void PaintSurface(DeviceContext& dc, cairo_surface_t* image, const RECT& d, cairo_filter_t filter)
+{
+    Canvas canvas(dc);
+    if (!canvas.Drawable() || d.right <= d.left || d.bottom <= d.top)
+        return;
+    int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    cairo_t* cr = canvas.Cairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, d.left, d.top, d.right - d.left, d.bottom - d.top);
+    cairo_clip(cr);
+    cairo_translate(cr, d.left, d.top);
+    cairo_scale(cr, double(d.right - d.left) / width, double(d.bottom - d.top) / height);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    canvas.Touch(d);
+}
+
 void Record(const DeviceContext& dc, const char* name, std::vector<LONG> args,
             std::vector<POINT> device, std::string text)
 {

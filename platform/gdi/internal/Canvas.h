@@ -53,6 +53,10 @@ void SetSource(cairo_t* cr, COLORREF c);
 // Fills a logical rectangle with a colour; recorded under recordName unless it is null.
 BOOL FillSolid(HDC dc, const RECT& rect, COLORREF color, const char* recordName);
 
+// Paints a whole image surface stretched into a device rectangle, over what is there (its alpha
+// blends), inside the DC's clip.
+void PaintSurface(DeviceContext& dc, cairo_surface_t* image, const RECT& deviceRect, cairo_filter_t filter);
+
 // Appends a recorded primitive when the DC records.
 void Record(const DeviceContext& dc, const char* name, std::vector<LONG> args,
             std::vector<POINT> device = {}, std::string text = {});

@@ -37,5 +37,10 @@ RECT NonClientInsets(DWORD style, DWORD exStyle);
 
 // Default processing of a top-level's menu bar (Menus.cpp); true when it handled the message.
 bool MenuBarDefault(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Built-in controls and non-client scroll bars (controls/).
+void RegisterControlClasses();
+void DrawNonClientScrollBars(WindowRecord& w, HDC windowDC);
+LRESULT NonClientScrollInput(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+void FilterToolTipMessage(CWnd* wnd, MSG* msg);
 
 }  // namespace platform::ui

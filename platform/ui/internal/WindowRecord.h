@@ -15,6 +15,9 @@ class CWnd;
 
 namespace platform::ui {
 
+struct ControlState;   // a built-in control's model (controls/)
+struct ScrollBars;     // the WS_HSCROLL/WS_VSCROLL bars of a window (controls/)
+
 struct WindowClass {
     std::string name;
     UINT style = 0;
@@ -52,6 +55,10 @@ struct WindowRecord {
     gdi::SurfacePtr surface;
     gdi::Region damage;
     std::vector<HDC> dcs;
+
+    // Built-in controls and non-client scroll bars.
+    std::shared_ptr<ControlState> control;
+    std::shared_ptr<ScrollBars> scrollBars;
 };
 
 struct Timer {

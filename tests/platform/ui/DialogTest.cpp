@@ -145,6 +145,46 @@ void Raw(std::vector<BYTE>& out, const T& value)
 
 }  // namespace
 
+namespace {
+
+// A template of the given style with one field (id, tab stop).
+std::vector<WORD> OneFieldTemplate(DWORD style, const char* caption, WORD id)
+{
+    std::vector<BYTE> bytes;
+    Raw(bytes, DLGTEMPLATE{style, 0, 1, 0, 0, 100, 40});
+    Word(bytes, 0);
+    Word(bytes, 0);
+    Wide(bytes, caption);
+    while (bytes.size() % 4)
+        bytes.push_back(0);
+    Raw(bytes, DLGITEMTEMPLATE{WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 5, 5, 50, 12, id});
+    Wide(bytes, "TrovTestField");
+    Wide(bytes, "");
+    Word(bytes, 0);
+    std::vector<WORD> aligned((bytes.size() + 1) / 2);
+    std::memcpy(aligned.data(), bytes.data(), bytes.size());
+    return aligned;
+}
+
+}  // namespace
+
+TEST_F(DialogTest, TabPageSharesTheNavigationOfItsDialog)
+{
+    std::vector<WORD> outerTemplate = OneFieldTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE, "Outer", 10);
+    std::vector<WORD> pageTemplate = OneFieldTemplate(WS_CHILD | WS_VISIBLE | DS_CONTROL, "", 20);
+    CDialog outer, page;
+    ASSERT_TRUE(outer.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(outerTemplate.data()), &main));
+    ASSERT_TRUE(page.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(pageTemplate.data()), &outer));
+    HWND outerField = ::GetDlgItem(outer.m_hWnd, 10), pageField = ::GetDlgItem(page.m_hWnd, 20);
+    SetFocus(outerField);
+    session.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), pageField) << "Tab walks into the page";
+    session.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), outerField) << "and out of it again";
+    page.DestroyWindow();
+    outer.DestroyWindow();
+}
+
 TEST_F(DialogTest, CreateIndirectReadsTheBinaryTemplateInDialogUnits)
 {
     std::vector<BYTE> bytes;

@@ -1,0 +1,6 @@
+#pragma once
+// The built-in controls, their wrappers and records, image lists and icons.
+
+#include "platform/gdi/ImageList.h"
+#include "platform/ui/controls/CScrollBar.h"
+#include "platform/ui/controls/CToolTipCtrl.h"

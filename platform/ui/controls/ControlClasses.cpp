@@ -1,0 +1,19 @@
+// Registers the built-in control classes with every fresh window registry, and tells every window
+// when a system colour changes.
+
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/internal/WindowHooks.h"
+
+namespace platform::ui {
+
+void RegisterScrollBarClass();
+void RegisterToolTipClass();
+
+void RegisterControlClasses()
+{
+    gdi::SysColorChangedHook() = &BroadcastSysColorChange;
+    RegisterScrollBarClass();
+    RegisterToolTipClass();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,102 @@
+#pragma once
+// What every built-in control shares: its model's effects (notifications to the parent, areas to
+// repaint, capture, timers) as one interface, the state slot of its window record, and the
+// plumbing of a class procedure (notify, command, colours, font, painting).
+
+#include <memory>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/controls/ControlDefs.h"
+
+namespace platform::ui {
+
+// One notification a model raises: the control's procedure turns it into the documented message.
+struct Notice {
+    UINT code = 0;
+    int item = -1;
+    int subItem = 0;
+    UINT oldState = 0;
+    UINT newState = 0;
+    UINT changed = 0;
+    POINT pt{0, 0};
+    UINT key = 0;
+};
+
+// What a model asks of the window around it. Tests implement it to record the effects.
+class ControlSink {
+public:
+    virtual ~ControlSink() = default;
+    // Sends the notification; returns the parent's answer (TRUE vetoes the *CHANGING ones).
+    virtual LRESULT Notify(const Notice& notice) = 0;
+    // Marks an area (client coordinates) for repainting; null = the whole control.
+    virtual void Invalidate(const RECT* area) = 0;
+    virtual void Capture(bool take) = 0;
+    // Starts (ms > 0) or stops (ms == 0) a timer of the control.
+    virtual void Timer(UINT_PTR, UINT) {}
+};
+
+// The model held in a control window's record.
+struct ControlState {
+    virtual ~ControlState() = default;
+    HFONT font = nullptr;  // WM_SETFONT; null = the default GUI font
+};
+
+ControlState* BaseStateOf(HWND hwnd);
+// The state of a control window, when it is of that kind.
+template <typename T>
+T* StateOf(HWND hwnd)
+{
+    return dynamic_cast<T*>(BaseStateOf(hwnd));
+}
+void SetState(HWND hwnd, std::shared_ptr<ControlState> state);
+
+// A sink that carries effects out on a real window; procedures derive from it and translate
+// notices into their documented messages.
+class WindowSink : public ControlSink {
+public:
+    explicit WindowSink(HWND hwnd) : m_hwnd(hwnd) {}
+    void Invalidate(const RECT* area) override;
+    void Capture(bool take) override;
+    void Timer(UINT_PTR id, UINT ms) override;
+
+protected:
+    HWND m_hwnd;
+};
+
+// Registers a built-in class (no class brush: controls erase in their painters).
+void RegisterBuiltInClass(const char* name, WNDPROC proc, UINT style = CS_DBLCLKS, LPCSTR cursor = nullptr);
+
+// WM_NOTIFY to the parent with the header filled in; the parent's answer.
+LRESULT SendNotify(HWND control, NMHDR& header, UINT code);
+// WM_COMMAND (MAKEWPARAM(id, code), control) to the parent.
+void SendCommand(HWND control, UINT code);
+// Asks the parent for the brush and colours of a WM_CTLCOLOR* message; the default brush when
+// it gives none.
+HBRUSH ControlColors(HWND control, HDC dc, UINT message, int defaultBrush);
+
+HFONT ControlFont(HWND control);
+// The font's text metrics, measured on a scratch DC.
+TEXTMETRIC FontMetrics(HFONT font);
+// WM_SETFONT / WM_GETFONT / WM_ENABLE / WM_SETREDRAW / WM_SYSCOLORCHANGE shared handling; true
+// when the message was one of them.
+bool HandleCommonMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// Paints through paint(dc) between BeginPaint and EndPaint with the control's font selected.
+template <typename Paint>
+void PaintControl(HWND hwnd, Paint&& paint)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (dc) {
+        HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
+        paint(dc, ps.rcPaint);
+        SelectObject(dc, oldFont);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+// Sends WM_SYSCOLORCHANGE to every window, parents first.
+void BroadcastSysColorChange();
+
+}  // namespace platform::ui

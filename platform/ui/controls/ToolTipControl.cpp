@@ -1,0 +1,176 @@
+// The "tooltips_class32" procedure: a popup that shows the text of the tool the pointer rests on.
+
+#include <cstring>
+
+#include "platform/ui/Input.h"
+#include "platform/ui/controls/ToolTipModel.h"
+
+namespace platform::ui {
+
+namespace {
+
+struct ToolTipState : ControlState {
+    ToolTipModel model;
+    std::string shownText;
+    int maxWidth = -1;
+};
+
+class ToolTipSink : public WindowSink {
+public:
+    using WindowSink::WindowSink;
+    LRESULT Notify(const Notice& n) override
+    {
+        auto* state = StateOf<ToolTipState>(m_hwnd);
+        const ToolTipModel::Tool* tool = state ? state->model.Current() : nullptr;
+        if (!tool)
+            return 0;
+        NMHDR header{m_hwnd, tool->id, n.code};
+        return SendMessage(tool->hwnd, WM_NOTIFY, tool->id, reinterpret_cast<LPARAM>(&header));
+    }
+};
+
+// The tool's text, asking its window when it gives a callback (80 bytes at most, as documented).
+std::string TextOf(HWND tooltip, const ToolTipModel::Tool& tool)
+{
+    if (!tool.callback)
+        return tool.text;
+    TOOLTIPTEXT ttt{};
+    ttt.hdr = NMHDR{tooltip, tool.id, TTN_NEEDTEXTA};
+    ttt.uFlags = tool.flags;
+    ttt.lParam = tool.lParam;
+    ttt.lpszText = ttt.szText;
+    SendMessage(tool.hwnd, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&ttt));
+    ttt.szText[sizeof ttt.szText - 1] = '\0';
+    if (!ttt.lpszText || ttt.lpszText == LPSTR_TEXTCALLBACK)
+        return std::string();
+    return ttt.lpszText;
+}
+
+void ShowTip(HWND hwnd, ToolTipState& state, const ToolTipModel::Tool& tool)
+{
+    state.shownText = TextOf(hwnd, tool);
+    if (state.shownText.empty()) {
+        ToolTipSink sink(hwnd);
+        state.model.Pop(sink);
+        return;
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, ControlFont(hwnd));
+    RECT text{0, 0, state.maxWidth > 0 ? state.maxWidth : 4000, 0};
+    DrawText(dc, state.shownText.c_str(), -1, &text, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    POINT at;
+    GetCursorPos(&at);
+    SetWindowPos(hwnd, HWND_TOP, at.x, at.y + 20, text.right - text.left + 8, text.bottom - text.top + 6,
+                 SWP_NOACTIVATE);
+    ShowWindow(hwnd, SW_SHOWNA);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        SetState(hwnd, std::make_shared<ToolTipState>());
+        return TRUE;
+    }
+    auto* state = StateOf<ToolTipState>(hwnd);
+    if (!state)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    LRESULT result = 0;
+    if (HandleCommonMessage(hwnd, message, wParam, lParam, result))
+        return result;
+    ToolTipModel& model = state->model;
+    ToolTipSink sink(hwnd);
+    auto hideIfPopped = [&] {
+        if (!model.Shown())
+            ShowWindow(hwnd, SW_HIDE);
+    };
+    switch (message) {
+    case WM_PAINT:
+        PaintControl(hwnd, [&](HDC dc, const RECT&) {
+            RECT r;
+            GetClientRect(hwnd, &r);
+            PaintToolTip(dc, r, state->shownText.c_str());
+        });
+        return 0;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_TIMER:
+        if (wParam == ToolTipModel::kShowTimer)
+            if (const ToolTipModel::Tool* tool = model.TimerFired(sink))
+                ShowTip(hwnd, *state, *tool);
+        return 0;
+    case TTM_ADDTOOL:
+        return lParam && model.AddTool(*reinterpret_cast<const TOOLINFO*>(lParam));
+    case TTM_DELTOOL:
+        if (auto* ti = reinterpret_cast<const TOOLINFO*>(lParam)) {
+            model.DelTool(ti->hwnd, ti->uId, sink);
+            hideIfPopped();
+        }
+        return 0;
+    case TTM_UPDATETIPTEXT:
+        if (auto* ti = reinterpret_cast<const TOOLINFO*>(lParam))
+            model.UpdateText(ti->hwnd, ti->uId, ti->lpszText);
+        return 0;
+    case TTM_NEWTOOLRECT:
+        if (auto* ti = reinterpret_cast<const TOOLINFO*>(lParam))
+            model.NewRect(ti->hwnd, ti->uId, ti->rect);
+        return 0;
+    case TTM_GETTOOLINFO:
+        if (auto* ti = reinterpret_cast<TOOLINFO*>(lParam))
+            if (const ToolTipModel::Tool* tool = model.Find(ti->hwnd, ti->uId)) {
+                ti->uFlags = tool->flags;
+                ti->rect = tool->rect;
+                ti->lParam = tool->lParam;
+                return TRUE;
+            }
+        return FALSE;
+    case TTM_GETTEXT:
+        if (auto* ti = reinterpret_cast<TOOLINFO*>(lParam); ti && ti->lpszText)
+            if (const ToolTipModel::Tool* tool = model.Find(ti->hwnd, ti->uId)) {
+                // The caller's buffer is documented as 80 bytes.
+                size_t n = std::min<size_t>(tool->text.size(), 79);
+                std::memcpy(ti->lpszText, tool->text.data(), n);
+                ti->lpszText[n] = '\0';
+            }
+        return 0;
+    case TTM_GETTOOLCOUNT:
+        return model.Count();
+    case TTM_ACTIVATE:
+        model.Activate(wParam != 0, sink);
+        hideIfPopped();
+        return 0;
+    case TTM_RELAYEVENT:
+        if (auto* msg = reinterpret_cast<const MSG*>(lParam)) {
+            POINT pt = msg->pt;
+            ScreenToClient(msg->hwnd, &pt);
+            model.Relay(msg->message, msg->hwnd, pt, sink);
+            hideIfPopped();
+        }
+        return 0;
+    case TTM_POP:
+        model.Pop(sink);
+        hideIfPopped();
+        return 0;
+    case TTM_SETDELAYTIME:
+        model.SetDelay(LOWORD(lParam));
+        return 0;
+    case TTM_SETMAXTIPWIDTH: {
+        int old = state->maxWidth;
+        state->maxWidth = static_cast<int>(lParam);
+        return old;
+    }
+    case TTM_UPDATE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+void RegisterToolTipClass() { RegisterBuiltInClass(TOOLTIPS_CLASS, &ToolTipProc, 0); }
+
+}  // namespace platform::ui

@@ -1,0 +1,133 @@
+// The framework's tooltips: a window that called EnableToolTips has the thread's one tooltip watch
+// the mouse during pre-translation; its OnToolHitTest names the tool under the pointer.
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/ui/controls/CToolTipCtrl.h"
+#include "platform/ui/internal/WindowHooks.h"
+
+namespace platform::ui {
+
+namespace {
+
+struct Framework {
+    HWND tip = nullptr;
+    std::vector<HWND> enabled;
+    HWND toolWindow = nullptr;  // the current tool, as added to the tip
+    UINT_PTR toolId = 0;
+    bool hasTool = false;
+};
+
+Framework& Tips()
+{
+    static Framework f;
+    return f;
+}
+
+HWND TipWindow()
+{
+    Framework& f = Tips();
+    if (!IsWindow(f.tip)) {
+        f.tip = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        f.hasTool = false;
+    }
+    return f.tip;
+}
+
+void DropTool()
+{
+    Framework& f = Tips();
+    if (!f.hasTool || !IsWindow(f.tip))
+        return;
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = f.toolWindow;
+    ti.uId = f.toolId;
+    SendMessage(f.tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+    f.hasTool = false;
+}
+
+bool IsMouseOrKey(UINT message)
+{
+    return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_KEYDOWN ||
+           message == WM_SYSKEYDOWN;
+}
+
+}  // namespace
+
+void FilterToolTipMessage(CWnd* wnd, MSG* msg)
+{
+    Framework& f = Tips();
+    if (!wnd || !msg || !IsMouseOrKey(msg->message) ||
+        std::find(f.enabled.begin(), f.enabled.end(), wnd->m_hWnd) == f.enabled.end())
+        return;
+    HWND tip = TipWindow();
+    if (!tip)
+        return;
+    if (msg->message != WM_MOUSEMOVE) {
+        SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+        return;
+    }
+    POINT client = msg->pt;
+    ScreenToClient(wnd->m_hWnd, &client);
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    INT_PTR hit = wnd->OnToolHitTest(CPoint(client.x, client.y), &ti);
+    if (hit == -1) {
+        DropTool();
+        return;
+    }
+    if (!f.hasTool || ti.hwnd != f.toolWindow || ti.uId != f.toolId) {
+        DropTool();
+        if (!(ti.uFlags & TTF_IDISHWND) && IsRectEmpty(&ti.rect))
+            GetClientRect(ti.hwnd, &ti.rect);
+        SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+        f.hasTool = true;
+        f.toolWindow = ti.hwnd;
+        f.toolId = ti.uId;
+    }
+    MSG relayed = *msg;
+    relayed.hwnd = (ti.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti.uId) : ti.hwnd;
+    SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+HWND FrameworkToolTip() { return IsWindow(Tips().tip) ? Tips().tip : nullptr; }
+
+}  // namespace platform::ui
+
+BOOL CWnd::EnableToolTips(BOOL enable)
+{
+    auto& enabled = platform::ui::Tips().enabled;
+    enabled.erase(std::remove_if(enabled.begin(), enabled.end(), [](HWND h) { return !::IsWindow(h); }),
+                  enabled.end());
+    bool was = std::find(enabled.begin(), enabled.end(), m_hWnd) != enabled.end();
+    if (enable && !was)
+        enabled.push_back(m_hWnd);
+    else if (!enable && was)
+        enabled.erase(std::remove(enabled.begin(), enabled.end(), m_hWnd), enabled.end());
+    return was;
+}
+
+INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* ti) const
+{
+    // The visible child control under the point, itself the tool.
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        RECT r;
+        ::GetWindowRect(child, &r);
+        POINT screen = point;
+        ::ClientToScreen(m_hWnd, &screen);
+        if (!PtInRect(&r, screen))
+            continue;
+        if (ti) {
+            ti->hwnd = m_hWnd;
+            ti->uId = reinterpret_cast<UINT_PTR>(child);
+            ti->uFlags |= TTF_IDISHWND;
+            ti->lpszText = LPSTR_TEXTCALLBACK;
+        }
+        return ::GetDlgCtrlID(child);
+    }
+    return -1;
+}
