@@ -8,8 +8,14 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/FolderBrowser.h"
+#include "platform/shell/ShellExecute.h"
 
 CVelloranApp theApp;
+
+namespace {
+// The program the desktop opens files of an extension with (its file-type association).
+CString DesktopProgramFor(LPCTSTR extension) { return platform::shell::AssociatedProgram(extension).c_str(); }
+}  // namespace
 
 CVelloranApp::CVelloranApp() : CWinApp("Trov") {}
 
@@ -17,6 +23,7 @@ BOOL CVelloranApp::InitInstance()
 {
     // The window layer's dialogs behind the folder and colour pickers.
     trov::app::SetFolderBrowser(&platform::ui::BrowseForFolderDialog);
+    trov::app::SetFileHandlerLookup(&DesktopProgramFor);
     CColori::SetColorDialogRunner(&platform::ui::RunColorDialog);
 
     constexpr UINT kStopBox = 0x00000010; // a stop icon and an OK button

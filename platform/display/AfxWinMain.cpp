@@ -15,7 +15,7 @@ int AfxWinMain(int, char**)
     std::unique_ptr<platform::x11::X11Display> x11;
     if (const char* name = std::getenv("DISPLAY"); name && *name)
         x11 = platform::x11::X11Display::Open(name);
-    platform::headless::HeadlessDisplay headless;
+    platform::headless::HeadlessDisplay headless(true);
     platform::ui::SetDisplay(x11 ? static_cast<platform::ui::Display*>(x11.get()) : &headless);
     int result = app->InitInstance() ? app->Run() : app->ExitInstance();
     platform::ui::SetDisplay(nullptr);

@@ -8,10 +8,12 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/WaitHandles.h"
 
 namespace platform::x11 {
 
@@ -20,6 +22,28 @@ struct X11Display::Impl {
     Atom deleteWindow = 0;
     std::map<HWND, Window> windows;
     std::map<Window, HWND> owners;
+    bool appActive = false;  // one of our windows has the display's focus
+
+    // WM_ACTIVATEAPP to every top-level when the first of our windows gains the focus and when
+    // the last loses it.
+    void FocusChanged(bool gained)
+    {
+        if (!gained) {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert);
+            if (owners.count(focus))
+                return;  // the focus moved between our own windows
+        }
+        if (gained == appActive)
+            return;
+        appActive = gained;
+        std::vector<HWND> tops;
+        for (const auto& [hwnd, window] : windows)
+            tops.push_back(hwnd);
+        for (HWND hwnd : tops)
+            SendMessage(hwnd, WM_ACTIVATEAPP, gained, 0);
+    }
 };
 
 namespace {
@@ -116,6 +140,19 @@ void X11Display::TopLevelChanged(HWND hwnd)
         Window window = XCreateWindow(d, DefaultRootWindow(d), r.left, r.top, width, height, 0, CopyFromParent,
                                       InputOutput, CopyFromParent, CWEventMask | CWOverrideRedirect, &attributes);
         XSetWMProtocols(d, window, &m_impl->deleteWindow, 1);
+        // An owned window stays above its owner; the smallest size comes from WM_GETMINMAXINFO.
+        if (HWND owner = GetWindow(hwnd, GW_OWNER); owner && m_impl->windows.count(owner))
+            XSetTransientForHint(d, window, m_impl->windows[owner]);
+        MINMAXINFO limits{};
+        SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        if (limits.ptMinTrackSize.x > 0 && limits.ptMinTrackSize.y > 0) {
+            XSizeHints* hints = XAllocSizeHints();
+            hints->flags = PMinSize;
+            hints->min_width = limits.ptMinTrackSize.x;
+            hints->min_height = limits.ptMinTrackSize.y;
+            XSetWMNormalHints(d, window, hints);
+            XFree(hints);
+        }
         it = m_impl->windows.emplace(hwnd, window).first;
         m_impl->owners[window] = hwnd;
     }
@@ -214,6 +251,11 @@ void X11Display::ProcessEvents()
                 SetWindowPos(hwnd, nullptr, 0, 0, e.xconfigure.width, e.xconfigure.height,
                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
+        case FocusIn:
+        case FocusOut:
+            if (e.xfocus.detail != NotifyPointer)
+                m_impl->FocusChanged(e.type == FocusIn);
+            break;
         case ClientMessage:
             if (static_cast<Atom>(e.xclient.data.l[0]) == m_impl->deleteWindow)
                 PostMessage(hwnd, WM_CLOSE, 0, 0);
@@ -234,12 +276,11 @@ bool X11Display::Wait(uint64_t deadline)
     }
     uint64_t now = core::MonotonicMilliseconds();
     int timeout = deadline == UINT64_MAX ? -1 : deadline <= now ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, 60000));
-    pollfd fd{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&fd, 1, timeout) > 0) {
+    bool fromServer = false;
+    bool anything = ui::PollWaitHandles(timeout, ConnectionNumber(d), &fromServer);
+    if (fromServer)
         ProcessEvents();
-        return true;
-    }
-    return false;
+    return anything;
 }
 
 }  // namespace platform::x11

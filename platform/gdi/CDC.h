@@ -11,6 +11,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Printing.h"
 
 class CDC {
 public:
@@ -148,4 +149,11 @@ public:
     BOOL GetTextMetrics(LPTEXTMETRIC metrics) const { return ::GetTextMetrics(m_hAttribDC, metrics); }
     BOOL GetOutputTextMetrics(LPTEXTMETRIC metrics) const { return ::GetTextMetrics(m_hDC, metrics); }
     int GetTextFace(int size, LPSTR face) const { return ::GetTextFace(m_hAttribDC, size, face); }
+
+    // Documents and pages of printer DCs
+    int StartDoc(LPDOCINFO info) { return ::StartDoc(m_hDC, info); }
+    int StartPage() { return ::StartPage(m_hDC); }
+    int EndPage() { return ::EndPage(m_hDC); }
+    int EndDoc() { return ::EndDoc(m_hDC); }
+    int AbortDoc() { return ::AbortDoc(m_hDC); }
 };

@@ -14,7 +14,8 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
         return TRUE;
     m_bEnableChanged = FALSE;
     BOOL handled = target->OnCmdMsg(m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), this, nullptr);
-    if (!handled && disableIfNoHandler && !m_bEnableChanged) {
+    // An item whose update handler said nothing about enabling follows whether anyone handles it.
+    if (disableIfNoHandler && !m_bEnableChanged) {
         AFX_CMDHANDLERINFO info{nullptr};
         Enable(target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
     }

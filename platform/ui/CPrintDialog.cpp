@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/FileSystem.h"
+#include "platform/gdi/Printing.h"
 #include "platform/ui/CommonDialogLoop.h"
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
@@ -16,16 +17,7 @@ constexpr int IDD_LAYER_PRINT = 0x7103, IDD_LAYER_PRINT_SETUP = 0x7104, IDC_LAYE
               IDC_LAYER_PAPER = 0x711B, IDC_LAYER_PORTRAIT = 0x711C, IDC_LAYER_LANDSCAPE = 0x711D;
 constexpr UINT IDS_LAYER_FILE_REPLACE = 0x7121, IDS_LAYER_FOLDER_MISSING = 0x7122, IDS_LAYER_BAD_PAGES = 0x7123;
 
-short DefaultPaper()
-{
-    // The countries that print on Letter.
-    const char* paper = std::getenv("LC_PAPER");
-    std::string locale = paper ? paper : "";
-    for (const char* letter : {"_US", "_CA", "_MX", "_PH", "_CL", "_CO", "_VE", "_CR", "_PR"})
-        if (locale.find(letter) != std::string::npos)
-            return DMPAPER_LETTER;
-    return DMPAPER_A4;
-}
+short DefaultPaper() { return platform::gdi::DefaultPaper() == platform::gdi::Paper::Letter ? DMPAPER_LETTER : DMPAPER_A4; }
 
 bool Exists(const std::string& path, bool folder)
 {

@@ -31,6 +31,7 @@ CWinApp::CWinApp(LPCTSTR appName)
 
 CWinApp::~CWinApp()
 {
+    DeleteDocTemplates();
     if (g_app == this) {
         g_app = nullptr;
         platform::core::SetExceptionReporter(nullptr);
@@ -135,8 +136,11 @@ BOOL CWinApp::PumpMessage()
 BOOL CWinApp::OnIdle(LONG count)
 {
     if (count == 0) {
-        if (m_pMainWnd && ::IsWindowVisible(m_pMainWnd->m_hWnd))
-            m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+        if (m_pMainWnd && ::IsWindowVisible(m_pMainWnd->m_hWnd)) {
+            ::SendMessage(m_pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+            if (m_pMainWnd)
+                m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+        }
         return TRUE;
     }
     if (count == 1) {

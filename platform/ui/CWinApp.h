@@ -7,9 +7,12 @@
 #include "platform/ui/CCmdTarget.h"
 
 #include <string>
+#include <vector>
 
 class CWnd;
 class CException;
+class CDocTemplate;
+class CDocument;
 
 class CWinApp : public CCmdTarget
 {
@@ -39,6 +42,17 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
 
+    // Documents: the templates added at start-up (owned and deleted by the application) and the
+    // documents they hold.
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    int GetDocTemplateCount() const { return static_cast<int>(m_docTemplates.size()); }
+    CDocTemplate* GetDocTemplate(int index) const { return m_docTemplates[static_cast<size_t>(index)]; }
+    // Opens path with the first template (null: a new document).
+    virtual CDocument* OpenDocumentFile(LPCTSTR path);
+    void CloseAllDocuments(BOOL endSession);
+    BOOL SaveAllModified();
+    void DeleteDocTemplates();
+
     // The program file as the program sees it (its base name inside the program home) and the
     // program home, which stands for the program file's folder. Read at every call, so a test's
     // temporary home applies at once.
@@ -57,6 +71,7 @@ public:
     LPCTSTR m_pszProfileName = nullptr; // the caller's text; null until set
 
 private:
+    std::vector<CDocTemplate*> m_docTemplates;
     std::string m_appName;
     std::string m_exeName;
 };

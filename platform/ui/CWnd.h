@@ -9,6 +9,7 @@
 #include "platform/ui/Timers.h"
 #include "platform/ui/WindowApi.h"
 
+class CFrameWnd;
 class CMenu;
 class CDataExchange;
 class CScrollBar;
@@ -128,6 +129,12 @@ public:
     CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
     CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
     int ReleaseDC(CDC* dc);
+
+    // Frames and layout: the window rectangle this window takes for a client rectangle a frame
+    // gives it (the pane of a frame: a view or the MDI client).
+    enum AdjustType { adjustBorder = 0, adjustOutside = 1 };
+    virtual void CalcWindowRect(LPRECT clientRect, UINT adjustType = adjustBorder);
+    CFrameWnd* GetParentFrame() const;
 
     // Dialog data exchange (CDataExchange.cpp): FALSE when a value was refused.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);

@@ -86,6 +86,7 @@ struct DeviceContext {
     int recorderId = 0;
     std::function<void(const RECT& surfaceRect)> onDamage;  // window DCs report what they touched
     SurfacePtr ownedSurface;        // a printer or stand-alone surface this DC owns
+    std::shared_ptr<struct PrintJob> printJob;  // printer and preview DCs: the document and its pages
     // The effective clip as rectangles, kept until the clip or the visible area changes.
     mutable std::vector<RECT> clipRects;
     mutable bool clipValid = false;

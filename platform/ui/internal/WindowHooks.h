@@ -8,7 +8,8 @@ namespace platform::ui {
 // Binding of permanent objects (CWnd.cpp).
 void BindPendingObject(WindowRecord& w);
 void TakePendingObject();
-// The object the next created window binds to (dialogs made by the dialog manager).
+// The object the next created window binds to (dialogs made by the dialog manager, MDI
+// children made by the MDI client).
 void SetPendingObject(CWnd* wnd);
 void UnbindObject(WindowRecord& w);
 void RegisterFrameworkClasses();

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/display/X11Display.h"
 #include "platform/ui/CPaintDC.h"
+#include "platform/ui/CToolBar.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
 
 // Xlib's macros (None, Bool, ...) come last, after every other header.
@@ -72,6 +75,32 @@ BEGIN_MESSAGE_MAP(KnownPicture, CWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+class GreenView : public CView {
+    DECLARE_DYNCREATE(GreenView)
+public:
+    void OnDraw(CDC* dc) override
+    {
+        CRect r;
+        GetClientRect(&r);
+        dc->FillSolidRect(&r, RGB(0, 160, 0));
+    }
+};
+IMPLEMENT_DYNCREATE(GreenView, CView)
+
+class AppFrame : public CFrameWnd {
+public:
+    std::vector<BOOL> activations;
+
+protected:
+    afx_msg void OnActivateApp(BOOL active, DWORD) { activations.push_back(active); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(AppFrame, CFrameWnd)
+ON_WM_ACTIVATEAPP()
+END_MESSAGE_MAP()
+
+unsigned long XPixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
 void PumpUntilIdle()
 {
     MSG msg;
@@ -110,6 +139,58 @@ TEST(X11Display, AWindowShowsWhatItPainted)
         XDestroyImage(image);
         wnd.DestroyWindow();
         EXPECT_EQ(display->XWindowOf(wnd.m_hWnd), 0u);
+    }
+    platform::ui::SetDisplay(nullptr);
+    platform::ui::ResetWindowRegistry();
+}
+
+TEST(X11Display, AFrameWithItsToolbarAndViewShowsForReal)
+{
+    XServer server;
+    auto display = platform::x11::X11Display::Open(server.Name());
+    if (!display)
+        GTEST_SKIP() << "no X server could be started";
+    platform::ui::ResetWindowRegistry();
+    platform::ui::SetDisplay(display.get());
+    {
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(GreenView);
+        auto* frame = new AppFrame;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(nullptr, "frame", WS_POPUP, CRect(10, 10, 250, 170), nullptr, nullptr, 0, &context));
+        CToolBar bar;
+        ASSERT_TRUE(bar.CreateEx(frame));
+        static const UINT ids[] = {ID_APP_ABOUT};
+        bar.SetButtons(ids, 1);
+        bar.SetButtonText(0, "About");
+        frame->RecalcLayout();
+        frame->ShowWindow(SW_SHOW);
+        PumpUntilIdle();
+        auto* x = static_cast<::Display*>(display->Connection());
+        XSync(x, False);
+        display->ProcessEvents();
+        XSync(x, False);
+        Window window = display->XWindowOf(frame->m_hWnd);
+        ASSERT_NE(window, 0u);
+        CRect barRect;
+        bar.GetWindowRect(&barRect);
+        frame->ScreenToClient(&barRect);
+        XImage* image = XGetImage(x, window, 0, 0, 240, 160, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        EXPECT_GT(barRect.Height(), 20);
+        EXPECT_EQ(XGetPixel(image, 200, barRect.top + 4), XPixelOf(GetSysColor(COLOR_BTNFACE)));  // the bar
+        EXPECT_EQ(XGetPixel(image, 120, 120), XPixelOf(RGB(0, 160, 0)));                          // the view
+        XDestroyImage(image);
+
+        // The display's focus coming to our window, then going to the root: the application is
+        // activated once and deactivated once.
+        XSetInputFocus(x, window, RevertToNone, CurrentTime);
+        XSync(x, False);
+        display->ProcessEvents();
+        XSetInputFocus(x, PointerRoot, RevertToNone, CurrentTime);
+        XSync(x, False);
+        display->ProcessEvents();
+        EXPECT_EQ(frame->activations, (std::vector<BOOL>{TRUE, FALSE}));
+        frame->DestroyWindow();
     }
     platform::ui::SetDisplay(nullptr);
     platform::ui::ResetWindowRegistry();

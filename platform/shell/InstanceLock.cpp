@@ -1,0 +1,216 @@
+#include "platform/shell/InstanceLock.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "platform/core/RegisteredMessages.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/WaitHandles.h"
+
+namespace platform::shell {
+
+namespace {
+
+constexpr size_t kLongestLine = 4096;
+
+// FNV-1a: a stable short name for any mutex text.
+std::string HashName(const std::string& name)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+// The folder must be ours, a real folder and closed to others; it is made when missing.
+bool EnsurePrivateFolder(const std::string& folder)
+{
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return false;
+    if ((st.st_mode & 0077) != 0 && chmod(folder.c_str(), 0700) != 0)
+        return false;
+    return true;
+}
+
+bool FillAddress(sockaddr_un& address, const std::string& path)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    return true;
+}
+
+// Reads one line (without its '\n') within the time left; false on time-out, error or overlong.
+bool ReadLine(int fd, std::string& line, int timeoutMs)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    line.clear();
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        char buffer[256];
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        line.append(buffer, static_cast<size_t>(n));
+        if (size_t newline = line.find('\n'); newline != std::string::npos) {
+            line.resize(newline);
+            return true;
+        }
+        if (line.size() > kLongestLine)
+            return false;
+    }
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool PeerIsSameUser(int fd)
+{
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid();
+}
+
+// The holder's answer to one probe: the message to the main window, which comes to the front.
+bool AskMainWindow(const std::string& messageName)
+{
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app ? app->m_pMainWnd : nullptr;
+    if (!main || !::IsWindow(main->m_hWnd) || messageName.empty())
+        return false;
+    UINT id = RegisterWindowMessage(messageName.c_str());
+    if (id == 0 || static_cast<UINT>(::SendMessage(main->m_hWnd, id, 0, 0)) != id)
+        return false;
+    if (::IsWindow(main->m_hWnd)) {
+        ::ShowWindow(main->m_hWnd, SW_RESTORE);
+        ::SetWindowPos(main->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string InstanceLock::RuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime)
+        return std::string(runtime) + "/trov";
+    return "/tmp/trov-" + std::to_string(getuid());
+}
+
+InstanceLock::InstanceLock(const std::string& name)
+{
+    std::string folder = RuntimeFolder();
+    if (!EnsurePrivateFolder(folder))
+        return;
+    std::string base = folder + "/instance-" + HashName(name);
+    m_lockPath = base + ".lock";
+    m_socketPath = base + ".sock";
+    m_lockFd = open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lockFd < 0)
+        return;
+    m_first = flock(m_lockFd, LOCK_EX | LOCK_NB) == 0;
+    if (m_first)
+        Listen();
+}
+
+InstanceLock::~InstanceLock()
+{
+    if (m_listenFd >= 0) {
+        ui::RemoveWaitHandle(m_listenFd);
+        close(m_listenFd);
+        unlink(m_socketPath.c_str());
+    }
+    if (m_lockFd >= 0)
+        close(m_lockFd);  // releases the lock
+}
+
+void InstanceLock::Listen()
+{
+    sockaddr_un address;
+    if (!FillAddress(address, m_socketPath))
+        return;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return;
+    unlink(m_socketPath.c_str());  // left by a holder that died; we hold the lock now
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+        close(fd);
+        return;
+    }
+    chmod(m_socketPath.c_str(), 0600);
+    m_listenFd = fd;
+    ui::AddWaitHandle(fd, [this] { AnswerOne(); });
+}
+
+void InstanceLock::AnswerOne()
+{
+    int peer = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (peer < 0)
+        return;
+    std::string line;
+    if (PeerIsSameUser(peer) && ReadLine(peer, line, 200)) {
+        std::string messageName = line.substr(0, line.find('\t'));
+        WriteAll(peer, AskMainWindow(messageName) ? "1\n" : "0\n");
+    }
+    close(peer);
+}
+
+bool InstanceLock::ProbeFirst(const std::string& messageName, const std::string& file, int timeoutMs) const
+{
+    if (m_first || m_socketPath.empty() || messageName.find_first_of("\t\n") != std::string::npos)
+        return false;
+    sockaddr_un address;
+    if (!FillAddress(address, m_socketPath))
+        return false;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    std::string clean = file;
+    for (char& c : clean)
+        if (c == '\n' || c == '\t')
+            c = ' ';
+    std::string answer;
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && PeerIsSameUser(fd) &&
+              WriteAll(fd, messageName + "\t" + clean + "\n") && ReadLine(fd, answer, timeoutMs) && answer == "1";
+    close(fd);
+    return ok;
+}
+
+}  // namespace platform::shell

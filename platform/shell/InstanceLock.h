@@ -1,0 +1,44 @@
+#pragma once
+// One running instance per user: a named lock file held with flock in the user's runtime folder
+// ($XDG_RUNTIME_DIR/trov, else /tmp/trov-<uid>, mode 0700). The holder listens on a UNIX socket
+// beside it and answers only peers of its own user. A later instance sends one line, the name of
+// a registered message and the file of its command line; the holder sends that message to its
+// main window and answers whether the window replied with the message's own number, bringing the
+// window to the front, restored.
+
+#include <string>
+
+namespace platform::shell {
+
+class InstanceLock {
+public:
+    // name: the mutex name of the program (any text; it is hashed into the file names).
+    explicit InstanceLock(const std::string& name);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // True when this process holds the lock (it then answers probes through the loop's waits).
+    bool IsFirst() const { return m_lockFd >= 0 && m_first; }
+    // True when the lock could be neither taken nor found held (an unusable runtime folder).
+    bool Failed() const { return m_lockFd < 0; }
+
+    // From a later instance: asks the holder; true when its main window answered the message
+    // with the message's own number within timeoutMs.
+    bool ProbeFirst(const std::string& messageName, const std::string& file, int timeoutMs = 200) const;
+
+    // The folder holding the lock and socket files.
+    static std::string RuntimeFolder();
+
+private:
+    void Listen();
+    void AnswerOne();
+
+    std::string m_lockPath;
+    std::string m_socketPath;
+    int m_lockFd = -1;
+    int m_listenFd = -1;
+    bool m_first = false;
+};
+
+}  // namespace platform::shell

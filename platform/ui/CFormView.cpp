@@ -1,0 +1,45 @@
+#include "platform/ui/CFormView.h"
+
+#include "platform/ui/CDocument.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ResourceTable.h"
+
+IMPLEMENT_DYNAMIC(CFormView, CView)
+
+BOOL CFormView::CreateEx(DWORD, LPCSTR, LPCSTR, DWORD style, int x, int y, int width, int height, HWND parent,
+                         HMENU idOrMenu, LPVOID param)
+{
+    const platform::ui::DialogResource* resource = platform::ui::ResourceTable::FindDialog(static_cast<int>(m_nIDTemplate));
+    if (!resource || m_hWnd)
+        return FALSE;
+    platform::ui::DialogTemplate form = platform::ui::DialogTemplate::FromResource(*resource);
+    // A form is a child dialog: no caption or frame of its own, navigation shared with its frame.
+    form.style = (form.style & ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | DS_MODALFRAME)) | WS_CHILD |
+                 DS_CONTROL | (style & (WS_VISIBLE | WS_BORDER));
+    form.exStyle |= WS_EX_CONTROLPARENT;
+    platform::ui::EnsureDialogClass();
+    HWND hwnd = platform::ui::CreateDialogFromTemplate(form, parent, nullptr, 0, this);
+    if (!hwnd || hwnd != m_hWnd)
+        return FALSE;
+    SetDlgCtrlID(static_cast<int>(reinterpret_cast<uintptr_t>(idOrMenu)));
+    if (width > 0 && height > 0)
+        MoveWindow(x, y, width, height, FALSE);
+    // The dialog manager creates the window without the frame's context: join the document here.
+    if (auto* context = static_cast<CCreateContext*>(param); context && context->m_pCurrentDoc)
+        context->m_pCurrentDoc->AddView(this);
+    if (style & WS_VISIBLE)
+        ShowWindow(SW_SHOWNA);
+    return TRUE;
+}
+
+BOOL CFormView::PreTranslateMessage(MSG* msg)
+{
+    // Tab, arrows and mnemonics move between the form's controls; Enter and Escape stay with them.
+    return ::IsDialogMessage(m_hWnd, msg);
+}
+
+void CFormView::OnInitialUpdate()
+{
+    UpdateData(FALSE);
+    CView::OnInitialUpdate();
+}

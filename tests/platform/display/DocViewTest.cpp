@@ -1,0 +1,457 @@
+// Frames, MDI and doc/view driven headless: command routing, activation, titles, idle updates of a
+// toolbar, printing to PDF and print preview.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/TestSession.h"
+#include "platform/ui/CDockBar.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CPrintDialog.h"
+#include "platform/ui/CToolBar.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Input.h"
+#include "tests/support/PdfPages.h"
+#include "tests/support/TempFolder.h"
+
+using platform::headless::TestSession;
+
+namespace {
+
+constexpr UINT ID_VIEW_CMD = 32771, ID_DOC_CMD = 32772, ID_APP_CMD = 32773, ID_NOBODY = 32774, ID_MENU_DROP = 32775;
+
+std::vector<std::string> g_log;
+
+class TestDoc : public CDocument {
+    DECLARE_DYNCREATE(TestDoc)
+public:
+    ~TestDoc() override { g_log.push_back("doc deleted " + std::string(GetTitle())); }
+
+protected:
+    afx_msg void OnDocCmd() { g_log.push_back("doc " + std::string(GetTitle())); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TestDoc, CDocument)
+BEGIN_MESSAGE_MAP(TestDoc, CDocument)
+ON_COMMAND(ID_DOC_CMD, OnDocCmd)
+END_MESSAGE_MAP()
+
+// Two pages: page 1 black on its left half, page 2 on its right half; the page size in HIMETRIC.
+class TestView : public CView {
+    DECLARE_DYNCREATE(TestView)
+public:
+    int updates = 0;
+    LPARAM lastHint = 0;
+    bool checked = true;
+    bool previewEnded = false;
+
+    void OnDraw(CDC* dc) override
+    {
+        CRect r;
+        GetClientRect(&r);
+        dc->FillSolidRect(&r, RGB(0, 0, 255));
+    }
+    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override
+    {
+        ++updates;
+        lastHint = hint;
+        CView::OnUpdate(sender, hint, object);
+    }
+    BOOL OnPreparePrinting(CPrintInfo* info) override
+    {
+        info->SetMaxPage(2);
+        return DoPreparePrinting(info);
+    }
+    void OnPrepareDC(CDC* dc, CPrintInfo* info) override
+    {
+        CView::OnPrepareDC(dc, info);
+        if (dc->IsPrinting())
+            dc->SetMapMode(MM_HIMETRIC);
+    }
+    void OnPrint(CDC* dc, CPrintInfo* info) override
+    {
+        CRect page = info->m_rectDraw;  // logical: y up, so top > bottom
+        int middle = (page.left + page.right) / 2;
+        CRect half = info->m_nCurPage == 1 ? CRect(page.left, page.top, middle, page.bottom)
+                                           : CRect(middle, page.top, page.right, page.bottom);
+        CBrush black(RGB(0, 0, 0));
+        dc->FillRect(&half, &black);
+    }
+    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT p, CPreviewView* preview) override
+    {
+        previewEnded = true;
+        CView::OnEndPrintPreview(dc, info, p, preview);
+    }
+
+protected:
+    afx_msg void OnViewCmd() { g_log.push_back("view " + std::string(GetDocument()->GetTitle())); }
+    afx_msg void OnUpdateViewCmd(CCmdUI* ui) { ui->SetCheck(checked ? 1 : 0); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TestView, CView)
+BEGIN_MESSAGE_MAP(TestView, CView)
+ON_COMMAND(ID_VIEW_CMD, OnViewCmd)
+ON_UPDATE_COMMAND_UI(ID_VIEW_CMD, OnUpdateViewCmd)
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+class TestChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(TestChild)
+protected:
+    afx_msg void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated)
+    {
+        CMDIChildWnd::OnMDIActivate(activate, activated, deactivated);
+        CString title;
+        GetWindowText(title);
+        g_log.push_back(std::string(activate ? "activate " : "deactivate ") + static_cast<const char*>(title));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TestChild, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(TestChild, CMDIChildWnd)
+ON_WM_MDIACTIVATE()
+END_MESSAGE_MAP()
+
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp("Trov") {}
+
+protected:
+    afx_msg void OnAppCmd() { g_log.push_back("app"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TestApp, CWinApp)
+ON_COMMAND(ID_APP_CMD, OnAppCmd)
+END_MESSAGE_MAP()
+
+class MainFrame : public CMDIFrameWnd {
+public:
+    CToolBar toolBar;
+    std::vector<std::pair<int, RECT>> dropDowns;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CMDIFrameWnd::OnCreate(cs) == -1)
+            return -1;
+        static const UINT buttons[] = {ID_VIEW_CMD, ID_SEPARATOR, ID_NOBODY, ID_MENU_DROP};
+        if (!toolBar.CreateEx(this) || !toolBar.SetButtons(buttons, 4))
+            return -1;
+        toolBar.SetButtonText(0, "View");
+        toolBar.SetButtonText(2, "Nobody");
+        toolBar.SetButtonText(3, "Menu");
+        toolBar.SetButtonStyle(3, TBBS_DROPDOWN);
+        toolBar.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+        return 0;
+    }
+    afx_msg void OnDropDown(NMHDR* header, LRESULT* result)
+    {
+        auto* nm = reinterpret_cast<NMTOOLBAR*>(header);
+        dropDowns.emplace_back(nm->iItem, nm->rcButton);
+        *result = TBDDRET_DEFAULT;
+    }
+    afx_msg void OnMenuDrop() { g_log.push_back("menu command"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MainFrame, CMDIFrameWnd)
+ON_WM_CREATE()
+ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, OnDropDown)
+ON_COMMAND(ID_MENU_DROP, OnMenuDrop)
+END_MESSAGE_MAP()
+
+class DocView : public ::testing::Test {
+protected:
+    DocView()
+    {
+        g_log.clear();
+        docTemplate = new CMultiDocTemplate(200, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestChild), RUNTIME_CLASS(TestView));
+        app.AddDocTemplate(docTemplate);
+        main = new MainFrame;  // a frame deletes itself when its window goes
+        main->SetTitle("Trov");
+        EXPECT_TRUE(main->Create(nullptr, "Trov", WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CRect(0, 0, 800, 600)));
+        app.m_pMainWnd = main;
+        main->ShowWindow(SW_SHOW);
+        session.Pump();
+    }
+    ~DocView() override
+    {
+        if (app.m_pMainWnd)
+            main->SendMessage(WM_CLOSE);
+        session.Pump();
+    }
+    // What a menu or accelerator sends.
+    void Command(UINT id) { main->SendMessage(WM_COMMAND, id, 0); }
+    TestView* ViewOf(CDocument* doc)
+    {
+        POSITION pos = doc->GetFirstViewPosition();
+        return static_cast<TestView*>(doc->GetNextView(pos));
+    }
+    CString Title(CWnd* wnd)
+    {
+        CString text;
+        wnd->GetWindowText(text);
+        return text;
+    }
+
+    TestSession session;
+    TestApp app;
+    CMultiDocTemplate* docTemplate = nullptr;
+    MainFrame* main = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DocView, MenuCommandsFollowTheRouteFromTheActiveView)
+{
+    CDocument* first = app.OpenDocumentFile(nullptr);
+    CDocument* second = app.OpenDocumentFile(nullptr);
+    ASSERT_TRUE(first && second);
+    session.Pump();
+    g_log.clear();
+    Command(ID_VIEW_CMD);   // the active (second) document's view
+    Command(ID_DOC_CMD);    // no view handles it: its document
+    Command(ID_APP_CMD);    // nobody on the way: the application
+    main->MDIActivate(ViewOf(first)->GetParentFrame());
+    g_log.clear();
+    Command(ID_VIEW_CMD);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view Untitled1"}));
+    EXPECT_EQ(main->MDIGetActive()->GetActiveDocument(), first);
+}
+
+TEST_F(DocView, PopupMenuCommandReachesTheViewAndItemsTakeTheirStateFromTheRoute)
+{
+    app.OpenDocumentFile(nullptr);
+    session.Pump();
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, ID_VIEW_CMD, "&View");
+    menu.AppendMenu(MF_STRING, ID_NOBODY, "&Nobody");
+    g_log.clear();
+    session.Script().ExpectPopupMenu().Answer(ID_VIEW_CMD);
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 100, 100, main));
+    session.Pump();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view Untitled1"}));
+    EXPECT_TRUE(menu.GetMenuState(ID_VIEW_CMD, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(menu.GetMenuState(ID_NOBODY, MF_BYCOMMAND) & MF_GRAYED);
+    menu.DestroyMenu();
+}
+
+TEST_F(DocView, RouteOrderViewDocumentApplication)
+{
+    app.OpenDocumentFile(nullptr);
+    app.OpenDocumentFile(nullptr);
+    session.Pump();
+    g_log.clear();
+    Command(ID_VIEW_CMD);
+    Command(ID_DOC_CMD);
+    Command(ID_APP_CMD);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view Untitled2", "doc Untitled2", "app"}));
+}
+
+TEST_F(DocView, TwoDocumentsActivateThroughTheClientAndRetitleTheFrame)
+{
+    CDocument* first = app.OpenDocumentFile(nullptr);
+    CDocument* second = app.OpenDocumentFile(nullptr);
+    session.Pump();
+    auto* firstFrame = static_cast<CMDIChildWnd*>(ViewOf(first)->GetParentFrame());
+    auto* secondFrame = static_cast<CMDIChildWnd*>(ViewOf(second)->GetParentFrame());
+    EXPECT_EQ(main->MDIGetActive(), secondFrame);
+    EXPECT_EQ(Title(main), "Trov - Untitled2");
+    EXPECT_EQ(Title(secondFrame), "Untitled2");
+
+    g_log.clear();
+    firstFrame->MDIActivate();
+    session.Pump();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"deactivate Untitled2", "activate Untitled1"}));
+    EXPECT_EQ(Title(main), "Trov - Untitled1");
+    EXPECT_EQ(::GetWindow(main->m_hWndMDIClient, GW_CHILD), firstFrame->m_hWnd);  // on top
+    EXPECT_EQ(::GetFocus(), ViewOf(first)->m_hWnd);
+
+    // A maximised child makes the next one activated maximised too.
+    BOOL maximized = FALSE;
+    firstFrame->MDIMaximize();
+    main->MDIGetActive(&maximized);
+    EXPECT_TRUE(maximized);
+    secondFrame->MDIActivate();
+    EXPECT_TRUE(secondFrame->GetStyle() & WS_MAXIMIZE);
+    CRect client, child;
+    ::GetClientRect(main->m_hWndMDIClient, &client);
+    secondFrame->GetClientRect(&child);
+    EXPECT_EQ(child.Size(), client.Size());
+
+    // Closing the active child closes its document; the other one becomes active.
+    g_log.clear();
+    secondFrame->SendMessage(WM_CLOSE);
+    session.Pump();
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "doc deleted Untitled2"), g_log.end());
+    EXPECT_EQ(main->MDIGetActive(), firstFrame);
+    POSITION pos = docTemplate->GetFirstDocPosition();
+    EXPECT_EQ(docTemplate->GetNextDoc(pos), first);
+    EXPECT_EQ(pos, nullptr);
+    EXPECT_EQ(Title(main), "Trov - Untitled1");
+}
+
+TEST_F(DocView, UpdatesReachEveryViewButTheSender)
+{
+    CDocument* doc = app.OpenDocumentFile(nullptr);
+    TestView* view = ViewOf(doc);
+    EXPECT_EQ(view->updates, 1);  // the initial update
+    doc->UpdateAllViews(nullptr, 7);
+    EXPECT_EQ(view->updates, 2);
+    EXPECT_EQ(view->lastHint, 7);
+    doc->UpdateAllViews(view, 8);
+    EXPECT_EQ(view->updates, 2);
+}
+
+TEST_F(DocView, ToolbarStatesComeFromTheRouteAndClicksComeBackAsCommands)
+{
+    CDocument* doc = app.OpenDocumentFile(nullptr);
+    session.Pump();
+    CToolBar& bar = main->toolBar;
+    EXPECT_TRUE(bar.GetButtonStyle(0) & TBBS_CHECKED);     // the view checks it
+    EXPECT_TRUE(bar.GetButtonStyle(2) & TBBS_DISABLED);    // nobody handles it
+    EXPECT_FALSE(bar.GetButtonStyle(3) & TBBS_DISABLED);
+    ViewOf(doc)->checked = false;
+    session.Pump();
+    EXPECT_FALSE(bar.GetButtonStyle(0) & TBBS_CHECKED);
+
+    CRect view, drop, nobody;
+    bar.GetItemRect(0, &view);
+    bar.GetItemRect(3, &drop);
+    bar.GetItemRect(2, &nobody);
+    EXPECT_GT(view.Width(), 23);  // wide enough for its text
+    g_log.clear();
+    session.Click(bar.m_hWnd, view.CenterPoint());
+    session.Click(bar.m_hWnd, nobody.CenterPoint());         // disabled: nothing
+    session.Click(bar.m_hWnd, CPoint(drop.left + 3, drop.top + 5));   // the button part: its command
+    session.Click(bar.m_hWnd, CPoint(drop.right - 3, drop.top + 5));  // the arrow: the drop-down
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view Untitled1", "menu command"}));
+    ASSERT_EQ(main->dropDowns.size(), 1u);
+    EXPECT_EQ(main->dropDowns[0].first, static_cast<int>(ID_MENU_DROP));
+    EXPECT_EQ(CRect(main->dropDowns[0].second), drop);
+}
+
+TEST_F(DocView, DockedBarsShareARowWithoutOverlapping)
+{
+    main->EnableDocking(CBRS_ALIGN_ANY);
+    CToolBar second;
+    static const UINT ids[] = {ID_VIEW_CMD};
+    ASSERT_TRUE(second.CreateEx(main, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(), AFX_IDW_TOOLBAR + 2));
+    second.SetButtons(ids, 1);
+    second.SetButtonText(0, "Second");
+    CDockBar* top = main->GetDockBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(top, nullptr);
+    main->DockControlBar(&main->toolBar, AFX_IDW_DOCKBAR_TOP);
+    CRect first;
+    main->toolBar.GetWindowRect(&first);
+    CRect wanted(first.left + 10, first.top, first.left + 20, first.bottom);  // over the first bar
+    main->DockControlBar(&second, AFX_IDW_DOCKBAR_TOP, &wanted);
+    ASSERT_EQ(top->m_arrBars.GetSize(), 4);
+    EXPECT_EQ(top->m_arrBars[0], nullptr);
+    EXPECT_EQ(top->m_arrBars[1], &main->toolBar);
+    EXPECT_EQ(top->m_arrBars[2], &second);
+    EXPECT_EQ(top->m_arrBars[3], nullptr);
+    CRect secondRect;
+    second.GetWindowRect(&secondRect);
+    EXPECT_EQ(secondRect.top, first.top);
+    EXPECT_EQ(secondRect.left, first.right);  // moved right, not over the first
+    // The pane starts below the dock bar.
+    CRect client, dock;
+    ::GetWindowRect(main->m_hWndMDIClient, &client);
+    top->GetWindowRect(&dock);
+    EXPECT_EQ(client.top, dock.bottom);
+    second.DestroyWindow();
+}
+
+TEST_F(DocView, PrintingWritesTwoPagesThroughThePrintDialog)
+{
+    trov::test::TempFolder folder;
+    std::string output = folder / "run.pdf";
+    platform::ui::CurrentPrinterSetup() = {DMPAPER_A4, DMORIENT_PORTRAIT};
+    session.Script().ExpectPrintDialog().Choose(output);
+    app.OpenDocumentFile(nullptr);
+    session.Pump();
+    Command(ID_FILE_PRINT);
+    std::vector<trov::test::GreyPage> pages = trov::test::RenderPdfPages(output, 20);
+    ASSERT_EQ(pages.size(), 2u);
+    int w = pages[0].width, h = pages[0].height;
+    EXPECT_LT(pages[0].Mean(2, 2, w / 2 - 2, h - 2), 10);
+    EXPECT_GT(pages[0].Mean(w / 2 + 2, 2, w - 2, h - 2), 245);
+    EXPECT_GT(pages[1].Mean(2, 2, w / 2 - 2, h - 2), 245);
+    EXPECT_LT(pages[1].Mean(w / 2 + 2, 2, w - 2, h - 2), 10);
+
+    // A cancelled dialog prints nothing.
+    session.Script().ExpectPrintDialog().Cancel();
+    std::remove(output.c_str());
+    Command(ID_FILE_PRINT);
+    EXPECT_FALSE(folder.Exists("run.pdf"));
+}
+
+TEST_F(DocView, PreviewShowsTheSamePagesInPlaceOfTheViewAndGivesItBack)
+{
+    CDocument* doc = app.OpenDocumentFile(nullptr);
+    session.Pump();
+    TestView* view = ViewOf(doc);
+    CFrameWnd* child = view->GetParentFrame();
+    Command(ID_FILE_PRINT_PREVIEW);
+    session.Pump();
+    auto* preview = dynamic_cast<CPreviewView*>(child->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->PageCount(), 2);
+    EXPECT_FALSE(view->IsWindowVisible());
+    EXPECT_EQ(::GetDlgItem(child->m_hWnd, AFX_IDW_PANE_FIRST), preview->m_hWnd);
+
+    // The page shows scaled: its left half black on page 1, its right half on page 2.
+    // A point of the preview on the frame's surface, which starts at the frame's window corner.
+    auto blackSide = [&]() {
+        platform::ui::Image image = session.Capture(main->m_hWnd);
+        CRect r, frame;
+        preview->GetClientRect(&r);
+        main->GetWindowRect(&frame);
+        CPoint left(r.Width() / 2 - 20, r.Height() / 2), right(r.Width() / 2 + 20, r.Height() / 2);
+        preview->ClientToScreen(&left);
+        preview->ClientToScreen(&right);
+        COLORREF l = image.At(left.x - frame.left, left.y - frame.top);
+        COLORREF rr = image.At(right.x - frame.left, right.y - frame.top);
+        return l == RGB(0, 0, 0) && rr == RGB(255, 255, 255)   ? 'L'
+               : rr == RGB(0, 0, 0) && l == RGB(255, 255, 255) ? 'R'
+                                                                : '?';
+    };
+    EXPECT_EQ(blackSide(), 'L');
+    main->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT, 0);
+    session.Pump();
+    EXPECT_EQ(preview->CurrentPage(), 1);
+    EXPECT_EQ(blackSide(), 'R');
+
+    main->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    session.Pump();
+    EXPECT_TRUE(view->previewEnded);
+    EXPECT_EQ(child->GetActiveView(), view);
+    EXPECT_TRUE(view->IsWindowVisible());
+    EXPECT_EQ(::GetDlgItem(child->m_hWnd, AFX_IDW_PANE_FIRST), view->m_hWnd);
+}
+
+TEST_F(DocView, ClosingTheMainFrameClosesEveryDocumentAndQuits)
+{
+    app.OpenDocumentFile(nullptr);
+    app.OpenDocumentFile(nullptr);
+    session.Pump();
+    g_log.clear();
+    main->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(docTemplate->GetFirstDocPosition(), nullptr);
+    EXPECT_EQ(std::count_if(g_log.begin(), g_log.end(), [](const std::string& s) { return s.rfind("doc deleted", 0) == 0; }), 2);
+    MSG msg;
+    bool quit = false;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        quit = quit || msg.message == WM_QUIT;
+    EXPECT_TRUE(quit);
+}

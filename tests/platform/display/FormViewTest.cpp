@@ -1,0 +1,106 @@
+// Frames from resources: the title of LoadFrame, a toolbar from a TOOLBAR resource, and a form
+// view made from a dialog template that joins its document and exchanges its data.
+
+#include <gtest/gtest.h>
+
+#include "platform/display/TestSession.h"
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CFormView.h"
+#include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CToolBar.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/ResourceTable.h"
+
+namespace {
+
+constexpr int IDR_FORMS = 0x6100, IDD_FORM = 0x6101, IDC_NAME = 0x6102, IDC_PLACE = 0x6103;
+constexpr UINT ID_GO = 0x6110, ID_MORE = 0x6111;
+
+void RegisterFormResources()
+{
+    using namespace platform::ui;
+    static const DialogItemResource items[] = {
+        {"AfxWnd", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 7, 7, 100, 12, IDC_NAME},
+        {"AfxWnd", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 7, 25, 100, 12, IDC_PLACE},
+    };
+    static const DialogResource dialogs[] = {
+        {IDD_FORM, DS_SETFONT | WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 50, "Form", 0, 8, "MS Shell Dlg", items, 2}};
+    static const StringResource strings[] = {{IDR_FORMS, "Forms\nForm"}};
+    static const ToolbarButtonResource buttons[] = {{ID_GO, "Go", false}, {0, nullptr, false}, {ID_MORE, "More", true}};
+    static const ToolbarResource toolbars[] = {{IDR_FORMS, 40, 22, buttons, 3}};
+    static const ResourceBundle bundle{"form view test", dialogs, 1, nullptr, 0, toolbars, 1, strings, 1,
+                                       nullptr, 0, nullptr, 0};
+    ResourceTable::Register(bundle);
+}
+
+class FormDoc : public CDocument {
+    DECLARE_DYNCREATE(FormDoc)
+};
+IMPLEMENT_DYNCREATE(FormDoc, CDocument)
+
+class NameForm : public CFormView {
+    DECLARE_DYNCREATE(NameForm)
+public:
+    NameForm() : CFormView(IDD_FORM) {}
+    CString name = "Pomona";
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, IDC_NAME, name); }
+};
+IMPLEMENT_DYNCREATE(NameForm, CFormView)
+
+class FormChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(FormChild)
+};
+IMPLEMENT_DYNCREATE(FormChild, CMDIChildWnd)
+
+}  // namespace
+
+TEST(FormView, FrameFromResourcesShowsAFormThatExchangesItsData)
+{
+    RegisterFormResources();
+    platform::headless::TestSession session;
+    CWinApp app("Trov");
+    app.AddDocTemplate(new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild),
+                                             RUNTIME_CLASS(NameForm)));
+    auto* main = new CMDIFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(main->LoadFrame(IDR_FORMS));
+    app.m_pMainWnd = main;
+    CString title;
+    main->GetWindowText(title);
+    EXPECT_EQ(title, "Forms");
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(main));
+    ASSERT_TRUE(bar.LoadToolBar(IDR_FORMS));
+    EXPECT_EQ(bar.GetCount(), 3);
+    EXPECT_EQ(bar.GetButtonText(2), "More");
+    EXPECT_TRUE(bar.GetButtonStyle(2) & TBBS_DROPDOWN);
+    EXPECT_TRUE(bar.GetButtonStyle(1) & TBBS_SEPARATOR);
+    main->ShowWindow(SW_SHOW);
+
+    CDocument* doc = app.OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    session.Pump();
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* form = dynamic_cast<NameForm*>(doc->GetNextView(pos));
+    ASSERT_NE(form, nullptr);
+    CWnd* child = form->GetParentFrame();
+    EXPECT_EQ(::GetDlgItem(child->m_hWnd, AFX_IDW_PANE_FIRST), form->m_hWnd);
+    char text[64] = {};
+    ::GetDlgItemText(form->m_hWnd, IDC_NAME, text, sizeof text);
+    EXPECT_STREQ(text, "Pomona");  // the first update filled the controls
+    ::SetDlgItemText(form->m_hWnd, IDC_NAME, "Bristol");
+    EXPECT_TRUE(form->UpdateData(TRUE));
+    EXPECT_EQ(form->name, "Bristol");
+    // The form (with its border) fills its frame's client area.
+    CRect client, formRect;
+    child->GetClientRect(&client);
+    form->GetWindowRect(&formRect);
+    EXPECT_EQ(formRect.Width(), client.Width());
+
+    main->SendMessage(WM_CLOSE);
+    session.Pump();
+}

@@ -1,0 +1,127 @@
+// Printer and preview devices: pages drawn once, read back from the PDF by an outside renderer and
+// from the preview as pixels.
+
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/Printing.h"
+#include "platform/gdi/RecordingDC.h"
+#include "tests/support/PdfPages.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+
+using namespace platform::gdi;
+using trov::test::TempFolder;
+
+namespace {
+
+// Page 1: a black square 100 mm wide at (10 mm, 10 mm) in MM_HIMETRIC; page 2: the page's right half.
+void DrawTwoPages(CDC& dc)
+{
+    CBrush black(RGB(0, 0, 0));
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.SetMapMode(MM_HIMETRIC);
+    CRect square(1000, -1000, 11000, -11000);
+    dc.FillRect(&square, &black);
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.SetMapMode(MM_TEXT);
+    int width = dc.GetDeviceCaps(HORZRES), height = dc.GetDeviceCaps(VERTRES);
+    CRect half(width / 2, 0, width, height);
+    dc.FillRect(&half, &black);
+    ASSERT_GT(dc.EndPage(), 0);
+}
+
+}  // namespace
+
+TEST(Printing, TwoPagesReachThePdfAsDrawn)
+{
+    TempFolder folder;
+    std::string path = folder / "report.pdf";
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(CreatePrinterDC(Paper::A4, false)));
+    EXPECT_TRUE(dc.IsPrinting() || dc.GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4961);
+    DOCINFO info{sizeof(DOCINFO), "Report", path.c_str(), nullptr, 0};
+    ASSERT_GT(dc.StartDoc(&info), 0);
+    DrawTwoPages(dc);
+    EXPECT_FALSE(folder.Exists("report.pdf"));  // nothing in place before the document ends
+    ASSERT_GT(dc.EndDoc(), 0);
+    dc.DeleteDC();
+
+    constexpr int kDpi = 50;
+    auto px = [](double mm) { return static_cast<int>(mm * kDpi / 25.4); };
+    std::vector<trov::test::GreyPage> pages = trov::test::RenderPdfPages(path, kDpi);
+    ASSERT_EQ(pages.size(), 2u);
+    const auto& first = pages[0];
+    EXPECT_NEAR(first.width, px(210), 1);
+    EXPECT_NEAR(first.height, px(297), 1);
+    EXPECT_LT(first.Mean(px(12), px(12), px(108), px(108)), 10);    // inside the square
+    EXPECT_GT(first.Mean(px(112), px(12), px(200), px(108)), 245);  // beside it
+    EXPECT_GT(first.Mean(px(12), px(112), px(108), px(290)), 245);  // below it
+    EXPECT_GT(pages[1].Mean(0, 0, px(100), px(297)), 245);
+    EXPECT_LT(pages[1].Mean(px(110), 0, px(210), px(297)), 10);
+}
+
+TEST(Printing, FailedOrAbortedDocumentsLeaveNoFile)
+{
+    TempFolder folder;
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(CreatePrinterDC(Paper::Letter, true)));
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 6600);
+    std::string missing = folder / "no/such/folder/a.pdf";
+    DOCINFO bad{sizeof(DOCINFO), "x", missing.c_str(), nullptr, 0};
+    EXPECT_EQ(dc.StartDoc(&bad), SP_ERROR);
+    DOCINFO none{sizeof(DOCINFO), "x", nullptr, nullptr, 0};
+    EXPECT_EQ(dc.StartDoc(&none), SP_ERROR);
+    std::string path = folder / "a.pdf";
+    DOCINFO good{sizeof(DOCINFO), "x", path.c_str(), nullptr, 0};
+    ASSERT_GT(dc.StartDoc(&good), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.AbortDoc();
+    dc.DeleteDC();
+    EXPECT_FALSE(folder.Exists("a.pdf"));
+    EXPECT_FALSE(folder.Exists("a.pdf.partial"));
+}
+
+TEST(Printing, PreviewShowsTheSamePagesScaled)
+{
+    CDC preview;
+    ASSERT_TRUE(preview.Attach(CreatePreviewDC(Paper::A4, false)));
+    DOCINFO info{sizeof(DOCINFO), "Preview", nullptr, nullptr, 0};
+    ASSERT_GT(preview.StartDoc(&info), 0);
+    DrawTwoPages(preview);
+    preview.EndDoc();
+    ASSERT_EQ(PreviewPageCount(preview), 2);
+
+    CDC screen;
+    ASSERT_TRUE(screen.Attach(CreateImageDC(420, 300)));
+    screen.FillSolidRect(0, 0, 420, 300, RGB(128, 128, 128));
+    ASSERT_TRUE(DrawPreviewPage(preview, 1, screen, RECT{0, 0, 210, 297}));
+    EXPECT_EQ(screen.GetPixel(50, 150), RGB(255, 255, 255));
+    EXPECT_EQ(screen.GetPixel(160, 150), RGB(0, 0, 0));
+    EXPECT_EQ(screen.GetPixel(300, 150), RGB(128, 128, 128));  // outside the page: untouched
+    ASSERT_TRUE(DrawPreviewPage(preview, 0, screen, RECT{210, 0, 420, 297}));
+    EXPECT_EQ(screen.GetPixel(210 + 50, 50), RGB(0, 0, 0));  // the square, 10..110 mm
+    EXPECT_EQ(screen.GetPixel(210 + 150, 50), RGB(255, 255, 255));
+    EXPECT_FALSE(DrawPreviewPage(preview, 2, screen, RECT{0, 0, 10, 10}));
+    screen.DeleteDC();
+    preview.DeleteDC();
+}
+
+TEST(Printing, PaperFollowsTheLocale)
+{
+    trov::test::ScopedEnv all("LC_ALL", nullptr);
+    {
+        trov::test::ScopedEnv paper("LC_PAPER", "C");
+        EXPECT_EQ(DefaultPaper(), Paper::A4);
+    }
+    trov::test::ScopedEnv paper("LC_PAPER", "en_US.UTF-8");
+    locale_t us = newlocale(LC_PAPER_MASK, "en_US.UTF-8", static_cast<locale_t>(0));
+    if (!us)
+        GTEST_SKIP() << "en_US.UTF-8 is not installed";
+    freelocale(us);
+    EXPECT_EQ(DefaultPaper(), Paper::Letter);
+}

@@ -1,0 +1,116 @@
+#include "platform/shell/InstanceLock.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/display/TestSession.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/WaitHandles.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+
+using platform::shell::InstanceLock;
+using trov::test::ScopedEnv;
+using trov::test::TempFolder;
+
+namespace {
+
+const char* const kProbe = "TEST_PROBE-{3F2A}";
+UINT g_probeMessage = RegisterWindowMessage(kProbe);
+
+class MainWindow : public CWnd {
+public:
+    int probes = 0;
+    bool answers = true;
+
+protected:
+    LRESULT OnProbe(WPARAM, LPARAM)
+    {
+        ++probes;
+        return answers ? g_probeMessage : 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MainWindow, CWnd)
+ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
+END_MESSAGE_MAP()
+
+// A second process: takes the same lock and probes the holder; its exit status is 0 when the
+// holder's window answered, 1 when not, 2 when it wrongly got the lock itself.
+pid_t StartSecondInstance(const std::string& name)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        InstanceLock lock(name);
+        _exit(lock.IsFirst() ? 2 : lock.ProbeFirst(kProbe, "/runs/a\tb.drk") ? 0 : 1);
+    }
+    return child;
+}
+
+// Serves the holder's waits until the second process ends; gives its exit status.
+int ServeUntilExit(pid_t child)
+{
+    for (int i = 0; i < 500; ++i) {
+        platform::ui::PollWaitHandles(10);
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+}  // namespace
+
+TEST(InstanceLock, SecondProcessReachesTheFirstInstancesMainWindow)
+{
+    TempFolder runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    platform::headless::TestSession session;
+    CWinApp app("InstanceTest");
+    MainWindow main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+
+    InstanceLock first("Trov-{GUID}-host-user");
+    ASSERT_TRUE(first.IsFirst());
+    EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-{GUID}-host-user")), 0);
+    EXPECT_EQ(main.probes, 1);
+    EXPECT_TRUE(main.IsWindowVisible());  // brought to the front, restored
+
+    main.answers = false;
+    EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-{GUID}-host-user")), 1);
+    EXPECT_EQ(main.probes, 2);
+
+    // Another name is another program: its process is first.
+    pid_t other = fork();
+    if (other == 0) {
+        InstanceLock lock("Other-{GUID}");
+        _exit(lock.IsFirst() ? 0 : 1);
+    }
+    EXPECT_EQ(ServeUntilExit(other), 0);
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
+TEST(InstanceLock, LockIsFreedWithItsHolderAndTheFolderIsPrivate)
+{
+    TempFolder runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    {
+        InstanceLock first("Trov");
+        EXPECT_TRUE(first.IsFirst());
+        InstanceLock again("Trov");  // a second open in the same process is a second instance
+        EXPECT_FALSE(again.IsFirst());
+        EXPECT_FALSE(again.ProbeFirst(kProbe, "", 50));  // nobody answers: no main window
+    }
+    InstanceLock later("Trov");
+    EXPECT_TRUE(later.IsFirst());
+    struct stat st {};
+    ASSERT_EQ(stat(InstanceLock::RuntimeFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}

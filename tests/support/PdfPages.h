@@ -1,0 +1,23 @@
+#pragma once
+// Reads a PDF back through an outside renderer (pdftoppm of poppler-utils): each page as a grey
+// image at the given resolution, so tests check what a viewer would show.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace trov::test {
+
+struct GreyPage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // row by row, 0 black .. 255 white
+    int At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // The mean grey of a rectangle (right and bottom exclusive).
+    double Mean(int left, int top, int right, int bottom) const;
+};
+
+// Empty when pdftoppm is missing or the file does not render.
+std::vector<GreyPage> RenderPdfPages(const std::string& pdfPath, int dpi);
+
+}  // namespace trov::test
