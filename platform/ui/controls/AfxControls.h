@@ -2,5 +2,7 @@
 // The built-in controls, their wrappers and records, image lists and icons.
 
 #include "platform/gdi/ImageList.h"
+#include "platform/ui/controls/CHeaderCtrl.h"
+#include "platform/ui/controls/CListCtrl.h"
 #include "platform/ui/controls/CScrollBar.h"
 #include "platform/ui/controls/CToolTipCtrl.h"

@@ -8,12 +8,16 @@ namespace platform::ui {
 
 void RegisterScrollBarClass();
 void RegisterToolTipClass();
+void RegisterHeaderClass();
+void RegisterListViewClass();
 
 void RegisterControlClasses()
 {
     gdi::SysColorChangedHook() = &BroadcastSysColorChange;
     RegisterScrollBarClass();
     RegisterToolTipClass();
+    RegisterHeaderClass();
+    RegisterListViewClass();
 }
 
 }  // namespace platform::ui
