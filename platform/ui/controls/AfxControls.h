@@ -2,7 +2,9 @@
 // The built-in controls, their wrappers and records, image lists and icons.
 
 #include "platform/gdi/ImageList.h"
+#include "platform/ui/controls/CButton.h"
 #include "platform/ui/controls/CHeaderCtrl.h"
 #include "platform/ui/controls/CListCtrl.h"
 #include "platform/ui/controls/CScrollBar.h"
+#include "platform/ui/controls/CStatic.h"
 #include "platform/ui/controls/CToolTipCtrl.h"

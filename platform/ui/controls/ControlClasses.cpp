@@ -10,6 +10,8 @@ void RegisterScrollBarClass();
 void RegisterToolTipClass();
 void RegisterHeaderClass();
 void RegisterListViewClass();
+void RegisterButtonClass();
+void RegisterStaticClass();
 
 void RegisterControlClasses()
 {
@@ -18,6 +20,8 @@ void RegisterControlClasses()
     RegisterToolTipClass();
     RegisterHeaderClass();
     RegisterListViewClass();
+    RegisterButtonClass();
+    RegisterStaticClass();
 }
 
 }  // namespace platform::ui
