@@ -7,4 +7,5 @@
 #include "platform/ui/controls/CListCtrl.h"
 #include "platform/ui/controls/CScrollBar.h"
 #include "platform/ui/controls/CStatic.h"
+#include "platform/ui/controls/CTabCtrl.h"
 #include "platform/ui/controls/CToolTipCtrl.h"

@@ -12,6 +12,7 @@ void RegisterHeaderClass();
 void RegisterListViewClass();
 void RegisterButtonClass();
 void RegisterStaticClass();
+void RegisterTabClass();
 
 void RegisterControlClasses()
 {
@@ -22,6 +23,7 @@ void RegisterControlClasses()
     RegisterListViewClass();
     RegisterButtonClass();
     RegisterStaticClass();
+    RegisterTabClass();
 }
 
 }  // namespace platform::ui
