@@ -4,6 +4,7 @@
 // plumbing of a class procedure (notify, command, colours, font, painting).
 
 #include <memory>
+#include <string>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Painting.h"
@@ -74,6 +75,10 @@ void SendCommand(HWND control, UINT code);
 // Asks the parent for the brush and colours of a WM_CTLCOLOR* message; the default brush when
 // it gives none.
 HBRUSH ControlColors(HWND control, HDC dc, UINT message, int defaultBrush);
+
+// Copies text into a caller's buffer of size bytes, cut to fit and ended with a zero; the bytes
+// copied (0 when there is no room).
+size_t CopyToBuffer(const std::string& text, LPSTR buffer, int size);
 
 HFONT ControlFont(HWND control);
 // The font's text metrics, measured on a scratch DC.

@@ -63,11 +63,8 @@ bool HeaderModel::Get(int index, HDITEM& item) const
     const Item& it = m_items[index];
     if (item.mask & HDI_WIDTH)
         item.cxy = it.width;
-    if ((item.mask & HDI_TEXT) && item.pszText && item.cchTextMax > 0) {
-        size_t n = std::min(it.text.size(), static_cast<size_t>(item.cchTextMax - 1));
-        it.text.copy(item.pszText, n);
-        item.pszText[n] = '\0';
-    }
+    if (item.mask & HDI_TEXT)
+        CopyToBuffer(it.text, item.pszText, item.cchTextMax);
     if (item.mask & HDI_FORMAT)
         item.fmt = it.format;
     if (item.mask & HDI_BITMAP)

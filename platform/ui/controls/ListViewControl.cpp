@@ -328,12 +328,7 @@ LRESULT ListMessage(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LP
     case LVM_GETITEMTEXT:
         if (auto* item = reinterpret_cast<LVITEM*>(lParam)) {
             const std::string& text = m.Text(static_cast<int>(wParam), item->iSubItem);
-            if (!item->pszText || item->cchTextMax <= 0)
-                return 0;
-            size_t n = std::min(text.size(), static_cast<size_t>(item->cchTextMax - 1));
-            text.copy(item->pszText, n);
-            item->pszText[n] = '\0';
-            return static_cast<LRESULT>(n);
+            return static_cast<LRESULT>(CopyToBuffer(text, item->pszText, item->cchTextMax));
         }
         return 0;
     case LVM_DELETEITEM: {

@@ -80,11 +80,8 @@ bool ListViewModel::GetColumn(int index, LVCOLUMN& column) const
         column.fmt = c->format;
     if (column.mask & LVCF_WIDTH)
         column.cx = c->width;
-    if ((column.mask & LVCF_TEXT) && column.pszText && column.cchTextMax > 0) {
-        size_t n = std::min(c->text.size(), static_cast<size_t>(column.cchTextMax - 1));
-        c->text.copy(column.pszText, n);
-        column.pszText[n] = '\0';
-    }
+    if (column.mask & LVCF_TEXT)
+        CopyToBuffer(c->text, column.pszText, column.cchTextMax);
     if (column.mask & LVCF_SUBITEM)
         column.iSubItem = c->subItem;
     if (column.mask & LVCF_IMAGE)
@@ -206,12 +203,8 @@ bool ListViewModel::GetItem(LVITEM& item) const
     const Row* row = RowAt(item.iItem);
     if (!row || item.iSubItem < 0)
         return false;
-    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        const std::string& text = Text(item.iItem, item.iSubItem);
-        size_t n = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
-        text.copy(item.pszText, n);
-        item.pszText[n] = '\0';
-    }
+    if (item.mask & LVIF_TEXT)
+        CopyToBuffer(Text(item.iItem, item.iSubItem), item.pszText, item.cchTextMax);
     if (item.mask & LVIF_IMAGE)
         item.iImage = row->image;
     if (item.mask & LVIF_PARAM)

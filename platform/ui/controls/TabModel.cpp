@@ -37,11 +37,8 @@ bool TabModel::Get(int index, TCITEM& item) const
     const Item* it = At(index);
     if (!it)
         return false;
-    if ((item.mask & TCIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        size_t n = std::min(it->text.size(), static_cast<size_t>(item.cchTextMax - 1));
-        it->text.copy(item.pszText, n);
-        item.pszText[n] = '\0';
-    }
+    if (item.mask & TCIF_TEXT)
+        CopyToBuffer(it->text, item.pszText, item.cchTextMax);
     if (item.mask & TCIF_IMAGE)
         item.iImage = it->image;
     if (item.mask & TCIF_PARAM)
