@@ -3,7 +3,9 @@
 
 #include "platform/gdi/ImageList.h"
 #include "platform/ui/controls/CButton.h"
+#include "platform/ui/controls/CComboBox.h"
 #include "platform/ui/controls/CHeaderCtrl.h"
+#include "platform/ui/controls/CListBox.h"
 #include "platform/ui/controls/CListCtrl.h"
 #include "platform/ui/controls/CScrollBar.h"
 #include "platform/ui/controls/CStatic.h"

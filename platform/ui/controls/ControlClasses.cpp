@@ -13,6 +13,8 @@ void RegisterListViewClass();
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterTabClass();
+void RegisterListBoxClasses();
+void RegisterComboBoxClass();
 
 void RegisterControlClasses()
 {
@@ -24,6 +26,8 @@ void RegisterControlClasses()
     RegisterButtonClass();
     RegisterStaticClass();
     RegisterTabClass();
+    RegisterListBoxClasses();
+    RegisterComboBoxClass();
 }
 
 }  // namespace platform::ui

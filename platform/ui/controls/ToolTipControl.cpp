@@ -96,6 +96,8 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCHITTEST:
         return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+        return 3;  // MA_NOACTIVATE
     case WM_TIMER:
         if (wParam == ToolTipModel::kShowTimer)
             if (const ToolTipModel::Tool* tool = model.TimerFired(sink))
