@@ -12,16 +12,6 @@ struct ButtonState : ControlState {
     ButtonModel model;
 };
 
-class ButtonSink : public WindowSink {
-public:
-    using WindowSink::WindowSink;
-    LRESULT Notify(const Notice& n) override
-    {
-        SendCommand(m_hwnd, n.code);
-        return 0;
-    }
-};
-
 RECT ClientOf(HWND hwnd)
 {
     RECT r;
@@ -84,7 +74,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     ButtonModel& m = s->model;
     m.SetStyle(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)));
-    ButtonSink sink(hwnd);
+    CommandSink sink(hwnd);
     POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     auto clicked = [&] {
         if (IsAutoRadio(hwnd))

@@ -23,16 +23,6 @@ struct ComboState : ControlState {
     bool focused = false;
 };
 
-class ComboSink : public WindowSink {
-public:
-    using WindowSink::WindowSink;
-    LRESULT Notify(const Notice& n) override
-    {
-        SendCommand(m_hwnd, n.code);
-        return 0;
-    }
-};
-
 bool OwnerDrawn(HWND hwnd) { return GetWindowLongPtr(hwnd, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE); }
 
 int FieldHeight(HWND hwnd, ComboState& s)
@@ -63,7 +53,7 @@ void Open(HWND hwnd, ComboState& s)
 {
     if (s.model.Dropped() || !IsWindow(s.list))
         return;
-    ComboSink sink(hwnd);
+    CommandSink sink(hwnd);
     s.model.Open(sink);
     RECT r;
     GetWindowRect(hwnd, &r);
@@ -85,7 +75,7 @@ void Close(HWND hwnd, ComboState& s, bool chosen)
     if (GetCapture() == s.list)
         ReleaseCapture();
     ShowWindow(s.list, SW_HIDE);
-    ComboSink sink(hwnd);
+    CommandSink sink(hwnd);
     s.model.Close(chosen, static_cast<int>(SendMessage(s.list, LB_GETCURSEL, 0, 0)), sink);
 }
 
@@ -163,7 +153,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return result;
     }
-    ComboSink sink(hwnd);
+    CommandSink sink(hwnd);
     if (UINT forwarded = ListMessage(message)) {
         LRESULT r = SendMessage(s->list, forwarded, wParam, lParam);
         int cur = s->model.CurSel();

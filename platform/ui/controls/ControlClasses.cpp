@@ -15,6 +15,7 @@ void RegisterStaticClass();
 void RegisterTabClass();
 void RegisterListBoxClasses();
 void RegisterComboBoxClass();
+void RegisterEditClass();
 
 void RegisterControlClasses()
 {
@@ -28,6 +29,7 @@ void RegisterControlClasses()
     RegisterTabClass();
     RegisterListBoxClasses();
     RegisterComboBoxClass();
+    RegisterEditClass();
 }
 
 }  // namespace platform::ui

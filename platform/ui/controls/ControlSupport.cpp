@@ -38,6 +38,12 @@ void WindowSink::Timer(UINT_PTR id, UINT ms)
         KillTimer(m_hwnd, id);
 }
 
+LRESULT CommandSink::Notify(const Notice& notice)
+{
+    SendCommand(m_hwnd, notice.code);
+    return 0;
+}
+
 void RegisterBuiltInClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor)
 {
     WNDCLASS wc{};

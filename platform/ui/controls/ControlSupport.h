@@ -65,6 +65,13 @@ protected:
     HWND m_hwnd;
 };
 
+// A sink whose notices are WM_COMMAND notifications to the parent.
+class CommandSink : public WindowSink {
+public:
+    using WindowSink::WindowSink;
+    LRESULT Notify(const Notice& notice) override;
+};
+
 // Registers a built-in class (no class brush: controls erase in their painters).
 void RegisterBuiltInClass(const char* name, WNDPROC proc, UINT style = CS_DBLCLKS, LPCSTR cursor = nullptr);
 
