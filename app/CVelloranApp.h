@@ -9,6 +9,7 @@
 
 class CConversioneSensori;
 class CDBSensori;
+class IDBFileDRKDragster;
 
 class CVelloranApp : public CWinApp
 {
@@ -71,7 +72,20 @@ public:
     CDBSensori* GetSensorDatabase() const { return m_pSensorDb.get(); }
     CConversioneSensori* GetConverter() const { return m_pConverter.get(); }
 
+    // The test database of the DATABASE folder, open from start-up to exit; FALSE with its error
+    // text (VelloranAppTestDatabase.cpp).
+    BOOL OpenTestDatabase(CString& error);
+    void CloseTestDatabase();
+    IDBFileDRKDragster* GetTestDatabase() const { return m_pTestDb; }
+
+    // Copies the values of each tuning-log export file of the program folder into its run's run
+    // file and TAB_RUN row, then deletes the file; a file whose run cannot be found, or whose run
+    // file cannot be saved, stays.
+    void UpdateFromTuneLedger();
+
 private:
+    // Made by CreateDBFileDRKDragster, freed by DeleteDBFileDRKDragster.
+    IDBFileDRKDragster* m_pTestDb = nullptr;
     // The converter reads the database: it is declared after it, so it goes first.
     std::unique_ptr<CDBSensori> m_pSensorDb;
     std::unique_ptr<CConversioneSensori> m_pConverter;

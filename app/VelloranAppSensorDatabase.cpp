@@ -14,6 +14,7 @@ constexpr const char* SENSOR_DATABASE = "Configs_20800QOR";
 CVelloranApp::~CVelloranApp()
 {
     CloseSensorDatabase();
+    CloseTestDatabase();
 }
 
 BOOL CVelloranApp::OpenSensorDatabase(CString& error)

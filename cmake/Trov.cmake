@@ -65,7 +65,7 @@ function(trov_test name)
     return()
   endif()
   set(exe trov_tests_${name})
-  add_executable(${exe} ${ARG_SOURCES})
+  add_executable(${exe} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/gtest/TestSessionFailures.cpp)
   target_link_libraries(${exe} PRIVATE trov_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   trov_defer_links(${exe} ${ARG_DEPS})
   trov_set_warnings(${exe})
@@ -103,4 +103,30 @@ function(trov_fuzzer name)
     trov_defer_links(trov_fuzzseed_${name} ${ARG_DEPS})
     add_dependencies(trov_fuzzers trov_fuzzseed_${name})
   endif()
+endfunction()
+
+# trov_add_resources(<target> FUNCTION <registration function> SCRIPTS <.rc files...>
+#                    IDS <id headers...> [BASE <folder of the files the scripts name>])
+# Compiles resource scripts with rc2cpp into a source of the target. An unknown name, a
+# duplicate id or a misplaced style fails the build.
+function(trov_add_resources target)
+  cmake_parse_arguments(ARG "" "FUNCTION;BASE" "SCRIPTS;IDS" ${ARGN})
+  string(MAKE_C_IDENTIFIER "${ARG_FUNCTION}" stem)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${stem}.cpp)
+  set(styles ${PROJECT_SOURCE_DIR}/platform/ui/StyleNames.def)
+  set(args)
+  foreach(header IN LISTS ARG_IDS)
+    list(APPEND args --ids ${header})
+  endforeach()
+  if(ARG_BASE)
+    list(APPEND args --base ${ARG_BASE})
+  endif()
+  add_custom_command(OUTPUT ${out}
+    COMMAND rc2cpp --output ${out} --function ${ARG_FUNCTION} --styles ${styles} ${args}
+            --depfile ${out}.d ${ARG_SCRIPTS}
+    DEPENDS rc2cpp ${styles} ${ARG_IDS} ${ARG_SCRIPTS}
+    DEPFILE ${out}.d
+    COMMENT "Compiling the resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -1,14 +1,16 @@
-// Feeds arbitrary bytes as a run file to the direct record readers, to the checks of the opening,
-// and, when the header's counts fit the file, to a model loaded from those records with its
-// queries and laps.
+// Feeds arbitrary bytes, written as a run file into a fresh folder of its own (an open leaves a
+// backup copy beside it and may rewrite it), to the direct record readers, to a model loaded from
+// those records with its queries and laps when the header's counts fit the file, and to a full open.
 
 #include "runfile/CDRK.h"
 #include "runfile/CDRKGiri.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -19,23 +21,6 @@ public:
     FuzzModel() : CDRK(nullptr, nullptr, DRK_DEFAULT_SEGMENTS) {}
     using CDRK::SetOpened;
 };
-
-const std::string& InputPath()
-{
-    // In memory-backed storage when the system has it: every reader opens the file again.
-    static const std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    static const std::string path = folder + "/trov-fuzz-runfile-" + std::to_string(getpid()) + ".drk";
-    return path;
-}
-
-bool WriteInput(const uint8_t* data, size_t size)
-{
-    std::FILE* file = std::fopen(InputPath().c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
 
 void ReadEveryKind(const CDRK& model, int index)
 {
@@ -121,12 +106,22 @@ void LoadAndQuery(FuzzModel& model, size_t fileSize)
 
 } // namespace
 
+// Each input gets a folder of its own, in memory-backed storage when the system has it: every
+// reader opens the file again.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (std::getenv("TMPDIR") == nullptr && access("/dev/shm", W_OK) == 0)
+        setenv("TMPDIR", "/dev/shm", 0);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!WriteInput(data, size))
-        return 0;
+    const trov::test::TempFolder folder;
+    const std::string path = folder / "Fuzz.drk";
+    folder.WriteFile("Fuzz.drk", std::string_view(reinterpret_cast<const char*>(data), size));
     FuzzModel model;
-    model.SetFilePath(InputPath().c_str());
+    model.SetFilePath(path.c_str());
     for (int index : {-1, 0, 1, 2, 7, 1000, 40000})
         ReadEveryKind(model, index);
     DRK_DESCRIPTION description;
@@ -136,17 +131,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model.ReadDescriptionExt(&descriptionExt);
     model.ReadDevice(&device);
 
-    // The checks of the opening; the first backup copy it leaves is removed again.
-    {
-        CDRK opener(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
-        int result = 0;
-        opener.OpenHeader(InputPath().c_str(), 4, 0, &result);
-        std::remove((InputPath().substr(0, InputPath().size() - 3) + "bak").c_str());
-    }
-
     int headerOffset = -1;
     int infoOffset = -1;
     if (model.ReadHeaderAndFileInfo(&model.GetHeader(), &model.GetFileInfo(), &headerOffset, &infoOffset) >= 0)
         LoadAndQuery(model, size);
+
+    // Last, as an open may rewrite the file: the whole open, header-only and in full, the way its
+    // callers ask for it.
+    CDRK opener(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = 0;
+    opener.OpenRunFile(path.c_str(), 0, 0, 0, &result, 4, 0, 0);
+    if (opener.OpenRunFile(path.c_str(), 1, 1, 0, &result, 4, 0, 0)) {
+        opener.GetValueAtTime(0, 0, 1000);
+        opener.GetTotalDistance();
+    }
     return 0;
 }

@@ -1,6 +1,10 @@
 #include "runfile/CDRK.h"
 
+#include "runfile/CDRKRuns.h"
+
 #include "runfile/CDRKGiri.h"
+#include "runfile/CDRKMisure.h"
+#include "runfile/CDRKTratti.h"
 #include "runfile/CDRKvers500.h"
 #include "runfile/StoredText.h"
 
@@ -95,10 +99,14 @@ CDRK::~CDRK()
 {
     m_distanceTable.clear();
     FreeArrays();
-    // The run, channel and segment collections are created and deleted by the opening once their
-    // classes exist; until then they stay null.
+    FreeWorkTablesA();
+    FreeWorkTablesB();
+    // Collections are deleted in the order runs, channels, laps, segments.
+    m_runs.reset();
+    m_measures.reset();
     delete m_laps;
     m_laps = nullptr;
+    m_segments.reset();
 }
 
 void CDRK::BuildMessageTable()

@@ -20,7 +20,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CConversioneSensori;
@@ -145,14 +147,18 @@ public:
     void BindSamplePointers(BOOL raw, BOOL floats);
     // Frees every record array and sample buffer and clears the opened and header-read flags.
     void FreeArrays();
+    // Per-lap work tables: group A of n entries per lap, group B of six per lap. Nothing in the
+    // program fills or reads them; the open and the destructor free them.
+    BOOL AllocWorkTablesA(int n);
+    BOOL AllocWorkTablesB();
     void FreeWorkTablesA();
     void FreeWorkTablesB();
 
     // ---- [SECTION] laps and lap queries
     CDRKGiri* GetLaps() const { return m_laps; }
-    CDRKMisure* GetMeasures() const { return m_measures; }
-    CDRKRuns* GetRuns() const { return m_runs; }
-    CDRKTratti* GetSegments() const { return m_segments; }
+    CDRKMisure* GetMeasures() const { return m_measures.get(); }
+    CDRKRuns* GetRuns() const { return m_runs.get(); }
+    CDRKTratti* GetSegments() const { return m_segments.get(); }
     int CountIncludedLaps() const;
     int FirstIncludedLap() const;
     int FirstIncludedTimedLap() const;
@@ -331,6 +337,9 @@ private:
     int ReadBodyV400(const CString& path, BOOL withSamples, int* result);
     int ReadBodyV500(const CString& path, BOOL withSamples, int* result);
     int ReadBodyV600(const CString& path, BOOL withSamples, int* result);
+    // Version 500: the samples decoded from the logger data the file keeps, once the decoded
+    // channels are those of the file's records.
+    int ReadSamplesFromLoggerData(CFile& file, uint64_t fileLength, int* result);
     // Applies the math-channel definitions of the engine that ask to be inserted.
     void ApplyMathDefinitions();
     void AddLoggerPredefinedChannels();
@@ -349,10 +358,34 @@ private:
     // Writer of versions 500 to 599: the records, for 550 the samples of logged channels 0 and 1,
     // then the logger data the file held, each part on its own 64 KB boundary.
     BOOL WriteLoggerLayout(const CString& path, BOOL withTwoChannels, int* result);
+    // mostRawBytes: the most sample bytes the file can hold; larger sizes are refused before any
+    // buffer is allocated for them.
     BOOL ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords, BOOL withSamples, int readFailure,
-                                     int* result);
+                                     int* result, uint64_t mostRawBytes = UINT64_MAX);
     // Drops every array, buffer, collection and fixed block: a failed open leaves an empty model.
     void ClearModel();
+
+    // ---- channel and segment collections
+    // Each replaces its collection with one built from the model.
+    void CreateChannelCollection();
+    void CreateSegmentCollection();
+    void DeleteChannelAndSegmentCollections();
+    // After the channel set changed: a new channel collection and new channel objects in every
+    // segment, where the full open has created them.
+    void RebuildChannelObjects();
+
+    struct WorkTables;
+    BOOL AllocWorkTables(WorkTables& tables, int perLap, int32_t firstFill);
+
+    // ---- steps of a channel-set change
+    // The first channel of the speed category becomes the speed channel (-1 when none) and the
+    // distance table follows it.
+    void FallBackToFirstSpeedChannel();
+    // Moves the channel records [first, first + count) out of every record array and their samples
+    // out of both sample buffers; the caller fixes the counts.
+    void EraseChannels(int first, int count);
+    // Sum of the sample counts of the channel records [first, last).
+    uint64_t SampleTotal(int first, int last) const;
 
     void BuildMessageTable();
     // The application's unit system, which the model's distances and temperatures follow.
@@ -369,10 +402,19 @@ private:
     static double TimeInTableInterval(const std::vector<float>& table, int lower, int upper, double distance);
     int FindNextChannelWhere(int channel, bool (*matches)(const DRK_MEASURE&)) const;
 
-    CDRKMisure* m_measures = nullptr;
+    // Two copies of ints, index-value entries and one value per lap.
+    struct WorkTables
+    {
+        std::vector<int32_t> first;
+        std::vector<int32_t> second;
+        std::vector<std::pair<int16_t, float>> entries;
+        std::vector<int16_t> perLap;
+    };
+
+    std::unique_ptr<CDRKMisure> m_measures;
     CDRKGiri* m_laps = nullptr;
-    CDRKRuns* m_runs = nullptr;
-    CDRKTratti* m_segments = nullptr;
+    std::unique_ptr<CDRKRuns> m_runs;
+    std::unique_ptr<CDRKTratti> m_segments;
     CDRKProfile m_profile{DRK_DEFAULT_SEGMENTS, DRK_PROFILE_CHANNELS};
     DRK_MESSAGE m_messages[DRK_MESSAGE_COUNT];
     int16_t m_opened = 0;
@@ -409,4 +451,6 @@ private:
     BYTE m_processingOn = 1;
     float m_speedFactor = 0.0f;
     float m_referenceLapLength = 0.0f;       // never changed; the limit of GetLapTimeBetweenDistances
+    WorkTables m_workTablesA;
+    WorkTables m_workTablesB;
 };

@@ -89,7 +89,7 @@ int Refused(int* result, int code)
 } // namespace
 
 BOOL CDRK::ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords, BOOL withSamples, int readFailure,
-                                       int* result)
+                                       int* result, uint64_t mostRawBytes)
 {
     RepairHeaderCounts();
     if (!AllocateArrays(FALSE, FALSE)) {
@@ -101,6 +101,14 @@ BOOL CDRK::ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords,
         return FALSE;
     }
     RepairHeaderCounts();
+    // Sizes are checked before buffers are allocated for them: the channels' samples must lie inside
+    // the raw size and the raw size inside the file; a float size above what the channels' samples
+    // take is brought down to it, as it would only hold memory that nothing uses.
+    if (withSamples && (m_header.rawSize > mostRawBytes || LoggedSampleBytes(*this) > m_header.rawSize)) {
+        *result = DRK_WRONG_LENGTH;
+        return FALSE;
+    }
+    m_header.floatSize = static_cast<uint32_t>(std::min<uint64_t>(m_header.floatSize, 4 * AllSampleFloats(*this)));
     if (!AllocateArrays(withSamples, withSamples)) {
         *result = DRK_ERROR_OPENING_FILE;
         return FALSE;
@@ -208,6 +216,11 @@ int CDRK::ReadBodyV500(const CString& path, BOOL withSamples, int* result)
                                 laps * (sizeof(DRK_LAP) + sizeof(DRK_LAP_INFO));
     if (recordsEnd > realLength)
         return Refused(result, DRK_WRONG_LENGTH);
+    // Version 500 keeps its samples inside the logger data (a decoded sample is one of its words).
+    const uint64_t loggerDataAt = m_fileInfo.dataOffset;
+    const uint64_t mostRawBytes = m_header.version == DRK_VERSION_500
+                                      ? (realLength > loggerDataAt ? realLength - loggerDataAt : 0)
+                                      : realLength;
     auto readChannels = [&]() {
         if (!SeekTo(file, DRK_FIXED_SIZE_V500))
             return false;
@@ -218,7 +231,7 @@ int CDRK::ReadBodyV500(const CString& path, BOOL withSamples, int* result)
         }
         return true;
     };
-    if (!ReadMeasuresRepairingCounts(readChannels, withSamples, DRK_WRONG_LENGTH, result))
+    if (!ReadMeasuresRepairingCounts(readChannels, withSamples, DRK_WRONG_LENGTH, result, mostRawBytes))
         return 0;
     for (size_t l = 0; l < m_lapRecords.size(); ++l) {
         if (!ReadExactly(file, &m_lapRecords[l], sizeof(DRK_LAP)) ||
@@ -231,11 +244,8 @@ int CDRK::ReadBodyV500(const CString& path, BOOL withSamples, int* result)
     if (!withSamples)
         return 1;
 
-    if (m_header.version == DRK_VERSION_500) {
-        // The samples of a version-500 file live only inside its logger data, which the
-        // logger-data conversion decodes; without it such a file cannot be opened in full.
-        return Refused(result, DRK_ERROR_OPENING_FILE);
-    }
+    if (m_header.version == DRK_VERSION_500)
+        return ReadSamplesFromLoggerData(file, realLength, result);
     // Version 550: the samples of logged channels 0 and 1 each start on a 64 KB boundary.
     const uint64_t recordsSize = DRK_FIXED_SIZE_V500 + 1024 * uint64_t(GetMeasureCount()) + 256 * uint64_t(GetLapRecordCount());
     const uint64_t firstAt = (recordsSize + DRK_V550_ALIGNMENT - 1) / DRK_V550_ALIGNMENT * DRK_V550_ALIGNMENT;
@@ -251,8 +261,8 @@ int CDRK::ReadBodyV500(const CString& path, BOOL withSamples, int* result)
         rawAt += bytes;
         regionAt += DRK_V550_ALIGNMENT;
     }
-    const uint64_t loggerDataAt = firstAt + DRK_V550_ALIGNMENT;
-    m_loggerDataSize = static_cast<int>(realLength > loggerDataAt ? realLength - loggerDataAt : 0);
+    const uint64_t v550LoggerDataAt = firstAt + DRK_V550_ALIGNMENT;
+    m_loggerDataSize = static_cast<int>(realLength > v550LoggerDataAt ? realLength - v550LoggerDataAt : 0);
     BindSamplePointers(TRUE, TRUE);
     return 1;
 }
@@ -283,7 +293,7 @@ int CDRK::ReadBodyV600(const CString& path, BOOL withSamples, int* result)
         }
         return true;
     };
-    if (!ReadMeasuresRepairingCounts(readChannels, withSamples, DRK_CHECKSUM_ERROR, result))
+    if (!ReadMeasuresRepairingCounts(readChannels, withSamples, DRK_CHECKSUM_ERROR, result, realLength - recordsEnd))
         return 0;
     for (size_t l = 0; l < m_lapRecords.size(); ++l) {
         if (!ReadBlock(file, &m_lapRecords[l], &m_lapInfoRecords[l]))

@@ -25,6 +25,8 @@ constexpr int32_t DEFAULT_SMALL_GEAR = 18;
 constexpr int32_t DEFAULT_LARGE_GEAR = 80;
 constexpr float DEFAULT_WHEEL_MM = 1524.0f;
 constexpr double LINEAR_G_FACTOR = 0.1019731760025;
+// The converter's format for a channel it knows nothing about.
+const char* const DEFAULT_VALUE_FORMAT = "%.2f";
 
 bool SmoothedOnceByCode(uint16_t code)
 {
@@ -215,8 +217,113 @@ void CDRK::FinishMathChannelChange(int channel, int32_t speedReference)
     for (int c = GetLoggedMeasureCount(); c < GetMeasureCount(); ++c)
         ComputeMeasure(c, 0);
     m_modified = 1;
-    // The channel collection and the channel objects of segments and runs are rebuilt here once
-    // their classes exist.
+    RebuildChannelObjects();
+}
+
+uint64_t CDRK::SampleTotal(int first, int last) const
+{
+    uint64_t total = 0;
+    for (int c = std::max(first, 0); c < last && c < static_cast<int>(m_measureRecords.size()); ++c)
+        total += m_measureRecords[c].sampleCount;
+    return total;
+}
+
+void CDRK::EraseChannels(int first, int count)
+{
+    const int channels = static_cast<int>(m_measureRecords.size());
+    const int last = std::min(first + count, channels);
+    if (first < 0 || first >= last)
+        return;
+    // The samples move with the records, so that every later channel keeps its own samples.
+    const auto eraseSamples = [](auto& buffer, uint64_t from, uint64_t length) {
+        from = std::min<uint64_t>(from, buffer.size());
+        length = std::min<uint64_t>(length, buffer.size() - from);
+        buffer.erase(buffer.begin() + static_cast<ptrdiff_t>(from), buffer.begin() + static_cast<ptrdiff_t>(from + length));
+    };
+    eraseSamples(m_floatSamples, SampleTotal(0, first), SampleTotal(first, last));
+    const int logged = static_cast<int>(m_rawPointers.size());
+    if (first < logged)
+        eraseSamples(m_rawSamples, SampleTotal(0, first), SampleTotal(first, std::min(last, logged)));
+
+    const auto eraseRange = [first, last](auto& records) {
+        const int end = std::min(last, static_cast<int>(records.size()));
+        if (first < end)
+            records.erase(records.begin() + first, records.begin() + end);
+    };
+    eraseRange(m_measureRecords);
+    eraseRange(m_measureExtRecords);
+    eraseRange(m_measureRuntime);
+    eraseRange(m_floatPointers);
+    eraseRange(m_rawPointers);
+}
+
+void CDRK::FallBackToFirstSpeedChannel()
+{
+    m_header.speedChannel = static_cast<int16_t>(FindNextSpeedCategoryChannel(-1));
+    BuildDistanceTable();
+}
+
+int CDRK::RemoveMeasure(int channel)
+{
+    if (channel < 0 || channel >= GetMeasureCount())
+        return -1;
+    const DRK_MEASURE removed = m_measureRecords[channel];
+    const bool physical = channel < GetLoggedMeasureCount();
+    EraseChannels(channel, 1);
+    m_header.channelCount = static_cast<int16_t>(m_header.channelCount - 1);
+    const uint32_t floatBytes = m_header.floatSize;
+    const uint32_t rawBytes = m_header.rawSize;
+    const uint32_t removedCount = removed.sampleCount;
+    m_header.floatSize = floatBytes - std::min(floatBytes, 4 * removedCount);
+    // A removed physical channel takes its raw samples and its place among the physical channels
+    // with it; a GPS channel also leaves the GPS count, which the GPS merge checks.
+    if (physical) {
+        m_header.loggedCount = static_cast<int16_t>(m_header.loggedCount - 1);
+        m_header.rawSize = rawBytes - std::min(rawBytes, 2 * removedCount);
+        if (removed.origin == DRK_ORIGIN_GPS && m_fileInfo.gpsChannelCount > 0)
+            --m_fileInfo.gpsChannelCount;
+    } else {
+        m_header.mathCount = static_cast<int16_t>(m_header.mathCount - 1);
+    }
+    BindSamplePointers(TRUE, TRUE);
+
+    const int speed = m_header.speedChannel;
+    if (channel < speed) {
+        m_header.speedChannel = static_cast<int16_t>(speed - 1);
+        if (IsSpeedCategoryIndex(speed - 1))
+            BuildDistanceTable();
+        else
+            FallBackToFirstSpeedChannel();
+    } else if (channel == speed) {
+        FallBackToFirstSpeedChannel();
+    }
+    for (int c = GetLoggedMeasureCount(); c < GetMeasureCount(); ++c)
+        ComputeMeasure(c, 0);
+    m_header.fileLength = ComputeFileLength();
+    m_modified = 1;
+    RebuildChannelObjects();
+    return 0;
+}
+
+// The stored unit bytes need not end with a NUL: the converter gets them terminated.
+CString CDRK::GetMeasureFormat(int channel)
+{
+    const DRK_MEASURE* record = GetMeasureRecord(channel);
+    if (record == nullptr || m_converter == nullptr)
+        return DEFAULT_VALUE_FORMAT;
+    char unit[sizeof(record->unit) + 1] = {};
+    std::memcpy(unit, record->unit, sizeof(record->unit));
+    return m_converter->GetValueFormat(unit, static_cast<SHORT>(record->sensorCode));
+}
+
+CString CDRK::GetMeasureUnitText(int channel)
+{
+    if (!m_opened || channel < 0 || channel >= GetMeasureCount() || m_converter == nullptr)
+        return CString();
+    const DRK_MEASURE& record = m_measureRecords[channel];
+    char unit[sizeof(record.unit) + 1] = {};
+    std::memcpy(unit, record.unit, sizeof(record.unit));
+    return m_converter->GetUnitText(unit, static_cast<SHORT>(record.sensorCode));
 }
 
 void CDRK::AddPredefinedMathChannel(int type, int compute)

@@ -8,6 +8,7 @@
 #include "app/UnitSystem.h"
 #include "channels/CConversioneSensori.h"
 #include "channels/CMatematica.h"
+#include "runfile/CDRKRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,12 +92,16 @@ BOOL CDRK::ComputeMathChannelSamples(int channel)
     m_measureRuntime[channel].frequencyHz = RateFrequency(record);
     BOOL result = FALSE;
     switch (record.mathKind) {
+    // Computed by the runs over their own samples; before the full open has made the runs there
+    // is nothing to compute these channels from.
     case MATH_KIND_SHAFT_SPEED:
+        result = m_runs != nullptr && m_runs->ComputeShaftSpeedChannel(channel) ? TRUE : FALSE;
+        break;
     case MATH_KIND_ACCELERATION:
+        result = m_runs != nullptr && m_runs->ComputeAccelerationChannel(channel) ? TRUE : FALSE;
+        break;
     case MATH_KIND_SCALED:
-        // Computed by the runs collection, which the full open creates; without it there is
-        // nothing to compute these channels from.
-        result = FALSE;
+        result = m_runs != nullptr && m_runs->ComputeScaledChannel(channel) ? TRUE : FALSE;
         break;
     default:
         result = m_mathEngine != nullptr ? m_mathEngine->ComputeMathChannel(*this, channel) : FALSE;
@@ -289,7 +294,10 @@ BOOL CDRK::BuildDistanceTable()
         m_distanceTable[k] = last + TAIL_STEP * static_cast<float>(k - tailStart);
 
     BuildLapDistances(0);
-    // The runs recompute their performance from the new table once the full open has made them.
+    // While a file is being opened its other channels are not computed yet; the open computes the
+    // runs' performance once they are.
+    if (m_runs != nullptr && m_opened)
+        m_runs->ComputeAllPerformance();
     return TRUE;
 }
 
@@ -302,7 +310,8 @@ uint32_t CDRK::GetSampleCountAtRate(int16_t rateHz)
         if (frequency <= 0)
             continue;
         const double count = static_cast<double>(rateHz) * m_measureRecords[c].sampleCount / frequency;
-        largest = std::max(largest, static_cast<uint32_t>(std::floor(count + 0.5)));
+        // A count from a damaged record may not fit; it stays the largest one that does.
+        largest = std::max(largest, static_cast<uint32_t>(std::clamp(std::floor(count + 0.5), 0.0, double{UINT32_MAX})));
     }
     return largest;
 }

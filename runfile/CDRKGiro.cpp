@@ -1,6 +1,7 @@
 #include "runfile/CDRKGiro.h"
 
 #include "runfile/CDRK.h"
+#include "runfile/CDRKTratti.h"
 
 IMPLEMENT_DYNAMIC(CDRKGiro, CObject)
 
@@ -32,13 +33,42 @@ void CDRKGiro::FormatLabel(CString* out, const CString& lapWord, const CString& 
     if (!runWord.IsEmpty())
         out->AppendFormat("%s %d ", runWord, static_cast<int>(m_lapRecord->runId));
 
+    *out += FormatLapTimeText(m_lapRecord->time2);
+}
+
+CString CDRKGiro::FormatLapTimeText(uint32_t ms)
+{
     constexpr long HOUR = 3600000;
-    const long t = static_cast<long>(m_lapRecord->time2);
+    const long t = static_cast<long>(ms);
     const long minutes = t / 60000 % 60;
     const long seconds = t / 1000 % 60;
     const long milliseconds = t % 1000;
+    CString text;
     if (t >= HOUR)
-        out->AppendFormat("%02ld.%02ld.%02ld.%03ld", t / HOUR, minutes, seconds, milliseconds);
+        text.Format("%02ld.%02ld.%02ld.%03ld", t / HOUR, minutes, seconds, milliseconds);
     else
-        out->AppendFormat("%02ld.%02ld.%03ld", minutes, seconds, milliseconds);
+        text.Format("%02ld.%02ld.%03ld", minutes, seconds, milliseconds);
+    return text;
+}
+
+bool CDRKGiro::HasSegment() const
+{
+    int id = -1;
+    return GetSegmentId(&id);
+}
+
+bool CDRKGiro::GetSegmentId(int* id) const
+{
+    *id = -1;
+    const CDRKTratti* segments = m_owner->GetSegments();
+    if (segments == nullptr)
+        return false;
+    for (int i = 0; i < segments->GetCount(); ++i) {
+        const CDRKTratto* segment = segments->GetAt(i);
+        if (segment->StartsInLap(m_index)) {
+            *id = segment->GetId();
+            return true;
+        }
+    }
+    return false;
 }

@@ -30,6 +30,8 @@ public:
     bool GetSegmentId(int* id) const;
     // The lap's label: the lap word and number, the run word and id, then its lap time.
     void FormatLabel(CString* out, const CString& lapWord, const CString& runWord) const;
+    // A lap time as text: "mm.ss.mmm", from one hour on "hh.mm.ss.mmm".
+    static CString FormatLapTimeText(uint32_t ms);
 
 private:
     int32_t m_index;

@@ -5,6 +5,7 @@
 
 #include "channels/CConversioneSensori.h"
 #include "channels/MathLanguage.h"
+#include "runfile/CDRKRuns.h"
 #include "runfile/StoredText.h"
 
 #include <algorithm>
@@ -134,8 +135,7 @@ int CDRK::RemoveMathChannels()
     }
     m_header.fileLength = ComputeFileLength();
     m_modified = 1;
-    // The channel collection and the per-segment channels of segments and runs are rebuilt by
-    // their owners once the full open has created them; during the first read they do not exist.
+    RebuildChannelObjects();
     return 0;
 }
 
@@ -419,7 +419,8 @@ BOOL CDRK::SetLapIncluded(int lap, BOOL include)
         changed = TRUE;
     }
     BuildLapDistances(0);
-    // The runs recompute their splits once the full open has made them.
+    if (m_runs != nullptr)
+        m_runs->ComputeAllSplits();
     return changed;
 }
 

@@ -6,6 +6,7 @@
 #include "channels/CMatematica.h"
 #include "channels/MathRecords.h"
 #include "runfile/CDRKGiri.h"
+#include "runfile/CDRKRuns.h"
 #include "runfile/StoredText.h"
 
 namespace {
@@ -49,11 +50,13 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         return fail();
 
     FindSpeedMeasure(TRUE);
-    // The run, channel and segment collections join here, in the order runs, channels, laps,
-    // segments, once their classes exist (raceLengthType goes to the runs).
-    (void)raceLengthType;
+    // The collections join here, in the order runs, channels, laps, segments.
+    m_runs.reset();
+    m_runs = std::make_unique<CDRKRuns>(this, GetFileType(), raceLengthType);
+    CreateChannelCollection();
     delete m_laps;
     m_laps = new CDRKGiri(this); // owned by the model, freed by the next open or the destructor
+    CreateSegmentCollection();
 
     const int logged = GetLoggedMeasureCount();
     for (int c = 0; c < logged; ++c)
@@ -64,6 +67,7 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         ComputeMeasure(c, rawValues);
     m_headerRead = 1;
     m_opened = 1;
+    m_runs->ComputeAllPerformance();
 
     // Math channels of an older layout were dropped by the reader: the file is written back without
     // them. A failed write leaves the file as it was; the result tells the caller.
@@ -71,6 +75,8 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
         SaveAnalysis(result, -1);
     FindBestRunTimes();
     BuildLapDistances(1);
+    // The split tables need the loaded model and the runs' fastest laps, both ready only now.
+    m_runs->ComputeAllSplits();
 
     ApplyMathDefinitions();
     AddLoggerPredefinedChannels();

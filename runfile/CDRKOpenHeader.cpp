@@ -3,6 +3,8 @@
 
 #include "runfile/CDRK.h"
 
+#include "runfile/CDRKRuns.h"
+
 #include "app/CQORGestioneUtility.h"
 #include "app/UnitSystem.h"
 #include "channels/CConversioneSensori.h"
@@ -42,7 +44,10 @@ uint32_t SumOf(const void* data, size_t size)
 
 void CDRK::ClearModel()
 {
-    // The run, channel and segment collections join here once their classes exist.
+    m_runs.reset();
+    DeleteChannelAndSegmentCollections();
+    FreeWorkTablesA();
+    FreeWorkTablesB();
     delete m_laps;
     m_laps = nullptr;
     FreeArrays();

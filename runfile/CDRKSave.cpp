@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -59,19 +61,43 @@ void PadPastBoundary(std::string& bytes)
 // The bytes of the file from the position to its end; false when the file cannot be read.
 bool ReadFileTail(const CString& path, uint64_t position, std::string& tail)
 {
-    std::string whole;
-    if (!platform::core::ReadWholeFile(path.GetString(), whole))
+    if (!platform::core::ReadWholeFile(path.GetString(), tail))
         return false;
-    tail = position < whole.size() ? whole.substr(position) : std::string();
+    tail.erase(0, std::min<uint64_t>(position, tail.size()));
     return true;
+}
+
+// A read-only file is not replaced: the rename would get round the attribute that protects it.
+BOOL WriteOrFail(const CString& path, std::initializer_list<std::string_view> parts, int* result)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (!readOnly && platform::core::WriteFileAtomically(path.GetString(), parts))
+        return TRUE;
+    *result = DRK_ERROR_WRITING;
+    return FALSE;
 }
 
 BOOL WriteOrFail(const CString& path, const std::string& bytes, int* result)
 {
-    if (platform::core::WriteFileAtomically(path.GetString(), bytes))
-        return TRUE;
-    *result = DRK_ERROR_WRITING;
-    return FALSE;
+    return WriteOrFail(path, {bytes}, result);
+}
+
+// The records, then the raw samples straight from the model's buffer (zeros for any the model
+// does not hold), so that the samples are not copied once more for the write.
+BOOL WriteWithRawSamples(const CString& path, const std::string& records, const std::vector<uint16_t>& raw,
+                         size_t rawBytes, int* result)
+{
+    const size_t held = std::min(rawBytes, raw.size() * sizeof(uint16_t));
+    std::string missing;
+    try {
+        missing.assign(rawBytes - held, '\0');
+    } catch (const std::bad_alloc&) {
+        *result = DRK_ERROR_WRITING;
+        return FALSE;
+    }
+    const std::string_view samples(reinterpret_cast<const char*>(raw.data()), held);
+    return WriteOrFail(path, {records, samples, missing}, result);
 }
 
 } // namespace
@@ -113,22 +139,16 @@ BOOL CDRK::WriteRunFileV4(const CString& path, int* result)
 {
     FindBestRunTimes();
     std::string bytes;
-    const size_t rawBytes = m_header.rawSize;
     try {
-        bytes.reserve(DRK_FIXED_SIZE_V400 + m_measureRecords.size() * sizeof(DRK_MEASURE) +
-                      m_lapRecords.size() * sizeof(DRK_LAP) + rawBytes);
         Append(bytes, m_header);
         Append(bytes, m_description);
         AppendAll(bytes, m_measureRecords);
         AppendAll(bytes, m_lapRecords);
-        const size_t held = std::min(rawBytes, m_rawSamples.size() * sizeof(uint16_t));
-        bytes.append(reinterpret_cast<const char*>(m_rawSamples.data()), held);
-        bytes.append(rawBytes - held, '\0');
     } catch (const std::bad_alloc&) {
         *result = DRK_ERROR_WRITING;
         return FALSE;
     }
-    return WriteOrFail(path, bytes, result);
+    return WriteWithRawSamples(path, bytes, m_rawSamples, m_header.rawSize, result);
 }
 
 int CDRK::UpgradeTo450(const CString& /*path*/)
@@ -214,15 +234,11 @@ BOOL CDRK::WriteRunFileV600Blocks(const CString& path, int* result)
             AppendBlock(bytes, DRK_TAG_RR, run);
         for (const DRK_CC& cc : m_ccRecords)
             AppendBlock(bytes, DRK_TAG_CC, cc);
-        const size_t rawBytes = m_header.rawSize;
-        const size_t held = std::min(rawBytes, m_rawSamples.size() * sizeof(uint16_t));
-        bytes.append(reinterpret_cast<const char*>(m_rawSamples.data()), held);
-        bytes.append(rawBytes - held, '\0');
     } catch (const std::bad_alloc&) {
         *result = DRK_ERROR_WRITING;
         return FALSE;
     }
-    return WriteOrFail(path, bytes, result);
+    return WriteWithRawSamples(path, bytes, m_rawSamples, m_header.rawSize, result);
 }
 
 BOOL CDRK::SaveFixedBlocks(int* result)
@@ -277,4 +293,108 @@ int CDRK::UpgradeTo600(const CString& /*path*/)
         (sizeof(DRK_BLOCK_HEADER) + sizeof(DRK_RUN)) * m_runRecords.size() + DRK_V600_BLOCK_GG * m_lapRecords.size() +
         DRK_V600_BLOCK_MM * m_measureRecords.size() + m_header.rawSize + DRK_FIXED_SIZE_V600);
     return 1;
+}
+
+BOOL CDRK::WriteRunFileV600(const CString& namePrefix, int* result)
+{
+    int ignored = DRK_ALL_OK;
+    if (result == nullptr)
+        result = &ignored;
+    *result = DRK_ALL_OK;
+    const int runs = GetRunRecordCount();
+    const int laps = GetLapRecordCount();
+    const int channels = GetMeasureCount();
+    const int logged = GetLoggedMeasureCount();
+    for (int r = 0; r < runs; ++r) {
+        CString path;
+        path.Format("%s%03d", namePrefix.GetString(), r);
+        const int16_t runId = m_runRecords[r].runId;
+        int firstLap = -1;
+        int lastLap = -1;
+        for (int l = 0; l < laps; ++l) {
+            if (m_lapRecords[l].runId != runId)
+                continue;
+            if (firstLap < 0)
+                firstLap = l;
+            lastLap = l;
+        }
+        if (firstLap < 0)
+            continue;
+        const uint32_t runStart = m_lapRecords[firstLap].start;
+        const uint32_t runEnd = m_lapRecords[lastLap].start + m_lapRecords[lastLap].duration;
+        const uint32_t duration = runEnd - runStart;
+
+        // Each channel's samples of the run, never past the samples it holds.
+        std::vector<uint32_t> firstSample(channels, 0);
+        std::vector<uint32_t> sampleCount(channels, 0);
+        uint64_t floatTotal = 0;
+        uint64_t rawTotal = 0;
+        for (int c = 0; c < channels; ++c) {
+            const int16_t period = RatePeriod(m_measureRecords[c]);
+            if (period <= 0)
+                continue;
+            const uint32_t held = m_measureRecords[c].sampleCount;
+            firstSample[c] = std::min(runStart / static_cast<uint32_t>(period), held);
+            sampleCount[c] = std::min(runEnd / static_cast<uint32_t>(period), held) - firstSample[c];
+            floatTotal += sampleCount[c];
+            if (c < logged)
+                rawTotal += sampleCount[c];
+        }
+
+        const DRK_HEADER savedHeader = m_header;
+        const DRK_FILE_INFO savedFileInfo = m_fileInfo;
+        const int lapCount = lastLap - firstLap + 1;
+        m_header.recordingDuration = duration;
+        m_header.lapDurationSum = duration;
+        m_header.totalDuration = duration;
+        m_header.lapCount = static_cast<int16_t>(lapCount);
+        m_fileInfo.runCount = 1;
+        m_header.floatSize = static_cast<uint32_t>(std::min<uint64_t>(4 * floatTotal, UINT32_MAX));
+        m_header.rawSize = static_cast<uint32_t>(std::min<uint64_t>(2 * rawTotal, UINT32_MAX));
+        m_header.fileLength = static_cast<uint32_t>(std::min<uint64_t>(
+            32 * (33 * uint64_t(channels) + 3 * uint64_t{m_fileInfo.ccCount} + 129 + 9 * uint64_t(lapCount) + 71) +
+                m_header.rawSize,
+            UINT32_MAX));
+        std::string bytes;
+        bool built = true;
+        try {
+            AppendBlock(bytes, DRK_TAG_RD, m_header, &m_fileInfo);
+            AppendBlock(bytes, DRK_TAG_PP, m_description, &m_descriptionExt);
+            AppendBlock(bytes, DRK_TAG_II, m_device);
+            for (int c = 0; c < channels; ++c) {
+                DRK_MEASURE measure = m_measureRecords[c];
+                measure.sampleCount = sampleCount[c];
+                const DRK_MEASURE_EXT ext = c < static_cast<int>(m_measureExtRecords.size()) ? m_measureExtRecords[c]
+                                                                                              : DRK_MEASURE_EXT{};
+                AppendBlock(bytes, DRK_TAG_MM, measure, &ext);
+            }
+            for (int l = firstLap; l <= lastLap; ++l) {
+                DRK_LAP lap = m_lapRecords[l];
+                lap.start -= runStart;
+                const DRK_LAP_INFO info = l < static_cast<int>(m_lapInfoRecords.size()) ? m_lapInfoRecords[l] : DRK_LAP_INFO{};
+                AppendBlock(bytes, DRK_TAG_GG, lap, &info);
+            }
+            AppendBlock(bytes, DRK_TAG_RR, m_runRecords[r]);
+            for (const DRK_CC& cc : m_ccRecords)
+                AppendBlock(bytes, DRK_TAG_CC, cc);
+            for (int c = 0; c < logged; ++c) {
+                const uint16_t* samples = GetRawSamples(c);
+                if (samples != nullptr)
+                    bytes.append(reinterpret_cast<const char*>(samples + firstSample[c]), sampleCount[c] * sizeof(uint16_t));
+                else
+                    bytes.append(sampleCount[c] * sizeof(uint16_t), '\0');
+            }
+        } catch (const std::bad_alloc&) {
+            built = false;
+        }
+        m_header = savedHeader;
+        m_fileInfo = savedFileInfo;
+        if (!built) {
+            *result = DRK_ERROR_WRITING;
+            return FALSE;
+        }
+        if (!WriteOrFail(path, bytes, result))
+            return FALSE;
+    }
+    return TRUE;
 }

@@ -94,6 +94,21 @@ void CDRK::CDRKvers500::RemoveWorkFiles()
     m_analysisPath.clear();
 }
 
+int CDRK::CDRKvers500::DecodeDownload(std::span<const BYTE> download, BYTE familyCode, LOGGER_DOWNLOAD* decoded,
+                                      int* result)
+{
+    *result = LOGGER_OK;
+    try {
+        const CString date = CTime::GetCurrentTime().Format("%d-%m-%y %H:%M:%S");
+        *decoded = DecodeLoggerDownload(download, familyCode, date);
+    } catch (const std::bad_alloc&) {
+        *result = LOGGER_NO_MEMORY;
+        return 0;
+    }
+    *result = decoded->code;
+    return decoded->code == LOGGER_OK ? 1 : 0;
+}
+
 int CDRK::CDRKvers500::ConvertDownload(BYTE familyCode, int* result)
 {
     *result = LOGGER_OK;
@@ -105,12 +120,9 @@ int CDRK::CDRKvers500::ConvertDownload(BYTE familyCode, int* result)
             return 0;
         }
         const std::span<const BYTE> bytes(reinterpret_cast<const BYTE*>(download.data()), download.size());
-        const CString date = CTime::GetCurrentTime().Format("%d-%m-%y %H:%M:%S");
-        const LOGGER_DOWNLOAD decoded = DecodeLoggerDownload(bytes, familyCode, date);
-        if (decoded.code != LOGGER_OK) {
-            *result = decoded.code;
+        LOGGER_DOWNLOAD decoded;
+        if (!DecodeDownload(bytes, familyCode, &decoded, result))
             return 0;
-        }
         const std::vector<BYTE> analysis = BuildAnalysisFile(decoded, bytes);
         const std::string_view text(reinterpret_cast<const char*>(analysis.data()), analysis.size());
         if (!platform::core::WriteFileAtomically(m_analysisPath, text)) {

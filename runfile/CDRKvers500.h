@@ -3,7 +3,9 @@
 // download image into an analysis file. Its result codes start above 1000.
 
 #include "runfile/CDRK.h"
+#include "runfile/LoggerDownload.h"
 
+#include <span>
 #include <string>
 
 class CDRK::CDRKvers500
@@ -24,6 +26,8 @@ public:
 
     // Decodes the download into the analysis file; 1 when it was built, else 0 with the code set.
     int ConvertDownload(BYTE familyCode, int* result);
+    // Decodes a download held in memory; 1 with *decoded filled, else 0 with the code set.
+    int DecodeDownload(std::span<const BYTE> download, BYTE familyCode, LOGGER_DOWNLOAD* decoded, int* result);
     // The texts of a code; a code not in the table gives the table's last entry.
     void GetMessage(int code, CString* text, CString* key, CString* table) const;
 

@@ -14,6 +14,8 @@ constexpr int LOGGER_OK = 0;
 constexpr int LOGGER_NO_CHANNELS = 1001;
 constexpr int LOGGER_NO_MEMORY = 1002;
 constexpr int LOGGER_CANNOT_OPEN = 1003;
+// The logger data decode, but not into the channels the run file's records describe.
+constexpr int LOGGER_GENERIC_ERROR = 1004;
 
 struct LOGGER_DOWNLOAD
 {

@@ -1,19 +1,19 @@
 #pragma once
 // Reader of the export files that the outside tuning-log program leaves in the program folder
 // ("TuneLedgerexport_*.txt", section "TuneLedger"). It lists the files, reads the run code and
-// reads and validates each run-information key. It shows no message: every problem is a FALSE
-// (or 0) result, and every reader stores a value (the parsed one or the field's fallback).
+// reads each run-information key through the field's own parser. It shows no message: every
+// problem is a FALSE (or 0) result, and every reader stores what the parser stores (the parsed
+// value or the field's fallback).
 
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/Types.h"
+#include "runinfo/CUtilityRun.h"
 
-class CTuneLedgerExportFile
+class CTuneLedgerExportFile : public CUtilityRun
 {
 public:
-    // wheelFactor: millimetres per displayed small length unit (25.4 imperial, 1 metric); the
-    // wheel circumference in the file is in the displayed unit and is returned in millimetres.
-    explicit CTuneLedgerExportFile(float wheelFactor = 25.4f);
+    CTuneLedgerExportFile() = default;
 
     int FindExportFiles(CStringList* list);
     BOOL ReadRunCode(CString file, int* code);
@@ -77,5 +77,4 @@ private:
     CString ReadKey(const char* key) const;
 
     CString m_filePath;
-    float m_wheelFactor;
 };

@@ -2,10 +2,12 @@
 
 #include "platform/core/Paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,8 +48,39 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Writes the bytes into a new temporary file beside target; returns its path, empty on failure.
-std::string WriteTemporaryBeside(const std::string& target, std::string_view bytes, mode_t mode)
+// Copies one open file of the given size into another inside the kernel, falling back to a buffer.
+bool CopyContents(int from, int to, off_t size)
+{
+    for (off_t left = size; left > 0;) {
+        const ssize_t n = copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(std::min<off_t>(left, 1 << 30)), 0);
+        if (n == 0)
+            break; // the file got shorter: the rest comes by reading
+        if (n > 0) {
+            left -= n;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        break;
+    }
+    // Whatever the kernel did not copy (all of it where it cannot), and anything the file gained.
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!WriteAll(to, std::string_view(buffer, static_cast<size_t>(n))))
+            return false;
+    }
+}
+
+// Creates a temporary file beside target, lets fill write its content and flushes it; returns
+// its path, empty on failure (the temporary file is then gone).
+std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const std::function<bool(int)>& fill)
 {
     std::string folder = platform::core::FolderOfPath(target);
     std::string pattern = platform::core::JoinPath(folder.empty() ? std::string(".") : folder,
@@ -55,7 +88,7 @@ std::string WriteTemporaryBeside(const std::string& target, std::string_view byt
     int fd = mkstemp(pattern.data());
     if (fd < 0)
         return std::string();
-    bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    bool ok = fill(fd) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) {
         unlink(pattern.c_str());
@@ -78,10 +111,12 @@ BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
         if (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
             return FALSE;
     }
-    std::string bytes;
-    if (!platform::core::ReadWholeFile(existingPath, bytes))
+    const int from = open(existingPath, O_RDONLY | O_CLOEXEC);
+    if (from < 0)
         return FALSE;
-    std::string temporary = WriteTemporaryBeside(newPath, bytes, source.st_mode & 07777);
+    std::string temporary =
+        WriteTemporaryBeside(newPath, source.st_mode & 07777, [&](int to) { return CopyContents(from, to, source.st_size); });
+    close(from);
     if (temporary.empty())
         return FALSE;
     // link() refuses an existing target, so a file that appeared meanwhile is not replaced.
@@ -169,6 +204,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
         close(fd);
         return false;
     }
+    // One allocation for the whole file instead of a chain of growing copies.
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
@@ -188,9 +225,16 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
+    return WriteFileAtomically(path, std::initializer_list<std::string_view>{bytes});
+}
+
+bool WriteFileAtomically(const std::string& path, std::initializer_list<std::string_view> parts)
+{
     struct stat st;
     mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
-    std::string temporary = WriteTemporaryBeside(path, bytes, mode);
+    std::string temporary = WriteTemporaryBeside(path, mode, [parts](int fd) {
+        return std::all_of(parts.begin(), parts.end(), [fd](std::string_view part) { return WriteAll(fd, part); });
+    });
     if (temporary.empty())
         return false;
     if (rename(temporary.c_str(), path.c_str()) != 0) {

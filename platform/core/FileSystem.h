@@ -4,6 +4,7 @@
 
 #include "platform/core/Types.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes a temporary file in the target's folder, flushes it and renames it over the target; on
 // failure the old file stays whole and the temporary one is removed.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The same with the content given in parts, written one after the other.
+bool WriteFileAtomically(const std::string& path, std::initializer_list<std::string_view> parts);
 
 // Matches a Windows wildcard pattern ('*', '?') against a name, without case; "*.*" matches every
 // name, with or without a dot.

@@ -1,18 +1,39 @@
 #include "platform/display/TestSession.h"
 
 #include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "platform/ui/Dialogs.h"
 
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Timers.h"
 #include "platform/ui/internal/WindowRecord.h"
 
+// Defined by test programs (tests/support/gtest), which turn a session's failures into test failures.
+extern "C" __attribute__((weak)) void TrovReportTestFailure(const char* failure);
+
 namespace platform::headless {
 
 namespace {
 // A handler that never validates would repaint for ever: a test stops instead of hanging.
 constexpr int kMaxMessagesPerPump = 100000;
+
+void ReportFailure(const std::string& failure)
+{
+    if (TrovReportTestFailure)
+        TrovReportTestFailure(failure.c_str());
+    else
+        std::fprintf(stderr, "test session: %s\n", failure.c_str());
+}
 }  // namespace
+
+void TestSession::ClickItem(HWND dialog, int id)
+{
+    ui::ClickDialogItem(dialog, id);
+    Pump();
+}
 
 TestSession::TestSession()
 {
@@ -23,7 +44,13 @@ TestSession::TestSession()
 
 TestSession::~TestSession()
 {
-    for (HWND hwnd : RemainingWindows())
+    std::vector<std::string> failures = m_script.Failures();
+    std::vector<HWND> left = RemainingWindows();
+    if (!left.empty())
+        failures.push_back(std::to_string(left.size()) + " window(s) left at the end of the test");
+    for (const std::string& failure : failures)
+        ReportFailure(failure);
+    for (HWND hwnd : left)
         DestroyWindow(hwnd);
     ui::SetModalObserver(nullptr);
     ui::SetDisplay(nullptr);

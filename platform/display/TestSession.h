@@ -1,6 +1,8 @@
 #pragma once
 // One per test: a fresh window registry, the headless display and a fake clock. The test drives
-// the loop with Pump and Advance and reads what windows drew.
+// the loop with Pump and Advance and reads what windows drew. At its end the session fails the
+// test by itself when windows are left or script expectations are unmet (through the test
+// program's TrovReportTestFailure, when it has one).
 
 #include <memory>
 #include <vector>
@@ -37,6 +39,8 @@ public:
     void Wheel(HWND hwnd, POINT client, int notches);
     void Key(UINT vk, ui::Modifiers mods = {});
     void Type(std::string_view utf8);
+    // Clicks a dialog's item as a user would (a button clicks itself), then pumps.
+    void ClickItem(HWND dialog, int id);
     // WM_ACTIVATEAPP to every top-level.
     void ActivateApp(bool active);
     HCURSOR CurrentCursor() const { return GetCursor(); }

@@ -66,6 +66,7 @@ void BindPendingObject(WindowRecord& w)
 }
 
 void TakePendingObject() { g_pending = nullptr; }
+void SetPendingObject(CWnd* wnd) { g_pending = wnd; }
 
 void UnbindObject(WindowRecord& w)
 {

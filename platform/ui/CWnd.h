@@ -9,6 +9,8 @@
 #include "platform/ui/Timers.h"
 #include "platform/ui/WindowApi.h"
 
+class CMenu;
+class CDataExchange;
 class CScrollBar;
 struct SCROLLINFO;
 struct TOOLINFO;
@@ -127,6 +129,20 @@ public:
     CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
     int ReleaseDC(CDC* dc);
 
+    // Dialog data exchange (CDataExchange.cpp): FALSE when a value was refused.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange*) {}
+
+    // Modal loops (CWndModal.cpp): pumps until EndModalLoop; returns its result.
+    int RunModalLoop(DWORD flags = 0);
+    virtual BOOL ContinueModal() { return !m_modalEnded; }
+    virtual void EndModalLoop(int result);
+
+    // Menu bar (CMenu.cpp)
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* menu);
+    void DrawMenuBar();
+
     // Timers
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapse, proc); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
@@ -185,6 +201,8 @@ protected:
     afx_msg void OnEnable(BOOL) { Default(); }
     afx_msg void OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
     afx_msg void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+    afx_msg void OnInitMenu(CMenu*) { Default(); }
+    afx_msg void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
     afx_msg void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
     afx_msg void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
 
@@ -193,6 +211,8 @@ protected:
 
     WNDPROC m_pfnSuper = nullptr;
     HWND m_hWndOwner = nullptr;
+    bool m_modalEnded = true;
+    int m_nModalResult = -1;
 
     friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend struct WndBinding;

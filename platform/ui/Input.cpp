@@ -1,6 +1,7 @@
 // Input: raw events become messages when retrieved; capture, focus, double clicks, cursors.
 
 #include "platform/ui/Input.h"
+#include "platform/ui/ResourceImages.h"
 
 #include <cstdlib>
 #include <deque>
@@ -387,6 +388,8 @@ HCURSOR GetCursor() { return State().cursor; }
 HCURSOR LoadCursor(HINSTANCE, LPCSTR name)
 {
     uintptr_t id = reinterpret_cast<uintptr_t>(name);
+    if (id <= 0xFFFF && (id < 32512 || id > 32650))
+        return platform::ui::LoadResourceCursor(static_cast<int>(id));  // the program's own cursors
     if (id < 32512 || id > 32650)
         return nullptr;
     // Stock cursors are fixed handles made from their ids.

@@ -187,7 +187,7 @@ void SetModalObserver(ModalObserver* observer) { g_observer = observer; }
 ModalObserver* CurrentModalObserver() { return g_observer; }
 
 void RunModalLoop(HWND window, const bool& ended, ShownModal& shown, const std::function<void(int)>& end,
-                  int cancelResult)
+                  int cancelResult, const std::function<bool(MSG&)>& filter)
 {
     bool ready = false;
     while (!ended && IsWindow(window)) {
@@ -198,6 +198,8 @@ void RunModalLoop(HWND window, const bool& ended, ShownModal& shown, const std::
                 end(cancelResult);
                 break;
             }
+            if (filter && filter(msg))
+                continue;
             CWinApp* app = AfxGetApp();
             if (!app || !app->PreTranslateMessage(&msg)) {
                 TranslateMessage(&msg);

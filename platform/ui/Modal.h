@@ -15,6 +15,7 @@ constexpr UINT MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YES
                MB_DEFBUTTON3 = 0x200, MB_DEFMASK = 0xF00, MB_APPLMODAL = 0x0, MB_SYSTEMMODAL = 0x1000,
                MB_TASKMODAL = 0x2000, MB_SETFOREGROUND = 0x10000, MB_TOPMOST = 0x40000;
 constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
+constexpr DWORD MLF_NOIDLEMSG = 0x1, MLF_NOKICKIDLE = 0x2, MLF_SHOWONIDLE = 0x4;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
@@ -31,6 +32,9 @@ struct ShownModal {
     std::vector<std::string> buttons;  // labels, or items
     int result = 0;
     bool answered = false;             // false: nothing answered it and it was cancelled
+    // What a script chose in a file, folder, colour or print dialog (read by that dialog).
+    std::vector<std::string> chosenPaths;
+    COLORREF chosenColor = 0;
 };
 
 class ModalObserver {
@@ -47,8 +51,9 @@ ModalObserver* CurrentModalObserver();
 
 // Runs a modal loop for window until *ended becomes true; idle processing while nothing waits.
 // `cancel` ends it when no observer answered and nothing more can come (a headless run never hangs).
+// filter, when given, sees each message first and returns true for those it took (menus take keys).
 void RunModalLoop(HWND window, const bool& ended, ShownModal& shown, const std::function<void(int)>& end,
-                  int cancelResult);
+                  int cancelResult, const std::function<bool(MSG&)>& filter = nullptr);
 
 // Shows an exception's message in a message box (the application installs it for core).
 int ReportByMessageBox(const char* message, UINT type);

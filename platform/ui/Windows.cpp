@@ -209,6 +209,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     record->style = style & ~WS_VISIBLE;  // shown last, once created
     record->exStyle = exStyle;
     record->id = child ? reinterpret_cast<UINT_PTR>(menuOrId) : 0;
+    record->menu = child ? nullptr : menuOrId;
     record->text = windowName ? windowName : "";
     record->window = {x, y, x + width, y + height};
     record->client = {0, 0, width, height};
@@ -641,6 +642,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     WindowRecord* w = FindWindow(hwnd);
     if (!w)
         return 0;
+    // A top-level's menu bar: its part of the frame, its clicks and its menu loop.
+    if (LRESULT result = 0; MenuBarDefault(*w, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_NCCREATE:
         return TRUE;

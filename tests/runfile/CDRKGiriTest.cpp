@@ -3,6 +3,7 @@
 #include "runfile/CDRKGiri.h"
 #include "runfile/CDRK.h"
 #include "tests/runfile/RunFileFixture.h"
+#include "tests/runfile/InvalidArgument.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,6 @@ protected:
     TempFolder m_folder;
     LoadedModel m_model;
 };
-
-// Runs the call and tells whether it raised the invalid-argument exception (freed here).
-template <class F>
-bool RaisesInvalidArgument(F call)
-{
-    try {
-        call();
-    } catch (CException* e) {
-        const bool invalidArgument = e->IsKindOf(RUNTIME_CLASS(CInvalidArgException));
-        e->Delete();
-        return invalidArgument;
-    }
-    return false;
-}
 
 TEST_F(Laps, WrappedAccessAndItsInvalidIndex)
 {

@@ -144,6 +144,7 @@ std::vector<DRK_LAP> MakeLaps(const RunFileContent& content)
         l.runId = lap.runId;
         l.included = lap.included;
         l.time2 = lap.time2 != 0 ? lap.time2 : lap.duration;
+        std::copy_n(lap.splits.begin(), std::min<size_t>(lap.splits.size(), std::size(l.splits)), l.splits);
         laps.push_back(l);
         start += lap.duration;
     }

@@ -36,6 +36,7 @@ struct RunFileLap
     BYTE kind = 1;
     int16_t included = 1;
     uint32_t time2 = 0;                 // 0: the duration
+    std::vector<uint32_t> splits;       // at most 10: ms from the lap start to each marker
 };
 
 struct RunFileContent

@@ -27,7 +27,7 @@ protected:
 
     trov::test::TempFolder m_home;
     trov::test::ScopedEnv m_env{"TROV_HOME", m_home.Path().c_str()};
-    CTuneLedgerExportFile m_reader{25.4f};
+    CTuneLedgerExportFile m_reader; // the application's unit system starts imperial for wheels: 25.4 mm an inch
 };
 
 TEST_F(TuneLedgerExport, RunCodeIsANumberOfZeroOrMore)

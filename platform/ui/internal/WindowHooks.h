@@ -8,6 +8,8 @@ namespace platform::ui {
 // Binding of permanent objects (CWnd.cpp).
 void BindPendingObject(WindowRecord& w);
 void TakePendingObject();
+// The object the next created window binds to (dialogs made by the dialog manager).
+void SetPendingObject(CWnd* wnd);
 void UnbindObject(WindowRecord& w);
 void RegisterFrameworkClasses();
 
@@ -32,6 +34,8 @@ bool NextGeneratedMessage(MSG& msg, HWND filter, bool remove);
 
 RECT NonClientInsets(DWORD style, DWORD exStyle);
 
+// Default processing of a top-level's menu bar (Menus.cpp); true when it handled the message.
+bool MenuBarDefault(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // Built-in controls and non-client scroll bars (controls/).
 void RegisterControlClasses();
 void DrawNonClientScrollBars(WindowRecord& w, HDC windowDC);

@@ -42,6 +42,7 @@ struct WindowRecord {
     RECT client{};               // in window coordinates
     LONG_PTR userData = 0;
     CWnd* object = nullptr;      // the permanent object bound to it
+    HMENU menu = nullptr;        // a top-level's menu bar
     bool destroying = false;
 
     // Painting

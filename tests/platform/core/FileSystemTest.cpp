@@ -34,6 +34,21 @@ TEST(FileSystem, CopyWithAndWithoutOverwrite)
     EXPECT_EQ(GetFileAttributes((folder / "d").c_str()), FILE_ATTRIBUTE_READONLY);
 }
 
+TEST(FileSystem, AtomicWriteOfSeveralPartsAndLargeCopy)
+{
+    TempFolder folder;
+    const std::string target = folder / "parts";
+    ASSERT_TRUE(platform::core::WriteFileAtomically(target, {"ab", "", "cd"}));
+    EXPECT_EQ(folder.ReadFile("parts"), "abcd");
+    // More than one buffer's worth, copied byte for byte.
+    std::string large(3 << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 31 % 251);
+    ASSERT_TRUE(platform::core::WriteFileAtomically(target, large));
+    ASSERT_TRUE(CopyFile(target.c_str(), (folder / "copy").c_str(), FALSE));
+    EXPECT_TRUE(folder.ReadFile("copy") == large);
+}
+
 TEST(FileSystem, MoveDeleteAndFolders)
 {
     TempFolder folder;

@@ -33,9 +33,10 @@ TEST(MessageBox, AnsweredByScriptLoggedAndTheOwnerDisabledMeanwhile)
     // Nothing expects this one: it is cancelled (OK is its only way out), logged and reported.
     EXPECT_EQ(AfxMessageBox("Unexpected"), IDOK);
     EXPECT_FALSE(session.Shown().back().answered);
-    EXPECT_EQ(session.Script().Failures().size(), 1u);
+    EXPECT_EQ(session.Script().TakeFailures().size(), 1u);
     // Abort/Retry/Ignore has no cancel: its first button ends it.
     EXPECT_EQ(MessageBox(main.m_hWnd, "Disk", "x", MB_ABORTRETRYIGNORE), IDABORT);
+    EXPECT_EQ(session.Script().TakeFailures().size(), 1u);
     app.m_pMainWnd = nullptr;
     main.DestroyWindow();
 }

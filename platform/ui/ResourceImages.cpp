@@ -1,0 +1,41 @@
+#include "platform/ui/ResourceImages.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Menus.h"
+#include "platform/ui/ResourceTable.h"
+
+namespace platform::ui {
+
+namespace {
+
+HICON Load(FileResourceKind kind, int id)
+{
+    static std::map<std::pair<FileResourceKind, int>, HICON> loaded;
+    auto it = loaded.find({kind, id});
+    if (it != loaded.end())
+        return it->second;
+    const FileResource* file = ResourceTable::FindFile(kind, id);
+    if (!file)
+        return nullptr;
+    std::vector<uint8_t> bytes(file->bytes, file->bytes + file->size);
+    HICON icon = gdi::CreateIconFromImageBytes(bytes, POINT{file->hotX, file->hotY});
+    if (icon)
+        loaded[{kind, id}] = icon;
+    return icon;
+}
+
+}  // namespace
+
+HCURSOR LoadResourceCursor(int id) { return Load(FileResourceKind::Cursor, id); }
+
+}  // namespace platform::ui
+
+HICON LoadIcon(HINSTANCE, LPCSTR name)
+{
+    if (!IS_INTRESOURCE(name))
+        return nullptr;
+    return platform::ui::Load(platform::ui::FileResourceKind::Icon, static_cast<int>(reinterpret_cast<uintptr_t>(name)));
+}

@@ -1,0 +1,90 @@
+#include "platform/ui/ResourceTable.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/CString.h"
+
+namespace platform::ui {
+
+namespace {
+
+std::vector<const ResourceBundle*>& Bundles()
+{
+    static std::vector<const ResourceBundle*> bundles;
+    return bundles;
+}
+
+// The layer's own bundle is there before anything is looked up.
+void EnsureLayerResources()
+{
+    static const bool registered = (RegisterLayerResources(), true);
+    (void)registered;
+}
+
+template <class T, class Key>
+const T* Find(const T* ResourceBundle::*list, int ResourceBundle::*count, Key T::*key, Key id)
+{
+    EnsureLayerResources();
+    for (const ResourceBundle* b : Bundles())
+        for (int i = 0; i < b->*count; ++i)
+            if ((b->*list)[i].*key == id)
+                return &(b->*list)[i];
+    return nullptr;
+}
+
+bool LoadFromTable(UINT id, std::string& text)
+{
+    const StringResource* r = ResourceTable::FindString(id);
+    if (!r)
+        return false;
+    text = r->text;
+    return true;
+}
+
+}  // namespace
+
+void ResourceTable::Register(const ResourceBundle& bundle)
+{
+    auto& bundles = Bundles();
+    if (std::find(bundles.begin(), bundles.end(), &bundle) == bundles.end())
+        bundles.push_back(&bundle);
+    core::SetStringLoader(&LoadFromTable);  // CString::LoadString reads this table
+}
+
+const DialogResource* ResourceTable::FindDialog(int id)
+{
+    return Find(&ResourceBundle::dialogs, &ResourceBundle::dialogCount, &DialogResource::id, id);
+}
+
+const MenuResource* ResourceTable::FindMenu(int id)
+{
+    return Find(&ResourceBundle::menus, &ResourceBundle::menuCount, &MenuResource::id, id);
+}
+
+const ToolbarResource* ResourceTable::FindToolbar(int id)
+{
+    return Find(&ResourceBundle::toolbars, &ResourceBundle::toolbarCount, &ToolbarResource::id, id);
+}
+
+const StringResource* ResourceTable::FindString(UINT id)
+{
+    return Find(&ResourceBundle::strings, &ResourceBundle::stringCount, &StringResource::id, id);
+}
+
+const AcceleratorResource* ResourceTable::FindAccelerators(int id)
+{
+    return Find(&ResourceBundle::accelerators, &ResourceBundle::acceleratorCount, &AcceleratorResource::id, id);
+}
+
+const FileResource* ResourceTable::FindFile(FileResourceKind kind, int id)
+{
+    EnsureLayerResources();
+    for (const ResourceBundle* b : Bundles())
+        for (int i = 0; i < b->fileCount; ++i)
+            if (b->files[i].kind == kind && b->files[i].id == id)
+                return &b->files[i];
+    return nullptr;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,3 @@
+// Ids of the program's resources (menus, dialogs, strings, accelerators, toolbars, pictures):
+// "#define NAME number" lines only, read by the resource compiler and by the code.
+#pragma once

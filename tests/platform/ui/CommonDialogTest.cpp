@@ -1,0 +1,129 @@
+// The common dialogs answered by the test script: what each hands back, and what each refuses.
+
+#include <gtest/gtest.h>
+
+#include "platform/display/TestSession.h"
+#include "platform/ui/CColorDialog.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/CPrintDialog.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/FolderBrowser.h"
+#include "tests/support/TempFolder.h"
+
+using platform::headless::TestSession;
+
+namespace {
+
+struct CommonDialogTest : ::testing::Test {
+    CommonDialogTest()
+    {
+        folder.WriteFile("a.drk", "a");
+        folder.WriteFile("b.drk", "b");
+        main.CreateEx(0, "AfxWnd", "main", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
+        app.m_pMainWnd = &main;
+    }
+    ~CommonDialogTest() override
+    {
+        app.m_pMainWnd = nullptr;
+        main.DestroyWindow();
+    }
+    TestSession session;
+    CWinApp app{"Trov"};
+    CWnd main;
+    trov::test::TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(CommonDialogTest, FileOpenHandsBackSeveralFilesAndRefusesMissingOnes)
+{
+    CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT, "Run files (*.drk)|*.drk||");
+    char buffer[4096] = {};
+    open.m_ofn.lpstrFile = buffer;
+    open.m_ofn.nMaxFile = sizeof buffer;
+    open.m_ofn.lpstrInitialDir = folder.Path().c_str();
+    session.Script().ExpectFileDialog().Choose({folder / "a.drk", "b.drk"});  // names are read in the shown folder
+    ASSERT_EQ(open.DoModal(), IDOK);
+    POSITION at = open.GetStartPosition();
+    EXPECT_EQ(open.GetNextPathName(at), CString((folder / "a.drk").c_str()));
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(open.GetNextPathName(at), CString((folder / "b.drk").c_str()));
+    EXPECT_EQ(at, nullptr);
+    EXPECT_FALSE(main.IsWindowEnabled() == FALSE);
+
+    session.Script().ExpectFileDialog().Choose(folder / "c.drk");
+    session.Script().ExpectMessageBox("File not found.").Answer(IDOK);
+    EXPECT_EQ(open.DoModal(), IDCANCEL) << "refused, so it stays open until cancelled";
+    EXPECT_EQ(session.Shown().back().kind, platform::ui::ModalKind::FileDialog);
+}
+
+TEST_F(CommonDialogTest, FileSaveAddsTheExtensionAsksBeforeReplacingAndKeepsToTheBuffer)
+{
+    CFileDialog save(FALSE, "drk", nullptr, OFN_OVERWRITEPROMPT, "Run files|*.drk||");
+    session.Script().ExpectFileDialog().Choose(folder / "new");
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), CString((folder / "new.drk").c_str()));
+    EXPECT_EQ(save.GetFileTitle(), "new");
+    EXPECT_EQ(save.GetFileExt(), "drk");
+
+    session.Script().ExpectFileDialog().Choose(folder / "a.drk");
+    session.Script().ExpectMessageBox("a.drk already exists").Answer(IDNO);
+    EXPECT_EQ(save.DoModal(), IDCANCEL);
+    session.Script().ExpectFileDialog().Choose(folder / "a.drk");
+    session.Script().ExpectMessageBox("a.drk already exists").Answer(IDYES);
+    EXPECT_EQ(save.DoModal(), IDOK);
+
+    char tiny[8] = {};
+    save.m_ofn.lpstrFile = tiny;
+    save.m_ofn.nMaxFile = sizeof tiny;
+    session.Script().ExpectFileDialog().Choose(folder / "b.drk");
+    session.Script().ExpectMessageBox("b.drk already exists").Answer(IDYES);
+    EXPECT_EQ(save.DoModal(), IDCANCEL);
+    EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+    EXPECT_EQ(tiny[0], '\0') << "nothing written past the caller's buffer";
+}
+
+TEST_F(CommonDialogTest, FolderBrowserGivesExistingFoldersOnly)
+{
+    session.Script().ExpectFolderDialog().Choose(folder.Path() + "/");
+    EXPECT_EQ(platform::ui::BrowseForFolderDialog(&main, "Pick the runs folder"), CString(folder.Path().c_str()));
+
+    session.Script().ExpectFolderDialog().Choose(folder / "none");
+    session.Script().ExpectMessageBox("The folder does not exist.").Answer(IDOK);
+    EXPECT_EQ(platform::ui::BrowseForFolderDialog(&main, "Pick"), "");
+
+    char name[MAX_PATH] = {};
+    BROWSEINFO info{main.m_hWnd, nullptr, name, "Pick", BIF_RETURNONLYFSDIRS, nullptr, 0, 0};
+    session.Script().ExpectFolderDialog().Choose(folder.Path());
+    LPITEMIDLIST list = SHBrowseForFolder(&info);
+    ASSERT_NE(list, nullptr);
+    char path[MAX_PATH];
+    EXPECT_TRUE(SHGetPathFromIDList(list, path));
+    EXPECT_EQ(std::string(path), folder.Path());
+    EXPECT_EQ(std::string(name), folder.Path().substr(folder.Path().rfind('/') + 1));
+    IMalloc* allocator = nullptr;
+    ASSERT_EQ(SHGetMalloc(&allocator), S_OK);
+    allocator->Free(list);
+}
+
+TEST_F(CommonDialogTest, ColorAndPrintDialogsHandBackTheChoice)
+{
+    COLORREF chosen = 0;
+    session.Script().ExpectColorDialog().ChooseColor(RGB(10, 20, 30));
+    EXPECT_TRUE(platform::ui::RunColorDialog(RGB(1, 2, 3), &chosen));
+    EXPECT_EQ(chosen, RGB(10, 20, 30));
+    session.Script().ExpectColorDialog().Cancel();
+    EXPECT_FALSE(platform::ui::RunColorDialog(RGB(1, 2, 3), &chosen));
+
+    CPrintDialog print(FALSE, PD_ALLPAGES);
+    session.Script().ExpectPrintDialog().Choose(folder / "report");
+    ASSERT_EQ(print.DoModal(), IDOK);
+    EXPECT_EQ(print.m_strPdfFile, CString((folder / "report.pdf").c_str()));
+    EXPECT_TRUE(print.PrintAll());
+
+    CPrintDialog setup(TRUE);
+    session.Script().ExpectPrintDialog().Answer(IDOK);
+    EXPECT_EQ(setup.DoModal(), IDOK);
+    EXPECT_EQ(setup.GetOrientation(), DMORIENT_PORTRAIT);
+    EXPECT_EQ(session.Shown().back().caption, "Print Setup");
+}

@@ -1,0 +1,236 @@
+// The dialog manager and CDialog: a template dialog run modally and answered by the script,
+// data exchange both ways, refused values with their prompts, keys, binary templates.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/display/TestSession.h"
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Input.h"
+#include "tests/platform/ui/resources/TestIds.h"
+
+void RegisterTestResources();
+
+using platform::headless::TestSession;
+using platform::ui::DialogDriver;
+
+namespace {
+
+class RaceDialog : public CDialog {
+public:
+    RaceDialog() : CDialog(IDD_RACE) {}
+    int m_length = 400;
+    CString m_driver = "Ann";
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Text(dx, IDC_LENGTH, m_length);
+        DDV_MinMaxInt(dx, m_length, 1, 2000);
+        DDX_Text(dx, IDC_DRIVER, m_driver);
+        DDV_MaxChars(dx, m_driver, 10);
+    }
+};
+
+struct DialogTest : ::testing::Test {
+    DialogTest()
+    {
+        RegisterTestResources();
+        // A field that only keeps its text: enough for the dialog manager and data exchange.
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &::DefWindowProc;
+        wc.lpszClassName = "TrovTestField";
+        RegisterClass(&wc);
+        main.CreateEx(0, "AfxWnd", "main", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
+        app.m_pMainWnd = &main;
+    }
+    ~DialogTest() override
+    {
+        app.m_pMainWnd = nullptr;
+        main.DestroyWindow();
+    }
+    TestSession session;
+    CWinApp app{"Trov"};
+    CWnd main;
+};
+
+}  // namespace
+
+TEST_F(DialogTest, ModalDialogExchangesDataBothWaysAndRefusesBadValues)
+{
+    RaceDialog dialog;
+    session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(IDC_LENGTH), "400");  // OnInitDialog filled the fields
+        EXPECT_EQ(d.Text(IDC_DRIVER), "Ann");
+        EXPECT_EQ(GetFocus(), d.Item(IDC_LENGTH)) << "the first tab stop";
+        EXPECT_FALSE(main.IsWindowEnabled());
+        d.SetText(IDC_LENGTH, "fast");
+        d.Ok();
+        EXPECT_TRUE(d.IsOpen());
+        d.SetText(IDC_LENGTH, "5000");
+        d.Ok();
+        EXPECT_TRUE(d.IsOpen());
+        d.SetText(IDC_LENGTH, "660");
+        d.SetText(IDC_DRIVER, "Bo");
+        d.Ok();
+    });
+    session.Script().ExpectMessageBox("Please enter an integer.").Answer(IDOK);
+    session.Script().ExpectMessageBox("Please enter an integer between 1 and 2000.").Answer(IDOK);
+
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_length, 660);
+    EXPECT_EQ(dialog.m_driver, "Bo");
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    EXPECT_TRUE(main.IsWindowEnabled());
+    ASSERT_EQ(session.Shown().size(), 3u);
+    EXPECT_EQ(session.Shown()[2].kind, platform::ui::ModalKind::Dialog);
+    EXPECT_EQ(session.Shown()[2].caption, "Race");
+    EXPECT_EQ(session.Shown()[2].result, IDOK);
+}
+
+TEST_F(DialogTest, EnterEndsWithOkAndEscapeCancelsWithoutExchange)
+{
+    RaceDialog dialog;
+    session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+        d.SetText(IDC_LENGTH, "1");
+        d.SetText(IDC_DRIVER, "&Bo");
+        MSG alt{GetFocus(), WM_SYSCHAR, 'b', 0, 0, {0, 0}};
+        EXPECT_TRUE(IsDialogMessage(d.Window(), &alt)) << "Alt+B: the item marked &B";
+        EXPECT_EQ(GetFocus(), d.Item(IDC_DRIVER));
+        session.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.m_length, 400);
+
+    session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+        d.SetText(IDC_LENGTH, "1320");
+        session.Key(VK_TAB);
+        EXPECT_EQ(GetFocus(), d.Item(IDC_DRIVER));
+        session.Key(VK_RETURN);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_length, 1320);
+
+    // Nothing answers: the dialog is cancelled, logged and reported, never hung.
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(session.Script().TakeFailures().size(), 1u);
+}
+
+namespace {
+
+// Appends UTF-16 text with its terminator.
+void Wide(std::vector<BYTE>& out, const char* text)
+{
+    for (const char* c = text;; ++c) {
+        out.push_back(static_cast<BYTE>(*c));
+        out.push_back(0);
+        if (!*c)
+            break;
+    }
+}
+void Word(std::vector<BYTE>& out, WORD w)
+{
+    out.push_back(static_cast<BYTE>(w & 0xFF));
+    out.push_back(static_cast<BYTE>(w >> 8));
+}
+template <class T>
+void Raw(std::vector<BYTE>& out, const T& value)
+{
+    const BYTE* p = reinterpret_cast<const BYTE*>(&value);
+    out.insert(out.end(), p, p + sizeof value);
+}
+
+}  // namespace
+
+namespace {
+
+// A template of the given style with one field (id, tab stop).
+std::vector<WORD> OneFieldTemplate(DWORD style, const char* caption, WORD id)
+{
+    std::vector<BYTE> bytes;
+    Raw(bytes, DLGTEMPLATE{style, 0, 1, 0, 0, 100, 40});
+    Word(bytes, 0);
+    Word(bytes, 0);
+    Wide(bytes, caption);
+    while (bytes.size() % 4)
+        bytes.push_back(0);
+    Raw(bytes, DLGITEMTEMPLATE{WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 5, 5, 50, 12, id});
+    Wide(bytes, "TrovTestField");
+    Wide(bytes, "");
+    Word(bytes, 0);
+    std::vector<WORD> aligned((bytes.size() + 1) / 2);
+    std::memcpy(aligned.data(), bytes.data(), bytes.size());
+    return aligned;
+}
+
+}  // namespace
+
+TEST_F(DialogTest, TabPageSharesTheNavigationOfItsDialog)
+{
+    std::vector<WORD> outerTemplate = OneFieldTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE, "Outer", 10);
+    std::vector<WORD> pageTemplate = OneFieldTemplate(WS_CHILD | WS_VISIBLE | DS_CONTROL, "", 20);
+    CDialog outer, page;
+    ASSERT_TRUE(outer.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(outerTemplate.data()), &main));
+    ASSERT_TRUE(page.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(pageTemplate.data()), &outer));
+    HWND outerField = ::GetDlgItem(outer.m_hWnd, 10), pageField = ::GetDlgItem(page.m_hWnd, 20);
+    SetFocus(outerField);
+    session.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), pageField) << "Tab walks into the page";
+    session.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), outerField) << "and out of it again";
+    page.DestroyWindow();
+    outer.DestroyWindow();
+}
+
+TEST_F(DialogTest, CreateIndirectReadsTheBinaryTemplateInDialogUnits)
+{
+    std::vector<BYTE> bytes;
+    Raw(bytes, DLGTEMPLATE{WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 1, 10, 10, 100, 40});
+    Word(bytes, 0);  // no menu
+    Word(bytes, 0);  // the dialog class
+    Wide(bytes, "Built");
+    Word(bytes, 8);
+    Wide(bytes, "MS Shell Dlg");
+    while (bytes.size() % 4)
+        bytes.push_back(0);
+    Raw(bytes, DLGITEMTEMPLATE{WS_CHILD | WS_VISIBLE, 0, 5, 5, 50, 12, 7});
+    Wide(bytes, "TrovTestField");
+    Wide(bytes, "x");
+    Word(bytes, 0);
+    // DLGTEMPLATE is WORD-aligned; keep the copy so.
+    std::vector<WORD> aligned((bytes.size() + 1) / 2);
+    std::memcpy(aligned.data(), bytes.data(), bytes.size());
+
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(aligned.data()), &main));
+    CString caption;
+    dialog.GetWindowText(caption);
+    EXPECT_EQ(caption, "Built");
+    CWnd* field = dialog.GetDlgItem(7);
+    ASSERT_NE(field, nullptr);
+    CString text;
+    field->GetWindowText(text);
+    EXPECT_EQ(text, "x");
+
+    CRect units(0, 0, 100, 40);
+    dialog.MapDialogRect(&units);
+    CRect client;
+    dialog.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), units.Width());
+    EXPECT_EQ(client.Height(), units.Height());
+    // DejaVu Sans 8 pt (the mapped dialog font) gives the base units every template is sized by.
+    CRect base(0, 0, 4, 8);
+    dialog.MapDialogRect(&base);
+    EXPECT_GE(base.Width(), 5);
+    EXPECT_LE(base.Width(), 8);
+    EXPECT_GE(base.Height(), 11);
+    EXPECT_LE(base.Height(), 16);
+    dialog.DestroyWindow();
+
+    std::vector<WORD> cut(aligned.begin(), aligned.begin() + 12);
+    EXPECT_FALSE(platform::ui::DialogTemplate::FromBinary(reinterpret_cast<LPCDLGTEMPLATE>(cut.data()), 24,
+                                                          *std::make_unique<platform::ui::DialogTemplate>()));
+}

@@ -1,0 +1,125 @@
+// Menus from the resource table: popup menus answered by the script, command-UI updates on
+// WM_INITMENUPOPUP, the menu bar, accelerators and strings.
+
+#include <gtest/gtest.h>
+
+#include "platform/display/TestSession.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CWinApp.h"
+#include "tests/platform/ui/resources/TestIds.h"
+
+void RegisterTestResources();
+
+using platform::headless::TestSession;
+
+namespace {
+
+class RunsWindow : public CWnd {
+public:
+    std::vector<UINT> commands;
+    int initMenus = 0;
+    BOOL canDelete = FALSE;
+
+protected:
+    afx_msg void OnRunCommand(UINT id) { commands.push_back(id); }
+    afx_msg void OnInitMenu(CMenu*) { ++initMenus; }
+    afx_msg void OnInitMenuPopup(CMenu* popup, UINT, BOOL) { platform::ui::UpdateMenuCommandUI(this, popup, TRUE); }
+    afx_msg void OnUpdateDelete(CCmdUI* ui) { ui->Enable(canDelete); }
+    afx_msg void OnUpdateZoomOut(CCmdUI* ui) { ui->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RunsWindow, CWnd)
+    ON_COMMAND_RANGE(IDM_OPEN, IDM_ZOOM_OUT, OnRunCommand)
+    ON_WM_INITMENU()
+    ON_WM_INITMENUPOPUP()
+    ON_UPDATE_COMMAND_UI(IDM_DELETE, OnUpdateDelete)
+    ON_UPDATE_COMMAND_UI(IDM_ZOOM_OUT, OnUpdateZoomOut)
+END_MESSAGE_MAP()
+
+struct MenuTest : ::testing::Test {
+    MenuTest()
+    {
+        RegisterTestResources();
+        window.CreateEx(0, "AfxWnd", "Runs", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr);
+    }
+    ~MenuTest() override { window.DestroyWindow(); }
+    TestSession session;
+    CWinApp app{"Trov"};
+    RunsWindow window;
+};
+
+}  // namespace
+
+TEST_F(MenuTest, PopupMenuChoiceIsRoutedAndDisabledItemsCannotBeChosen)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_RUNS));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetMenuItemCount(), 4u);
+    EXPECT_EQ(popup->GetMenuItemID(1), 0u);                       // the separator
+    EXPECT_EQ(popup->GetMenuItemID(3), static_cast<UINT>(-1));    // the Zoom popup
+
+    session.Script().ExpectPopupMenu().Answer(IDM_ZOOM_IN);
+    EXPECT_TRUE(popup->TrackPopupMenu(TPM_RIGHTBUTTON, 120, 130, &window));
+    session.Pump();
+    EXPECT_EQ(window.commands, std::vector<UINT>{IDM_ZOOM_IN});
+    EXPECT_EQ(window.initMenus, 1);
+    ASSERT_FALSE(session.Shown().empty());
+    EXPECT_EQ(session.Shown().back().buttons, (std::vector<std::string>{"&Open\tCtrl+O", "&Delete", "&Zoom"}));
+
+    // Delete is grayed until the command route enables it; Zoom out's handler keeps it disabled.
+    session.Script().ExpectPopupMenu().Answer(IDM_DELETE);
+    session.Script().ExpectPopupMenu().Answer(IDM_ZOOM_OUT);
+    EXPECT_FALSE(popup->TrackPopupMenu(0, 120, 130, &window));
+    EXPECT_FALSE(popup->TrackPopupMenu(0, 120, 130, &window));
+    window.canDelete = TRUE;
+    session.Script().ExpectPopupMenu().Answer(IDM_DELETE);
+    EXPECT_EQ(popup->TrackPopupMenu(TPM_RETURNCMD, 120, 130, &window), static_cast<BOOL>(IDM_DELETE));
+    session.Pump();
+    EXPECT_EQ(window.commands, std::vector<UINT>{IDM_ZOOM_IN}) << "TPM_RETURNCMD sends nothing";
+    EXPECT_EQ(popup->GetMenuState(IDM_DELETE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST_F(MenuTest, MenuBarTakesItsBandAndOpensItsPopupOnAClick)
+{
+    CRect before;
+    window.GetClientRect(&before);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_RUNS));
+    ASSERT_TRUE(window.SetMenu(&menu));
+    menu.Detach();  // the window's menu now: it goes with the window
+    CRect after;
+    window.GetClientRect(&after);
+    EXPECT_EQ(before.Height() - after.Height(), GetSystemMetrics(SM_CYMENU) + 1);
+
+    session.Script().ExpectPopupMenu().Answer(IDM_OPEN);
+    session.Click(window.m_hWnd, CPoint(10, -5));  // on "&Run", above the client area
+    EXPECT_EQ(window.commands, std::vector<UINT>{IDM_OPEN});
+    EXPECT_EQ(window.initMenus, 1);
+    HMENU bar = ::GetMenu(window.m_hWnd);
+    window.DestroyWindow();
+    EXPECT_FALSE(::IsMenu(bar));
+}
+
+TEST_F(MenuTest, AcceleratorsAndStringsComeFromTheTable)
+{
+    HACCEL keys = LoadAccelerators(nullptr, MAKEINTRESOURCE(IDR_RUNS));
+    ASSERT_NE(keys, nullptr);
+    MSG f5{window.m_hWnd, WM_KEYDOWN, 0x74, 0, 0, {0, 0}};
+    EXPECT_EQ(TranslateAccelerator(window.m_hWnd, keys, &f5), 1);
+    MSG plainO{window.m_hWnd, WM_KEYDOWN, 'O', 0, 0, {0, 0}};
+    EXPECT_EQ(TranslateAccelerator(window.m_hWnd, keys, &plainO), 0) << "Ctrl is not down";
+    EXPECT_EQ(window.commands, std::vector<UINT>{IDM_ZOOM_IN});
+    DestroyAcceleratorTable(keys);
+    EXPECT_EQ(LoadAccelerators(nullptr, MAKEINTRESOURCE(999)), nullptr);
+
+    char text[64];
+    EXPECT_EQ(LoadString(nullptr, IDS_GREETING, text, sizeof text), 16);
+    EXPECT_STREQ(text, "Ready, \"set\", go");
+    CString prompt;
+    EXPECT_TRUE(prompt.LoadString(0xF110));  // the layer's own strings are there too
+    EXPECT_EQ(prompt, "Please enter an integer.");
+    EXPECT_FALSE(prompt.LoadString(12345));
+}

@@ -1,0 +1,64 @@
+// Icons and cursors from the resource table's file bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/display/TestSession.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/ResourceImages.h"
+#include "platform/ui/ResourceTable.h"
+
+namespace {
+
+// A 2 x 2 24-bit BMP, built here.
+std::vector<unsigned char> TinyBmp()
+{
+    std::vector<unsigned char> b(14 + 40 + 16, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&b[at], &v, 2); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, 2);
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, 16);
+    for (size_t row = 0; row < 2; ++row)
+        for (size_t px = 0; px < 2; ++px)
+            b[54 + row * 8 + px * 3 + 2] = 0xFF;  // red
+    return b;
+}
+
+}  // namespace
+
+TEST(ResourceImages, IconsAndCursorsAreMadeOnceFromTheirBytes)
+{
+    platform::headless::TestSession session;
+    static const std::vector<unsigned char> bmp = TinyBmp();
+    static const platform::ui::FileResource files[] = {
+        {platform::ui::FileResourceKind::Icon, 500, "run.bmp", bmp.data(), bmp.size(), 0, 0},
+        {platform::ui::FileResourceKind::Cursor, 501, "hand.bmp", bmp.data(), bmp.size(), 1, 1},
+    };
+    static const platform::ui::ResourceBundle bundle{"images", nullptr, 0, nullptr, 0, nullptr, 0,
+                                                     nullptr, 0, nullptr, 0, files, 2};
+    platform::ui::ResourceTable::Register(bundle);
+
+    HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(500));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(500)), icon) << "shared, never made twice";
+    EXPECT_EQ(platform::gdi::IconSize(icon).cx, 2);
+    EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(502)), nullptr);
+    HCURSOR cursor = LoadCursor(nullptr, MAKEINTRESOURCE(501));
+    ASSERT_NE(cursor, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_EQ(info.xHotspot, 1u);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), nullptr) << "stock cursors as before";
+}

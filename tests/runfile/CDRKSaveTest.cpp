@@ -1,0 +1,345 @@
+// Saving a run file back in its own version: round trips with every sample compared, the lengths
+// and offsets of each layout, the header-only save, failed saves that leave the old file whole, and
+// the per-run export.
+
+#include "runfile/CDRK.h"
+#include "tests/runfile/RunFileEngines.h"
+#include "tests/runfile/RunFileFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace trov::test {
+namespace {
+
+constexpr const char* SAVE_COPY = "QOR_AnalysisDrk.bak";
+
+// Everything a save must carry over, read from an opened model.
+struct ModelSnapshot
+{
+    int version = 0;
+    std::vector<std::vector<uint16_t>> raw;     // per logged channel
+    std::vector<std::vector<float>> floats;     // per channel
+    std::vector<std::string> names;
+    std::vector<std::pair<uint32_t, uint32_t>> laps; // start, duration
+    std::vector<std::string> runNames;
+    std::string driver;
+};
+
+ModelSnapshot Snapshot(CDRK& model)
+{
+    ModelSnapshot s;
+    s.version = model.GetHeader().version;
+    for (int c = 0; c < model.GetMeasureCount(); ++c) {
+        const DRK_MEASURE* record = model.GetMeasureRecord(c);
+        s.names.emplace_back(record->name, strnlen(record->name, sizeof(record->name)));
+        const float* floats = model.GetFloatSamples(c);
+        s.floats.emplace_back(floats, floats + (floats ? record->sampleCount : 0));
+        if (c < model.GetLoggedMeasureCount()) {
+            const uint16_t* raw = model.GetRawSamples(c);
+            s.raw.emplace_back(raw, raw + (raw ? record->sampleCount : 0));
+        }
+    }
+    for (int l = 0; l < model.GetLapRecordCount(); ++l)
+        s.laps.emplace_back(+model.GetLapRecord(l)->start, +model.GetLapRecord(l)->duration);
+    for (int r = 0; r < model.GetRunRecordCount(); ++r)
+        s.runNames.emplace_back(model.GetRunRecord(r)->runName);
+    s.driver = model.GetDescription().driver;
+    return s;
+}
+
+void ExpectSameModel(const ModelSnapshot& expected, const ModelSnapshot& actual, const std::string& what)
+{
+    EXPECT_EQ(expected.version, actual.version) << what;
+    EXPECT_EQ(expected.names, actual.names) << what;
+    ASSERT_EQ(expected.raw.size(), actual.raw.size()) << what;
+    for (size_t c = 0; c < expected.raw.size(); ++c)
+        EXPECT_EQ(expected.raw[c], actual.raw[c]) << what << " raw samples of channel " << c;
+    ASSERT_EQ(expected.floats.size(), actual.floats.size()) << what;
+    for (size_t c = 0; c < expected.floats.size(); ++c)
+        EXPECT_EQ(expected.floats[c], actual.floats[c]) << what << " values of channel " << c;
+    EXPECT_EQ(expected.laps, actual.laps) << what;
+    EXPECT_EQ(expected.runNames, actual.runNames) << what;
+    EXPECT_EQ(expected.driver, actual.driver) << what;
+}
+
+// The file length a saved file states in its header (versions below 500 and 600).
+size_t StoredLength(const std::vector<uint8_t>& bytes)
+{
+    // The version stands at offset 2 of the header and of the first block header alike.
+    uint16_t version = 0;
+    std::memcpy(&version, bytes.data() + 2, sizeof(version));
+    const size_t headerAt = version >= DRK_VERSION_600 ? sizeof(DRK_BLOCK_HEADER) : 0;
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + headerAt + offsetof(DRK_HEADER, fileLength), sizeof(length));
+    return length;
+}
+
+void SetDriver(CDRK& model, const char* driver)
+{
+    std::memset(model.GetDescription().driver, 0, sizeof(model.GetDescription().driver));
+    std::strncpy(model.GetDescription().driver, driver, sizeof(model.GetDescription().driver) - 1);
+}
+
+// Names in the folder that no test put there: temporary files of a save.
+std::vector<std::string> LeftOverFiles(const TempFolder& folder, const std::vector<std::string>& expected)
+{
+    std::vector<std::string> extra;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            extra.push_back(name);
+    }
+    return extra;
+}
+
+class Save : public ::testing::Test
+{
+protected:
+    RunFileEngines m_engines;
+    TempFolder m_folder;
+};
+
+TEST_F(Save, EveryVersionSavedAndReopenedKeepsEverySample)
+{
+    for (int version : {320, 400, 450, 451, 550, 600}) {
+        const std::string what = "version " + std::to_string(version);
+        const std::string path = WriteRunFile(m_folder, "Run" + std::to_string(version) + ".drk", SampleRunFile(version));
+        ModelSnapshot before;
+        {
+            auto model = m_engines.NewModel();
+            int result = -1;
+            ASSERT_EQ(1, OpenFull(*model, path, &result)) << what << " code " << result;
+            SetDriver(*model, "Someone else");
+            before = Snapshot(*model);
+            ASSERT_TRUE(model->SaveAnalysis(&result, -1)) << what;
+            EXPECT_EQ(DRK_ALL_OK, result) << what;
+        }
+        EXPECT_FALSE(m_folder.Exists(SAVE_COPY)) << what;
+        if (version != DRK_VERSION_550) {
+            const std::vector<uint8_t> bytes = FileBytes(path);
+            EXPECT_EQ(bytes.size(), StoredLength(bytes)) << what;
+        }
+        auto reopened = m_engines.NewModel();
+        int result = -1;
+        ASSERT_EQ(1, OpenFull(*reopened, path, &result)) << what << " code " << result;
+        ModelSnapshot after = Snapshot(*reopened);
+        // Files of the oldest layouts get their run record when they are first read as 451.
+        if (version < DRK_VERSION_400)
+            after.runNames.clear();
+        ExpectSameModel(before, after, what);
+        // Converted values: RPM (sensor code 0) reads its counts; the math channel is twice RPM.
+        if (version >= DRK_VERSION_400) {
+            EXPECT_EQ(2000.0f, reopened->GetFloatSamples(1)[0]) << what;
+            EXPECT_EQ(2013.0f, reopened->GetFloatSamples(1)[1]) << what;
+            EXPECT_EQ(4026.0f, reopened->GetFloatSamples(2)[1]) << what;
+        }
+    }
+}
+
+TEST_F(Save, Version550KeepsItsLoggerDataBehindTheSamples)
+{
+    const RunFileContent content = SampleRunFile(550);
+    const std::string path = WriteRunFile(m_folder, "Logger.drk", content);
+    auto model = m_engines.NewModel();
+    int result = -1;
+    ASSERT_EQ(1, OpenFull(*model, path, &result)) << result;
+    ASSERT_TRUE(model->SaveAnalysis(&result, -1));
+    const std::vector<uint8_t> bytes = FileBytes(path);
+    // Records below 64 KB, channel 0 and channel 1 each in their own 64 KB region, then the data.
+    ASSERT_EQ(3u * DRK_V550_ALIGNMENT + content.loggerData.size(), bytes.size());
+    EXPECT_TRUE(std::equal(content.loggerData.begin(), content.loggerData.end(), bytes.end() - content.loggerData.size()));
+    uint32_t dataOffset = 0;
+    std::memcpy(&dataOffset, bytes.data() + sizeof(DRK_HEADER), sizeof(dataOffset));
+    EXPECT_EQ(3u * DRK_V550_ALIGNMENT, dataOffset);
+    uint16_t secondChannelFirst = 0;
+    std::memcpy(&secondChannelFirst, bytes.data() + 2 * DRK_V550_ALIGNMENT, sizeof(secondChannelFirst));
+    EXPECT_EQ(content.channels[1].rawSamples[0], secondChannelFirst);
+}
+
+TEST_F(Save, LengthsOfTheSavedLayouts)
+{
+    // Version 451 with its own version: 510 + 668 x channels + 134 x laps + raw bytes.
+    const std::string path451 = WriteRunFile(m_folder, "Old.drk", SampleRunFile(451));
+    auto model = m_engines.NewModel();
+    int result = -1;
+    ASSERT_EQ(1, OpenFull(*model, path451, &result));
+    ASSERT_TRUE(model->SaveAnalysis(&result, -1));
+    EXPECT_EQ(size_t{510 + 668 * 3 + 134 * 3 + 2 * (30 + 60)}, FileBytes(path451).size());
+
+    // The upgrade to version 600 records the version the file came from (450 after the first step).
+    ASSERT_TRUE(model->SaveAnalysis(&result, 400));
+    EXPECT_EQ(600, int{model->GetHeader().version});
+    EXPECT_EQ(450, int{model->GetFileInfo().previousVersion});
+    const size_t upgradedSize = FileBytes(path451).size();
+    EXPECT_EQ(upgradedSize, size_t{model->GetHeader().fileLength});
+    EXPECT_EQ(upgradedSize, size_t{model->ComputeFileLength()});
+
+    auto upgraded = m_engines.NewModel();
+    ASSERT_EQ(1, OpenFull(*upgraded, path451, &result)) << result;
+    EXPECT_EQ(600, int{upgraded->GetHeader().version});
+    EXPECT_EQ(upgradedSize, StoredLength(FileBytes(path451)));
+    const uint16_t* raw = upgraded->GetRawSamples(1);
+    ASSERT_NE(nullptr, raw);
+    EXPECT_EQ(2000 + 59 * 13, int{raw[59]});
+}
+
+TEST_F(Save, Version500WriterPutsTheLoggerDataOnTheNext64KBoundary)
+{
+    // 66 channels and 3 laps: the records end at 2048 + 66 x 1024 + 3 x 256 = 70400.
+    RunFileContent content = SampleRunFile(550);
+    content.channels.resize(2);
+    for (int c = 2; c < 66; ++c) {
+        RunFileChannel extra = content.channels[1];
+        extra.name = "Ch" + std::to_string(c);
+        content.channels.push_back(extra);
+    }
+    const std::string path = WriteRunFile(m_folder, "Logger500.drk", content);
+    LoadedModel model;
+    ASSERT_TRUE(model.LoadRecords(path));
+    model.GetHeader().version = DRK_VERSION_500;
+    int result = -1;
+    ASSERT_TRUE(model.WriteRunFileV500(path.c_str(), &result));
+    const std::vector<uint8_t> bytes = FileBytes(path);
+    ASSERT_EQ(131072u + content.loggerData.size(), bytes.size());
+    EXPECT_TRUE(std::equal(content.loggerData.begin(), content.loggerData.end(), bytes.begin() + 131072));
+    EXPECT_EQ(131072u, +model.GetFileInfo().dataOffset);
+    DRK_FILE_INFO stored{};
+    std::memcpy(&stored, bytes.data() + sizeof(DRK_HEADER), sizeof(stored));
+    EXPECT_EQ(131072u, +stored.dataOffset);
+    EXPECT_TRUE(std::all_of(bytes.begin() + 70400, bytes.begin() + 131072, [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(Save, HeaderOnlyModelRewritesItsFixedBlocksAndKeepsTheRest)
+{
+    struct Case
+    {
+        int version;
+        size_t fixedSize;
+    };
+    for (const Case c : {Case{451, DRK_FIXED_SIZE_V400}, Case{550, DRK_FIXED_SIZE_V500}, Case{600, DRK_FIXED_SIZE_V600}}) {
+        const std::string what = "version " + std::to_string(c.version);
+        const std::string path = WriteRunFile(m_folder, "Header" + std::to_string(c.version) + ".drk", SampleRunFile(c.version));
+        const std::vector<uint8_t> before = FileBytes(path);
+        auto model = m_engines.NewModel();
+        int result = -1;
+        ASSERT_EQ(1, model->OpenRunFile(path.c_str(), 0, 0, 0, &result, 4, 0, 0)) << what;
+        SetDriver(*model, "Renamed");
+        ASSERT_TRUE(model->SaveAnalysis(&result, -1)) << what;
+        const std::vector<uint8_t> after = FileBytes(path);
+        ASSERT_EQ(before.size(), after.size()) << what;
+        EXPECT_TRUE(std::equal(before.begin() + c.fixedSize, before.end(), after.begin() + c.fixedSize)) << what;
+        EXPECT_NE(before, after) << what;
+        EXPECT_FALSE(m_folder.Exists(SAVE_COPY)) << what;
+
+        auto reopened = m_engines.NewModel();
+        ASSERT_EQ(1, OpenFull(*reopened, path, &result)) << what << " code " << result;
+        EXPECT_STREQ("Renamed", reopened->GetDescription().driver) << what;
+    }
+}
+
+TEST_F(Save, ReadOnlyFileIsNotReplaced)
+{
+    const std::string path = WriteRunFile(m_folder, "Locked.drk", SampleRunFile(600));
+    auto model = m_engines.NewModel();
+    int result = -1;
+    ASSERT_EQ(1, OpenFull(*model, path, &result));
+    const std::vector<uint8_t> before = FileBytes(path);
+    ASSERT_EQ(0, chmod(path.c_str(), 0444));
+    SetDriver(*model, "Nobody");
+    EXPECT_FALSE(model->SaveAnalysis(&result, -1));
+    EXPECT_EQ(DRK_ERROR_WRITING, result);
+    EXPECT_EQ(before, FileBytes(path));
+    EXPECT_TRUE(m_folder.Exists(SAVE_COPY));
+    chmod(path.c_str(), 0644);
+}
+
+// Writes fail once a file would grow past the limit, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+TEST_F(Save, WriteFailingPartWayLeavesTheOldFileWhole)
+{
+    const std::string path = WriteRunFile(m_folder, "Full.drk", SampleRunFile(451));
+    auto model = m_engines.NewModel();
+    int result = -1;
+    ASSERT_EQ(1, OpenFull(*model, path, &result));
+    const std::vector<uint8_t> before = FileBytes(path);
+    BOOL saved = TRUE;
+    {
+        // The copy of the old file still fits; the larger upgraded file does not.
+        FileSizeLimit limit(before.size());
+        saved = model->SaveAnalysis(&result, 600);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(DRK_ERROR_WRITING, result);
+    EXPECT_EQ(before, FileBytes(path));
+    EXPECT_EQ(before, FileBytes(m_folder / SAVE_COPY));
+    EXPECT_EQ(std::vector<std::string>{}, LeftOverFiles(m_folder, {"Full.drk", "Full.bak", SAVE_COPY}));
+
+    // Once there is room the same model saves, and the copy goes.
+    ASSERT_TRUE(model->SaveAnalysis(&result, -1)) << result;
+    EXPECT_FALSE(m_folder.Exists(SAVE_COPY));
+    auto reopened = m_engines.NewModel();
+    ASSERT_EQ(1, OpenFull(*reopened, path, &result)) << result;
+    EXPECT_EQ(600, int{reopened->GetHeader().version});
+}
+
+TEST_F(Save, PerRunExportWritesOneFileOfEachRun)
+{
+    const RunFileContent content = SampleRunFile(600);
+    const std::string path = WriteRunFile(m_folder, "Runs.drk", content);
+    auto model = m_engines.NewModel();
+    int result = -1;
+    ASSERT_EQ(1, OpenFull(*model, path, &result));
+    const DRK_HEADER header = model->GetHeader();
+    ASSERT_TRUE(model->WriteRunFileV600((m_folder / "Export").c_str(), &result));
+    EXPECT_EQ(0, std::memcmp(&header, &model->GetHeader(), sizeof(header))) << "the model's header is put back";
+
+    // The second run is the last lap: 500 ms from 2500 ms, 5 samples at 10 Hz and 10 at 20 Hz.
+    auto second = m_engines.NewModel();
+    ASSERT_EQ(1, OpenFull(*second, m_folder / "Export001", &result)) << result;
+    const std::vector<uint8_t> secondBytes = FileBytes(m_folder / "Export001");
+    EXPECT_EQ(secondBytes.size(), StoredLength(secondBytes));
+    EXPECT_EQ(1, second->GetRunRecordCount());
+    EXPECT_STREQ("Second pass", second->GetRunRecord(0)->runName);
+    ASSERT_EQ(1, second->GetLapRecordCount());
+    EXPECT_EQ(0u, +second->GetLapRecord(0)->start);
+    EXPECT_EQ(500u, +second->GetLapRecord(0)->duration);
+    ASSERT_EQ(5u, +second->GetMeasureRecord(0)->sampleCount);
+    ASSERT_EQ(10u, +second->GetMeasureRecord(1)->sampleCount);
+    const uint16_t* speed = second->GetRawSamples(0);
+    const uint16_t* rpm = second->GetRawSamples(1);
+    EXPECT_EQ(std::vector<uint16_t>(content.channels[0].rawSamples.begin() + 25, content.channels[0].rawSamples.end()),
+              std::vector<uint16_t>(speed, speed + 5));
+    EXPECT_EQ(std::vector<uint16_t>(content.channels[1].rawSamples.begin() + 50, content.channels[1].rawSamples.end()),
+              std::vector<uint16_t>(rpm, rpm + 10));
+    EXPECT_TRUE(m_folder.Exists("Export000"));
+}
+
+} // namespace
+} // namespace trov::test
