@@ -99,4 +99,5 @@ TEST(ToolTips, TheFrameworkAsksTheWindowAfterTheDelay)
     session.MouseMove(grid, CPoint(200, 45));
     EXPECT_FALSE(IsWindowVisible(tip));
     grid.DestroyWindow();
+    DestroyWindow(tip);  // the thread's tooltip lives on otherwise, as in the program
 }
