@@ -152,8 +152,14 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
             HWND top = target;
             while (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD)
                 top = GetParent(top);
-            if (top != s.active)
-                SetActiveWindow(top);
+            // Unless it answers WM_MOUSEACTIVATE with MA_NOACTIVATE (3) or MA_NOACTIVATEANDEAT (4),
+            // as drop lists and tips do.
+            if (top != s.active) {
+                LRESULT answer = SendMessage(top, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                             MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(base)));
+                if (answer != 3 && answer != 4)
+                    SetActiveWindow(top);
+            }
             if (!IsWindow(target))
                 return false;
         }

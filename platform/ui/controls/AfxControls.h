@@ -2,5 +2,13 @@
 // The built-in controls, their wrappers and records, image lists and icons.
 
 #include "platform/gdi/ImageList.h"
+#include "platform/ui/controls/CButton.h"
+#include "platform/ui/controls/CComboBox.h"
+#include "platform/ui/controls/CEdit.h"
+#include "platform/ui/controls/CHeaderCtrl.h"
+#include "platform/ui/controls/CListBox.h"
+#include "platform/ui/controls/CListCtrl.h"
 #include "platform/ui/controls/CScrollBar.h"
+#include "platform/ui/controls/CStatic.h"
+#include "platform/ui/controls/CTabCtrl.h"
 #include "platform/ui/controls/CToolTipCtrl.h"

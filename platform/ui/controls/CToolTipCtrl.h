@@ -26,6 +26,11 @@ private:
     void FillInToolInfo(TOOLINFO& ti, CWnd* wnd, UINT_PTR toolId) const;
 };
 
+namespace platform::ui {
+// The thread's tooltip of EnableToolTips, once a window has used it (tests read it).
+HWND FrameworkToolTip();
+}  // namespace platform::ui
+
 TROV_MSG_THUNK(ThunkNotifyExRange, BOOL(UINT, NMHDR*, LRESULT*), auto* n = static_cast<AFX_NOTIFY*>(m.extra);
                handled = (t->*F)(m.id, n->pNMHDR, n->pResult); return 0;)
 #define ON_NOTIFY_EX_RANGE(code, first, last, fn)                                                          \

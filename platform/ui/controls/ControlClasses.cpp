@@ -8,12 +8,28 @@ namespace platform::ui {
 
 void RegisterScrollBarClass();
 void RegisterToolTipClass();
+void RegisterHeaderClass();
+void RegisterListViewClass();
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterTabClass();
+void RegisterListBoxClasses();
+void RegisterComboBoxClass();
+void RegisterEditClass();
 
 void RegisterControlClasses()
 {
     gdi::SysColorChangedHook() = &BroadcastSysColorChange;
     RegisterScrollBarClass();
     RegisterToolTipClass();
+    RegisterHeaderClass();
+    RegisterListViewClass();
+    RegisterButtonClass();
+    RegisterStaticClass();
+    RegisterTabClass();
+    RegisterListBoxClasses();
+    RegisterComboBoxClass();
+    RegisterEditClass();
 }
 
 }  // namespace platform::ui

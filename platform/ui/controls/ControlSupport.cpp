@@ -1,5 +1,7 @@
 #include "platform/ui/controls/ControlSupport.h"
 
+#include <algorithm>
+
 #include "platform/ui/Input.h"
 #include "platform/ui/Timers.h"
 #include "platform/ui/internal/WindowHooks.h"
@@ -36,6 +38,12 @@ void WindowSink::Timer(UINT_PTR id, UINT ms)
         KillTimer(m_hwnd, id);
 }
 
+LRESULT CommandSink::Notify(const Notice& notice)
+{
+    SendCommand(m_hwnd, notice.code);
+    return 0;
+}
+
 void RegisterBuiltInClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor)
 {
     WNDCLASS wc{};
@@ -70,6 +78,16 @@ HBRUSH ControlColors(HWND control, HDC dc, UINT message, int defaultBrush)
                                                                  reinterpret_cast<LPARAM>(control)))
                           : nullptr;
     return brush ? brush : GetSysColorBrush(defaultBrush);
+}
+
+size_t CopyToBuffer(const std::string& text, LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+    text.copy(buffer, n);
+    buffer[n] = '\0';
+    return n;
 }
 
 HFONT ControlFont(HWND control)

@@ -4,6 +4,7 @@
 // plumbing of a class procedure (notify, command, colours, font, painting).
 
 #include <memory>
+#include <string>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Painting.h"
@@ -64,6 +65,13 @@ protected:
     HWND m_hwnd;
 };
 
+// A sink whose notices are WM_COMMAND notifications to the parent.
+class CommandSink : public WindowSink {
+public:
+    using WindowSink::WindowSink;
+    LRESULT Notify(const Notice& notice) override;
+};
+
 // Registers a built-in class (no class brush: controls erase in their painters).
 void RegisterBuiltInClass(const char* name, WNDPROC proc, UINT style = CS_DBLCLKS, LPCSTR cursor = nullptr);
 
@@ -74,6 +82,10 @@ void SendCommand(HWND control, UINT code);
 // Asks the parent for the brush and colours of a WM_CTLCOLOR* message; the default brush when
 // it gives none.
 HBRUSH ControlColors(HWND control, HDC dc, UINT message, int defaultBrush);
+
+// Copies text into a caller's buffer of size bytes, cut to fit and ended with a zero; the bytes
+// copied (0 when there is no room).
+size_t CopyToBuffer(const std::string& text, LPSTR buffer, int size);
 
 HFONT ControlFont(HWND control);
 // The font's text metrics, measured on a scratch DC.

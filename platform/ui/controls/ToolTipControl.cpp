@@ -96,6 +96,8 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCHITTEST:
         return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+        return 3;  // MA_NOACTIVATE
     case WM_TIMER:
         if (wParam == ToolTipModel::kShowTimer)
             if (const ToolTipModel::Tool* tool = model.TimerFired(sink))
@@ -130,9 +132,7 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (auto* ti = reinterpret_cast<TOOLINFO*>(lParam); ti && ti->lpszText)
             if (const ToolTipModel::Tool* tool = model.Find(ti->hwnd, ti->uId)) {
                 // The caller's buffer is documented as 80 bytes.
-                size_t n = std::min<size_t>(tool->text.size(), 79);
-                std::memcpy(ti->lpszText, tool->text.data(), n);
-                ti->lpszText[n] = '\0';
+                CopyToBuffer(tool->text, ti->lpszText, 80);
             }
         return 0;
     case TTM_GETTOOLCOUNT:

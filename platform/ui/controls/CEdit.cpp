@@ -1,0 +1,3 @@
+#include "platform/ui/controls/CEdit.h"
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
