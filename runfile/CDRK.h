@@ -289,6 +289,8 @@ public:
     uint32_t ComputeFileLength();
     CString GetMeasureFormat(int channel);
     CString GetMeasureUnitText(int channel);
+    // The unit field need not end in a NUL, so it is copied before it reaches the converter.
+    static CString UnitTextOfRecord(const CConversioneSensori& converter, const DRK_MEASURE& record);
     void SetProcessingOn(BYTE on) { m_processingOn = on; }
     void ShowSpeedChannel();
 

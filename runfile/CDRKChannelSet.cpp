@@ -320,10 +320,14 @@ CString CDRK::GetMeasureUnitText(int channel)
 {
     if (!m_opened || channel < 0 || channel >= GetMeasureCount() || m_converter == nullptr)
         return CString();
-    const DRK_MEASURE& record = m_measureRecords[channel];
+    return UnitTextOfRecord(*m_converter, m_measureRecords[channel]);
+}
+
+CString CDRK::UnitTextOfRecord(const CConversioneSensori& converter, const DRK_MEASURE& record)
+{
     char unit[sizeof(record.unit) + 1] = {};
     std::memcpy(unit, record.unit, sizeof(record.unit));
-    return m_converter->GetUnitText(unit, static_cast<SHORT>(record.sensorCode));
+    return converter.GetUnitText(unit, static_cast<SHORT>(record.sensorCode));
 }
 
 void CDRK::AddPredefinedMathChannel(int type, int compute)

@@ -163,8 +163,7 @@ CString* CDRKMisura::GetUnitText(CString* out) const
 {
     const CConversioneSensori* converter = m_owner->GetConverter();
     if (converter != nullptr && m_record != nullptr)
-        *out = converter->GetUnitText(reinterpret_cast<const char*>(m_record->unit),
-                                      static_cast<SHORT>(m_record->sensorCode));
+        *out = CDRK::UnitTextOfRecord(*converter, *m_record);
     else
         out->Empty();
     return out;

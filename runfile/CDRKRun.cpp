@@ -144,6 +144,12 @@ void CDRKRun::RebuildSegmentChannels()
 
 int CDRKRun::FindMeasure(const CString& name) const { return m_owner->FindMeasure(name); }
 
+CString* CDRKRun::GetMeasureUnitText(CString* out, int index) const
+{
+    *out = m_owner->GetMeasureUnitText(index);
+    return out;
+}
+
 const char* CDRKRun::GetDescriptionText() const { return m_owner->GetDescription().testName; }
 
 bool CDRKRun::HasEtPrediction() const

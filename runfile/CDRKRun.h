@@ -66,6 +66,7 @@ public:
     void MoveCursorForward(uint32_t ms, int n);
     void MoveCursorBack(uint32_t ms, int n);
     void RebuildSegmentChannels();
+    CString* GetMeasureUnitText(CString* out, int index) const;
 
     // Index of the first channel whose stored name is exactly name; -1 when none.
     int FindMeasure(const CString& name) const;

@@ -5,6 +5,10 @@
 #include "app/CVelloranApp.h"
 #include "app/UnitSystem.h"
 #include "runfile/CDRK.h"
+#include "runfile/CDRKMisura.h"
+#include "runfile/CDRKMisure.h"
+#include "runfile/CDRKRun.h"
+#include "runfile/CDRKRuns.h"
 #include "tests/runfile/ChannelModel.h"
 #include "tests/runfile/RunFileEngines.h"
 #include "tests/runfile/RunFileFixture.h"
@@ -101,6 +105,11 @@ TEST_F(GpsChannels, MergedChannelsAreSavedBetweenTheLoggedAndTheMathChannels)
         // The converter reads the stored counts back: 10 m/s is 36 km/h.
         EXPECT_NEAR(36.0f, model->GetFloatSamples(2)[10], 0.05f) << what;
         EXPECT_EQ("km/h", std::string(model->GetMeasureUnitText(2))) << what;
+        // The channel objects and the runs answer with the file's own unit text.
+        CString unit;
+        EXPECT_EQ("km/h", std::string(*model->GetMeasures()->GetAt(2)->GetUnitText(&unit))) << what;
+        ASSERT_GT(model->GetRuns()->GetCount(), 0) << what;
+        EXPECT_EQ("km/h", std::string(*model->GetRuns()->GetAt(0)->GetMeasureUnitText(&unit, 2))) << what;
         EXPECT_EQ("%.1f", std::string(model->GetMeasureFormat(2))) << what;
         EXPECT_EQ(4026.0f, model->GetFloatSamples(9)[1]) << what << ": the math channel follows RPM";
         EXPECT_TRUE(model->HasDistanceTable()) << what;
