@@ -4,6 +4,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/ui/controls/CButton.h"
 #include "platform/ui/controls/CComboBox.h"
+#include "platform/ui/controls/CDateTimeCtrl.h"
 #include "platform/ui/controls/CEdit.h"
 #include "platform/ui/controls/CHeaderCtrl.h"
 #include "platform/ui/controls/CListBox.h"
