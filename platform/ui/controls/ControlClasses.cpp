@@ -16,6 +16,7 @@ void RegisterTabClass();
 void RegisterListBoxClasses();
 void RegisterComboBoxClass();
 void RegisterEditClass();
+void RegisterTreeViewClass();
 
 void RegisterControlClasses()
 {
@@ -30,6 +31,7 @@ void RegisterControlClasses()
     RegisterListBoxClasses();
     RegisterComboBoxClass();
     RegisterEditClass();
+    RegisterTreeViewClass();
 }
 
 }  // namespace platform::ui
