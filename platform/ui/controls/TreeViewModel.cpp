@@ -183,7 +183,7 @@ bool TreeViewModel::Select(int id, UINT cause, ControlSink& sink)
         return true;
     Notice n{TVN_SELCHANGING, id, m_selected};
     n.key = cause;
-    if (sink.Notify(n))
+    if (sink.Notify(n) || (id != 0 && !At(id)))  // refused, or deleted by the parent while asked
         return false;
     m_selected = id;
     n.code = TVN_SELCHANGED;
