@@ -13,3 +13,4 @@
 #include "platform/ui/controls/CStatic.h"
 #include "platform/ui/controls/CTabCtrl.h"
 #include "platform/ui/controls/CToolTipCtrl.h"
+#include "platform/ui/controls/CTreeCtrl.h"

@@ -17,6 +17,7 @@ void RegisterListBoxClasses();
 void RegisterComboBoxClass();
 void RegisterEditClass();
 void RegisterDateTimeClass();
+void RegisterTreeViewClass();
 
 void RegisterControlClasses()
 {
@@ -32,6 +33,7 @@ void RegisterControlClasses()
     RegisterComboBoxClass();
     RegisterEditClass();
     RegisterDateTimeClass();
+    RegisterTreeViewClass();
 }
 
 }  // namespace platform::ui

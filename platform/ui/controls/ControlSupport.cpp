@@ -155,4 +155,19 @@ void BroadcastSysColorChange()
         SendSysColorChange(top);
 }
 
+int ScrollTarget(UINT code, int pos, int line, int page, int track, int max)
+{
+    switch (code) {
+    case SB_LINEUP: return pos - line;
+    case SB_LINEDOWN: return pos + line;
+    case SB_PAGEUP: return pos - page;
+    case SB_PAGEDOWN: return pos + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return track;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return max;
+    default: return pos;
+    }
+}
+
 }  // namespace platform::ui

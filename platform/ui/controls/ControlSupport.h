@@ -111,4 +111,8 @@ void PaintControl(HWND hwnd, Paint&& paint)
 // Sends WM_SYSCOLORCHANGE to every window, parents first.
 void BroadcastSysColorChange();
 
+// Where a WM_VSCROLL/WM_HSCROLL code moves a scroll position: lines and pages from pos, the thumb
+// to track, SB_TOP/SB_BOTTOM to 0/max; the model clamps the result.
+int ScrollTarget(UINT code, int pos, int line, int page, int track, int max);
+
 }  // namespace platform::ui

@@ -291,16 +291,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Layout(hwnd, *s);
         return 0;
     case WM_VSCROLL: {
-        int top = m.TopIndex(), page = std::max(1, m.VisibleCount());
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: top -= 1; break;
-        case SB_LINEDOWN: top += 1; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
-        default: break;
-        }
+        int page = std::max(1, m.VisibleCount());
+        int top = ScrollTarget(LOWORD(wParam), m.TopIndex(), 1, page, HIWORD(wParam), m.Count());
         if (m.SetTopIndex(top)) {
             InvalidateRect(hwnd, nullptr, TRUE);
             Layout(hwnd, *s);

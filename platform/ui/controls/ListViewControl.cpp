@@ -156,21 +156,6 @@ void ScrollTo(HWND hwnd, ListViewState& s, int top, int x)
     UpdateScrollBars(hwnd, s);
 }
 
-int ScrollTarget(UINT code, int pos, int line, int page, int track, int max)
-{
-    switch (code) {
-    case SB_LINEUP: return pos - line;
-    case SB_LINEDOWN: return pos + line;
-    case SB_PAGEUP: return pos - page;
-    case SB_PAGEDOWN: return pos + page;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: return track;
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return max;
-    default: return pos;
-    }
-}
-
 COLORREF Or(COLORREF c, COLORREF fallback) { return c == CLR_DEFAULT ? fallback : c; }
 
 LRESULT CustomDraw(HWND hwnd, NMLVCUSTOMDRAW& cd, DWORD stage)
