@@ -296,7 +296,8 @@ BOOL CDRK::MergeLapWithNext(int lap, int* result)
     merged.included = 1;
     merged.value8 = Smaller(merged.value8, next.value8);
     merged.value12 = Larger(merged.value12, next.value12);
-    for (size_t v = 0; v < std::size(merged.values18); ++v)
+    // sizeof, not std::size: the packed record's array may sit unaligned, so no reference may bind to it.
+    for (size_t v = 0; v < sizeof(merged.values18) / sizeof(float); ++v)
         merged.values18[v] = Larger(merged.values18[v], next.values18[v]);
     merged.sampleTally += next.sampleTally;
     merged.kind = KIND_MERGED;

@@ -144,7 +144,10 @@ std::vector<DRK_LAP> MakeLaps(const RunFileContent& content)
         l.runId = lap.runId;
         l.included = lap.included;
         l.time2 = lap.time2 != 0 ? lap.time2 : lap.duration;
-        std::copy_n(lap.splits.begin(), std::min<size_t>(lap.splits.size(), std::size(l.splits)), l.splits);
+        // The split slots sit unaligned in the packed record: copy bytes, never bind a reference to them.
+        size_t splitCount = std::min<size_t>(lap.splits.size(), sizeof(l.splits) / sizeof(uint32_t));
+        if (splitCount > 0)
+            std::memcpy(l.splits, lap.splits.data(), splitCount * sizeof(uint32_t));
         laps.push_back(l);
         start += lap.duration;
     }
