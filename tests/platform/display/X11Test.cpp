@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -227,14 +228,32 @@ void SendClick(::Display* x, Window window, POINT at)
 
 }  // namespace
 
-TEST(X11Display, AWindowShowsWhatItPainted)
-{
+// A private Xvfb server with the layer's display on it; windows left by a test go with the registry.
+class X11Screen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        display = platform::x11::X11Display::Open(server.Name());
+        if (!display)
+            GTEST_SKIP() << "no X server could be started";
+        platform::ui::ResetWindowRegistry();
+        platform::ui::SetDisplay(display.get());
+    }
+
+    void TearDown() override
+    {
+        if (!display)
+            return;
+        platform::ui::SetDisplay(nullptr);
+        platform::ui::ResetWindowRegistry();
+    }
+
     XServer server;
-    auto display = platform::x11::X11Display::Open(server.Name());
-    if (!display)
-        GTEST_SKIP() << "no X server could be started";
-    platform::ui::ResetWindowRegistry();
-    platform::ui::SetDisplay(display.get());
+    std::unique_ptr<platform::x11::X11Display> display;
+};
+
+TEST_F(X11Screen, AWindowShowsWhatItPainted)
+{
     {
         KnownPicture wnd;
         ASSERT_TRUE(wnd.CreateEx(0, "AfxWnd", "known", WS_POPUP | WS_VISIBLE, 20, 30, 100, 60, nullptr, nullptr));
@@ -254,18 +273,10 @@ TEST(X11Display, AWindowShowsWhatItPainted)
         wnd.DestroyWindow();
         EXPECT_EQ(display->XWindowOf(wnd.m_hWnd), 0u);
     }
-    platform::ui::SetDisplay(nullptr);
-    platform::ui::ResetWindowRegistry();
 }
 
-TEST(X11Display, AFrameWithItsToolbarAndViewShowsForReal)
+TEST_F(X11Screen, AFrameWithItsToolbarAndViewShowsForReal)
 {
-    XServer server;
-    auto display = platform::x11::X11Display::Open(server.Name());
-    if (!display)
-        GTEST_SKIP() << "no X server could be started";
-    platform::ui::ResetWindowRegistry();
-    platform::ui::SetDisplay(display.get());
     {
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(GreenView);
@@ -306,18 +317,10 @@ TEST(X11Display, AFrameWithItsToolbarAndViewShowsForReal)
         EXPECT_EQ(frame->activations, (std::vector<BOOL>{TRUE, FALSE}));
         frame->DestroyWindow();
     }
-    platform::ui::SetDisplay(nullptr);
-    platform::ui::ResetWindowRegistry();
 }
 
-TEST(X11Display, ADialogWithAListAndTabsShowsForRealAndTakesAClick)
+TEST_F(X11Screen, ADialogWithAListAndTabsShowsForRealAndTakesAClick)
 {
-    XServer server;
-    auto display = platform::x11::X11Display::Open(server.Name());
-    if (!display)
-        GTEST_SKIP() << "no X server could be started";
-    platform::ui::ResetWindowRegistry();
-    platform::ui::SetDisplay(display.get());
     {
         std::vector<WORD> dialogTemplate = ListAndTabsTemplate();
         ListAndTabsDialog dialog;
@@ -373,6 +376,4 @@ TEST(X11Display, ADialogWithAListAndTabsShowsForRealAndTakesAClick)
         EXPECT_EQ(dialog.m_tabChanges, 1);
         dialog.DestroyWindow();
     }
-    platform::ui::SetDisplay(nullptr);
-    platform::ui::ResetWindowRegistry();
 }
