@@ -84,8 +84,8 @@ TEST(EditModel, LinesAndPastingIntoOneLine)
     scrolled.SetStyle(ES_AUTOHSCROLL);
     scrolled.SetText(std::string(40, 'w'));
     scrolled.SetSel(40, 40);
-    auto measure = [](const std::string& s) { return static_cast<int>(s.size()) * 7; };
-    EXPECT_TRUE(scrolled.ScrollToCaret(100, measure));
+    scrolled.SetView(100, 1, [](const std::string& s) { return static_cast<int>(s.size()) * 7; });
+    EXPECT_TRUE(scrolled.ScrollToCaret());
     EXPECT_GT(scrolled.ScrollX(), 180);
 }
 
