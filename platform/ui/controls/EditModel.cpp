@@ -92,6 +92,17 @@ bool EditModel::ReplaceSel(const std::string& input, ControlSink& sink)
             text.pop_back();
         refused = true;
     }
+    if (!Multiline() && !(m_style & ES_AUTOHSCROLL) && m_width > 0) {
+        // A field that does not scroll takes only what fits in it.
+        std::string before = m_text.substr(0, static_cast<size_t>(SelStart()));
+        std::string after = m_text.substr(static_cast<size_t>(SelEnd()));
+        while (!text.empty() && Width(before + text + after) > m_width) {
+            while (IsContinuation(text.back()))
+                text.pop_back();
+            text.pop_back();  // the whole last character
+            refused = true;
+        }
+    }
     if (refused) {
         Notice n;
         n.code = EN_MAXTEXT;
