@@ -82,7 +82,8 @@ void SyncScrollBar(HWND hwnd, EditState& s)
     const EditModel& m = s.model;
     if (!m.Multiline() || !(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_VSCROLL))
         return;
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, m.LineCount() - 1,
+    // The bar stays (disabled while all lines show), so the text area keeps its width.
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, m.LineCount() - 1,
                     static_cast<UINT>(m.VisibleLines()), m.FirstVisibleLine(), 0};
     if (info.nMax == s.shownBar.nMax && info.nPage == s.shownBar.nPage && info.nPos == s.shownBar.nPos)
         return;
@@ -213,8 +214,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             m.ButtonDown(x, line, GetKeyState(VK_SHIFT) < 0, sink);
             return input(0);
         }
-        m.MouseMove(x, line, sink);
-        return after(0);
+        // Only a drag scrolls: the pointer passing by leaves a scrolled view where it is.
+        return m.MouseMove(x, line, sink) ? after(0) : 0;
     }
     case WM_LBUTTONUP:
         m.ButtonUp(sink);

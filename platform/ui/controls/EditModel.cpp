@@ -400,15 +400,16 @@ void EditModel::ButtonDown(int x, int line, bool shift, ControlSink& sink)
     sink.Invalidate(nullptr);
 }
 
-void EditModel::MouseMove(int x, int line, ControlSink& sink)
+bool EditModel::MouseMove(int x, int line, ControlSink& sink)
 {
     if (!m_tracking)
-        return;
+        return false;
     int to = PositionAt(line, x);
-    if (to != m_caret) {
-        MoveCaret(to, true);
-        sink.Invalidate(nullptr);
-    }
+    if (to == m_caret)
+        return false;
+    MoveCaret(to, true);
+    sink.Invalidate(nullptr);
+    return true;
 }
 
 void EditModel::ButtonUp(ControlSink& sink)

@@ -51,7 +51,7 @@ public:
     // Mouse, with x in text coordinates (before scrolling) and the line of the text (not of the
     // view): places the caret, extends with shift or while dragging.
     void ButtonDown(int x, int line, bool shift, ControlSink& sink);
-    void MouseMove(int x, int line, ControlSink& sink);
+    bool MouseMove(int x, int line, ControlSink& sink);  // true when a drag moved the caret
     void ButtonUp(ControlSink& sink);
 
     // Lines as shown: a multi-line edit breaks at line breaks and, when it wraps, at the last
