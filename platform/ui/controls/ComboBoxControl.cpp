@@ -364,7 +364,8 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        SetFocus(hwnd);
+        if (!s->edit || GetFocus() != s->edit)
+            SetFocus(hwnd);
         if (s->model.Dropped())
             Close(hwnd, *s, false);
         else
@@ -372,7 +373,10 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFOCUS:
         if (s->edit) {
-            SetFocus(s->edit);  // whose focus notices are the combo's
+            // The edit field takes the focus, its notices are the combo's, and its text is
+            // selected to be typed over.
+            SetFocus(s->edit);
+            SendMessage(s->edit, EM_SETSEL, 0, -1);
             return 0;
         }
         [[fallthrough]];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/TestSession.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/controls/CComboBox.h"
 #include "platform/ui/controls/ComboBoxModel.h"
 #include "tests/platform/ui/controls/RecordingSink.h"
@@ -79,14 +80,14 @@ struct ComboFixture {
     CComboBox combo;
     CWnd other;
     HWND edit = nullptr;
-    explicit ComboFixture(DWORD extraStyle = CBS_AUTOHSCROLL)
+    explicit ComboFixture(DWORD extraStyle = CBS_AUTOHSCROLL | WS_TABSTOP)
     {
         g_comboLog.clear();
         form.CreateEx(0, AfxRegisterWndClass(0), "f", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
         combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | extraStyle, CRect(10, 10, 160, 200), &form, 4);
         for (const char* t : {"Quarter", "Eighth", "Sixteenth"})
             combo.AddString(t);
-        other.Create(WC_EDIT, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 100, 100, 120), &form, 5);
+        other.Create(WC_EDIT, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 100, 100, 120), &form, 5);
         edit = ::GetDlgItem(combo, 1001);
     }
     ~ComboFixture() { form.DestroyWindow(); }
@@ -188,6 +189,16 @@ TEST(ComboBox, DropDownKeysAndTextMessages)
     char buffer[8];
     ::GetWindowText(f.edit, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "Half");
+    // The combo draws its frame and button; the field's text is the edit's to paint.
+    auto& comboPaint = f.session.RecordPaints(f.combo);
+    auto& editPaint = f.session.RecordPaints(f.edit);
+    ::RedrawWindow(f.combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    f.session.Pump();
+    EXPECT_FALSE(comboPaint.Ops().empty());
+    EXPECT_TRUE(comboPaint.Named("DrawText").empty());
+    auto texts = editPaint.Named("TextOut");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].text, "Half");
     f.combo.ResetContent();
     EXPECT_EQ(f.Text(), "");
 }
@@ -199,4 +210,26 @@ TEST(ComboBox, WithoutAutoHScrollTheFieldTakesOnlyWhatFits)
     f.session.Type(std::string(60, 'W'));
     EXPECT_LT(f.Text().size(), 60u);
     EXPECT_FALSE(f.Text().empty());
+}
+
+TEST(ComboBox, DropDownTakesTheFocusIntoItsFieldAndKeepsItsPlaceInTheTabOrder)
+{
+    ComboFixture f;
+    f.combo.SetWindowText("Quarter");
+    ::SetFocus(f.other);
+    g_comboLog.clear();
+    ::SetFocus(f.combo);
+    EXPECT_EQ(::GetFocus(), f.edit);
+    EXPECT_EQ(f.combo.GetEditSel(), MAKELONG(0, 7));  // ready to be typed over
+    EXPECT_EQ(GetNextDlgTabItem(f.form, f.edit, FALSE), f.other.m_hWnd);
+    EXPECT_EQ(GetNextDlgTabItem(f.form, f.other, FALSE), f.combo.m_hWnd);
+
+    // The drop button opens the list and leaves the focus where it is.
+    CRect client;
+    f.combo.GetClientRect(&client);
+    f.session.Click(f.combo, CPoint(client.right - 4, client.Height() / 2));
+    EXPECT_TRUE(f.combo.GetDroppedState());
+    EXPECT_EQ(::GetFocus(), f.edit);
+    EXPECT_EQ(g_comboLog, (std::vector<std::string>{"setfocus Quarter", "dropdown Quarter"}));
+    f.combo.ShowDropDown(FALSE);
 }
