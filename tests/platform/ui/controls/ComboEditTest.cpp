@@ -231,5 +231,15 @@ TEST(ComboBox, DropDownTakesTheFocusIntoItsFieldAndKeepsItsPlaceInTheTabOrder)
     EXPECT_TRUE(f.combo.GetDroppedState());
     EXPECT_EQ(::GetFocus(), f.edit);
     EXPECT_EQ(g_comboLog, (std::vector<std::string>{"setfocus Quarter", "dropdown Quarter"}));
-    f.combo.ShowDropDown(FALSE);
+    // A click on an item chooses it into the field.
+    HWND list = ::GetCapture();
+    ASSERT_NE(list, nullptr);
+    CPoint third(10, f.combo.GetItemHeight(0) * 2 + 2);
+    f.session.MouseMove(list, third);
+    f.session.MouseDown(list, third);
+    f.session.MouseUp(list, third);
+    EXPECT_FALSE(f.combo.GetDroppedState());
+    EXPECT_EQ(f.Text(), "Sixteenth");
+    EXPECT_EQ(f.combo.GetCurSel(), 2);
+    EXPECT_EQ(::GetFocus(), f.edit);
 }
