@@ -58,7 +58,8 @@ public:
     DWORD GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
     BOOL SetEditSel(int start, int end)
     {
-        return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end))));
+        LPARAM ends = MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end));
+        return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, ends));
     }
 
     virtual void DrawItem(LPDRAWITEMSTRUCT) { NotOverridden(); }

@@ -98,16 +98,18 @@ private:
     ComboState& m_state;
 };
 
-// The item an edited text stands for: the one it names, else the first it begins.
-int MatchingItem(const ComboState& s)
+// The item the edit field's text stands for: the one it names, else (unless exact) the first it
+// begins.
+int MatchingItem(const ComboState& s, bool exact = false)
 {
     char text[512];
     if (GetWindowText(s.edit, text, sizeof text) == 0)
         return -1;
-    int index = static_cast<int>(SendMessage(s.list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
-    if (index < 0)
-        index = static_cast<int>(SendMessage(s.list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
-    return index;
+    auto find = [&](UINT message) {
+        return static_cast<int>(SendMessage(s.list, message, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
+    };
+    int index = find(LB_FINDSTRINGEXACT);
+    return index >= 0 || exact ? index : find(LB_FINDSTRING);
 }
 
 void Open(HWND hwnd, ComboState& s)
@@ -340,7 +342,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return DefWindowProc(hwnd, message, wParam, lParam);
         // The item the text names becomes the selection; any other text selects none.
         SetWindowText(s->edit, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
-        s->model.SetCurSel(static_cast<int>(SendMessage(s->list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam ? lParam : reinterpret_cast<LPARAM>(""))));
+        s->model.SetCurSel(MatchingItem(*s, true));
         return TRUE;
     case WM_GETTEXT: {
         if (s->edit)
@@ -478,7 +480,8 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (!s->edit)
             return CB_ERR;
         // The ends come as 16-bit words; -1 selects to the end, or (start) nothing.
-        SendMessage(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))), static_cast<short>(HIWORD(lParam)));
+        SendMessage(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+                    static_cast<short>(HIWORD(lParam)));
         return TRUE;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);

@@ -448,7 +448,8 @@ bool EditModel::ScrollToCaret()
     return moved || m_scrollX != old;
 }
 
-void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool caretOn, bool enabled, int lineHeight)
+void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool caretOn, bool enabled,
+               int lineHeight)
 {
     SetBkMode(dc, TRANSPARENT);
     const std::string& text = model.Text();

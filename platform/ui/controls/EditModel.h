@@ -106,7 +106,8 @@ private:
 
 // Paints the lines in view with the selection (when focused, or always with ES_NOHIDESEL) and,
 // when caretOn, the caret.
-void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool caretOn, bool enabled, int lineHeight);
+void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool caretOn, bool enabled,
+               int lineHeight);
 // The clipboard's text, kept in the process (the display may share it with the desktop).
 std::string& ClipboardText();
 

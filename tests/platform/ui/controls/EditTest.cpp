@@ -86,7 +86,8 @@ TEST(EditModel, LinesBreakAtLineBreaksAndWrapAtBlanks)
         std::vector<int> lengths;
     };
     const Case cases[] = {
-        {"words wrap after the last blank that fits", ES_MULTILINE, "the quick brown fox jumps", {0, 10, 20}, {10, 10, 5}},
+        {"words wrap after the last blank that fits", ES_MULTILINE, "the quick brown fox jumps", {0, 10, 20},
+         {10, 10, 5}},
         {"blanks at the edge hang on their line", ES_MULTILINE, "abcdefghij   klm", {0, 13}, {13, 3}},
         {"a longer word breaks at the edge", ES_MULTILINE, "abcdefghijklmnop qrstu", {0, 10, 17}, {10, 7, 5}},
         {"line breaks, empty lines included", ES_MULTILINE, "a\r\n\r\nb\r\n", {0, 3, 5, 8}, {1, 0, 1, 0}},
