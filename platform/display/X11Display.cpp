@@ -130,7 +130,8 @@ std::pair<UINT, std::string> KeyOf(XKeyEvent& e, XIC input)
 void ReapFinishedUploads(::Display* display, Window window)
 {
     XSync(display, False);
-    cairo_surface_t* surface = cairo_xlib_surface_create(display, window, DefaultVisual(display, DefaultScreen(display)), 1, 1);
+    Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    cairo_surface_t* surface = cairo_xlib_surface_create(display, window, visual, 1, 1);
     cairo_surface_t* image = cairo_surface_create_similar_image(surface, CAIRO_FORMAT_RGB24, 16, 16);
     cairo_surface_destroy(image);
     cairo_surface_destroy(surface);
@@ -315,9 +316,15 @@ void X11Display::Present(HWND hwnd, const RECT& damage)
     XFlush(m_impl->display);
 }
 
-void X11Display::SetClipboardText(const std::string& text) { m_impl->clipboard->Copy(text, m_impl->lastEventTime); }
+void X11Display::SetClipboardText(const std::string& text)
+{
+    m_impl->clipboard->Copy(text, m_impl->lastEventTime);
+}
 
-std::string X11Display::GetClipboardText() { return m_impl->clipboard->Paste(m_impl->lastEventTime, kPasteTimeoutMs); }
+std::string X11Display::GetClipboardText()
+{
+    return m_impl->clipboard->Paste(m_impl->lastEventTime, kPasteTimeoutMs);
+}
 
 // The window manager or another client moved or sized a top-level: the window learns it as
 // WM_MOVE and WM_SIZE. A framed window's event is relative to its frame, so its root position is asked.

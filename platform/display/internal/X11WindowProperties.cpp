@@ -32,7 +32,8 @@ void AppendIcon(std::vector<unsigned long>& out, HICON icon)
             // Cairo premultiplies by alpha; the window manager expects plain ARGB.
             uint32_t p = row[x], a = p >> 24;
             auto plain = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
-            out.push_back((a << 24) | (plain((p >> 16) & 0xFF) << 16) | (plain((p >> 8) & 0xFF) << 8) | plain(p & 0xFF));
+            out.push_back((a << 24) | (plain((p >> 16) & 0xFF) << 16) | (plain((p >> 8) & 0xFF) << 8) |
+                          plain(p & 0xFF));
         }
     }
 }
@@ -91,7 +92,8 @@ void SetIcons(::Display* display, Window window, const NetAtoms& atoms, HICON bi
 void SetWindowType(::Display* display, Window window, const NetAtoms& atoms, bool dialog)
 {
     Atom type = dialog ? atoms.typeDialog : atoms.typeNormal;
-    XChangeProperty(display, window, atoms.type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    XChangeProperty(display, window, atoms.type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
 }
 
 void SetStates(::Display* display, Window window, const NetAtoms& atoms, const std::vector<Atom>& before,

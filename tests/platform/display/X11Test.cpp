@@ -21,6 +21,7 @@
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/controls/CEdit.h"
 #include "platform/ui/controls/CHeaderCtrl.h"
 #include "platform/ui/controls/CListCtrl.h"
@@ -329,6 +330,41 @@ BEGIN_MESSAGE_MAP(MoveLog, CWnd)
 ON_WM_MOVE()
 ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+// Each key press as its virtual key and the text its WM_CHARs typed.
+class KeyLog : public CWnd {
+public:
+    std::vector<std::pair<UINT, std::string>> keys;
+
+protected:
+    afx_msg void OnKeyDown(UINT vk, UINT, UINT) { keys.emplace_back(vk, ""); }
+    afx_msg void OnChar(UINT ch, UINT, UINT)
+    {
+        if (!keys.empty() && ch < 0x80)
+            keys.back().second += static_cast<char>(ch);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(KeyLog, CWnd)
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+void SendKey(::Display* x, Window window, KeySym sym, unsigned int state)
+{
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent e{};
+        e.xkey.type = type;
+        e.xkey.display = x;
+        e.xkey.window = window;
+        e.xkey.root = DefaultRootWindow(x);
+        e.xkey.keycode = XKeysymToKeycode(x, sym);
+        e.xkey.state = state;
+        e.xkey.same_screen = True;
+        XSendEvent(x, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+    XSync(x, False);
+}
 
 // An edit control in a borderless top-level, for the clipboard's tests.
 struct EditOnScreen {
@@ -760,5 +796,40 @@ TEST_F(X11Screen, AnotherProgramsClipboardPastesIntoAnEditAndABadOwnerPastesNoth
         edit.GetWindowText(text);
         EXPECT_EQ(std::string(text), c.pasted) << static_cast<int>(c.owner);
         EXPECT_LT(waited, std::chrono::seconds(3)) << static_cast<int>(c.owner);
+    }
+}
+
+TEST_F(X11Screen, KeysFromTheServerBecomeVirtualKeysAndTheirText)
+{
+    auto* x = static_cast<::Display*>(display->Connection());
+    struct Case {
+        KeySym sym;
+        unsigned int state;
+        UINT vk;
+        const char* text;
+    };
+    const Case cases[] = {
+        {XK_a, 0, 'A', "a"},
+        {XK_a, ShiftMask, 'A', "A"},
+        {XK_1, ShiftMask, '1', "!"},              // the key, not the character, names it
+        {XK_KP_Home, Mod2Mask, VK_NUMPAD0 + 7, "7"},  // NumLock on
+        {XK_KP_Home, 0, VK_HOME, ""},
+        {XK_Delete, 0, VK_DELETE, ""},            // types nothing
+    };
+    {
+        KeyLog wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, "AfxWnd", "keys", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr));
+        PumpUntilIdle();
+        Window window = display->XWindowOf(wnd.m_hWnd);
+        ASSERT_NE(window, 0u);
+        for (const Case& c : cases) {
+            ASSERT_NE(XKeysymToKeycode(x, c.sym), 0) << c.sym;
+            wnd.keys.clear();
+            SendKey(x, window, c.sym, c.state);
+            display->ProcessEvents();
+            DispatchPending();
+            EXPECT_EQ(wnd.keys, (std::vector<std::pair<UINT, std::string>>{{c.vk, c.text}})) << std::hex << c.sym;
+        }
+        wnd.DestroyWindow();
     }
 }
