@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/core/UserLocale.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/controls/DateTimeModel.h"
 
@@ -33,15 +34,7 @@ MonthCalModel::MonthCalModel()
 
 int MonthCalModel::LocaleFirstDay()
 {
-    const char* name = nullptr;
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"})
-        if (const char* value = std::getenv(variable); value && *value) {
-            name = value;
-            break;
-        }
-    if (!name)
-        return 0;
-    locale_t locale = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(0));
+    locale_t locale = core::NewUserLocale("LC_TIME", LC_TIME_MASK);
     if (!locale)
         return 0;
     // glibc keeps the week's reference day as a number (a date such as 19971130) in the item's
