@@ -41,10 +41,12 @@ struct TopLevel {
     std::vector<Atom> states;            // the _NET_WM_STATE atoms announced
 };
 
+// The dialog manager's windows, and others framed as dialogs (the message box).
 bool IsDialog(HWND hwnd)
 {
     char name[16] = {};
-    return GetClassName(hwnd, name, sizeof name) && std::string_view(name) == "#32770";
+    return (GetClassName(hwnd, name, sizeof name) && std::string_view(name) == "#32770") ||
+           (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 }
 
 }  // namespace

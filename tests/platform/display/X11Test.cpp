@@ -658,6 +658,16 @@ TEST_F(X11Screen, ManagedWindowsTellTheirTitleIconsTypeAndState)
                   (std::vector<unsigned long>{atom("_NET_WM_WINDOW_TYPE_DIALOG")}));
         EXPECT_EQ(ReadProperty(x, dialogWindow, atom("_NET_WM_STATE")).longs,
                   (std::vector<unsigned long>{atom("_NET_WM_STATE_MODAL")}));
+        // A window framed as a dialog (as the message box is) counts as one too.
+        HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME, "AfxWnd", "Box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40,
+                                  100, 60, frame.m_hWnd, nullptr, nullptr, nullptr);
+        ASSERT_NE(box, nullptr);
+        PumpUntilIdle();
+        EXPECT_EQ(ReadProperty(x, display->XWindowOf(box), atom("_NET_WM_WINDOW_TYPE")).longs,
+                  (std::vector<unsigned long>{atom("_NET_WM_WINDOW_TYPE_DIALOG")}));
+        EXPECT_EQ(ReadProperty(x, display->XWindowOf(box), atom("_NET_WM_STATE")).longs,
+                  (std::vector<unsigned long>{atom("_NET_WM_STATE_MODAL")}));
+        DestroyWindow(box);
         dialog.DestroyWindow();
         frame.EnableWindow(TRUE);
         frame.DestroyWindow();
