@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Timers.h"
 #include "platform/ui/controls/CEdit.h"
@@ -261,11 +262,11 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return after(0);
     case WM_COPY:
         if (m.SelStart() != m.SelEnd())
-            ClipboardText() = m.Selection();
+            CurrentDisplay().SetClipboardText(m.Selection());
         return 0;
     case WM_PASTE:
         if (!m.ReadOnly())
-            m.ReplaceSel(ClipboardText(), sink);
+            m.ReplaceSel(CurrentDisplay().GetClipboardText(), sink);
         return after(0);
     case WM_CLEAR:
         m.Clear(sink);

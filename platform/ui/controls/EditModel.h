@@ -108,7 +108,5 @@ private:
 // when caretOn, the caret.
 void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool caretOn, bool enabled,
                int lineHeight);
-// The clipboard's text, kept in the process (the display may share it with the desktop).
-std::string& ClipboardText();
 
 }  // namespace platform::ui
