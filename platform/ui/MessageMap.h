@@ -65,10 +65,12 @@ struct AFX_CMDHANDLERINFO {
 
 #define afx_msg
 
+// Thunks have internal linkage: GCC gives a thunk of a class in an anonymous namespace a weak
+// symbol named alike in every file, so same-named local classes would share one handler.
 #define TROV_MSG_THUNK(Name, Signature, ...)                                                               \
     namespace platform::ui {                                                                               \
     template <auto F>                                                                                      \
-    LRESULT Name(CCmdTarget* self, const MsgArgs& m, BOOL& handled)                                        \
+    static LRESULT Name(CCmdTarget* self, const MsgArgs& m, BOOL& handled)                                        \
     {                                                                                                      \
         using C = ClassOf<F>;                                                                              \
         using Handler = Signature;                                                                         \
