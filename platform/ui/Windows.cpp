@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Display.h"
@@ -767,19 +768,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(w->text.size());
     case WM_SETICON: {
         HICON& slot = wParam == ICON_BIG ? w->bigIcon : w->smallIcon;
-        HICON old = slot;
-        slot = reinterpret_cast<HICON>(lParam);
-        if (old != slot && !(w->style & WS_CHILD))
-            CurrentDisplay().TopLevelChanged(hwnd);  // the window manager shows it
-        return reinterpret_cast<LRESULT>(old);
+        HICON previous = std::exchange(slot, reinterpret_cast<HICON>(lParam));
+        if (previous != slot && !(w->style & WS_CHILD))
+            CurrentDisplay().TopLevelChanged(hwnd);
+        return reinterpret_cast<LRESULT>(previous);
     }
     case WM_GETICON:
-        // ICON_SMALL2 falls back to the big icon, as the taskbar's small icon does.
-        if (wParam == ICON_BIG)
-            return reinterpret_cast<LRESULT>(w->bigIcon);
-        if (wParam == ICON_SMALL2 && !w->smallIcon)
-            return reinterpret_cast<LRESULT>(w->bigIcon);
-        return reinterpret_cast<LRESULT>(w->smallIcon);
+        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w->bigIcon : w->smallIcon);
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

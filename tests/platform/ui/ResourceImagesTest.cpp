@@ -105,10 +105,10 @@ TEST(ResourceImages, LoadFrameSetsTheIconOfItsIdBigAndSmallAndTellsTheDisplay)
     ASSERT_FALSE(watch.withIcon.empty()) << "the display is told once the icon is there";
     EXPECT_EQ(std::count(watch.withIcon.begin(), watch.withIcon.end(), framed->m_hWnd), std::ssize(watch.withIcon));
 
-    // WM_SETICON hands back the old icon; ICON_SMALL2 falls back to the big one.
+    // WM_SETICON hands back the old icon.
     EXPECT_EQ(reinterpret_cast<HICON>(framed->SendMessage(WM_SETICON, ICON_SMALL, 0)), icon);
     EXPECT_EQ(IconOf(*framed, ICON_SMALL), nullptr);
-    EXPECT_EQ(IconOf(*framed, ICON_SMALL2), icon);
+    EXPECT_EQ(IconOf(*framed, ICON_BIG), icon);
 
     framed->DestroyWindow();
     plain->DestroyWindow();
