@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/display/TestSession.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/ResourceTable.h"
 
 namespace {
 
@@ -29,6 +30,29 @@ protected:
 BEGIN_MESSAGE_MAP(Limited, CWnd)
 ON_WM_GETMINMAXINFO()
 ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+constexpr int IDD_SIZED = 0x6300;
+
+class LimitedDialog : public CDialog {
+public:
+    LimitedDialog()
+    {
+        using namespace platform::ui;
+        static const DialogResource dialogs[] = {{IDD_SIZED, DS_SETFONT | WS_POPUP | WS_CAPTION | WS_THICKFRAME, 0, 0, 0,
+                                                  200, 150, "Sized", 0, 8, "MS Shell Dlg", nullptr, 0}};
+        static const ResourceBundle bundle{"frame window test", dialogs, 1, nullptr, 0, nullptr, 0, nullptr, 0,
+                                           nullptr, 0, nullptr, 0};
+        ResourceTable::Register(bundle);
+    }
+
+protected:
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* mmi) { mmi->ptMinTrackSize = {300, 200}; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(LimitedDialog, CDialog)
+ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
 CSize SizeOf(const CWnd& wnd)
@@ -69,9 +93,15 @@ TEST(FrameWindow, AResizableTopLevelKeepsWithinItsTrackingSizes)
     // A window the user cannot resize is sized as asked.
     popup.MoveWindow(0, 0, 300, 200);
     EXPECT_EQ(SizeOf(popup), CSize(300, 200));
+    // A resizable dialog: the dialog procedure leaves the limits to the default processing too.
+    LimitedDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_SIZED));
+    dialog.MoveWindow(0, 0, 100, 50);
+    EXPECT_EQ(SizeOf(dialog), CSize(300, 200));
 
     frame.DestroyWindow();
     popup.DestroyWindow();
+    dialog.DestroyWindow();
 }
 
 TEST(FrameWindow, MaximisingTakesTheMaximisedPlaceAndRestoringGivesTheOldOneBack)
