@@ -86,7 +86,7 @@ enum class Search { Found, Blocked, Missed };
 // that answers WM_NCHITTEST with HTTRANSPARENT hands the point on to the siblings beneath it,
 // then to its parent. Hidden and disabled children are skipped, so their parent gets the input;
 // a disabled top-level (a modal loop's owner) blocks the search: it gets nothing.
-Search HitSearch(const std::vector<HWND>& siblings, POINT screen, bool topLevel, HWND& found, LRESULT& hit)
+Search HitSearch(const std::vector<HWND>& siblings, POINT screen, bool topLevel, HWND& found)
 {
     const std::vector<HWND> order = siblings;  // a hit-test answer may change the tree
     for (HWND hwnd : order) {
@@ -108,27 +108,18 @@ Search HitSearch(const std::vector<HWND>& siblings, POINT screen, bool topLevel,
         GetClientRect(hwnd, &clientRect);
         if (PtInRect(&clientRect, client)) {
             std::vector<HWND> children = w->children;
-            if (Search inner = HitSearch(children, screen, false, found, hit); inner != Search::Missed)
+            if (Search inner = HitSearch(children, screen, false, found); inner != Search::Missed)
                 return inner;
         }
         if (!IsWindow(hwnd))
             continue;
-        hit = SendMessage(hwnd, WM_NCHITTEST, 0, PointParam(screen));
+        LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, PointParam(screen));
         if (hit != HTTRANSPARENT && IsWindow(hwnd)) {
             found = hwnd;
             return Search::Found;
         }
     }
     return Search::Missed;
-}
-
-// The window the mouse reaches at a screen point, with its hit-test answer.
-HWND MouseTarget(POINT screen, LRESULT& hit)
-{
-    HWND found = nullptr;
-    hit = HTNOWHERE;
-    std::vector<HWND> tops = Registry().topLevels;
-    return HitSearch(tops, screen, true, found, hit) == Search::Found ? found : nullptr;
 }
 
 void LeaveTracked(HWND now, bool inClient)
@@ -146,12 +137,12 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
 {
     InputState& s = State();
     s.cursorPos = e.pt;
-    LRESULT hit = HTCLIENT;
-    HWND target = s.capture && IsWindow(s.capture) ? s.capture : MouseTarget(e.pt, hit);
+    HWND target = s.capture && IsWindow(s.capture) ? s.capture : WindowFromPoint(e.pt);
     if (!target) {
         LeaveTracked(nullptr, false);
         return false;
     }
+    LRESULT hit = s.capture ? HTCLIENT : SendMessage(target, WM_NCHITTEST, 0, PointParam(e.pt));
     UINT base = WM_MOUSEMOVE;
     if (e.kind == InputEvent::Button) {
         UINT down = DownMessage(e.button);
@@ -398,8 +389,9 @@ BOOL GetCursorPos(LPPOINT point)
 
 HWND WindowFromPoint(POINT screen)
 {
-    LRESULT hit;
-    return MouseTarget(screen, hit);
+    HWND found = nullptr;
+    std::vector<HWND> tops = Registry().topLevels;
+    return HitSearch(tops, screen, true, found) == Search::Found ? found : nullptr;
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT client) { return ChildWindowFromPointEx(parent, client, CWP_ALL); }
