@@ -638,17 +638,17 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     WindowRecord* w = FindWindow(hwnd);
     if (!w)
         return FALSE;
-    bool wasVisible = w->style & WS_VISIBLE;
-    bool show = cmd != SW_HIDE;
     // A top-level takes its maximised or restored place before it shows.
-    if (!(w->style & WS_CHILD)) {
+    if (!(w->style & WS_CHILD) && (cmd == SW_MAXIMIZE || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)) {
         if (cmd == SW_MAXIMIZE)
             Maximize(hwnd);
-        else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)
+        else
             Restore(hwnd);
         if (!(w = FindWindow(hwnd)))
-            return wasVisible;
+            return FALSE;
     }
+    bool wasVisible = w->style & WS_VISIBLE;
+    bool show = cmd != SW_HIDE;
     if (show != wasVisible) {
         ::SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
         if (!(w = FindWindow(hwnd)))
