@@ -638,7 +638,8 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     WindowRecord* w = FindWindow(hwnd);
     if (!w)
         return FALSE;
-    // A top-level takes its maximised or restored place before it shows.
+    // A top-level takes its maximised or restored place before it shows; the move tells the
+    // display, which shows the maximised state (WS_MAXIMIZE) as its window manager's.
     if (!(w->style & WS_CHILD) && (cmd == SW_MAXIMIZE || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)) {
         if (cmd == SW_MAXIMIZE)
             Maximize(hwnd);
@@ -649,15 +650,6 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     }
     bool wasVisible = w->style & WS_VISIBLE;
     bool show = cmd != SW_HIDE;
-    // A top-level's maximised state is the display's to show (the window manager sizes it).
-    bool maximizeChanged = false;
-    if (!(w->style & WS_CHILD) && (cmd == SW_MAXIMIZE || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)) {
-        DWORD style = cmd == SW_MAXIMIZE ? (w->style | WS_MAXIMIZE) : (w->style & ~WS_MAXIMIZE);
-        maximizeChanged = style != w->style;
-        w->style = style;
-    }
-    if (maximizeChanged && show == wasVisible)
-        CurrentDisplay().TopLevelChanged(hwnd);
     if (show != wasVisible) {
         ::SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
         if (!(w = FindWindow(hwnd)))
