@@ -9,6 +9,7 @@
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/shell/ShellExecute.h"
+#include "resources/RegisterProgramResources.h"
 
 CVelloranApp theApp;
 
@@ -17,7 +18,10 @@ namespace {
 CString DesktopProgramFor(LPCTSTR extension) { return platform::shell::AssociatedProgram(extension).c_str(); }
 }  // namespace
 
-CVelloranApp::CVelloranApp() : CWinApp("Trov") {}
+// The program's resources are part of it from the start, as they would be in its file: the
+// application object is made before anything runs, so whatever InitInstance or a window loads
+// finds them.
+CVelloranApp::CVelloranApp() : CWinApp("Trov") { RegisterProgramResources(); }
 
 BOOL CVelloranApp::InitInstance()
 {

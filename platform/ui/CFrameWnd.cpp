@@ -6,6 +6,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/ResourceImages.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -38,6 +39,11 @@ void LoadFrameResources(CFrameWnd& frame, UINT id)
     if (HMENU menu = ::LoadMenu(nullptr, MAKEINTRESOURCE(id)))
         frame.SetMenu(CMenu::FromHandle(menu));
     frame.m_hAccelTable = ::LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
+    // The same icon stands big in the switcher and small in the title bar.
+    if (HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(id))) {
+        frame.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        frame.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
 }
 
 }  // namespace platform::ui

@@ -96,11 +96,19 @@ WPARAM MouseFlags(const BYTE* keys)
     return flags;
 }
 
-// The deepest visible, enabled window under a screen point; hidden and disabled children are
-// skipped so their parent gets the input; a disabled top-level gets nothing.
-HWND DeepestAt(const std::vector<HWND>& siblings, POINT screen, bool topLevel)
+LPARAM PointParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+enum class Search { Found, Blocked, Missed };
+
+// The window for a screen point, searching siblings top first and, within each, its children
+// before itself: so the deepest visible, enabled window under the point answers first, and one
+// that answers WM_NCHITTEST with HTTRANSPARENT hands the point on to the siblings beneath it,
+// then to its parent. Hidden and disabled children are skipped, so their parent gets the input;
+// a disabled top-level (a modal loop's owner) blocks the search: it gets nothing.
+Search HitSearch(const std::vector<HWND>& siblings, POINT screen, bool topLevel, HWND& found)
 {
-    for (HWND hwnd : siblings) {
+    const std::vector<HWND> order = siblings;  // a hit-test answer may change the tree
+    for (HWND hwnd : order) {
         WindowRecord* w = FindWindow(hwnd);
         if (!w || !(w->style & WS_VISIBLE))
             continue;
@@ -110,22 +118,28 @@ HWND DeepestAt(const std::vector<HWND>& siblings, POINT screen, bool topLevel)
             continue;
         if (w->style & WS_DISABLED) {
             if (topLevel)
-                return nullptr;
+                return Search::Blocked;
             continue;
         }
         POINT client = screen;
         ScreenToClient(hwnd, &client);
         RECT clientRect;
         GetClientRect(hwnd, &clientRect);
-        if (PtInRect(&clientRect, client))
-            if (HWND inner = DeepestAt(w->children, screen, false))
+        if (PtInRect(&clientRect, client)) {
+            std::vector<HWND> children = w->children;
+            if (Search inner = HitSearch(children, screen, false, found); inner != Search::Missed)
                 return inner;
-        return hwnd;
+        }
+        if (!IsWindow(hwnd))
+            continue;
+        LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, PointParam(screen));
+        if (hit != HTTRANSPARENT && IsWindow(hwnd)) {
+            found = hwnd;
+            return Search::Found;
+        }
     }
-    return nullptr;
+    return Search::Missed;
 }
-
-LPARAM PointParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
 void LeaveTracked(HWND now, bool inClient)
 {
@@ -393,7 +407,33 @@ BOOL GetCursorPos(LPPOINT point)
     return TRUE;
 }
 
-HWND WindowFromPoint(POINT screen) { return DeepestAt(Registry().topLevels, screen, true); }
+HWND WindowFromPoint(POINT screen)
+{
+    HWND found = nullptr;
+    std::vector<HWND> tops = Registry().topLevels;
+    return HitSearch(tops, screen, true, found) == Search::Found ? found : nullptr;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT client) { return ChildWindowFromPointEx(parent, client, CWP_ALL); }
+
+// Only the immediate children, by their rectangles and the flags: no WM_NCHITTEST is sent.
+HWND ChildWindowFromPointEx(HWND parent, POINT client, UINT flags)
+{
+    WindowRecord* p = FindWindow(parent);
+    RECT clientRect;
+    if (!p || !GetClientRect(parent, &clientRect) || !PtInRect(&clientRect, client))
+        return nullptr;
+    for (HWND child : p->children) {
+        WindowRecord* c = FindWindow(child);
+        if (!c || ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE)) ||
+            ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) ||
+            ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)))
+            continue;
+        if (PtInRect(&c->window, client))
+            return child;
+    }
+    return parent;
+}
 
 HCURSOR SetCursor(HCURSOR cursor)
 {

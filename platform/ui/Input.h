@@ -42,7 +42,13 @@ SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 BOOL GetCursorPos(LPPOINT point);
+// The window under a screen point as the mouse finds it (WM_NCHITTEST; HTTRANSPARENT passes on).
 HWND WindowFromPoint(POINT screen);
+// The immediate child of parent at a point of its client area (parent when no child is there,
+// NULL outside it), by rectangles only.
+constexpr UINT CWP_ALL = 0x0000, CWP_SKIPINVISIBLE = 0x0001, CWP_SKIPDISABLED = 0x0002, CWP_SKIPTRANSPARENT = 0x0004;
+HWND ChildWindowFromPoint(HWND parent, POINT client);
+HWND ChildWindowFromPointEx(HWND parent, POINT client, UINT flags);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 

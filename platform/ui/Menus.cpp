@@ -108,8 +108,9 @@ HMENU BuildMenu(const MenuItemResource* items, int count, int& at, int depth, bo
 
 // ---- drawing of items ----
 
-// Our own TrackLevel flag: the menu bar's loop told the owner WM_INITMENU already.
-constexpr UINT kInitMenuSent = 0x80000000;
+// Our own TrackLevel flags: the menu bar's loop told the owner WM_INITMENU already; a deeper
+// level runs inside the loop of the level that opened it.
+constexpr UINT kInitMenuSent = 0x80000000, kNestedLevel = 0x40000000;
 
 constexpr int kItemHeight = 20, kSeparatorHeight = 8, kCheckWidth = 20, kArrowWidth = 16, kBarPadding = 7;
 
@@ -256,7 +257,7 @@ void Activate(PopupState& s, int index)
     POINT at{r.right, r.top};
     ClientToScreen(s.window, &at);
     bool cancelAll = false;
-    UINT chosen = TrackLevel(item.popup, s.flags | TPM_NONOTIFY, at, s.owner, nullptr, cancelAll);
+    UINT chosen = TrackLevel(item.popup, s.flags | kNestedLevel, at, s.owner, nullptr, cancelAll);
     if (chosen || cancelAll) {
         s.result = chosen;
         s.cancelAll = cancelAll;
@@ -380,9 +381,12 @@ void FillShown(ShownModal& shown, HMENU menu)
 // One level of a popup menu: its window, its loop; the command chosen in it or below it.
 UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude, bool& cancelAll)
 {
-    if (!(flags & (TPM_NONOTIFY | kInitMenuSent)))
+    // TPM_NONOTIFY: the owner hears nothing of the loop; items keep the states they have.
+    bool notify = !(flags & TPM_NONOTIFY);
+    if (notify && !(flags & (kNestedLevel | kInitMenuSent)))
         SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    if (notify)
+        SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
     if (!FindMenu(menu))
         return 0;
     EnsurePopupClass();
@@ -417,7 +421,7 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
     FillShown(shown, menu);
     // A scripted choice walks down to its item as the user would, updating each popup on the way;
     // an item that is not there or not enabled cannot be chosen.
-    auto end = [&s, menu, owner](int id) {
+    auto end = [&s, menu, owner, notify](int id) {
         if (id == 0) {
             s.ended = true;
             return;
@@ -426,7 +430,8 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
         if (!PathTo(menu, static_cast<UINT>(id), path))
             return;
         for (const auto& [sub, index] : path)
-            SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(static_cast<WORD>(index), FALSE));
+            if (notify)
+                SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(static_cast<WORD>(index), FALSE));
         HMENU parent = menu;
         for (const auto& [sub, index] : path) {
             MenuRecord* m = FindMenu(parent);
@@ -450,7 +455,7 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
         }
         return false;
     };
-    bool nested = flags & TPM_NONOTIFY;
+    bool nested = flags & kNestedLevel;
     if (nested) {
         // A deeper level is part of the same menu loop: the script answered at the top.
         while (!s.ended && IsWindow(popup)) {
@@ -847,10 +852,13 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     if (!FindMenu(menu) || !IsWindow(owner))
         return FALSE;
     bool cancelAll = false;
-    flags &= ~TPM_NONOTIFY;  // the top level always tells the owner; deeper levels are ours
-    SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
+    flags &= ~(kInitMenuSent | kNestedLevel);
+    bool notify = !(flags & TPM_NONOTIFY);
+    if (notify)
+        SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
     UINT chosen = TrackLevel(menu, flags, {x, y}, owner, params ? &params->rcExclude : nullptr, cancelAll);
-    SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
+    if (notify)
+        SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(chosen);
     if (chosen)

@@ -1,6 +1,7 @@
 #include "platform/ui/ResourceTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/CString.h"
@@ -15,11 +16,15 @@ std::vector<const ResourceBundle*>& Bundles()
     return bundles;
 }
 
-// The layer's own bundle is there before anything is looked up.
+// The layer's own bundle is there before anything is looked up or registered, so it comes first
+// even when the program registers its bundle while statics are being made.
 void EnsureLayerResources()
 {
-    static const bool registered = (RegisterLayerResources(), true);
-    (void)registered;
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;  // before the call: registering the layer's bundle comes back here
+    RegisterLayerResources();
 }
 
 template <class T, class Key>
@@ -46,10 +51,20 @@ bool LoadFromTable(UINT id, std::string& text)
 
 void ResourceTable::Register(const ResourceBundle& bundle)
 {
+    EnsureLayerResources();
     auto& bundles = Bundles();
     if (std::find(bundles.begin(), bundles.end(), &bundle) == bundles.end())
         bundles.push_back(&bundle);
     core::SetStringLoader(&LoadFromTable);  // CString::LoadString reads this table
+}
+
+bool ResourceTable::IsRegistered(const char* bundleName)
+{
+    EnsureLayerResources();
+    const auto& bundles = Bundles();
+    return bundleName && std::any_of(bundles.begin(), bundles.end(), [bundleName](const ResourceBundle* b) {
+               return b->name && std::strcmp(b->name, bundleName) == 0;
+           });
 }
 
 const DialogResource* ResourceTable::FindDialog(int id)

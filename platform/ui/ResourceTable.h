@@ -108,6 +108,8 @@ public:
     // Adds a bundle once (a second registration of the same bundle does nothing). Ids already
     // taken by an earlier bundle keep their first resource: the layer registers before the program.
     static void Register(const ResourceBundle& bundle);
+    // Whether a bundle of that name (its registration function's) has been registered.
+    static bool IsRegistered(const char* bundleName);
 
     static const DialogResource* FindDialog(int id);
     static const MenuResource* FindMenu(int id);

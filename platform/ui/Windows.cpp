@@ -77,6 +77,18 @@ RECT NonClientInsets(DWORD style, DWORD exStyle)
     return insets;
 }
 
+MINMAXINFO QueryMinMaxInfo(HWND hwnd)
+{
+    MINMAXINFO mmi{};
+    SIZE screen = CurrentDisplay().ScreenSize();
+    mmi.ptMaxSize = {screen.cx, screen.cy};
+    mmi.ptMaxPosition = {0, 0};
+    mmi.ptMaxTrackSize = {screen.cx, screen.cy};
+    mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    return mmi;
+}
+
 }  // namespace platform::ui
 
 using namespace platform::ui;
@@ -112,6 +124,46 @@ void RecalcClient(HWND hwnd)
     w->client = {c.left - w->window.left, c.top - w->window.top, c.right - w->window.left, c.bottom - w->window.top};
 }
 
+// A resizable top-level keeps between its smallest and largest tracking size, whoever sizes it
+// (the program, or the user through the display).
+SIZE ClampToTrackSize(const MINMAXINFO& mmi, int width, int height)
+{
+    return {std::clamp(width, static_cast<int>(mmi.ptMinTrackSize.x), std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x)),
+            std::clamp(height, static_cast<int>(mmi.ptMinTrackSize.y), std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y))};
+}
+
+RECT MaximizedRect(const MINMAXINFO& mmi)
+{
+    return {mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+            mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+}
+
+void Maximize(HWND hwnd)
+{
+    WindowRecord* w = FindWindow(hwnd);
+    if (!w)
+        return;
+    if (!(w->style & WS_MAXIMIZE))
+        w->restored = w->window;
+    w->style |= WS_MAXIMIZE;
+    MINMAXINFO mmi = QueryMinMaxInfo(hwnd);
+    RECT r = MaximizedRect(mmi);
+    // FRAMECHANGED: WM_SIZE tells SIZE_MAXIMIZED even when the size happens to be the same.
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Restore(HWND hwnd)
+{
+    WindowRecord* w = FindWindow(hwnd);
+    if (!w || !(w->style & WS_MAXIMIZE))
+        return;
+    w->style &= ~WS_MAXIMIZE;
+    RECT r = w->restored;
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 void SendMoveAndSize(HWND hwnd)
 {
     WindowRecord* w = FindWindow(hwnd);
@@ -119,7 +171,7 @@ void SendMoveAndSize(HWND hwnd)
         return;
     RECT client = w->client;
     POINT origin{w->window.left + client.left, w->window.top + client.top};
-    ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+    ::SendMessage(hwnd, WM_SIZE, (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED,
                   MAKELPARAM(static_cast<WORD>(client.right - client.left), static_cast<WORD>(client.bottom - client.top)));
     ::SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
 }
@@ -243,12 +295,19 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style), windowName,
                     className, exStyle};
     if (!child) {
-        MINMAXINFO mmi{};
-        SIZE screen = CurrentDisplay().ScreenSize();
-        mmi.ptMaxSize = {screen.cx, screen.cy};
-        mmi.ptMaxTrackSize = {screen.cx, screen.cy};
-        mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-        ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        MINMAXINFO mmi = QueryMinMaxInfo(hwnd);
+        if (!(w = FindWindow(hwnd)))
+            return nullptr;
+        if (style & WS_THICKFRAME) {
+            SIZE size = ClampToTrackSize(mmi, width, height);
+            w->window = {x, y, x + size.cx, y + size.cy};
+            w->client = {0, 0, size.cx, size.cy};
+        }
+        if (style & WS_MAXIMIZE) {
+            w->restored = w->window;
+            w->window = MaximizedRect(mmi);
+            w->client = {0, 0, w->window.right - w->window.left, w->window.bottom - w->window.top};
+        }
     }
     if (!IsWindow(hwnd) || !::SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         DestroyWindow(hwnd);
@@ -579,17 +638,18 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     WindowRecord* w = FindWindow(hwnd);
     if (!w)
         return FALSE;
+    // A top-level takes its maximised or restored place before it shows; the move tells the
+    // display, which shows the maximised state (WS_MAXIMIZE) as its window manager's.
+    if (!(w->style & WS_CHILD) && (cmd == SW_MAXIMIZE || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)) {
+        if (cmd == SW_MAXIMIZE)
+            Maximize(hwnd);
+        else
+            Restore(hwnd);
+        if (!(w = FindWindow(hwnd)))
+            return FALSE;
+    }
     bool wasVisible = w->style & WS_VISIBLE;
     bool show = cmd != SW_HIDE;
-    // A top-level's maximised state is the display's to show (the window manager sizes it).
-    bool maximizeChanged = false;
-    if (!(w->style & WS_CHILD) && (cmd == SW_MAXIMIZE || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)) {
-        DWORD style = cmd == SW_MAXIMIZE ? (w->style | WS_MAXIMIZE) : (w->style & ~WS_MAXIMIZE);
-        maximizeChanged = style != w->style;
-        w->style = style;
-    }
-    if (maximizeChanged && show == wasVisible)
-        CurrentDisplay().TopLevelChanged(hwnd);
     if (show != wasVisible) {
         ::SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
         if (!(w = FindWindow(hwnd)))
@@ -667,6 +727,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         r->top += in.top;
         r->right -= in.right;
         r->bottom -= in.bottom;
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        // A maximised window's size is ptMaxSize; a resizable one stays within its track sizes.
+        if (pos && !(pos->flags & SWP_NOSIZE) && !(w->style & (WS_CHILD | WS_MAXIMIZE)) && (w->style & WS_THICKFRAME)) {
+            SIZE size = ClampToTrackSize(QueryMinMaxInfo(hwnd), pos->cx, pos->cy);
+            pos->cx = size.cx;
+            pos->cy = size.cy;
+        }
         return 0;
     }
     case WM_WINDOWPOSCHANGED: {

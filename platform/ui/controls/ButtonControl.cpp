@@ -116,6 +116,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         m.SetFocus(message == WM_SETFOCUS, sink);
         return 0;
+    case WM_NCHITTEST:
+        // A group box frames other controls: clicks inside it belong to them or to the dialog.
+        return m.GetKind() == ButtonModel::Kind::GroupBox ? HTTRANSPARENT : DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         switch (m.GetKind()) {
         case ButtonModel::Kind::DefaultPush: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;

@@ -143,6 +143,9 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_NCHITTEST:
+        // A label that does not notify lets the mouse through to what lies beneath it.
+        return (style & SS_NOTIFY) ? DefWindowProc(hwnd, message, wParam, lParam) : HTTRANSPARENT;
     case STM_SETIMAGE:
     case STM_SETICON: {
         HANDLE old = s->image;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ui/Input.h"
 #include "platform/ui/controls/CToolTipCtrl.h"
 #include "platform/ui/internal/WindowHooks.h"
 
@@ -112,22 +113,14 @@ BOOL CWnd::EnableToolTips(BOOL enable)
 INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* ti) const
 {
     // The visible child control under the point, itself the tool.
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(child))
-            continue;
-        RECT r;
-        ::GetWindowRect(child, &r);
-        POINT screen = point;
-        ::ClientToScreen(m_hWnd, &screen);
-        if (!PtInRect(&r, screen))
-            continue;
-        if (ti) {
-            ti->hwnd = m_hWnd;
-            ti->uId = reinterpret_cast<UINT_PTR>(child);
-            ti->uFlags |= TTF_IDISHWND;
-            ti->lpszText = LPSTR_TEXTCALLBACK;
-        }
-        return ::GetDlgCtrlID(child);
+    HWND child = ::ChildWindowFromPointEx(m_hWnd, point, CWP_SKIPINVISIBLE);
+    if (!child || child == m_hWnd)
+        return -1;
+    if (ti) {
+        ti->hwnd = m_hWnd;
+        ti->uId = reinterpret_cast<UINT_PTR>(child);
+        ti->uFlags |= TTF_IDISHWND;
+        ti->lpszText = LPSTR_TEXTCALLBACK;
     }
-    return -1;
+    return ::GetDlgCtrlID(child);
 }

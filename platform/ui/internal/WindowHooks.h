@@ -34,6 +34,8 @@ void ResetInput();
 bool NextGeneratedMessage(MSG& msg, HWND filter, bool remove);
 
 RECT NonClientInsets(DWORD style, DWORD exStyle);
+// The screen's defaults as the window's WM_GETMINMAXINFO handler leaves them.
+MINMAXINFO QueryMinMaxInfo(HWND hwnd);
 
 // Default processing of a top-level's menu bar (Menus.cpp); true when it handled the message.
 bool MenuBarDefault(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

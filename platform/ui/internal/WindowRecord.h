@@ -40,6 +40,7 @@ struct WindowRecord {
     std::vector<HWND> children;  // z-order, first = top
     RECT window{};               // parent-client coordinates (screen for top-levels)
     RECT client{};               // in window coordinates
+    RECT restored{};             // a maximised top-level's rectangle before it was maximised
     LONG_PTR userData = 0;
     CWnd* object = nullptr;      // the permanent object bound to it
     HMENU menu = nullptr;        // a top-level's menu bar

@@ -7,6 +7,7 @@
 
 #include "platform/display/TestSession.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/controls/AfxControls.h"
 
 using platform::headless::TestSession;
 
@@ -45,6 +46,11 @@ protected:
     afx_msg void OnSetFocus(CWnd*) { Log("setfocus", CPoint(0, 0)); }
     afx_msg void OnKillFocus(CWnd*) { Log("killfocus", CPoint(0, 0)); }
     afx_msg void OnCaptureChanged(CWnd*) { Log("capturechanged", CPoint(0, 0)); }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        Log("command", CPoint(LOWORD(wParam), HIWORD(wParam)));
+        return CWnd::OnCommand(wParam, lParam);
+    }
 
     void Log(const char* what, CPoint p)
     {
@@ -176,4 +182,90 @@ TEST_F(Input, TheClassCursorIsSetOverTheClientArea)
     EXPECT_EQ(session.CurrentCursor(), LoadCursor(nullptr, IDC_HAND));
     session.MouseMove(a.m_hWnd, {5, 5});
     EXPECT_EQ(session.CurrentCursor(), LoadCursor(nullptr, IDC_ARROW));
+}
+
+namespace {
+
+HWND MakeChild(const char* className, DWORD style, const RECT& r, HWND parent, int id)
+{
+    return CreateWindowEx(0, className, "", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
+
+}  // namespace
+
+TEST_F(Input, GroupBoxesAndQuietLabelsLetTheMouseThroughToWhatLiesBeneath)
+{
+    // Raised above a and b, as a template's group box and labels come before what they frame.
+    HWND group = MakeChild("Button", BS_GROUPBOX, {0, 0, 90, 90}, top.m_hWnd, 3);
+    HWND label = MakeChild("Static", SS_LEFT, {95, 5, 155, 25}, top.m_hWnd, 4);
+    HWND link = MakeChild("Static", SS_NOTIFY, {160, 70, 190, 90}, top.m_hWnd, 5);
+    for (HWND h : {group, label})
+        SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // A label standing alone as a popup over b passes clicks to the window beneath it too.
+    POINT popupAt{100 + 120, 100 + 40};
+    HWND popup = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, popupAt.x, popupAt.y, 20, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+
+    struct Case {
+        POINT at;  // top's client coordinates
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{20, 20}, "a down 10,10"},    // in the group box, over a
+        {{75, 75}, "top down 75,75"},  // in the group box, over nothing
+        {{120, 15}, "b down 20,5"},    // on the label, over b
+        {{97, 7}, "top down 97,7"},    // on the label, beside b
+        {{125, 45}, "b down 25,35"},   // on the popup label, over b
+    };
+    for (const Case& c : cases) {
+        g_events.clear();
+        session.Clock().Advance(600);  // never a double click
+        session.Click(top.m_hWnd, c.at);
+        std::vector<std::string> downs;
+        for (const std::string& e : g_events)
+            if (e.find(" down ") != std::string::npos)
+                downs.push_back(e);
+        EXPECT_EQ(downs, std::vector<std::string>{c.expected}) << c.at.x << "," << c.at.y;
+    }
+
+    // A label that notifies keeps its clicks and tells its parent.
+    g_events.clear();
+    session.Click(link, {5, 5});
+    EXPECT_EQ(g_events.back(), "top command 5," + std::to_string(STN_CLICKED));
+    DestroyWindow(popup);
+}
+
+TEST_F(Input, WindowFromPointAsksEachWindowButChildWindowFromPointOnlyLooks)
+{
+    HWND group = MakeChild("Button", BS_GROUPBOX, {0, 0, 90, 90}, top.m_hWnd, 3);
+    SetWindowPos(group, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND hidden = MakeChild("Static", SS_NOTIFY, {160, 70, 190, 90}, top.m_hWnd, 4);
+    ShowWindow(hidden, SW_HIDE);
+    b.EnableWindow(FALSE);
+    auto screen = [&](POINT p) { return ClientToScreen(top.m_hWnd, &p), p; };
+
+    EXPECT_EQ(WindowFromPoint(screen({20, 20})), a.m_hWnd) << "through the group box";
+    EXPECT_EQ(WindowFromPoint(screen({75, 75})), top.m_hWnd);
+    EXPECT_EQ(WindowFromPoint(screen({120, 15})), top.m_hWnd) << "past the disabled b";
+    EXPECT_EQ(WindowFromPoint(screen({170, 80})), top.m_hWnd) << "past the hidden label";
+    EXPECT_EQ(WindowFromPoint({5000, 5000}), nullptr);
+
+    struct Case {
+        POINT at;
+        UINT flags;
+        HWND expected;
+    };
+    const Case cases[] = {
+        {{20, 20}, CWP_ALL, group},  // the group box itself: no one is asked
+        {{120, 15}, CWP_ALL, b.m_hWnd},
+        {{120, 15}, CWP_SKIPDISABLED, top.m_hWnd},
+        {{170, 80}, CWP_ALL, hidden},
+        {{170, 80}, CWP_SKIPINVISIBLE, top.m_hWnd},
+        {{195, 95}, CWP_ALL, top.m_hWnd},  // on the parent, under no child
+        {{300, 20}, CWP_ALL, nullptr},     // outside the parent
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChildWindowFromPointEx(top.m_hWnd, c.at, c.flags), c.expected) << c.at.x << "," << c.at.y << " " << c.flags;
+    EXPECT_EQ(ChildWindowFromPoint(top.m_hWnd, {170, 80}), hidden);
 }

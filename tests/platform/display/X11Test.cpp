@@ -89,6 +89,17 @@ BEGIN_MESSAGE_MAP(KnownPicture, CWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+// A resizable window that may not be made smaller than 120 x 80.
+class MinSized : public CWnd {
+protected:
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* mmi) { mmi->ptMinTrackSize = {120, 80}; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MinSized, CWnd)
+ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
 class GreenView : public CView {
     DECLARE_DYNCREATE(GreenView)
 public:
@@ -487,6 +498,33 @@ TEST_F(X11Screen, AWindowShowsWhatItPainted)
         wnd.DestroyWindow();
         EXPECT_EQ(display->XWindowOf(wnd.m_hWnd), 0u);
     }
+}
+
+TEST_F(X11Screen, AResizeFromTheServerKeepsToTheSmallestSize)
+{
+    MinSized wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "AfxWnd", "sized", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, nullptr, nullptr));
+    PumpUntilIdle();
+    auto* x = static_cast<::Display*>(display->Connection());
+    Window window = display->XWindowOf(wnd.m_hWnd);
+    ASSERT_NE(window, 0u);
+    auto resize = [&](unsigned int width, unsigned int height) {
+        XResizeWindow(x, window, width, height);
+        XSync(x, False);
+        display->ProcessEvents();  // ConfigureNotify: the layer sizes the window
+        XSync(x, False);
+        display->ProcessEvents();
+        CRect r;
+        wnd.GetWindowRect(&r);
+        return r.Size();
+    };
+    EXPECT_EQ(resize(60, 40), CSize(120, 80));
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, window, &attributes);
+    EXPECT_GT(attributes.width, 60) << "the X window is given its size back";
+    EXPECT_GT(attributes.height, 40);
+    EXPECT_EQ(resize(150, 100), CSize(150, 100)) << "within the limits, as the server sized it";
+    wnd.DestroyWindow();
 }
 
 TEST_F(X11Screen, AFrameWithItsToolbarAndViewShowsForReal)

@@ -18,12 +18,19 @@ class RunsWindow : public CWnd {
 public:
     std::vector<UINT> commands;
     int initMenus = 0;
+    int initPopups = 0;
+    int loops = 0;  // WM_ENTERMENULOOP and WM_EXITMENULOOP
     BOOL canDelete = FALSE;
 
 protected:
     afx_msg void OnRunCommand(UINT id) { commands.push_back(id); }
     afx_msg void OnInitMenu(CMenu*) { ++initMenus; }
-    afx_msg void OnInitMenuPopup(CMenu* popup, UINT, BOOL) { platform::ui::UpdateMenuCommandUI(this, popup, TRUE); }
+    afx_msg void OnInitMenuPopup(CMenu* popup, UINT, BOOL)
+    {
+        ++initPopups;
+        platform::ui::UpdateMenuCommandUI(this, popup, TRUE);
+    }
+    afx_msg LRESULT OnMenuLoop(WPARAM, LPARAM) { return ++loops, 0; }
     afx_msg void OnUpdateDelete(CCmdUI* ui) { ui->Enable(canDelete); }
     afx_msg void OnUpdateZoomOut(CCmdUI* ui) { ui->Enable(FALSE); }
     DECLARE_MESSAGE_MAP()
@@ -35,6 +42,8 @@ BEGIN_MESSAGE_MAP(RunsWindow, CWnd)
     ON_WM_INITMENUPOPUP()
     ON_UPDATE_COMMAND_UI(IDM_DELETE, OnUpdateDelete)
     ON_UPDATE_COMMAND_UI(IDM_ZOOM_OUT, OnUpdateZoomOut)
+    ON_MESSAGE(WM_ENTERMENULOOP, OnMenuLoop)
+    ON_MESSAGE(WM_EXITMENULOOP, OnMenuLoop)
 END_MESSAGE_MAP()
 
 struct MenuTest : ::testing::Test {
@@ -80,6 +89,35 @@ TEST_F(MenuTest, PopupMenuChoiceIsRoutedAndDisabledItemsCannotBeChosen)
     session.Pump();
     EXPECT_EQ(window.commands, std::vector<UINT>{IDM_ZOOM_IN}) << "TPM_RETURNCMD sends nothing";
     EXPECT_EQ(popup->GetMenuState(IDM_DELETE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST_F(MenuTest, NoNotifyKeepsTheOwnerOutOfTheLoopAndReturnCmdHandsTheChoiceBack)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_RUNS));
+    CMenu* popup = menu.GetSubMenu(0);
+    struct Case {
+        UINT flags;
+        BOOL result;
+        bool command, notified;
+    };
+    const Case cases[] = {
+        {0, TRUE, true, true},
+        {TPM_RETURNCMD, IDM_ZOOM_IN, false, true},
+        {TPM_NONOTIFY, TRUE, true, false},
+        {TPM_NONOTIFY | TPM_RETURNCMD, IDM_ZOOM_IN, false, false},
+    };
+    for (const Case& c : cases) {
+        window.commands.clear();
+        window.initMenus = window.initPopups = window.loops = 0;
+        session.Script().ExpectPopupMenu().Answer(IDM_ZOOM_IN);  // in the nested Zoom popup
+        EXPECT_EQ(popup->TrackPopupMenu(c.flags, 120, 130, &window), c.result) << c.flags;
+        session.Pump();
+        EXPECT_EQ(window.commands, c.command ? std::vector<UINT>{IDM_ZOOM_IN} : std::vector<UINT>{}) << c.flags;
+        EXPECT_EQ(window.initMenus, c.notified ? 1 : 0) << c.flags;
+        EXPECT_EQ(window.initPopups, c.notified ? 2 : 0) << c.flags << ": the popup and the Zoom popup";
+        EXPECT_EQ(window.loops, c.notified ? 2 : 0) << c.flags;
+    }
 }
 
 TEST_F(MenuTest, MenuBarTakesItsBandAndOpensItsPopupOnAClick)

@@ -1,11 +1,13 @@
-// Icons and cursors from the resource table's file bytes.
+// Icons and cursors from the resource table's file bytes, and the icon a frame takes from its id.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/display/TestSession.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ResourceImages.h"
 #include "platform/ui/ResourceTable.h"
@@ -34,6 +36,19 @@ std::vector<unsigned char> TinyBmp()
     return b;
 }
 
+// Remembers which top-levels had a big icon when the display was told of a change.
+class IconWatch : public platform::headless::HeadlessDisplay {
+public:
+    void TopLevelChanged(HWND hwnd) override
+    {
+        if (SendMessage(hwnd, WM_GETICON, ICON_BIG, 0))
+            withIcon.push_back(hwnd);
+    }
+    std::vector<HWND> withIcon;
+};
+
+HICON IconOf(CWnd& wnd, WPARAM which) { return reinterpret_cast<HICON>(wnd.SendMessage(WM_GETICON, which)); }
+
 }  // namespace
 
 TEST(ResourceImages, IconsAndCursorsAreMadeOnceFromTheirBytes)
@@ -61,4 +76,40 @@ TEST(ResourceImages, IconsAndCursorsAreMadeOnceFromTheirBytes)
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), nullptr) << "stock cursors as before";
+}
+
+TEST(ResourceImages, LoadFrameSetsTheIconOfItsIdBigAndSmallAndTellsTheDisplay)
+{
+    constexpr int IDR_ICONFRAME = 510, IDR_PLAINFRAME = 511;
+    static const std::vector<unsigned char> bmp = TinyBmp();
+    static const platform::ui::FileResource files[] = {
+        {platform::ui::FileResourceKind::Icon, IDR_ICONFRAME, "frame.bmp", bmp.data(), bmp.size(), 0, 0}};
+    static const platform::ui::StringResource strings[] = {{IDR_ICONFRAME, "Runs"}, {IDR_PLAINFRAME, "Plain"}};
+    static const platform::ui::ResourceBundle bundle{"frame icons", nullptr, 0, nullptr, 0, nullptr, 0,
+                                                     strings, 2, nullptr, 0, files, 1};
+    platform::ui::ResourceTable::Register(bundle);
+    platform::headless::TestSession session;
+    IconWatch watch;
+    platform::ui::SetDisplay(&watch);
+    auto* framed = new CFrameWnd;  // both delete themselves with their windows
+    auto* plain = new CFrameWnd;
+    ASSERT_TRUE(framed->LoadFrame(IDR_ICONFRAME));
+    ASSERT_TRUE(plain->LoadFrame(IDR_PLAINFRAME));
+    platform::ui::SetDisplay(&session.Display());
+
+    HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(IDR_ICONFRAME));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(IconOf(*framed, ICON_BIG), icon);
+    EXPECT_EQ(IconOf(*framed, ICON_SMALL), icon);
+    EXPECT_EQ(IconOf(*plain, ICON_BIG), nullptr) << "no icon resource, no icon";
+    ASSERT_FALSE(watch.withIcon.empty()) << "the display is told once the icon is there";
+    EXPECT_EQ(std::count(watch.withIcon.begin(), watch.withIcon.end(), framed->m_hWnd), std::ssize(watch.withIcon));
+
+    // WM_SETICON hands back the old icon.
+    EXPECT_EQ(reinterpret_cast<HICON>(framed->SendMessage(WM_SETICON, ICON_SMALL, 0)), icon);
+    EXPECT_EQ(IconOf(*framed, ICON_SMALL), nullptr);
+    EXPECT_EQ(IconOf(*framed, ICON_BIG), icon);
+
+    framed->DestroyWindow();
+    plain->DestroyWindow();
 }
