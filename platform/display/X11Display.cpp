@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/display/internal/X11DragDrop.h"
+#include "platform/display/internal/X11DragImage.h"
+#include "platform/display/internal/X11PointerGrab.h"
+#include "platform/gdi/ImageList.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/WaitHandles.h"
@@ -23,6 +27,9 @@ struct X11Display::Impl {
     std::map<HWND, Window> windows;
     std::map<Window, HWND> owners;
     bool appActive = false;  // one of our windows has the display's focus
+    std::unique_ptr<X11PointerGrab> grab;
+    std::unique_ptr<X11DragImage> dragImage;
+    std::unique_ptr<X11DragDrop> dragDrop;
 
     // WM_ACTIVATEAPP to every top-level when the first of our windows gains the focus and when
     // the last loses it.
@@ -94,6 +101,10 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name)
     auto impl = std::make_unique<Impl>();
     impl->display = display;
     impl->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    impl->grab = std::make_unique<X11PointerGrab>(display);
+    impl->dragImage = std::make_unique<X11DragImage>(display);
+    impl->dragDrop = std::make_unique<X11DragDrop>(display);
+    gdi::SetDragImageListener([image = impl->dragImage.get()] { image->Update(); });
     return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
 }
 
@@ -101,6 +112,8 @@ X11Display::X11Display(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 X11Display::~X11Display()
 {
+    gdi::SetDragImageListener({});
+    m_impl->dragImage.reset();
     for (auto& [hwnd, window] : m_impl->windows)
         XDestroyWindow(m_impl->display, window);
     XCloseDisplay(m_impl->display);
@@ -155,6 +168,8 @@ void X11Display::TopLevelChanged(HWND hwnd)
         }
         it = m_impl->windows.emplace(hwnd, window).first;
         m_impl->owners[window] = hwnd;
+        if (ui::HasDropTarget(hwnd))
+            m_impl->dragDrop->SetAware(window, true);
     }
     char title[256];
     GetWindowText(hwnd, title, sizeof title);
@@ -166,6 +181,21 @@ void X11Display::TopLevelChanged(HWND hwnd)
         XUnmapWindow(d, it->second);
     XFlush(d);
 }
+
+void X11Display::CaptureChanged(HWND holder)
+{
+    while (holder && (GetWindowLong(holder, GWL_STYLE) & WS_CHILD))
+        holder = GetParent(holder);
+    m_impl->grab->Hold(XWindowOf(holder));
+}
+
+void X11Display::DropTargetsChanged(HWND top)
+{
+    if (Window window = XWindowOf(top))
+        m_impl->dragDrop->SetAware(window, ui::HasDropTarget(top));
+}
+
+unsigned long X11Display::DragImageWindow() const { return m_impl->dragImage->OverlayWindow(); }
 
 void X11Display::TopLevelDestroyed(HWND hwnd)
 {
@@ -207,6 +237,8 @@ void X11Display::ProcessEvents()
     while (XPending(d)) {
         XEvent e;
         XNextEvent(d, &e);
+        if (m_impl->dragImage->HandleExpose(e))
+            continue;
         auto owner = m_impl->owners.find(e.xany.window);
         if (owner == m_impl->owners.end())
             continue;
@@ -257,6 +289,8 @@ void X11Display::ProcessEvents()
                 m_impl->FocusChanged(e.type == FocusIn);
             break;
         case ClientMessage:
+            if (m_impl->dragDrop->Handle(e.xclient))
+                break;
             if (static_cast<Atom>(e.xclient.data.l[0]) == m_impl->deleteWindow)
                 PostMessage(hwnd, WM_CLOSE, 0, 0);
             break;
