@@ -2,7 +2,6 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 
 #include <vector>
@@ -35,19 +34,19 @@ void X11DragImage::Create(int width, int height)
     attributes.override_redirect = True;
     attributes.event_mask = ExposureMask;
     unsigned long mask = CWOverrideRedirect | CWEventMask;
-    int depth = CopyFromParent;
+    m_depth = DefaultDepth(m_display, screen);
     m_visual = DefaultVisual(m_display, screen);
     if (m_argb) {
         // A window of another depth than its parent needs its own colormap and border pixel.
         m_visual = info.visual;
-        depth = info.depth;
+        m_depth = info.depth;
         m_colormap = XCreateColormap(m_display, root, m_visual, AllocNone);
         attributes.colormap = m_colormap;
         attributes.border_pixel = 0;
         attributes.background_pixel = 0;
         mask |= CWColormap | CWBorderPixel | CWBackPixel;
     }
-    m_window = XCreateWindow(m_display, root, 0, 0, width, height, 0, depth, InputOutput, m_visual, mask, &attributes);
+    m_window = XCreateWindow(m_display, root, 0, 0, width, height, 0, m_depth, InputOutput, m_visual, mask, &attributes);
     m_width = width;
     m_height = height;
     m_mapped = false;
@@ -83,14 +82,21 @@ void X11DragImage::Paint()
     auto* cell = static_cast<cairo_surface_t*>(gdi::DragImageSurface());
     if (!m_window || !cell)
         return;
-    cairo_surface_t* target = cairo_xlib_surface_create(m_display, m_window, m_visual, m_width, m_height);
-    cairo_t* cr = cairo_create(target);
-    cairo_set_source_surface(cr, cell, 0, 0);
-    cairo_set_operator(cr, m_argb ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
-    cairo_surface_destroy(target);
+    // The cell's premultiplied 0xAARRGGBB words are what a 32-bit ARGB visual (and, alpha aside,
+    // a 24-bit one at 32 bits a pixel) takes as they stand.
+    cairo_surface_flush(cell);
+    XImage* image = XCreateImage(m_display, m_visual, m_depth, ZPixmap, 0,
+                                 reinterpret_cast<char*>(cairo_image_surface_get_data(cell)), m_width, m_height, 32,
+                                 cairo_image_surface_get_stride(cell));
+    if (!image)
+        return;
+    const uint16_t probe = 1;
+    image->byte_order = *reinterpret_cast<const unsigned char*>(&probe) ? LSBFirst : MSBFirst;  // host order
+    GC gc = XCreateGC(m_display, m_window, 0, nullptr);
+    XPutImage(m_display, m_window, gc, image, 0, 0, 0, 0, m_width, m_height);
+    XFreeGC(m_display, gc);
+    image->data = nullptr;  // the cell's pixels stay the cell's
+    XDestroyImage(image);
 }
 
 void X11DragImage::Update()
@@ -104,9 +110,11 @@ void X11DragImage::Update()
         return;
     }
     SIZE size = gdi::DragImageSize();
-    // A new drag may bring another cell: the window (and its shape) is made for each size and image.
-    if (!m_window || size.cx != m_width || size.cy != m_height || !m_mapped)
+    // Each drag brings its own cell: the window (and its shape) is made anew for it.
+    if (!m_window || gdi::CurrentDragImage().list != m_drag) {
         Create(size.cx, size.cy);
+        m_drag = gdi::CurrentDragImage().list;
+    }
     XMoveWindow(m_display, m_window, at.x, at.y);
     if (!m_mapped) {
         XMapRaised(m_display, m_window);

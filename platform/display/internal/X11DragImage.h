@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/gdi/ImageList.h"
+
 namespace platform::x11 {
 
 class X11DragImage {
@@ -28,10 +30,12 @@ private:
     ::Display* m_display;
     Window m_window = 0;
     Visual* m_visual = nullptr;
+    int m_depth = 0;
     Colormap m_colormap = 0;
     bool m_argb = false;
     int m_width = 0, m_height = 0;
     bool m_mapped = false;
+    HIMAGELIST m_drag = nullptr;  // the drag whose cell the window shows
 };
 
 }  // namespace platform::x11
