@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/UserLocale.h"
 #include "platform/gdi/internal/Canvas.h"
 #include "platform/gdi/internal/GdiModel.h"
 
@@ -68,30 +69,13 @@ HDC CreateJobDC(Paper paper, bool landscape, bool preview)
 // The locale's paper height in millimetres (glibc tells it per locale); 0 when unknown.
 int LocalePaperHeight()
 {
-    const char* name = nullptr;
-    for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"})
-        if (const char* value = std::getenv(variable); value && *value) {
-            name = value;
-            break;
-        }
-    if (!name)
-        return 0;
-    locale_t locale = newlocale(LC_PAPER_MASK, name, static_cast<locale_t>(0));
+    locale_t locale = core::NewUserLocale("LC_PAPER", LC_PAPER_MASK);
     if (!locale)
         return 0;
     // The item's "string" is the number itself, as glibc documents for _NL_PAPER_HEIGHT.
     int height = static_cast<int>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, locale)));
     freelocale(locale);
     return height;
-}
-
-void PaintWhite(cairo_surface_t* s, SIZE dots)
-{
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, 0, 0, dots.cx, dots.cy);
-    cairo_fill(cr);
-    cairo_destroy(cr);
 }
 
 }  // namespace

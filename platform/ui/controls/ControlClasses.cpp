@@ -17,6 +17,7 @@ void RegisterListBoxClasses();
 void RegisterComboBoxClass();
 void RegisterEditClass();
 void RegisterDateTimeClass();
+void RegisterMonthCalClass();
 void RegisterTreeViewClass();
 
 void RegisterControlClasses()
@@ -33,6 +34,7 @@ void RegisterControlClasses()
     RegisterComboBoxClass();
     RegisterEditClass();
     RegisterDateTimeClass();
+    RegisterMonthCalClass();
     RegisterTreeViewClass();
 }
 

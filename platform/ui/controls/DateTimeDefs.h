@@ -13,6 +13,7 @@ constexpr UINT DTM_SETSYSTEMTIME = DTM_FIRST + 2;
 constexpr UINT DTM_GETRANGE = DTM_FIRST + 3;
 constexpr UINT DTM_SETRANGE = DTM_FIRST + 4;
 constexpr UINT DTM_SETFORMAT = DTM_FIRST + 5;
+constexpr UINT DTM_GETMONTHCAL = DTM_FIRST + 8;  // the open drop-down calendar, else NULL
 
 constexpr UINT DTN_CLOSEUP = 0U - 753U;
 constexpr UINT DTN_DROPDOWN = 0U - 754U;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/controls/CalendarDate.h"
 
 namespace platform::ui {
 
@@ -14,29 +15,13 @@ constexpr UINT kF4 = 0x73;
 constexpr int kMinYear = 1601;
 constexpr int kMaxYear = 9999;
 
-const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-
 auto Key(const SYSTEMTIME& t) { return std::tie(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond); }
 bool Before(const SYSTEMTIME& a, const SYSTEMTIME& b) { return Key(a) < Key(b); }
 bool Same(const SYSTEMTIME& a, const SYSTEMTIME& b) { return Key(a) == Key(b); }
 
-// 0 = Sunday, by the civil calendar's day count.
-WORD DayOfWeek(int year, int month, int day)
-{
-    year -= month <= 2;
-    int era = year / 400;
-    int yoe = year - era * 400;
-    int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    long days = static_cast<long>(era) * 146097 + doe - 719468;  // since 1970-01-01, a Thursday
-    return static_cast<WORD>(((days % 7) + 11) % 7);
-}
-
 SYSTEMTIME WithDayOfWeek(SYSTEMTIME t)
 {
-    t.wDayOfWeek = DayOfWeek(t.wYear, t.wMonth, t.wDay);
+    t.wDayOfWeek = static_cast<WORD>(CalendarDate::Of(t).DayOfWeek());
     t.wMilliseconds = 0;
     return t;
 }
@@ -64,14 +49,7 @@ DateTimeModel::DateTimeModel()
     SetFormat(nullptr);
 }
 
-int DateTimeModel::DaysInMonth(int year, int month)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 0;
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return days[month - 1] + (month == 2 && leap);
-}
+int DateTimeModel::DaysInMonth(int year, int month) { return CalendarDate::DaysInMonth(year, month); }
 
 bool DateTimeModel::IsValid(const SYSTEMTIME& t)
 {
@@ -147,9 +125,15 @@ std::string DateTimeModel::FieldText(int index) const
     switch (f.kind) {
     case Kind::Literal: return f.text;
     case Kind::Day: return Number(t.wDay, f.width);
-    case Kind::DayName: return f.width >= 4 ? kDayNames[t.wDayOfWeek % 7] : std::string(kDayNames[t.wDayOfWeek % 7], 3);
+    case Kind::DayName: {
+        std::string name = CalendarDate::DayName(t.wDayOfWeek % 7);
+        return f.width >= 4 ? name : name.substr(0, 3);
+    }
     case Kind::Month: return Number(t.wMonth, f.width);
-    case Kind::MonthName: return f.width >= 4 ? kMonthNames[t.wMonth - 1] : std::string(kMonthNames[t.wMonth - 1], 3);
+    case Kind::MonthName: {
+        std::string name = CalendarDate::MonthName(t.wMonth);
+        return f.width >= 4 ? name : name.substr(0, 3);
+    }
     case Kind::Year: return f.width == 1 ? Number(t.wYear % 10, 1) : f.width == 2 ? Number(t.wYear % 100, 2) : Number(t.wYear, 4);
     case Kind::Hour12: return Number(t.wHour % 12 == 0 ? 12 : t.wHour % 12, f.width);
     case Kind::Hour24: return Number(t.wHour, f.width);
@@ -225,6 +209,16 @@ void DateTimeModel::Change(SYSTEMTIME time, ControlSink& sink)
     m_time = time;
     sink.Invalidate(nullptr);
     sink.Notify(Notice{DTN_DATETIMECHANGE});
+}
+
+void DateTimeModel::PickDate(const SYSTEMTIME& date, ControlSink& sink)
+{
+    SYSTEMTIME t = m_time;
+    t.wYear = date.wYear;
+    t.wMonth = date.wMonth;
+    t.wDay = date.wDay;
+    if (IsValid(t))
+        Change(t, sink);
 }
 
 void DateTimeModel::DropDown(ControlSink& sink)

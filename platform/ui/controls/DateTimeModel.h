@@ -42,6 +42,10 @@ public:
     bool SetRange(UINT flags, const SYSTEMTIME* limits);
     UINT GetRange(SYSTEMTIME* limits) const;
 
+    // A day picked in the drop-down calendar: the date changes, the time of day stays (held to the
+    // range), and DTN_DATETIMECHANGE is told only when the value changed.
+    void PickDate(const SYSTEMTIME& date, ControlSink& sink);
+
     bool Dropped() const { return m_dropped; }
     void DropDown(ControlSink& sink);
     void CloseUp(ControlSink& sink);

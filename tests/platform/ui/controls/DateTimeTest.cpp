@@ -7,9 +7,12 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/controls/CDateTimeCtrl.h"
 #include "platform/ui/controls/DateTimeModel.h"
+#include "platform/ui/controls/MonthCalModel.h"
 #include "tests/platform/ui/controls/RecordingSink.h"
 
 using platform::headless::TestSession;
+using platform::ui::CalendarDate;
+using platform::ui::MonthCalModel;
 using platform::ui::DateTimeModel;
 using trov::test::N;
 using trov::test::RecordingSink;
@@ -166,7 +169,12 @@ protected:
     {
         g_log.push_back("change " + Show(reinterpret_cast<NMDATETIMECHANGE*>(header)->st));
     }
-    afx_msg void OnDropDown(NMHDR*, LRESULT*) { g_log.push_back("dropdown"); }
+    // The calendar exists when the parent hears of the drop-down.
+    afx_msg void OnDropDown(NMHDR* header, LRESULT*)
+    {
+        bool calendar = IsWindow(reinterpret_cast<HWND>(::SendMessage(header->hwndFrom, DTM_GETMONTHCAL, 0, 0)));
+        g_log.push_back(calendar ? "dropdown" : "dropdown without a calendar");
+    }
     afx_msg void OnCloseUp(NMHDR*, LRESULT*) { g_log.push_back("closeup"); }
     DECLARE_MESSAGE_MAP()
 };
@@ -219,5 +227,160 @@ TEST(DateTimeControl, WindowPaintsEditsAndTellsItsParent)
     EXPECT_EQ(low, from);
     EXPECT_EQ(high, to);
     EXPECT_EQ(g_log.size(), 3u);
+    holder.DestroyWindow();
+}
+
+namespace {
+constexpr UINT kF4 = 0x73;
+
+HWND CalendarOf(HWND picker) { return reinterpret_cast<HWND>(SendMessage(picker, DTM_GETMONTHCAL, 0, 0)); }
+
+// Where a day of the shown month's page sits in the open calendar, laid out as the calendar lays
+// itself out.
+POINT DayPoint(HWND calendar, CalendarDate shownMonth, CalendarDate day)
+{
+    MonthCalModel m;
+    m.SetFirstDay(MonthCalModel::LocaleFirstDay());
+    EXPECT_TRUE(m.SetCurSel(shownMonth.ToSystemTime()));
+    RECT client;
+    GetClientRect(calendar, &client);
+    m.Layout(client, platform::ui::FontMetrics(platform::ui::ControlFont(calendar)).tmHeight);
+    for (int i = 0; i < MonthCalModel::kCells; ++i)
+        if (m.CellAt(i).date == day) {
+            RECT r = m.CellRect(i);
+            return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        }
+    ADD_FAILURE() << "no cell for the day";
+    return POINT{0, 0};
+}
+}  // namespace
+
+TEST(DateTimeControl, TheDropDownCalendarPicksOrCancels)
+{
+    TestSession session;
+    PickerHolder holder;
+    holder.CreateEx(0, AfxRegisterWndClass(0), "h", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
+    CDateTimeCtrl picker;
+    ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | DTS_RIGHTALIGN, CRect(10, 10, 190, 34), &holder, 5));
+    ASSERT_TRUE(picker.SetFormat("MM/dd/yyyy HH:mm"));
+    CTime from(2024, 2, 5, 0, 0, 0), to(2024, 12, 31, 0, 0, 0);
+    ASSERT_TRUE(picker.SetRange(&from, &to));
+    const CalendarDate february{2024, 2, 1}, march{2024, 3, 1};
+    auto openByClick = [&] { session.Click(picker, POINT{175, 12}); };
+    auto pressDay = [&](CalendarDate shown, CalendarDate day) {
+        HWND calendar = CalendarOf(picker);
+        session.MouseDown(calendar, DayPoint(calendar, shown, day));
+    };
+    const std::vector<std::string> untouched{"dropdown", "closeup"};
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        std::vector<std::string> log;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a pressed day is picked and the time kept",
+         [&] { openByClick(), pressDay(february, {2024, 2, 20}); },
+         {"dropdown", "change 2024-02-20 13:45:00", "closeup"}, "2024-02-20 13:45:00"},
+        {"arrow keys move and Enter picks",
+         [&] {
+             session.Key(VK_DOWN, {false, false, true});
+             for (UINT vk : std::initializer_list<UINT>{VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN})
+                 session.Key(vk);
+         },
+         {"dropdown", "change 2024-02-18 13:45:00", "closeup"}, "2024-02-18 13:45:00"},
+        {"F4 opens, PageDown turns a month",
+         [&] {
+             for (UINT vk : std::initializer_list<UINT>{kF4, VK_NEXT, VK_RETURN})
+                 session.Key(vk);
+         },
+         {"dropdown", "change 2024-03-09 13:45:00", "closeup"}, "2024-03-09 13:45:00"},
+        {"Enter on the same day changes nothing",
+         [&] { session.Key(kF4), session.Key(VK_RETURN); }, untouched, "2024-02-09 13:45:00"},
+        {"Escape cancels a move", [&] { openByClick(), session.Key(VK_RIGHT), session.Key(VK_ESCAPE); }, untouched,
+         "2024-02-09 13:45:00"},
+        {"F4 closes without a change", [&] { session.Key(kF4), session.Key(VK_LEFT), session.Key(kF4); }, untouched,
+         "2024-02-09 13:45:00"},
+        {"a press outside cancels", [&] { openByClick(), session.MouseDown(CalendarOf(picker), POINT{-20, -20}); },
+         untouched, "2024-02-09 13:45:00"},
+        {"a day before the range is refused and the calendar stays",
+         [&] {
+             openByClick();
+             pressDay(february, {2024, 2, 1});
+             EXPECT_TRUE(IsWindowVisible(CalendarOf(picker)));
+             session.Key(VK_ESCAPE);
+         },
+         untouched, "2024-02-09 13:45:00"},
+        {"the arrow turns to March, where a day is picked",
+         [&] {
+             openByClick();
+             HWND calendar = CalendarOf(picker);
+             RECT client;
+             GetClientRect(calendar, &client);
+             session.Click(calendar, POINT{client.right - 8, 8});
+             pressDay(march, {2024, 3, 5});
+         },
+         {"dropdown", "change 2024-03-05 13:45:00", "closeup"}, "2024-03-05 13:45:00"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(picker.SetTime(CTime(2024, 2, 9, 13, 45, 0)));
+        ::SetFocus(picker);
+        session.Pump();
+        g_log.clear();
+        c.script();
+        EXPECT_EQ(g_log, c.log) << c.name;
+        SYSTEMTIME st;
+        picker.GetTime(&st);
+        EXPECT_EQ(Show(st), c.expected) << c.name;
+        EXPECT_EQ(CalendarOf(picker), nullptr) << c.name;
+        EXPECT_EQ(GetCapture(), nullptr) << c.name;
+        EXPECT_EQ(GetFocus(), picker.GetSafeHwnd()) << c.name;
+    }
+    holder.DestroyWindow();
+}
+
+TEST(DateTimeControl, TheCalendarDropsBelowOrAboveTheFieldAndHoldsTheCapture)
+{
+    TestSession session;
+    g_log.clear();
+    PickerHolder holder;
+    holder.CreateEx(0, AfxRegisterWndClass(0), "h", WS_OVERLAPPED | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr);
+    CDateTimeCtrl left, right;
+    ASSERT_TRUE(left.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 190, 34), &holder, 5));
+    ASSERT_TRUE(right.Create(WS_CHILD | WS_VISIBLE | DTS_RIGHTALIGN, CRect(10, 200, 190, 224), &holder, 6));
+    auto dropped = [&](CDateTimeCtrl& picker) {
+        ::SetFocus(picker);
+        session.Key(kF4);
+        HWND calendar = CalendarOf(picker);
+        EXPECT_TRUE(IsWindowVisible(calendar));
+        EXPECT_EQ(GetCapture(), calendar);
+        EXPECT_EQ(GetFocus(), picker.GetSafeHwnd());  // the picker keeps the keys
+        CRect field, drop;
+        picker.GetWindowRect(&field);
+        GetWindowRect(calendar, &drop);
+        session.Key(VK_ESCAPE);
+        EXPECT_FALSE(IsWindow(calendar));
+        return std::make_pair(field, drop);
+    };
+    auto [field, drop] = dropped(left);
+    EXPECT_EQ(drop.top, field.bottom);
+    EXPECT_EQ(drop.left, field.left);
+    EXPECT_GT(drop.Width(), 7 * 20);
+    EXPECT_GT(drop.Height(), 8 * 12);
+
+    // Near the screen's bottom the calendar opens above the field, its right edge on the field's.
+    holder.SetWindowPos(nullptr, 100, 1080 - 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    std::tie(field, drop) = dropped(right);
+    EXPECT_EQ(drop.bottom, field.top);
+    EXPECT_EQ(drop.right, field.right);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"dropdown", "closeup"}));  // only id 5 is heard
+
+    // Destroying the picker while it is dropped takes the calendar with it.
+    ::SetFocus(right);
+    session.Key(kF4);
+    HWND calendar = CalendarOf(right);
+    ASSERT_TRUE(IsWindow(calendar));
+    right.DestroyWindow();
+    EXPECT_FALSE(IsWindow(calendar));
     holder.DestroyWindow();
 }
