@@ -167,6 +167,16 @@ struct DragSource {
         XSync(x, False);
     }
     void Enter() { Send("XdndEnter", 5L << 24, static_cast<long>(A("text/uri-list")), 0, 0); }
+    // More than three types come in the source's XdndTypeList property.
+    void EnterWithTypeList(const std::vector<const char*>& types)
+    {
+        std::vector<Atom> atoms;
+        for (const char* type : types)
+            atoms.push_back(A(type));
+        XChangeProperty(x, window, A("XdndTypeList"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+        Send("XdndEnter", (5L << 24) | 1, 0, 0, 0);
+    }
     void Position(int rootX, int rootY) { Send("XdndPosition", 0, (rootX << 16) | rootY, CurrentTime, static_cast<long>(A("XdndActionCopy"))); }
     // The reply of the given type, after our display handled what came; false when none came.
     bool Reply(platform::x11::X11Display& display, const char* type, XClientMessageEvent& reply)
@@ -243,9 +253,11 @@ TEST_F(X11Screen, ARawXdndSourceIsAnsweredByTheTargetUnderThePointer)
     display->ProcessEvents();
     EXPECT_EQ(target.leaves, 1);
 
-    source.Enter();
+    std::vector<const char*> types{"text/uri-list", "text/plain", "UTF8_STRING", "application/octet-stream"};
+    source.EnterWithTypeList(types);
     source.Position(40 + 10 + 20, 40 + 10 + 5);
     ASSERT_TRUE(source.Reply(*display, "XdndStatus", reply));
+    EXPECT_EQ(target.formats, std::vector<std::string>(types.begin(), types.end()));
     source.Send("XdndDrop", 0, CurrentTime, 0, 0);
     ASSERT_TRUE(source.Reply(*display, "XdndFinished", reply));
     EXPECT_EQ(static_cast<Window>(reply.data.l[0]), top);
