@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/controls/EditModel.h"
 
@@ -146,11 +147,11 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return after(0);
     case WM_COPY:
         if (m.SelStart() != m.SelEnd())
-            ClipboardText() = m.Selection();
+            CurrentDisplay().SetClipboardText(m.Selection());
         return 0;
     case WM_PASTE:
         if (!m.ReadOnly())
-            m.ReplaceSel(ClipboardText(), sink);
+            m.ReplaceSel(CurrentDisplay().GetClipboardText(), sink);
         return after(0);
     case WM_CLEAR:
         m.Clear(sink);

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/Display.h"
+
 namespace platform::ui {
 
 namespace {
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
-
-std::string& ClipboardText()
-{
-    static std::string text;
-    return text;
-}
 
 void EditModel::SetText(const std::string& text)
 {
@@ -178,7 +174,7 @@ void EditModel::KeyDown(UINT vk, bool shift, bool control, ControlSink& sink)
         break;
     case 'C':
         if (control && SelStart() != SelEnd())
-            ClipboardText() = Selection();
+            CurrentDisplay().SetClipboardText(Selection());
         return;
     case 'X':
         if (control)
@@ -186,7 +182,7 @@ void EditModel::KeyDown(UINT vk, bool shift, bool control, ControlSink& sink)
         return;
     case 'V':
         if (control && !ReadOnly())
-            ReplaceSel(ClipboardText(), sink);
+            ReplaceSel(CurrentDisplay().GetClipboardText(), sink);
         return;
     case 'Z':
         if (control)
@@ -212,7 +208,7 @@ void EditModel::Cut(ControlSink& sink)
 {
     if (SelStart() == SelEnd() || ReadOnly())
         return;
-    ClipboardText() = Selection();
+    CurrentDisplay().SetClipboardText(Selection());
     ReplaceSel(std::string(), sink);
 }
 

@@ -78,7 +78,5 @@ private:
 
 // Paints the text with the selection and, when focused, the caret.
 void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool enabled, int lineHeight);
-// The clipboard's text, kept in the process (the display may share it with the desktop).
-std::string& ClipboardText();
 
 }  // namespace platform::ui
