@@ -17,6 +17,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/platform/display/X11RawClient.h"
+
 namespace {
 
 void PumpUntilIdle(platform::x11::X11Display& display)
@@ -31,24 +33,15 @@ void PumpUntilIdle(platform::x11::X11Display& display)
     display.ProcessEvents();
 }
 
-// A second client on the same server: the drag source, or a rival for the pointer.
-struct OtherClient {
-    explicit OtherClient(const char* name) : x(XOpenDisplay(name)) {}
-    ~OtherClient()
-    {
-        if (x)
-            XCloseDisplay(x);
-    }
-    int TryGrab()
-    {
-        int status = XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
-                                  None, CurrentTime);
-        XUngrabPointer(x, CurrentTime);
-        XSync(x, False);
-        return status;
-    }
-    ::Display* x;
-};
+// Whether another client could grab the pointer now (it lets go at once).
+int TryGrab(::Display* x)
+{
+    int status = XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                              CurrentTime);
+    XUngrabPointer(x, CurrentTime);
+    XSync(x, False);
+    return status;
+}
 
 HWND CreatePopup(CWnd& wnd, DWORD style, CRect r)
 {
@@ -61,25 +54,25 @@ HWND CreatePopup(CWnd& wnd, DWORD style, CRect r)
 
 TEST_F(X11Screen, APopupHoldingCaptureGrabsThePointerUntilItLetsGo)
 {
-    OtherClient rival(server.Name());
+    RawClient rival(server.Name());
     ASSERT_NE(rival.x, nullptr);
     CWnd popup, frame;
     CreatePopup(popup, WS_POPUP, CRect(20, 20, 80, 60));
     CreatePopup(frame, WS_OVERLAPPED | WS_CAPTION, CRect(100, 100, 200, 180));
     PumpUntilIdle(*display);
-    ASSERT_EQ(rival.TryGrab(), GrabSuccess);
+    ASSERT_EQ(TryGrab(rival.x), GrabSuccess);
 
     ::SetCapture(popup);
     XSync(static_cast<::Display*>(display->Connection()), False);
-    EXPECT_EQ(rival.TryGrab(), AlreadyGrabbed);
+    EXPECT_EQ(TryGrab(rival.x), AlreadyGrabbed);
     // Capture in a managed window needs no grab: the server's implicit one covers a held press.
     ::SetCapture(frame);
     XSync(static_cast<::Display*>(display->Connection()), False);
-    EXPECT_EQ(rival.TryGrab(), GrabSuccess);
+    EXPECT_EQ(TryGrab(rival.x), GrabSuccess);
     ::SetCapture(popup);
     popup.DestroyWindow();  // destroying the holder lets go too
     XSync(static_cast<::Display*>(display->Connection()), False);
-    EXPECT_EQ(rival.TryGrab(), GrabSuccess);
+    EXPECT_EQ(TryGrab(rival.x), GrabSuccess);
     frame.DestroyWindow();
 }
 
@@ -143,13 +136,9 @@ public:
     }
 };
 
-// The drag source: an unmapped window of the other client that sends XDND messages.
+// The drag source: the other client's unmapped window, sending XDND messages.
 struct DragSource {
-    DragSource(::Display* x, Window target) : x(x), target(target)
-    {
-        window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
-        XSync(x, False);
-    }
+    DragSource(RawClient& client, Window target) : x(client.x), window(client.window), target(target) {}
     Atom A(const char* name) { return XInternAtom(x, name, False); }
     void Send(const char* type, long l1, long l2, long l3, long l4, Window from = 0)
     {
@@ -195,31 +184,21 @@ struct DragSource {
         return false;
     }
     ::Display* x;
+    Window window;
     Window target;
-    Window window = 0;
 };
 
 long AwareVersion(::Display* x, Window window)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long version = -1;
-    if (XGetWindowProperty(x, window, XInternAtom(x, "XdndAware", False), 0, 1, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) == Success && data) {
-        if (count == 1)
-            version = *reinterpret_cast<long*>(data);
-        XFree(data);
-    }
-    return version;
+    Property aware = ReadProperty(x, window, XInternAtom(x, "XdndAware", False));
+    return aware.type == XA_ATOM && aware.longs.size() == 1 ? static_cast<long>(aware.longs[0]) : -1;
 }
 
 }  // namespace
 
 TEST_F(X11Screen, ARawXdndSourceIsAnsweredByTheTargetUnderThePointer)
 {
-    OtherClient other(server.Name());
+    RawClient other(server.Name());
     ASSERT_NE(other.x, nullptr);
     CWnd frame, strip;
     CreatePopup(frame, WS_POPUP, CRect(40, 40, 240, 140));
@@ -232,7 +211,7 @@ TEST_F(X11Screen, ARawXdndSourceIsAnsweredByTheTargetUnderThePointer)
     XSync(static_cast<::Display*>(display->Connection()), False);
     EXPECT_EQ(AwareVersion(other.x, top), 5);
 
-    DragSource source(other.x, top);
+    DragSource source(other, top);
     XClientMessageEvent reply{};
     source.Enter();
     source.Position(40 + 10 + 20, 40 + 10 + 5);  // the strip's left half

@@ -32,7 +32,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
 #include <poll.h>
+
+#include "tests/platform/display/X11RawClient.h"
 
 namespace {
 
@@ -213,49 +216,6 @@ void SendClick(::Display* x, Window window, POINT at)
         XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
     }
     XSync(x, False);
-}
-
-// Another program on the same server, for the clipboard's other side and for moving our windows.
-class RawClient {
-public:
-    explicit RawClient(const char* name) : x(XOpenDisplay(name))
-    {
-        if (x)
-            window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
-    }
-    ~RawClient()
-    {
-        if (x)
-            XCloseDisplay(x);
-    }
-    Atom Intern(const char* name) const { return XInternAtom(x, name, False); }
-
-    ::Display* x = nullptr;
-    Window window = 0;
-};
-
-struct Property {
-    Atom type = None;
-    int format = 0;
-    std::vector<unsigned char> bytes;  // format 8
-    std::vector<unsigned long> longs;  // format 32, one long each as Xlib hands them
-};
-
-Property ReadProperty(::Display* x, Window window, Atom name, bool remove = false)
-{
-    Property p;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x, window, name, 0, 1 << 20, remove, AnyPropertyType, &p.type, &p.format, &count, &after,
-                           &data) != Success)
-        return p;
-    if (p.format == 8)
-        p.bytes.assign(data, data + count);
-    else if (p.format == 32)
-        p.longs.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-    if (data)
-        XFree(data);
-    return p;
 }
 
 std::string Text(const Property& p) { return std::string(p.bytes.begin(), p.bytes.end()); }
