@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include <cairo.h>
+
+#include "platform/display/internal/DragOverlay.h"
+#include "platform/gdi/ImageList.h"
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/CWinApp.h"
@@ -52,6 +56,7 @@ TestSession::~TestSession()
         ReportFailure(failure);
     for (HWND hwnd : left)
         DestroyWindow(hwnd);
+    ImageList_EndDrag();  // a drag image left over must not show in the next test
     ui::SetModalObserver(nullptr);
     ui::SetDisplay(nullptr);
     ui::ResetWindowRegistry();
@@ -66,6 +71,30 @@ std::vector<HWND> TestSession::RemainingWindows() const
     for (HWND hwnd : ui::Registry().topLevels)
         tops.push_back(hwnd);
     return tops;
+}
+
+ui::Image TestSession::Capture(HWND top) const
+{
+    ui::Image image = ui::CaptureWindow(top);
+    display::ComposeDragImage(top, image);
+    return image;
+}
+
+bool TestSession::SavePng(HWND top, const char* path) const
+{
+    POINT unused;
+    if (!display::DragImageOnScreen(unused))
+        return ui::SaveWindowPng(top, path);
+    ui::Image image = Capture(top);
+    if (image.pixels.empty() || !path)
+        return false;
+    // RGB24 rows are exactly four bytes a pixel, as the capture's are.
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                                             CAIRO_FORMAT_RGB24, image.width, image.height,
+                                                             image.width * 4);
+    bool saved = cairo_surface_write_to_png(s, path) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return saved;
 }
 
 void TestSession::Dispatch(MSG& msg)
@@ -181,6 +210,22 @@ void TestSession::Type(std::string_view utf8)
         i += length;
     }
     Pump();
+}
+
+TestSession::ExternalDragResult TestSession::ExternalDrag(const std::vector<POINT>& screen, bool drop,
+                                                         ui::DragOffer offer)
+{
+    ExternalDragResult result;
+    for (POINT p : screen) {
+        result.overEffects.push_back(ui::DragOver(p, offer));
+        Pump();
+    }
+    if (drop && !screen.empty())
+        result.dropEffect = ui::Drop(screen.back(), offer);
+    else
+        ui::DragLeave();
+    Pump();
+    return result;
 }
 
 void TestSession::ActivateApp(bool active)

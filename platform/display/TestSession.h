@@ -11,6 +11,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/ModalScript.h"
 #include "platform/gdi/Recorder.h"
+#include "platform/ui/DropTargets.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
 
@@ -41,6 +42,14 @@ public:
     void Type(std::string_view utf8);
     // Clicks a dialog's item as a user would (a button clicks itself), then pumps.
     void ClickItem(HWND dialog, int id);
+    // A drag from another program over our windows: the pointer passes the screen points in turn,
+    // pumping after each, then drops at the last one or leaves. Answers each point's effect and
+    // the drop's (DROPEFFECT_NONE when cancelled or refused).
+    struct ExternalDragResult {
+        std::vector<DROPEFFECT> overEffects;
+        DROPEFFECT dropEffect = DROPEFFECT_NONE;
+    };
+    ExternalDragResult ExternalDrag(const std::vector<POINT>& screen, bool drop, ui::DragOffer offer = {});
     // WM_ACTIVATEAPP to every top-level.
     void ActivateApp(bool active);
     HCURSOR CurrentCursor() const { return GetCursor(); }
@@ -52,8 +61,9 @@ public:
     core::FakeClock& Clock() { return m_clock; }
     HeadlessDisplay& Display() { return m_display; }
     gdi::Recorder& RecordPaints(HWND hwnd) { return ui::RecordPaints(hwnd); }
-    ui::Image Capture(HWND top) const { return ui::CaptureWindow(top); }
-    bool SavePng(HWND top, const char* path) const { return ui::SaveWindowPng(top, path); }
+    // What the user sees of a top-level: its pixels with the drag image, if any, over them.
+    ui::Image Capture(HWND top) const;
+    bool SavePng(HWND top, const char* path) const;
     // Windows still alive; a test that leaves some has not cleaned up after itself.
     std::vector<HWND> RemainingWindows() const;
 

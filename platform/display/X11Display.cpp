@@ -17,7 +17,11 @@
 #include "platform/display/X11Keys.h"
 #include "platform/display/internal/Latin1.h"
 #include "platform/display/internal/X11Clipboard.h"
+#include "platform/display/internal/X11DragDrop.h"
+#include "platform/display/internal/X11DragImage.h"
+#include "platform/display/internal/X11PointerGrab.h"
 #include "platform/display/internal/X11WindowProperties.h"
+#include "platform/gdi/ImageList.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/WaitHandles.h"
@@ -62,6 +66,9 @@ struct X11Display::Impl {
     std::map<HWND, TopLevel> windows;
     std::map<Window, HWND> owners;
     bool appActive = false;  // one of our windows has the display's focus
+    std::unique_ptr<X11PointerGrab> grab;
+    std::unique_ptr<X11DragImage> dragImage;
+    std::unique_ptr<X11DragDrop> dragDrop;
 
     void ShowProperties(HWND hwnd);
     void Configured(HWND hwnd, const XConfigureEvent& e);
@@ -154,6 +161,10 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name)
     impl->inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
     impl->helper = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
     impl->clipboard = std::make_unique<X11Clipboard>(display, impl->helper);
+    impl->grab = std::make_unique<X11PointerGrab>(display);
+    impl->dragImage = std::make_unique<X11DragImage>(display);
+    impl->dragDrop = std::make_unique<X11DragDrop>(display);
+    gdi::SetDragImageListener([image = impl->dragImage.get()] { image->Update(); });
     return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
 }
 
@@ -161,6 +172,8 @@ X11Display::X11Display(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 X11Display::~X11Display()
 {
+    gdi::SetDragImageListener({});
+    m_impl->dragImage.reset();
     std::vector<HWND> tops;
     for (const auto& [hwnd, top] : m_impl->windows)
         tops.push_back(hwnd);
@@ -234,6 +247,8 @@ void X11Display::TopLevelChanged(HWND hwnd)
                                   XNClientWindow, window, XNFocusWindow, window, nullptr);
         it = m_impl->windows.emplace(hwnd, std::move(top)).first;
         m_impl->owners[window] = hwnd;
+        if (ui::HasDropTarget(hwnd))
+            m_impl->dragDrop->SetAware(window, true);
     }
     TopLevel& top = it->second;
     m_impl->ShowProperties(hwnd);
@@ -284,6 +299,21 @@ void X11Display::Impl::ShowProperties(HWND hwnd)
         top.states = std::move(states);
     }
 }
+
+void X11Display::CaptureChanged(HWND holder)
+{
+    while (holder && (GetWindowLong(holder, GWL_STYLE) & WS_CHILD))
+        holder = GetParent(holder);
+    m_impl->grab->Hold(XWindowOf(holder));
+}
+
+void X11Display::DropTargetsChanged(HWND top)
+{
+    if (Window window = XWindowOf(top))
+        m_impl->dragDrop->SetAware(window, ui::HasDropTarget(top));
+}
+
+unsigned long X11Display::DragImageWindow() const { return m_impl->dragImage->OverlayWindow(); }
 
 void X11Display::TopLevelDestroyed(HWND hwnd)
 {
@@ -359,6 +389,8 @@ void X11Display::ProcessEvents()
             continue;  // the input method's
         if (m_impl->clipboard->HandleEvent(e))
             continue;
+        if (m_impl->dragImage->HandleExpose(e))
+            continue;
         auto owner = m_impl->owners.find(e.xany.window);
         if (owner == m_impl->owners.end())
             continue;
@@ -409,6 +441,8 @@ void X11Display::ProcessEvents()
                 m_impl->FocusChanged(e.type == FocusIn);
             break;
         case ClientMessage:
+            if (m_impl->dragDrop->Handle(e.xclient))
+                break;
             if (static_cast<Atom>(e.xclient.data.l[0]) == m_impl->deleteWindow)
                 PostMessage(hwnd, WM_CLOSE, 0, 0);
             break;

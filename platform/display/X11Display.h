@@ -24,12 +24,16 @@ public:
     void SetClipboardText(const std::string& text) override;
     // Waits at most a second for another program's answer.
     std::string GetClipboardText() override;
+    void CaptureChanged(HWND holder) override;
+    void DropTargetsChanged(HWND top) override;
 
     // Handles the events already queued; tests call it after drawing.
     void ProcessEvents();
     // The X window of a top-level (0 when it has none).
     unsigned long XWindowOf(HWND hwnd) const;
     void* Connection() const;
+    // The window that shows an image list's drag image (0 before the first drag image).
+    unsigned long DragImageWindow() const;
 
 private:
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <map>
 
 #include "platform/gdi/CDC.h"
@@ -43,6 +44,13 @@ DragImage& Drag()
     return drag;
 }
 POINT g_dragHotSpot{0, 0};
+std::function<void()> g_dragListener;
+
+void DragImageChanged()
+{
+    if (g_dragListener)
+        g_dragListener();
+}
 
 SurfacePtr NewCell(int cx, int cy)
 {
@@ -117,6 +125,20 @@ SurfacePtr CellFromIcon(const ImageListData& list, HICON icon)
 
 const DragImage& CurrentDragImage() { return Drag(); }
 
+void* DragImageSurface()
+{
+    ImageListData* list = FindList(Drag().list);
+    return list && !list->cells.empty() ? list->cells.front().get() : nullptr;
+}
+
+SIZE DragImageSize()
+{
+    ImageListData* list = FindList(Drag().list);
+    return list ? SIZE{list->cx, list->cy} : SIZE{0, 0};
+}
+
+void SetDragImageListener(std::function<void()> listener) { g_dragListener = std::move(listener); }
+
 void DrawDragImage(HDC dc, POINT at)
 {
     const DragImage& d = Drag();
@@ -141,8 +163,6 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int)
 
 BOOL ImageList_Destroy(HIMAGELIST h)
 {
-    if (Drag().list == h)
-        ImageList_EndDrag();
     WrapperMap().temporary.erase(h);
     return Lists().Remove(Raw(h)) != nullptr;
 }
@@ -361,8 +381,20 @@ BOOL ImageList_BeginDrag(HIMAGELIST h, int index, int dxHotspot, int dyHotspot)
     ImageListData* list = FindList(h);
     if (!list || index < 0 || index >= static_cast<int>(list->cells.size()) || Drag().dragging)
         return FALSE;
-    Drag() = DragImage{true, false, nullptr, {0, 0}, h, index};
+    // The drag keeps its own copy of the cell, so the caller may free its list while dragging.
+    HIMAGELIST copy = ImageList_Create(list->cx, list->cy, list->flags, 1, 0);
+    ImageListData* own = FindList(copy);
+    if (!own)
+        return FALSE;
+    own->cells.push_back(NewCell(list->cx, list->cy));
+    cairo_t* cr = cairo_create(own->cells.back().get());
+    cairo_set_source_surface(cr, list->cells[index].get(), 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    Drag() = DragImage{true, false, nullptr, {0, 0}, copy, 0};
     g_dragHotSpot = {dxHotspot, dyHotspot};
+    DragImageChanged();
     return TRUE;
 }
 
@@ -373,6 +405,7 @@ BOOL ImageList_DragEnter(HWND lock, int x, int y)
     Drag().lock = lock;
     Drag().visible = true;
     Drag().position = {x - g_dragHotSpot.x, y - g_dragHotSpot.y};
+    DragImageChanged();
     return TRUE;
 }
 
@@ -381,6 +414,7 @@ BOOL ImageList_DragMove(int x, int y)
     if (!Drag().dragging)
         return FALSE;
     Drag().position = {x - g_dragHotSpot.x, y - g_dragHotSpot.y};
+    DragImageChanged();
     return TRUE;
 }
 
@@ -389,6 +423,7 @@ BOOL ImageList_DragShowNolock(BOOL show)
     if (!Drag().dragging)
         return FALSE;
     Drag().visible = show;
+    DragImageChanged();
     return TRUE;
 }
 
@@ -398,10 +433,19 @@ BOOL ImageList_DragLeave(HWND)
         return FALSE;
     Drag().visible = false;
     Drag().lock = nullptr;
+    DragImageChanged();
     return TRUE;
 }
 
-void ImageList_EndDrag() { Drag() = DragImage{}; }
+void ImageList_EndDrag()
+{
+    if (!Drag().dragging)
+        return;
+    HIMAGELIST copy = Drag().list;
+    Drag() = DragImage{};
+    ImageList_Destroy(copy);
+    DragImageChanged();
+}
 
 // ---- CImageList ----
 

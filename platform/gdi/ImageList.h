@@ -3,6 +3,8 @@
 // transparency), drawn normal, transparent, blended or as a mask; and the one drag image, which
 // the display shows on an overlay above the windows, never in their pixels.
 
+#include <functional>
+
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/Icon.h"
 
@@ -57,13 +59,18 @@ struct DragImage {
     bool dragging = false;
     bool visible = false;
     HWND lock = nullptr;
-    POINT position{0, 0};  // where the cell's top-left lies: the point minus the hot spot
-    HIMAGELIST list = nullptr;
+    POINT position{0, 0};  // where the cell's top-left lies in the lock window (the point minus the hot spot)
+    HIMAGELIST list = nullptr;  // the drag's own copy of the dragged cell
     int index = -1;
 };
 const DragImage& CurrentDragImage();
 // Draws the drag image (displays call this on their overlay).
 void DrawDragImage(HDC dc, POINT at);
+// The dragged cell as a premultiplied ARGB cairo_surface_t, for displays; null when none.
+void* DragImageSurface();
+SIZE DragImageSize();
+// Called after every change of the drag image, so a display can follow it (empty: none).
+void SetDragImageListener(std::function<void()> listener);
 }  // namespace platform::gdi
 
 class CDC;

@@ -17,6 +17,11 @@ public:
     virtual void TopLevelDestroyed(HWND) {}
     virtual void Present(HWND, const RECT& /*damage*/) {}
     virtual void SetCursor(HCURSOR) {}
+    // The window that holds the pointer now (capture or a tracking menu; null: none). While a
+    // popup holds it, presses outside our windows must still reach us.
+    virtual void CaptureChanged(HWND /*holder*/) {}
+    // A window of top registered or revoked a drop target (HasDropTarget tells which it has now).
+    virtual void DropTargetsChanged(HWND /*top*/) {}
     virtual SIZE ScreenSize() const { return {1920, 1080}; }
     // Waits for an event or until the monotonic clock reaches deadline (ms); false when nothing came.
     virtual bool Wait(uint64_t /*deadline*/) { return false; }

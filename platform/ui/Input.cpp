@@ -8,6 +8,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/internal/PointerGrab.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 namespace platform::ui {
@@ -157,6 +158,8 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
     InputState& s = State();
     s.cursorPos = e.pt;
     HWND target = s.capture && IsWindow(s.capture) ? s.capture : WindowFromPoint(e.pt);
+    if (!target && e.kind == InputEvent::Button && e.down)
+        target = OutsidePressTarget();
     if (!target) {
         LeaveTracked(nullptr, false);
         return false;
@@ -329,6 +332,7 @@ HWND SetCapture(HWND hwnd)
     if (!IsWindow(hwnd))
         return old;
     s.capture = hwnd;
+    PointerHolderChanged();
     if (old && old != hwnd)
         SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
@@ -339,6 +343,7 @@ BOOL ReleaseCapture()
     InputState& s = State();
     HWND old = s.capture;
     s.capture = nullptr;
+    PointerHolderChanged();
     if (old)
         SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;

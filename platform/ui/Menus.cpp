@@ -15,6 +15,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/ResourceTable.h"
+#include "platform/ui/internal/PointerGrab.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 namespace platform::ui {
@@ -416,6 +417,7 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
     s.window = popup;
     SetWindowLongPtr(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&s));
     ShowWindow(popup, SW_SHOWNA);
+    MenuTracking tracking(popup);
 
     ShownModal shown;
     FillShown(shown, menu);

@@ -16,6 +16,7 @@
 
 #include "platform/display/X11Display.h"
 #include "platform/gdi/Icon.h"
+#include "tests/platform/display/X11Screen.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CToolBar.h"
@@ -31,44 +32,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
 #include <poll.h>
 
+#include "tests/platform/display/X11RawClient.h"
+
 namespace {
-
-class XServer {
-public:
-    XServer()
-    {
-        for (int n = 90 + getpid() % 50; n < 200 && !m_pid; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            struct stat st;
-            if (stat(socket.c_str(), &st) == 0 || access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
-                continue;
-            m_name = ":" + std::to_string(n);
-            pid_t pid = fork();
-            if (pid == 0) {
-                execlp("Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            m_pid = pid;
-            for (int i = 0; i < 100 && stat(socket.c_str(), &st) != 0; ++i)
-                usleep(50000);
-        }
-    }
-    ~XServer()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const char* Name() const { return m_name.c_str(); }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_name;
-};
 
 class KnownPicture : public CWnd {
 protected:
@@ -260,49 +229,6 @@ void SendClick(::Display* x, Window window, POINT at)
     XSync(x, False);
 }
 
-// Another program on the same server, for the clipboard's other side and for moving our windows.
-class RawClient {
-public:
-    explicit RawClient(const char* name) : x(XOpenDisplay(name))
-    {
-        if (x)
-            window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
-    }
-    ~RawClient()
-    {
-        if (x)
-            XCloseDisplay(x);
-    }
-    Atom Intern(const char* name) const { return XInternAtom(x, name, False); }
-
-    ::Display* x = nullptr;
-    Window window = 0;
-};
-
-struct Property {
-    Atom type = None;
-    int format = 0;
-    std::vector<unsigned char> bytes;  // format 8
-    std::vector<unsigned long> longs;  // format 32, one long each as Xlib hands them
-};
-
-Property ReadProperty(::Display* x, Window window, Atom name, bool remove = false)
-{
-    Property p;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x, window, name, 0, 1 << 20, remove, AnyPropertyType, &p.type, &p.format, &count, &after,
-                           &data) != Success)
-        return p;
-    if (p.format == 8)
-        p.bytes.assign(data, data + count);
-    else if (p.format == 32)
-        p.longs.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-    if (data)
-        XFree(data);
-    return p;
-}
-
 std::string Text(const Property& p) { return std::string(p.bytes.begin(), p.bytes.end()); }
 
 // A square icon of one colour with a transparent top-left pixel.
@@ -452,30 +378,6 @@ private:
 };
 
 }  // namespace
-
-// A private Xvfb server with the layer's display on it; windows left by a test go with the registry.
-class X11Screen : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        display = platform::x11::X11Display::Open(server.Name());
-        if (!display)
-            GTEST_SKIP() << "no X server could be started";
-        platform::ui::ResetWindowRegistry();
-        platform::ui::SetDisplay(display.get());
-    }
-
-    void TearDown() override
-    {
-        if (!display)
-            return;
-        platform::ui::SetDisplay(nullptr);
-        platform::ui::ResetWindowRegistry();
-    }
-
-    XServer server;
-    std::unique_ptr<platform::x11::X11Display> display;
-};
 
 TEST_F(X11Screen, AWindowShowsWhatItPainted)
 {

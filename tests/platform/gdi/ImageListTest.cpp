@@ -152,8 +152,11 @@ TEST(ImageList, DragImageFollowsThePointerMinusTheHotSpot)
     EXPECT_FALSE(drag.visible);
     CImageList::EndDrag();
     EXPECT_FALSE(drag.dragging);
-    // Destroying the dragged list ends the drag.
+    // The drag keeps its own copy: the source list may go while the image is dragged.
     list.BeginDrag(0, CPoint(0, 0));
     list.DeleteImageList();
-    EXPECT_FALSE(drag.dragging);
+    EXPECT_TRUE(drag.dragging);
+    EXPECT_NE(platform::gdi::DragImageSurface(), nullptr);
+    CImageList::EndDrag();
+    EXPECT_EQ(platform::gdi::DragImageSurface(), nullptr);
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The pointer grab of an open popup: while one of our override-redirect popups holds capture or
+// a menu's tracking, the pointer stays with us, so a press outside every window of ours still
+// reaches the popup's loop (and closes it), as it would on a desktop where popups own the mouse.
+
+#include <X11/Xlib.h>
+
+namespace platform::x11 {
+
+class X11PointerGrab {
+public:
+    explicit X11PointerGrab(::Display* display) : m_display(display) {}
+    // Grabs the pointer for window when it is an override-redirect window (0: releases).
+    void Hold(Window window);
+    Window Holder() const { return m_window; }
+
+private:
+    ::Display* m_display;
+    Window m_window = 0;
+};
+
+}  // namespace platform::x11
