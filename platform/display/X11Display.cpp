@@ -6,23 +6,65 @@
 #include <cairo.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/display/X11Keys.h"
+#include "platform/display/internal/Latin1.h"
+#include "platform/display/internal/X11Clipboard.h"
+#include "platform/display/internal/X11WindowProperties.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/WaitHandles.h"
 
 namespace platform::x11 {
 
+namespace {
+
+constexpr int kPasteTimeoutMs = 1000;
+
+// One top-level's X side.
+struct TopLevel {
+    Window window = 0;
+    cairo_surface_t* surface = nullptr;  // presents into the window; lives and resizes with it
+    XIC input = nullptr;                 // text through the input method, when one opened
+    RECT placed{};                       // the geometry last given to or heard from the server
+    bool managed = false;                // captioned: the window manager frames it
+    bool mapped = false;
+    std::string title;
+    HICON bigIcon = nullptr, smallIcon = nullptr;
+    std::vector<Atom> states;            // the _NET_WM_STATE atoms announced
+};
+
+// The dialog manager's windows, and others framed as dialogs (the message box).
+bool IsDialog(HWND hwnd)
+{
+    char name[16] = {};
+    return (GetClassName(hwnd, name, sizeof name) && std::string_view(name) == "#32770") ||
+           (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+}
+
+}  // namespace
+
 struct X11Display::Impl {
     ::Display* display = nullptr;
     Atom deleteWindow = 0;
-    std::map<HWND, Window> windows;
+    std::unique_ptr<NetAtoms> atoms;
+    XIM inputMethod = nullptr;
+    Window helper = 0;  // unmapped; owns our clipboard text
+    std::unique_ptr<X11Clipboard> clipboard;
+    Time lastEventTime = CurrentTime;
+    std::map<HWND, TopLevel> windows;
     std::map<Window, HWND> owners;
     bool appActive = false;  // one of our windows has the display's focus
+
+    void ShowProperties(HWND hwnd);
+    void Configured(HWND hwnd, const XConfigureEvent& e);
 
     // WM_ACTIVATEAPP to every top-level when the first of our windows gains the focus and when
     // the last loses it.
@@ -39,7 +81,7 @@ struct X11Display::Impl {
             return;
         appActive = gained;
         std::vector<HWND> tops;
-        for (const auto& [hwnd, window] : windows)
+        for (const auto& [hwnd, top] : windows)
             tops.push_back(hwnd);
         for (HWND hwnd : tops)
             SendMessage(hwnd, WM_ACTIVATEAPP, gained, 0);
@@ -53,35 +95,48 @@ ui::Modifiers ModsOf(unsigned int state)
     return {(state & ShiftMask) != 0, (state & ControlMask) != 0, (state & Mod1Mask) != 0};
 }
 
-UINT VirtualKey(KeySym sym)
+// A key's virtual key and, for a press, its text: through the input method when one opened, else
+// Latin-1 from the keysym. Delete types nothing, as the edit controls expect.
+std::pair<UINT, std::string> KeyOf(XKeyEvent& e, XIC input)
 {
-    if (sym >= XK_a && sym <= XK_z)
-        return static_cast<UINT>(sym - XK_a + 'A');
-    if ((sym >= XK_A && sym <= XK_Z) || (sym >= XK_0 && sym <= XK_9))
-        return static_cast<UINT>(sym);
-    if (sym >= XK_F1 && sym <= XK_F12)
-        return static_cast<UINT>(VK_F1 + (sym - XK_F1));
-    switch (sym) {
-    case XK_Return: return VK_RETURN;
-    case XK_Escape: return VK_ESCAPE;
-    case XK_Tab: return VK_TAB;
-    case XK_BackSpace: return VK_BACK;
-    case XK_space: return VK_SPACE;
-    case XK_Left: return VK_LEFT;
-    case XK_Right: return VK_RIGHT;
-    case XK_Up: return VK_UP;
-    case XK_Down: return VK_DOWN;
-    case XK_Home: return VK_HOME;
-    case XK_End: return VK_END;
-    case XK_Prior: return VK_PRIOR;
-    case XK_Next: return VK_NEXT;
-    case XK_Delete: return VK_DELETE;
-    case XK_Insert: return VK_INSERT;
-    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
-    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
-    case XK_Alt_L: case XK_Alt_R: return VK_MENU;
-    default: return 0;
+    char buffer[64];
+    KeySym lookedUp = 0;
+    std::string text;
+    if (input && e.type == KeyPress) {
+        Status status = 0;
+        int n = Xutf8LookupString(input, &e, buffer, sizeof buffer, &lookedUp, &status);
+        if (status == XBufferOverflow) {
+            std::vector<char> bigger(static_cast<size_t>(n));
+            n = Xutf8LookupString(input, &e, bigger.data(), n, &lookedUp, &status);
+            text.assign(bigger.data(), static_cast<size_t>(std::max(0, n)));
+        } else if (status == XLookupChars || status == XLookupBoth) {
+            text.assign(buffer, static_cast<size_t>(std::max(0, n)));
+        }
+        if (status != XLookupKeySym && status != XLookupBoth)
+            lookedUp = 0;
+    } else {
+        int n = XLookupString(&e, buffer, sizeof buffer, &lookedUp, nullptr);
+        if (e.type == KeyPress)
+            text = Latin1ToUtf8(std::string_view(buffer, static_cast<size_t>(std::max(0, n))));
     }
+    UINT vk = VirtualKeyOfKeysym(KeysymForKey(XLookupKeysym(&e, 0), lookedUp));
+    if (vk == VK_DELETE)
+        text.clear();
+    return {vk, std::move(text)};
+}
+
+// Cairo's xlib backend (1.16) copies partial presents through shared-memory images and frees the
+// record of each copy only when it next makes such an image and finds the server done with it; the
+// records still queued when the connection closes are dropped unfreed. So before closing: wait until
+// the server has done everything, then make one small shared-memory image, which reaps them all.
+void ReapFinishedUploads(::Display* display, Window window)
+{
+    XSync(display, False);
+    Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    cairo_surface_t* surface = cairo_xlib_surface_create(display, window, visual, 1, 1);
+    cairo_surface_t* image = cairo_surface_create_similar_image(surface, CAIRO_FORMAT_RGB24, 16, 16);
+    cairo_surface_destroy(image);
+    cairo_surface_destroy(surface);
 }
 
 }  // namespace
@@ -94,6 +149,11 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name)
     auto impl = std::make_unique<Impl>();
     impl->display = display;
     impl->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    impl->atoms = std::make_unique<NetAtoms>(display);
+    XSetLocaleModifiers("");
+    impl->inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    impl->helper = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
+    impl->clipboard = std::make_unique<X11Clipboard>(display, impl->helper);
     return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
 }
 
@@ -101,8 +161,16 @@ X11Display::X11Display(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 X11Display::~X11Display()
 {
-    for (auto& [hwnd, window] : m_impl->windows)
-        XDestroyWindow(m_impl->display, window);
+    std::vector<HWND> tops;
+    for (const auto& [hwnd, top] : m_impl->windows)
+        tops.push_back(hwnd);
+    for (HWND hwnd : tops)
+        TopLevelDestroyed(hwnd);
+    ReapFinishedUploads(m_impl->display, m_impl->helper);
+    m_impl->clipboard.reset();
+    XDestroyWindow(m_impl->display, m_impl->helper);
+    if (m_impl->inputMethod)
+        XCloseIM(m_impl->inputMethod);
     XCloseDisplay(m_impl->display);
 }
 
@@ -111,7 +179,7 @@ void* X11Display::Connection() const { return m_impl->display; }
 unsigned long X11Display::XWindowOf(HWND hwnd) const
 {
     auto it = m_impl->windows.find(hwnd);
-    return it == m_impl->windows.end() ? 0 : it->second;
+    return it == m_impl->windows.end() ? 0 : it->second.window;
 }
 
 SIZE X11Display::ScreenSize() const
@@ -136,13 +204,14 @@ void X11Display::TopLevelChanged(HWND hwnd)
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                 KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
         // Popups (no caption) are not managed by the window manager.
-        attributes.override_redirect = (GetWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
+        bool managed = (GetWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+        attributes.override_redirect = !managed;
         Window window = XCreateWindow(d, DefaultRootWindow(d), r.left, r.top, width, height, 0, CopyFromParent,
                                       InputOutput, CopyFromParent, CWEventMask | CWOverrideRedirect, &attributes);
         XSetWMProtocols(d, window, &m_impl->deleteWindow, 1);
         // An owned window stays above its owner; the smallest size comes from WM_GETMINMAXINFO.
         if (HWND owner = GetWindow(hwnd, GW_OWNER); owner && m_impl->windows.count(owner))
-            XSetTransientForHint(d, window, m_impl->windows[owner]);
+            XSetTransientForHint(d, window, m_impl->windows[owner].window);
         MINMAXINFO limits{};
         SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
         if (limits.ptMinTrackSize.x > 0 && limits.ptMinTrackSize.y > 0) {
@@ -153,18 +222,67 @@ void X11Display::TopLevelChanged(HWND hwnd)
             XSetWMNormalHints(d, window, hints);
             XFree(hints);
         }
-        it = m_impl->windows.emplace(hwnd, window).first;
+        if (managed)
+            SetWindowType(d, window, *m_impl->atoms, IsDialog(hwnd));
+        TopLevel top;
+        top.window = window;
+        top.managed = managed;
+        top.placed = r;
+        top.surface = cairo_xlib_surface_create(d, window, DefaultVisual(d, DefaultScreen(d)), width, height);
+        if (m_impl->inputMethod)
+            top.input = XCreateIC(m_impl->inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                  XNClientWindow, window, XNFocusWindow, window, nullptr);
+        it = m_impl->windows.emplace(hwnd, std::move(top)).first;
         m_impl->owners[window] = hwnd;
     }
-    char title[256];
-    GetWindowText(hwnd, title, sizeof title);
-    XStoreName(d, it->second, title);
-    XMoveResizeWindow(d, it->second, r.left, r.top, width, height);
-    if (visible)
-        XMapRaised(d, it->second);
-    else
-        XUnmapWindow(d, it->second);
+    TopLevel& top = it->second;
+    m_impl->ShowProperties(hwnd);
+    if (!EqualRect(&r, &top.placed)) {
+        top.placed = r;
+        XMoveResizeWindow(d, top.window, r.left, r.top, width, height);
+        cairo_xlib_surface_set_size(top.surface, width, height);
+    }
+    if (visible && !top.mapped)
+        XMapRaised(d, top.window);
+    else if (!visible && top.mapped)
+        XUnmapWindow(d, top.window);
+    top.mapped = visible;
     XFlush(d);
+}
+
+// Title and icons for every top-level; state for those the window manager frames.
+void X11Display::Impl::ShowProperties(HWND hwnd)
+{
+    ::Display* d = display;
+    TopLevel& top = windows.at(hwnd);
+    char title[1024];
+    GetWindowText(hwnd, title, sizeof title);
+    if (top.title != title) {
+        top.title = title;
+        SetTitle(d, top.window, *atoms, top.title);
+    }
+    auto big = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
+    auto small = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0));
+    if (big != top.bigIcon || small != top.smallIcon) {
+        top.bigIcon = big;
+        top.smallIcon = small;
+        SetIcons(d, top.window, *atoms, big, small);
+    }
+    if (!top.managed)
+        return;
+    std::vector<Atom> states;
+    // A dialog is modal while its owner is disabled (a modal loop runs it).
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    if (owner && !IsWindowEnabled(owner) && IsDialog(hwnd))
+        states.push_back(atoms->modal);
+    if (GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZE) {
+        states.push_back(atoms->maximizedVert);
+        states.push_back(atoms->maximizedHorz);
+    }
+    if (states != top.states || !top.mapped) {
+        SetStates(d, top.window, *atoms, top.states, states, top.mapped);
+        top.states = std::move(states);
+    }
 }
 
 void X11Display::TopLevelDestroyed(HWND hwnd)
@@ -172,8 +290,12 @@ void X11Display::TopLevelDestroyed(HWND hwnd)
     auto it = m_impl->windows.find(hwnd);
     if (it == m_impl->windows.end())
         return;
-    XDestroyWindow(m_impl->display, it->second);
-    m_impl->owners.erase(it->second);
+    TopLevel& top = it->second;
+    cairo_surface_destroy(top.surface);
+    if (top.input)
+        XDestroyIC(top.input);
+    XDestroyWindow(m_impl->display, top.window);
+    m_impl->owners.erase(top.window);
     m_impl->windows.erase(it);
     XFlush(m_impl->display);
 }
@@ -184,11 +306,7 @@ void X11Display::Present(HWND hwnd, const RECT& damage)
     auto* backing = static_cast<cairo_surface_t*>(ui::BackingSurface(hwnd));
     if (it == m_impl->windows.end() || !backing)
         return;
-    ::Display* d = m_impl->display;
-    XWindowAttributes attributes;
-    XGetWindowAttributes(d, it->second, &attributes);
-    cairo_surface_t* target =
-        cairo_xlib_surface_create(d, it->second, attributes.visual, attributes.width, attributes.height);
+    cairo_surface_t* target = it->second.surface;
     cairo_t* cr = cairo_create(target);
     cairo_rectangle(cr, damage.left, damage.top, damage.right - damage.left, damage.bottom - damage.top);
     cairo_clip(cr);
@@ -197,8 +315,38 @@ void X11Display::Present(HWND hwnd, const RECT& damage)
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target);
-    cairo_surface_destroy(target);
-    XFlush(d);
+    XFlush(m_impl->display);
+}
+
+void X11Display::SetClipboardText(const std::string& text)
+{
+    m_impl->clipboard->Copy(text, m_impl->lastEventTime);
+}
+
+std::string X11Display::GetClipboardText()
+{
+    return m_impl->clipboard->Paste(m_impl->lastEventTime, kPasteTimeoutMs);
+}
+
+// The window manager or another client moved or sized a top-level: the window learns it as
+// WM_MOVE and WM_SIZE. A framed window's event is relative to its frame, so its root position is asked.
+void X11Display::Impl::Configured(HWND hwnd, const XConfigureEvent& e)
+{
+    TopLevel& top = windows.at(hwnd);
+    int x = e.x, y = e.y;
+    if (top.managed && !e.send_event) {
+        Window child = 0;
+        XTranslateCoordinates(display, top.window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    }
+    RECT now{x, y, x + e.width, y + e.height};
+    if (EqualRect(&now, &top.placed))
+        return;
+    bool sized = now.right - now.left != top.placed.right - top.placed.left ||
+                 now.bottom - now.top != top.placed.bottom - top.placed.top;
+    top.placed = now;  // already so on the server: no need to send it back
+    if (sized)
+        cairo_xlib_surface_set_size(top.surface, e.width, e.height);
+    SetWindowPos(hwnd, nullptr, x, y, e.width, e.height, SWP_NOZORDER | SWP_NOACTIVATE | (sized ? 0 : SWP_NOSIZE));
 }
 
 void X11Display::ProcessEvents()
@@ -207,6 +355,10 @@ void X11Display::ProcessEvents()
     while (XPending(d)) {
         XEvent e;
         XNextEvent(d, &e);
+        if (XFilterEvent(&e, None))
+            continue;  // the input method's
+        if (m_impl->clipboard->HandleEvent(e))
+            continue;
         auto owner = m_impl->owners.find(e.xany.window);
         if (owner == m_impl->owners.end())
             continue;
@@ -221,10 +373,12 @@ void X11Display::ProcessEvents()
             break;
         }
         case MotionNotify:
+            m_impl->lastEventTime = e.xmotion.time;
             ui::QueueMouseMove({r.left + e.xmotion.x, r.top + e.xmotion.y}, ModsOf(e.xmotion.state));
             break;
         case ButtonPress:
         case ButtonRelease: {
+            m_impl->lastEventTime = e.xbutton.time;
             POINT p{r.left + e.xbutton.x, r.top + e.xbutton.y};
             unsigned int b = e.xbutton.button;
             if (b == 4 || b == 5) {
@@ -239,20 +393,18 @@ void X11Display::ProcessEvents()
         }
         case KeyPress:
         case KeyRelease: {
-            char text[32] = {};
-            KeySym sym = 0;
-            int n = XLookupString(&e.xkey, text, sizeof text - 1, &sym, nullptr);
-            ui::QueueKey(VirtualKey(sym), e.type == KeyPress, e.type == KeyPress ? std::string(text, n) : "",
-                         ModsOf(e.xkey.state));
+            m_impl->lastEventTime = e.xkey.time;
+            auto [vk, text] = KeyOf(e.xkey, m_impl->windows.at(hwnd).input);
+            ui::QueueKey(vk, e.type == KeyPress, std::move(text), ModsOf(e.xkey.state));
             break;
         }
         case ConfigureNotify:
-            if (e.xconfigure.width != r.right - r.left || e.xconfigure.height != r.bottom - r.top)
-                SetWindowPos(hwnd, nullptr, 0, 0, e.xconfigure.width, e.xconfigure.height,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            m_impl->Configured(hwnd, e.xconfigure);
             break;
         case FocusIn:
         case FocusOut:
+            if (XIC input = m_impl->windows.at(hwnd).input)
+                (e.type == FocusIn ? XSetICFocus : XUnsetICFocus)(input);
             if (e.xfocus.detail != NotifyPointer)
                 m_impl->FocusChanged(e.type == FocusIn);
             break;

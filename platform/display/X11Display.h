@@ -1,8 +1,9 @@
 #pragma once
 // Real windows on an X server: one X window per visible top-level, painted from its backing
-// surface; X events become the layer's raw input.
+// surface; X events become the layer's raw input; copied text goes through the CLIPBOARD selection.
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/Display.h"
 
@@ -20,6 +21,9 @@ public:
     void Present(HWND hwnd, const RECT& damage) override;
     SIZE ScreenSize() const override;
     bool Wait(uint64_t deadline) override;
+    void SetClipboardText(const std::string& text) override;
+    // Waits at most a second for another program's answer.
+    std::string GetClipboardText() override;
 
     // Handles the events already queued; tests call it after drawing.
     void ProcessEvents();

@@ -90,6 +90,20 @@ void CollectControls(HWND parent, std::vector<HWND>& out)
     }
 }
 
+// The dialog's control that is or holds hwnd: the focus may sit in a control's own child (the
+// edit field of a combo box).
+std::vector<HWND>::const_iterator FindControl(const std::vector<HWND>& controls, HWND hwnd)
+{
+    for (; hwnd; hwnd = GetParent(hwnd)) {
+        auto at = std::find(controls.begin(), controls.end(), hwnd);
+        if (at != controls.end())
+            return at;
+        if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return controls.end();
+}
+
 void CommandToDialog(HWND dialog, int id)
 {
     HWND control = GetDlgItem(dialog, id);
@@ -628,7 +642,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
             stops.push_back(c);
     if (stops.empty())
         return nullptr;
-    auto at = std::find(stops.begin(), stops.end(), control);
+    auto at = FindControl(stops, control);
     if (at == stops.end())
         return previous ? stops.back() : stops.front();
     size_t i = static_cast<size_t>(at - stops.begin());
@@ -639,7 +653,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
 {
     std::vector<HWND> controls;
     CollectControls(dialog, controls);
-    auto at = std::find(controls.begin(), controls.end(), control);
+    auto at = FindControl(controls, control);
     if (at == controls.end())
         return nullptr;
     // The group: from the last WS_GROUP at or before control to before the next WS_GROUP.

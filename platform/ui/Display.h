@@ -3,6 +3,7 @@
 // created and sent messages before any display exists; the headless and X11 displays override.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/WindowMessages.h"
 
@@ -19,6 +20,13 @@ public:
     virtual SIZE ScreenSize() const { return {1920, 1080}; }
     // Waits for an event or until the monotonic clock reaches deadline (ms); false when nothing came.
     virtual bool Wait(uint64_t /*deadline*/) { return false; }
+    // Copied text. Kept in the process here, so copy and paste work before and without a display;
+    // the X11 display shares it with other programs. Empty when there is nothing to paste.
+    virtual void SetClipboardText(const std::string& text) { m_clipboard = text; }
+    virtual std::string GetClipboardText() { return m_clipboard; }
+
+private:
+    std::string m_clipboard;
 };
 
 // The display in use; a do-nothing one until a display is installed.

@@ -59,6 +59,25 @@ void SetKey(BYTE* keys, int vk, bool down)
     keys[vk] = static_cast<BYTE>(down ? (keys[vk] | 0x80) : (keys[vk] & ~0x80));
 }
 
+// The key a left or right modifier shares with its twin (VK_LSHIFT: VK_SHIFT); any other key is its own.
+int SharedKey(int vk)
+{
+    switch (vk) {
+    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU: case VK_RMENU: return VK_MENU;
+    default: return vk;
+    }
+}
+
+// A shared modifier stays down while either of its two keys is.
+void SetKeyAndShared(BYTE* keys, int vk, bool down)
+{
+    SetKey(keys, vk, down);
+    if (int shared = SharedKey(vk); shared != vk)
+        SetKey(keys, shared, down || (keys[vk ^ 1] & 0x80));  // the twins are neighbours: A0/A1, A2/A3, A4/A5
+}
+
 void ApplyMods(BYTE* keys, const Modifiers& m)
 {
     SetKey(keys, VK_SHIFT, m.shift);
@@ -193,11 +212,11 @@ bool KeyOrWheelMessage(const InputEvent& e, MSG& msg)
         msg = MSG{target, WM_MOUSEWHEEL, w, PointParam(e.pt), time, e.pt};
         return true;
     }
-    SetKey(s.keys, static_cast<int>(e.vk & 0xFF), e.down);
+    SetKeyAndShared(s.keys, static_cast<int>(e.vk & 0xFF), e.down);
     if (!target)
         return false;
     UINT message = e.mods.alt ? (e.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (e.down ? WM_KEYDOWN : WM_KEYUP);
-    msg = MSG{target, message, e.vk, e.down ? 1 : static_cast<LPARAM>(0xC0000001), time, s.cursorPos};
+    msg = MSG{target, message, static_cast<WPARAM>(SharedKey(static_cast<int>(e.vk & 0xFF))), e.down ? 1 : static_cast<LPARAM>(0xC0000001), time, s.cursorPos};
     s.pendingText = e.down ? e.text : std::string();
     return true;
 }
@@ -207,9 +226,10 @@ void Queue(InputEvent e)
     InputState& s = State();
     if (e.kind == InputEvent::Button)
         SetKey(s.async, ButtonVk(e.button), e.down);
-    if (e.kind == InputEvent::Key)
-        SetKey(s.async, static_cast<int>(e.vk & 0xFF), e.down);
+    // The modifiers an event carries are those before it, so a modifier key's own change comes after.
     ApplyMods(s.async, e.mods);
+    if (e.kind == InputEvent::Key)
+        SetKeyAndShared(s.async, static_cast<int>(e.vk & 0xFF), e.down);
     s.queue.push_back(std::move(e));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Display.h"
@@ -580,6 +581,15 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         return FALSE;
     bool wasVisible = w->style & WS_VISIBLE;
     bool show = cmd != SW_HIDE;
+    // A top-level's maximised state is the display's to show (the window manager sizes it).
+    bool maximizeChanged = false;
+    if (!(w->style & WS_CHILD) && (cmd == SW_MAXIMIZE || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)) {
+        DWORD style = cmd == SW_MAXIMIZE ? (w->style | WS_MAXIMIZE) : (w->style & ~WS_MAXIMIZE);
+        maximizeChanged = style != w->style;
+        w->style = style;
+    }
+    if (maximizeChanged && show == wasVisible)
+        CurrentDisplay().TopLevelChanged(hwnd);
     if (show != wasVisible) {
         ::SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
         if (!(w = FindWindow(hwnd)))
@@ -687,6 +697,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
+    case WM_SETICON: {
+        HICON& slot = wParam == ICON_BIG ? w->bigIcon : w->smallIcon;
+        HICON previous = std::exchange(slot, reinterpret_cast<HICON>(lParam));
+        if (previous != slot && !(w->style & WS_CHILD))
+            CurrentDisplay().TopLevelChanged(hwnd);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w->bigIcon : w->smallIcon);
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

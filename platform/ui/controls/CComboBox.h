@@ -54,6 +54,13 @@ public:
     int GetTopIndex() const { return static_cast<int>(SendMessage(CB_GETTOPINDEX)); }
     int SetDroppedWidth(UINT width) { return static_cast<int>(SendMessage(CB_SETDROPPEDWIDTH, width)); }
     int GetDroppedWidth() const { return static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH)); }
+    BOOL LimitText(int chars) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(chars))); }
+    DWORD GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
+    BOOL SetEditSel(int start, int end)
+    {
+        LPARAM ends = MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end));
+        return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, ends));
+    }
 
     virtual void DrawItem(LPDRAWITEMSTRUCT) { NotOverridden(); }
     virtual void MeasureItem(LPMEASUREITEMSTRUCT) { NotOverridden(); }

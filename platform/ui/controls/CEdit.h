@@ -4,6 +4,9 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/controls/ControlDefs.h"
 
+// The time between the caret's phases, in milliseconds.
+inline UINT GetCaretBlinkTime() { return 530; }
+
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
@@ -44,5 +47,7 @@ public:
     int LineIndex(int line = -1) const { return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line))); }
     int LineLength(int index = -1) const { return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(index))); }
     int LineFromChar(int index = -1) const { return static_cast<int>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(index))); }
+    void LineScroll(int lines, int chars = 0) { SendMessage(EM_LINESCROLL, static_cast<WPARAM>(chars), lines); }
+    int GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
     void GetRect(LPRECT rect) const { SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(rect)); }
 };

@@ -59,4 +59,25 @@ void ComboBoxModel::Key(UINT vk, int count, ControlSink& sink)
     Notify(CBN_SELCHANGE, sink);
 }
 
+void ComboBoxModel::EditNotice(UINT code, ControlSink& sink)
+{
+    switch (code) {
+    case EN_UPDATE:
+        Notify(CBN_EDITUPDATE, sink);
+        break;
+    case EN_CHANGE:
+        m_cur = -1;
+        Notify(CBN_EDITCHANGE, sink);
+        break;
+    case EN_SETFOCUS:
+        Notify(CBN_SETFOCUS, sink);
+        break;
+    case EN_KILLFOCUS:
+        Notify(CBN_KILLFOCUS, sink);
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace platform::ui

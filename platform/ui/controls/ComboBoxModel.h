@@ -1,6 +1,7 @@
 #pragma once
-// A drop-down combo box apart from its windows: the selection shown in the field and the
-// opening and closing of the drop list with their notifications.
+// A drop-down combo box apart from its windows: the selection shown in the field, the
+// opening and closing of the drop list with their notifications, and what the edit field of a
+// CBS_DROPDOWN combo tells it.
 
 #include "platform/ui/controls/ControlSupport.h"
 
@@ -18,6 +19,9 @@ public:
     void Close(bool chosen, int listSel, ControlSink& sink);
     // Keys of the closed combo: arrows, Home and End move the selection among count items.
     void Key(UINT vk, int count, ControlSink& sink);
+    // A notification of the edit field (EN_*) becomes the combo's own: once the user edits the
+    // text, no item is selected any more.
+    void EditNotice(UINT code, ControlSink& sink);
 
 private:
     void Notify(UINT code, ControlSink& sink);

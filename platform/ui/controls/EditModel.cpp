@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/Display.h"
+
 namespace platform::ui {
 
 namespace {
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
-
-std::string& ClipboardText()
-{
-    static std::string text;
-    return text;
-}
 
 void EditModel::SetText(const std::string& text)
 {
@@ -22,8 +18,26 @@ void EditModel::SetText(const std::string& text)
         m_text.resize(static_cast<size_t>(m_limit));
     m_caret = m_anchor = 0;
     m_scrollX = 0;
+    m_firstLine = 0;
     m_modified = false;
     m_hasUndo = false;
+    Layout();
+}
+
+void EditModel::SetStyle(DWORD style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    Layout();
+}
+
+void EditModel::SetView(int width, int visibleLines, Measure measure)
+{
+    m_width = std::max(0, width);
+    m_visibleLines = std::max(1, visibleLines);
+    m_measure = std::move(measure);
+    Layout();
 }
 
 void EditModel::SetSel(int start, int end)
@@ -42,8 +56,11 @@ void EditModel::SetSel(int start, int end)
 void EditModel::Changed(ControlSink& sink)
 {
     m_modified = true;
+    Layout();
     sink.Invalidate(nullptr);
     Notice n;
+    n.code = EN_UPDATE;  // before the new text shows
+    sink.Notify(n);
     n.code = EN_CHANGE;
     sink.Notify(n);
 }
@@ -70,6 +87,17 @@ bool EditModel::ReplaceSel(const std::string& input, ControlSink& sink)
         if (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0xC0)
             text.pop_back();
         refused = true;
+    }
+    if (!Multiline() && !(m_style & ES_AUTOHSCROLL) && m_width > 0) {
+        // A field that does not scroll takes only what fits in it.
+        std::string before = m_text.substr(0, static_cast<size_t>(SelStart()));
+        std::string after = m_text.substr(static_cast<size_t>(SelEnd()));
+        while (!text.empty() && Width(before + text + after) > m_width) {
+            while (IsContinuation(text.back()))
+                text.pop_back();
+            text.pop_back();  // the whole last character
+            refused = true;
+        }
     }
     if (refused) {
         Notice n;
@@ -103,7 +131,9 @@ void EditModel::Char(UINT ch, ControlSink& sink)
         return;
     }
     if (ch == '\r' || ch == '\n') {
-        if (Multiline() && (m_style & ES_WANTRETURN))
+        // Enter reaches the edit only when wanted: a dialog keeps it for its default button unless
+        // the edit has ES_WANTRETURN or Ctrl is held (WM_GETDLGCODE).
+        if (Multiline())
             ReplaceSel("\r\n", sink);
         return;
     }
@@ -159,7 +189,15 @@ void EditModel::KeyDown(UINT vk, bool shift, bool control, ControlSink& sink)
         MoveCaret(control ? 0 : LineIndex(line), shift);
         break;
     case 0x23:  // end
-        MoveCaret(control ? size : LineIndex(line) + LineLength(m_caret), shift);
+        MoveCaret(control ? size : LineEnd(line), shift);
+        break;
+    case 0x26:  // up
+    case 0x28:  // down
+        MoveLines(vk == 0x26 ? -1 : 1, shift);
+        break;
+    case 0x21:  // page up
+    case 0x22:  // page down
+        MoveLines(vk == 0x21 ? -m_visibleLines : m_visibleLines, shift);
         break;
     case 0x2E:  // delete
         if (ReadOnly())
@@ -178,7 +216,7 @@ void EditModel::KeyDown(UINT vk, bool shift, bool control, ControlSink& sink)
         break;
     case 'C':
         if (control && SelStart() != SelEnd())
-            ClipboardText() = Selection();
+            CurrentDisplay().SetClipboardText(Selection());
         return;
     case 'X':
         if (control)
@@ -186,7 +224,7 @@ void EditModel::KeyDown(UINT vk, bool shift, bool control, ControlSink& sink)
         return;
     case 'V':
         if (control && !ReadOnly())
-            ReplaceSel(ClipboardText(), sink);
+            ReplaceSel(CurrentDisplay().GetClipboardText(), sink);
         return;
     case 'Z':
         if (control)
@@ -212,7 +250,7 @@ void EditModel::Cut(ControlSink& sink)
 {
     if (SelStart() == SelEnd() || ReadOnly())
         return;
-    ClipboardText() = Selection();
+    CurrentDisplay().SetClipboardText(Selection());
     ReplaceSel(std::string(), sink);
 }
 
@@ -222,80 +260,152 @@ void EditModel::Clear(ControlSink& sink)
         ReplaceSel(std::string(), sink);
 }
 
-int EditModel::LineCount() const
+void EditModel::Layout()
 {
-    if (!Multiline())
-        return 1;
-    int count = 1;
-    for (size_t at = m_text.find('\n'); at != std::string::npos; at = m_text.find('\n', at + 1))
-        ++count;
-    return count;
+    m_lines.clear();
+    int size = static_cast<int>(m_text.size());
+    if (!Multiline()) {
+        m_lines.push_back({0, size});
+    } else {
+        int start = 0;
+        while (true) {
+            size_t next = m_text.find('\n', static_cast<size_t>(start));
+            int end = next == std::string::npos ? size : static_cast<int>(next);
+            int shown = end > start && m_text[end - 1] == '\r' ? end - 1 : end;
+            WrapLine(start, shown);
+            if (next == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    SetFirstLine(m_firstLine);
+    m_caret = std::min(m_caret, size);
+    m_anchor = std::min(m_anchor, size);
+}
+
+bool EditModel::Wraps() const { return Multiline() && !(m_style & ES_AUTOHSCROLL) && m_width > 0; }
+
+void EditModel::WrapLine(int start, int end)
+{
+    if (!Wraps()) {
+        m_lines.push_back({start, end - start});
+        return;
+    }
+    do {
+        // The longest run from start that fits, whole characters only.
+        int fit = start;
+        for (int i = start + 1; i <= end; ++i) {
+            if (i < end && IsContinuation(m_text[i]))
+                continue;
+            if (Width(m_text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start))) > m_width)
+                break;
+            fit = i;
+        }
+        int cut = end;
+        if (fit < end) {
+            cut = fit;
+            // Back to the last blank that fits; a word wider than the view breaks where it must.
+            while (cut > start && m_text[cut] != ' ' && m_text[cut - 1] != ' ')
+                --cut;
+            if (cut == start) {
+                cut = std::max(fit, start + 1);
+                while (cut < end && IsContinuation(m_text[cut]))
+                    ++cut;
+            }
+            // Blanks at the break hang at the end of the line.
+            while (cut < end && m_text[cut] == ' ')
+                ++cut;
+        }
+        m_lines.push_back({start, cut - start});
+        start = cut;
+    } while (start < end);
 }
 
 int EditModel::LineIndex(int line) const
 {
-    if (line < 0)
+    if (line < 0 || line >= LineCount())
         return -1;
-    size_t start = 0;
-    for (int i = 0; i < line; ++i) {
-        size_t next = m_text.find('\n', start);
-        if (next == std::string::npos || !Multiline())
-            return -1;
-        start = next + 1;
-    }
-    return static_cast<int>(start);
+    return m_lines[static_cast<size_t>(line)].start;
 }
 
 int EditModel::LineFromChar(int index) const
 {
-    if (!Multiline())
-        return 0;
     index = std::clamp(index, 0, static_cast<int>(m_text.size()));
-    return static_cast<int>(std::count(m_text.begin(), m_text.begin() + index, '\n'));
+    auto after = std::upper_bound(m_lines.begin(), m_lines.end(), index,
+                                  [](int i, const Line& line) { return i < line.start; });
+    return std::max(0, static_cast<int>(after - m_lines.begin()) - 1);
 }
 
-int EditModel::LineLength(int index) const
-{
-    int start = LineIndex(LineFromChar(index));
-    size_t end = Multiline() ? m_text.find_first_of("\r\n", static_cast<size_t>(start)) : std::string::npos;
-    return static_cast<int>((end == std::string::npos ? m_text.size() : end) - static_cast<size_t>(start));
-}
+int EditModel::LineLength(int index) const { return m_lines[static_cast<size_t>(LineFromChar(index))].length; }
 
-int EditModel::PositionAt(int line, int x, const Measure& measure) const
+int EditModel::PositionAt(int line, int x) const
 {
-    int start = LineIndex(std::clamp(line, 0, LineCount() - 1));
-    int length = LineLength(start);
-    std::string text = m_text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+    line = std::clamp(line, 0, LineCount() - 1);
+    const Line& l = m_lines[static_cast<size_t>(line)];
+    std::string text = m_text.substr(static_cast<size_t>(l.start), static_cast<size_t>(l.length));
     int best = 0;
-    for (int i = 0; i <= length; ++i) {
-        if (i < length && IsContinuation(text[i]))
+    for (int i = 0; i <= l.length; ++i) {
+        if (i < l.length && IsContinuation(text[i]))
             continue;
-        int w = measure(text.substr(0, i));
-        int next = i < length ? measure(text.substr(0, i + 1)) : w;
+        int w = Width(text.substr(0, i));
+        int next = i < l.length ? Width(text.substr(0, i + 1)) : w;
         best = i;
         if (x < (w + next) / 2)
             break;
     }
-    return start + best;
+    return std::min(l.start + best, LineEnd(line));
 }
 
-void EditModel::ButtonDown(int x, int line, bool shift, const Measure& measure, ControlSink& sink)
+int EditModel::LineEnd(int line) const
 {
-    MoveCaret(PositionAt(line, x, measure), shift);
+    line = std::clamp(line, 0, LineCount() - 1);
+    const Line& l = m_lines[static_cast<size_t>(line)];
+    int end = l.start + l.length;
+    // After a wrap the end of a line is the next line's start: the caret stays before the last
+    // character (the hanging blank) so that it shows on this line.
+    bool wrapped = line + 1 < LineCount() && m_lines[static_cast<size_t>(line + 1)].start == end;
+    if (wrapped && end > l.start) {
+        --end;
+        while (end > l.start && IsContinuation(m_text[end]))
+            --end;
+    }
+    return end;
+}
+
+int EditModel::CaretX() const
+{
+    int start = LineIndex(LineFromChar(m_caret));
+    return Width(m_text.substr(static_cast<size_t>(start), static_cast<size_t>(m_caret - start)));
+}
+
+void EditModel::MoveLines(int delta, bool extend)
+{
+    int line = LineFromChar(m_caret);
+    int target = std::clamp(line + delta, 0, LineCount() - 1);
+    if (target != line)
+        MoveCaret(PositionAt(target, CaretX()), extend);
+    else if (!extend)
+        m_anchor = m_caret;
+}
+
+void EditModel::ButtonDown(int x, int line, bool shift, ControlSink& sink)
+{
+    MoveCaret(PositionAt(line, x), shift);
     m_tracking = true;
     sink.Capture(true);
     sink.Invalidate(nullptr);
 }
 
-void EditModel::MouseMove(int x, int line, const Measure& measure, ControlSink& sink)
+bool EditModel::MouseMove(int x, int line, ControlSink& sink)
 {
     if (!m_tracking)
-        return;
-    int to = PositionAt(line, x, measure);
-    if (to != m_caret) {
-        MoveCaret(to, true);
-        sink.Invalidate(nullptr);
-    }
+        return false;
+    int to = PositionAt(line, x);
+    if (to == m_caret)
+        return false;
+    MoveCaret(to, true);
+    sink.Invalidate(nullptr);
+    return true;
 }
 
 void EditModel::ButtonUp(ControlSink& sink)
@@ -306,30 +416,46 @@ void EditModel::ButtonUp(ControlSink& sink)
     sink.Capture(false);
 }
 
-bool EditModel::ScrollToCaret(int width, const Measure& measure)
+bool EditModel::SetFirstLine(int line)
 {
-    if (Multiline() || !(m_style & ES_AUTOHSCROLL))
-        return false;
-    int caretX = measure(m_text.substr(0, static_cast<size_t>(m_caret)));
-    int old = m_scrollX;
-    if (caretX < m_scrollX)
-        m_scrollX = std::max(0, caretX - width / 3);
-    else if (caretX > m_scrollX + width - 1)
-        m_scrollX = caretX - width + 1 + width / 3;
-    return m_scrollX != old;
+    int old = m_firstLine;
+    m_firstLine = Multiline() ? std::clamp(line, 0, std::max(0, LineCount() - m_visibleLines)) : 0;
+    return m_firstLine != old;
 }
 
-void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool enabled, int lineHeight)
+bool EditModel::ScrollToCaret()
+{
+    bool moved = false;
+    if (Multiline()) {
+        int line = LineFromChar(m_caret);
+        if (line < m_firstLine)
+            moved = SetFirstLine(line);
+        else if (line >= m_firstLine + m_visibleLines)
+            moved = SetFirstLine(line - m_visibleLines + 1);
+    }
+    if (!(m_style & ES_AUTOHSCROLL) || m_width <= 0)
+        return moved;
+    int caretX = CaretX();
+    int old = m_scrollX;
+    if (caretX < m_scrollX)
+        m_scrollX = std::max(0, caretX - m_width / 3);
+    else if (caretX > m_scrollX + m_width - 1)
+        m_scrollX = caretX - m_width + 1 + m_width / 3;
+    return moved || m_scrollX != old;
+}
+
+void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool caretOn, bool enabled,
+               int lineHeight)
 {
     SetBkMode(dc, TRANSPARENT);
     const std::string& text = model.Text();
     bool password = model.Style() & ES_PASSWORD;
     auto shown = [&](const std::string& s) { return password ? std::string(s.size(), '*') : s; };
     bool showSelection = focused || (model.Style() & ES_NOHIDESEL);
-    for (int line = 0; line < model.LineCount(); ++line) {
+    for (int line = model.FirstVisibleLine(); line < model.LineCount(); ++line) {
         int start = model.LineIndex(line);
         int length = model.LineLength(start);
-        int y = area.top + line * lineHeight;
+        int y = area.top + (line - model.FirstVisibleLine()) * lineHeight;
         if (y >= area.bottom)
             break;
         std::string s = shown(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
@@ -359,7 +485,7 @@ void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, b
             SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
             TextOut(dc, xAt(selFrom), y, part.c_str(), static_cast<int>(part.size()));
         }
-        if (focused && model.LineFromChar(model.Caret()) == line) {
+        if (focused && caretOn && model.LineFromChar(model.Caret()) == line) {
             int cx = xAt(model.Caret());
             MoveToEx(dc, cx, y, nullptr);
             LineTo(dc, cx, y + lineHeight);

@@ -1,11 +1,13 @@
 #pragma once
 // An edit control apart from its window: the text, caret and selection, the limit, read-only and
-// modified states, typing, deleting, moving, copy and paste, and the horizontal scroll that
-// keeps the caret in view (single line). Notices: EN_CHANGE after each change, EN_MAXTEXT when
-// the limit refuses text.
+// modified states, typing, deleting, moving, copy and paste, the lines of a multi-line edit
+// (word-wrapped to the view's width unless it scrolls sideways) and the scrolling that keeps the
+// caret in view. Notices: EN_UPDATE and EN_CHANGE after each change, EN_MAXTEXT when the limit
+// refuses text.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/ControlSupport.h"
 
@@ -16,9 +18,12 @@ public:
     // The width in pixels of a run of the text, for caret placement and scrolling.
     using Measure = std::function<int(const std::string&)>;
 
-    void SetStyle(DWORD style) { m_style = style; }
+    void SetStyle(DWORD style);
     DWORD Style() const { return m_style; }
     bool Multiline() const { return m_style & ES_MULTILINE; }
+    // The text area: its width in pixels, how many whole lines show, and how text is measured.
+    // Until it is given, text measures one pixel a byte and nothing wraps.
+    void SetView(int width, int visibleLines, Measure measure);
     const std::string& Text() const { return m_text; }
     // WM_SETTEXT: replaces the text, caret at the start, not modified; no EN_CHANGE is due.
     void SetText(const std::string& text);
@@ -43,24 +48,42 @@ public:
     void Cut(ControlSink& sink);
     void Clear(ControlSink& sink);
 
-    // Mouse, with x in text coordinates (before scrolling): places the caret, extends with shift
-    // or while dragging.
-    void ButtonDown(int x, int line, bool shift, const Measure& measure, ControlSink& sink);
-    void MouseMove(int x, int line, const Measure& measure, ControlSink& sink);
+    // Mouse, with x in text coordinates (before scrolling) and the line of the text (not of the
+    // view): places the caret, extends with shift or while dragging.
+    void ButtonDown(int x, int line, bool shift, ControlSink& sink);
+    bool MouseMove(int x, int line, ControlSink& sink);  // true when a drag moved the caret
     void ButtonUp(ControlSink& sink);
 
-    // Lines (multi-line): their starts in the text.
-    int LineCount() const;
+    // Lines as shown: a multi-line edit breaks at line breaks and, when it wraps, at the last
+    // blank that fits (a longer word at the edge). A single-line edit is one line.
+    int LineCount() const { return static_cast<int>(m_lines.size()); }
     int LineIndex(int line) const;  // -1 for a bad line
     int LineFromChar(int index) const;
-    int LineLength(int index) const;
-    // Keeps the caret visible in a field of the given width; true when the scroll moved.
-    bool ScrollToCaret(int width, const Measure& measure);
+    int LineLength(int index) const;  // of the line holding index, without its break
+    bool Wraps() const;
+
+    // Scrolling: the first line shown (multi-line) and the horizontal offset in pixels.
+    int FirstVisibleLine() const { return m_firstLine; }
+    int VisibleLines() const { return m_visibleLines; }
+    // Scrolls so that line comes first, as far as the text allows; true when the view moved.
+    bool SetFirstLine(int line);
+    // Keeps the caret in view; true when the scroll moved.
+    bool ScrollToCaret();
     int ScrollX() const { return m_scrollX; }
 
 private:
-    int PositionAt(int line, int x, const Measure& measure) const;
+    struct Line {
+        int start;
+        int length;
+    };
+    int Width(const std::string& s) const { return m_measure ? m_measure(s) : static_cast<int>(s.size()); }
+    void Layout();
+    void WrapLine(int start, int end);
+    int PositionAt(int line, int x) const;
+    int LineEnd(int line) const;
+    int CaretX() const;
     void MoveCaret(int to, bool extend);
+    void MoveLines(int delta, bool extend);
     void Changed(ControlSink& sink);
 
     DWORD m_style = 0;
@@ -71,14 +94,19 @@ private:
     bool m_modified = false;
     bool m_tracking = false;
     int m_scrollX = 0;
+    int m_firstLine = 0;
+    int m_width = 0;
+    int m_visibleLines = 1;
+    Measure m_measure;
+    std::vector<Line> m_lines{{0, 0}};
     std::string m_undoText;
     int m_undoCaret = 0;
     bool m_hasUndo = false;
 };
 
-// Paints the text with the selection and, when focused, the caret.
-void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool enabled, int lineHeight);
-// The clipboard's text, kept in the process (the display may share it with the desktop).
-std::string& ClipboardText();
+// Paints the lines in view with the selection (when focused, or always with ES_NOHIDESEL) and,
+// when caretOn, the caret.
+void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, bool caretOn, bool enabled,
+               int lineHeight);
 
 }  // namespace platform::ui

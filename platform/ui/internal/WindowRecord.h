@@ -43,6 +43,8 @@ struct WindowRecord {
     LONG_PTR userData = 0;
     CWnd* object = nullptr;      // the permanent object bound to it
     HMENU menu = nullptr;        // a top-level's menu bar
+    HICON bigIcon = nullptr;     // WM_SETICON; not owned
+    HICON smallIcon = nullptr;
     bool destroying = false;
 
     // Painting

@@ -140,6 +140,29 @@ TEST_F(Input, KeysAndWheelGoToTheFocusWhichMovesOnWhenItsWindowHides)
     EXPECT_EQ(g_events, (std::vector<std::string>{"a killfocus 0,0", "top setfocus 0,0"}));
 }
 
+// As a display sends them: each event carries the modifiers from before it, and the keys keep their side.
+TEST_F(Input, LeftAndRightModifiersArriveAsTheSharedKeyWhichStaysDownWhileEitherIs)
+{
+    SetFocus(a.m_hWnd);
+    g_events.clear();
+    platform::ui::QueueKey(VK_LSHIFT, true, {}, {});
+    EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);
+    EXPECT_LT(GetAsyncKeyState(VK_LSHIFT), 0);
+    platform::ui::QueueKey(VK_RSHIFT, true, {}, {true, false, false});
+    platform::ui::QueueKey(VK_LSHIFT, false, {}, {true, false, false});
+    EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);  // the right one is still held
+    EXPECT_EQ(GetAsyncKeyState(VK_LSHIFT), 0);
+    session.Pump();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a key 16,1", "a key 16,1"}));
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    EXPECT_LT(GetKeyState(VK_RSHIFT), 0);
+    EXPECT_EQ(GetKeyState(VK_LSHIFT) & 0x8000, 0);
+    platform::ui::QueueKey(VK_RSHIFT, false, {}, {true, false, false});
+    session.Pump();
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
+}
+
 TEST_F(Input, TheClassCursorIsSetOverTheClientArea)
 {
     WNDCLASS wc{};

@@ -6,24 +6,32 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/X11Display.h"
+#include "platform/gdi/Icon.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/controls/CEdit.h"
 #include "platform/ui/controls/CHeaderCtrl.h"
 #include "platform/ui/controls/CListCtrl.h"
 #include "platform/ui/controls/CTabCtrl.h"
 
 // Xlib's macros (None, Bool, ...) come last, after every other header.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 namespace {
 
@@ -151,23 +159,38 @@ void Item(std::vector<BYTE>& out, DWORD style, short x, short y, short cx, short
     Word(out, 0);  // no creation data
 }
 
-// A popup dialog (no frame, so its client is its X window) with a report list above a tab control.
-std::vector<WORD> ListAndTabsTemplate()
+// A template's header in the dialog font; the items follow it.
+std::vector<BYTE> DialogHeader(DWORD style, WORD items, short cx, short cy, const char* caption)
 {
     std::vector<BYTE> bytes;
-    DLGTEMPLATE dialog{WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 2, 0, 0, 150, 110};
+    DLGTEMPLATE dialog{style | DS_SETFONT, 0, items, 0, 0, cx, cy};
     Bytes(bytes, &dialog, sizeof dialog);
     Word(bytes, 0);  // no menu
     Word(bytes, 0);  // the dialog class
-    Wide(bytes, "");
+    Wide(bytes, caption);
     Word(bytes, 8);
     Wide(bytes, "MS Shell Dlg");
-    Item(bytes, LVS_REPORT | LVS_SHOWSELALWAYS, 4, 4, 142, 50, kListId, "SysListView32");
-    Item(bytes, 0, 4, 60, 142, 46, kTabsId, "SysTabControl32");
+    return bytes;
+}
+
+std::vector<WORD> Aligned(const std::vector<BYTE>& bytes)
+{
     std::vector<WORD> aligned((bytes.size() + 1) / 2);
     std::memcpy(aligned.data(), bytes.data(), bytes.size());
     return aligned;
 }
+
+// A popup dialog (no frame, so its client is its X window) with a report list above a tab control.
+std::vector<WORD> ListAndTabsTemplate()
+{
+    std::vector<BYTE> bytes = DialogHeader(WS_POPUP | WS_VISIBLE, 2, 150, 110, "");
+    Item(bytes, LVS_REPORT | LVS_SHOWSELALWAYS, 4, 4, 142, 50, kListId, "SysListView32");
+    Item(bytes, 0, 4, 60, 142, 46, kTabsId, "SysTabControl32");
+    return Aligned(bytes);
+}
+
+// An empty captioned dialog, which the window manager frames.
+std::vector<WORD> CaptionedDialogTemplate() { return Aligned(DialogHeader(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 120, 60, "Weather")); }
 
 class ListAndTabsDialog : public CDialog {
 public:
@@ -225,6 +248,197 @@ void SendClick(::Display* x, Window window, POINT at)
     }
     XSync(x, False);
 }
+
+// Another program on the same server, for the clipboard's other side and for moving our windows.
+class RawClient {
+public:
+    explicit RawClient(const char* name) : x(XOpenDisplay(name))
+    {
+        if (x)
+            window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    }
+    ~RawClient()
+    {
+        if (x)
+            XCloseDisplay(x);
+    }
+    Atom Intern(const char* name) const { return XInternAtom(x, name, False); }
+
+    ::Display* x = nullptr;
+    Window window = 0;
+};
+
+struct Property {
+    Atom type = None;
+    int format = 0;
+    std::vector<unsigned char> bytes;  // format 8
+    std::vector<unsigned long> longs;  // format 32, one long each as Xlib hands them
+};
+
+Property ReadProperty(::Display* x, Window window, Atom name, bool remove = false)
+{
+    Property p;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, window, name, 0, 1 << 20, remove, AnyPropertyType, &p.type, &p.format, &count, &after,
+                           &data) != Success)
+        return p;
+    if (p.format == 8)
+        p.bytes.assign(data, data + count);
+    else if (p.format == 32)
+        p.longs.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data)
+        XFree(data);
+    return p;
+}
+
+std::string Text(const Property& p) { return std::string(p.bytes.begin(), p.bytes.end()); }
+
+// A square icon of one colour with a transparent top-left pixel.
+HICON SolidIcon(int size, COLORREF colour)
+{
+    HDC screen = CreateCompatibleDC(nullptr);
+    HBITMAP colourBits = CreateCompatibleBitmap(screen, size, size), mask = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ old = SelectObject(screen, colourBits);
+    RECT all{0, 0, size, size};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(screen, &all, brush);
+    SelectObject(screen, mask);
+    FillRect(screen, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetPixel(screen, 0, 0, RGB(255, 255, 255));
+    SelectObject(screen, old);
+    DeleteDC(screen);
+    DeleteObject(brush);
+    ICONINFO info{TRUE, 0, 0, mask, colourBits};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colourBits);
+    return icon;
+}
+
+class MoveLog : public CWnd {
+public:
+    std::vector<CPoint> moves;
+    std::vector<CSize> sizes;
+
+protected:
+    afx_msg void OnMove(int x, int y) { moves.emplace_back(x, y); }
+    afx_msg void OnSize(UINT, int cx, int cy) { sizes.emplace_back(cx, cy); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MoveLog, CWnd)
+ON_WM_MOVE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+// Each key press as its virtual key and the text its WM_CHARs typed.
+class KeyLog : public CWnd {
+public:
+    std::vector<std::pair<UINT, std::string>> keys;
+
+protected:
+    afx_msg void OnKeyDown(UINT vk, UINT, UINT) { keys.emplace_back(vk, ""); }
+    afx_msg void OnChar(UINT ch, UINT, UINT)
+    {
+        if (!keys.empty() && ch < 0x80)
+            keys.back().second += static_cast<char>(ch);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(KeyLog, CWnd)
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+void SendKey(::Display* x, Window window, KeySym sym, unsigned int state)
+{
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent e{};
+        e.xkey.type = type;
+        e.xkey.display = x;
+        e.xkey.window = window;
+        e.xkey.root = DefaultRootWindow(x);
+        e.xkey.keycode = XKeysymToKeycode(x, sym);
+        e.xkey.state = state;
+        e.xkey.same_screen = True;
+        XSendEvent(x, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+    XSync(x, False);
+}
+
+// An edit control in a borderless top-level, for the clipboard's tests.
+struct EditOnScreen {
+    EditOnScreen()
+    {
+        if (parent.CreateEx(0, "AfxWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 40, nullptr, nullptr))
+            edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), &parent, 1);
+    }
+    ~EditOnScreen() { parent.DestroyWindow(); }
+    CWnd parent;
+    CEdit edit;
+};
+
+// How a raw owner of the clipboard answers a request.
+enum class Owner { AnswersUtf8, AnswersOnlyLatin1, SendsInPieces, NeverAnswers };
+
+// Owns CLIPBOARD on the raw client and answers from a thread until stopped, as another program would.
+class ClipboardOwner {
+public:
+    ClipboardOwner(RawClient& client, Owner behaviour, std::string utf8, std::string latin1)
+        : m_client(client), m_behaviour(behaviour), m_utf8(std::move(utf8)), m_latin1(std::move(latin1))
+    {
+        XSetSelectionOwner(client.x, client.Intern("CLIPBOARD"), client.window, CurrentTime);
+        XSync(client.x, False);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~ClipboardOwner()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool Owns() const { return XGetSelectionOwner(m_client.x, m_client.Intern("CLIPBOARD")) == m_client.window; }
+
+private:
+    void Serve()
+    {
+        ::Display* x = m_client.x;
+        Atom utf8 = m_client.Intern("UTF8_STRING"), incr = m_client.Intern("INCR");
+        while (!m_stop) {
+            pollfd fd{ConnectionNumber(x), POLLIN, 0};
+            poll(&fd, 1, 10);
+            while (XPending(x)) {
+                XEvent e;
+                XNextEvent(x, &e);
+                if (e.type != SelectionRequest || m_behaviour == Owner::NeverAnswers)
+                    continue;
+                const XSelectionRequestEvent& r = e.xselectionrequest;
+                XSelectionEvent reply{SelectionNotify, 0, True, x, r.requestor, r.selection, r.target, None, r.time};
+                if (m_behaviour == Owner::SendsInPieces) {
+                    long size = 1 << 20;
+                    XChangeProperty(x, r.requestor, r.property, incr, 32, PropModeReplace,
+                                    reinterpret_cast<unsigned char*>(&size), 1);
+                    reply.property = r.property;
+                } else if (r.target == utf8 && m_behaviour == Owner::AnswersUtf8) {
+                    XChangeProperty(x, r.requestor, r.property, utf8, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(m_utf8.data()), static_cast<int>(m_utf8.size()));
+                    reply.property = r.property;
+                } else if (r.target == XA_STRING) {
+                    XChangeProperty(x, r.requestor, r.property, XA_STRING, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(m_latin1.data()), static_cast<int>(m_latin1.size()));
+                    reply.property = r.property;
+                }
+                XSendEvent(x, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+                XFlush(x);
+            }
+        }
+    }
+
+    RawClient& m_client;
+    Owner m_behaviour;
+    std::string m_utf8, m_latin1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 }  // namespace
 
@@ -363,17 +577,269 @@ TEST_F(X11Screen, ADialogWithAListAndTabsShowsForRealAndTakesAClick)
                   XPixelOf(GetSysColor(COLOR_WINDOW)));
         // The page's raised frame: its dark outer line on the right.
         EXPECT_EQ(XGetPixel(image, tabs.right - 1, page.CenterPoint().y), XPixelOf(GetSysColor(COLOR_3DDKSHADOW)));
+        // The chosen first tab stands two pixels taller than the second.
+        EXPECT_EQ(XGetPixel(image, secondTab.CenterPoint().x, secondTab.top - 1), XPixelOf(GetSysColor(COLOR_BTNFACE)));
         XDestroyImage(image);
 
         // A click on the second tab, sent through the X server to the dialog's window.
         EXPECT_EQ(dialog.m_tabs.GetCurSel(), 0);
         SendClick(x, window, secondTab.CenterPoint());
         display->ProcessEvents();
-        // Not presented again: a second, partial present leaks 32 bytes inside cairo 1.16's xlib
-        // backend, which the leak checker fails; the first capture already proves the drawing.
-        DispatchPending();
+        PumpUntilIdle();
         EXPECT_EQ(dialog.m_tabs.GetCurSel(), 1);
         EXPECT_EQ(dialog.m_tabChanges, 1);
+
+        // Captured again after that partial present: the chosen tab stands two pixels taller than the
+        // others, so the raised top edge moved from the first tab to the second.
+        CRect firstTab;
+        dialog.m_tabs.GetItemRect(0, &firstTab);
+        firstTab.OffsetRect(tabs.TopLeft());
+        XSync(x, False);
+        image = XGetImage(x, window, 0, 0, client.right, client.bottom, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        unsigned long face = XPixelOf(GetSysColor(COLOR_BTNFACE));
+        EXPECT_NE(XGetPixel(image, secondTab.CenterPoint().x, secondTab.top - 1), face);
+        EXPECT_EQ(XGetPixel(image, firstTab.CenterPoint().x, firstTab.top - 1), face);
+        XDestroyImage(image);
         dialog.DestroyWindow();
+    }
+}
+
+TEST_F(X11Screen, ManagedWindowsTellTheirTitleIconsTypeAndState)
+{
+    auto* x = static_cast<::Display*>(display->Connection());
+    auto atom = [x](const char* name) { return XInternAtom(x, name, False); };
+    {
+        CWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, "AfxWnd", "Run 1 \xE2\x80\x93 Stra\xC3\x9F" "e", WS_OVERLAPPEDWINDOW, 10, 10, 200, 120,
+                                   nullptr, nullptr));
+        HICON big = SolidIcon(16, RGB(200, 0, 0)), small = SolidIcon(8, RGB(0, 0, 200));
+        frame.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+        frame.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+        frame.ShowWindow(SW_MAXIMIZE);
+        PumpUntilIdle();
+        Window window = display->XWindowOf(frame.m_hWnd);
+        ASSERT_NE(window, 0u);
+
+        Property name = ReadProperty(x, window, atom("_NET_WM_NAME"));
+        EXPECT_EQ(name.type, atom("UTF8_STRING"));
+        EXPECT_EQ(Text(name), "Run 1 \xE2\x80\x93 Stra\xC3\x9F" "e");
+        // Older window managers read WM_NAME as Latin-1, where the dash has no place.
+        EXPECT_EQ(Text(ReadProperty(x, window, XA_WM_NAME)), "Run 1 ? Stra\xDF" "e");
+
+        // Both icons, big first, as plain ARGB with the mask's hole transparent.
+        Property icons = ReadProperty(x, window, atom("_NET_WM_ICON"));
+        ASSERT_EQ(icons.longs.size(), 2u + 16 * 16 + 2u + 8 * 8);
+        EXPECT_EQ(icons.longs[0], 16u);
+        EXPECT_EQ(icons.longs[1], 16u);
+        EXPECT_EQ(icons.longs[2] >> 24, 0u);
+        EXPECT_EQ(icons.longs[2 + 17] & 0xFFFFFFFFu, 0xFFC80000u);  // Xlib widens 32-bit items with their sign
+        EXPECT_EQ(icons.longs[2 + 256], 8u);
+        EXPECT_EQ(icons.longs[2 + 256 + 2 + 9] & 0xFFFFFFFFu, 0xFF0000C8u);
+
+        EXPECT_EQ(ReadProperty(x, window, atom("_NET_WM_WINDOW_TYPE")).longs,
+                  (std::vector<unsigned long>{atom("_NET_WM_WINDOW_TYPE_NORMAL")}));
+        EXPECT_EQ(ReadProperty(x, window, atom("_NET_WM_STATE")).longs,
+                  (std::vector<unsigned long>{atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")}));
+
+        frame.SetWindowText("Tach");
+        XSync(x, False);
+        EXPECT_EQ(Text(ReadProperty(x, window, atom("_NET_WM_NAME"))), "Tach");
+
+        // A dialog shown while its owner is disabled, as a modal loop shows it.
+        frame.EnableWindow(FALSE);
+        std::vector<WORD> dialogTemplate = CaptionedDialogTemplate();
+        CDialog dialog;
+        ASSERT_TRUE(dialog.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(dialogTemplate.data()), &frame));
+        PumpUntilIdle();
+        Window dialogWindow = display->XWindowOf(dialog.m_hWnd);
+        ASSERT_NE(dialogWindow, 0u);
+        EXPECT_EQ(ReadProperty(x, dialogWindow, atom("_NET_WM_WINDOW_TYPE")).longs,
+                  (std::vector<unsigned long>{atom("_NET_WM_WINDOW_TYPE_DIALOG")}));
+        EXPECT_EQ(ReadProperty(x, dialogWindow, atom("_NET_WM_STATE")).longs,
+                  (std::vector<unsigned long>{atom("_NET_WM_STATE_MODAL")}));
+        // A window framed as a dialog (as the message box is) counts as one too.
+        HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME, "AfxWnd", "Box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40,
+                                  100, 60, frame.m_hWnd, nullptr, nullptr, nullptr);
+        ASSERT_NE(box, nullptr);
+        PumpUntilIdle();
+        EXPECT_EQ(ReadProperty(x, display->XWindowOf(box), atom("_NET_WM_WINDOW_TYPE")).longs,
+                  (std::vector<unsigned long>{atom("_NET_WM_WINDOW_TYPE_DIALOG")}));
+        EXPECT_EQ(ReadProperty(x, display->XWindowOf(box), atom("_NET_WM_STATE")).longs,
+                  (std::vector<unsigned long>{atom("_NET_WM_STATE_MODAL")}));
+        DestroyWindow(box);
+        dialog.DestroyWindow();
+        frame.EnableWindow(TRUE);
+        frame.DestroyWindow();
+        DestroyIcon(big);
+        DestroyIcon(small);
+    }
+}
+
+TEST_F(X11Screen, AMoveOrResizeByAnotherClientReachesTheWindowAsWmMoveAndWmSize)
+{
+    RawClient other(server.Name());
+    ASSERT_NE(other.x, nullptr);
+    auto* x = static_cast<::Display*>(display->Connection());
+    {
+        MoveLog wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, "AfxWnd", "moved", WS_POPUP | WS_VISIBLE, 20, 30, 100, 60, nullptr, nullptr));
+        PumpUntilIdle();
+        Window window = display->XWindowOf(wnd.m_hWnd);
+        ASSERT_NE(window, 0u);
+        wnd.moves.clear();
+        wnd.sizes.clear();
+        auto settle = [&] {
+            XSync(other.x, False);
+            XSync(x, False);
+            display->ProcessEvents();
+            DispatchPending();
+        };
+
+        // The layer sends WM_SIZE with every WM_MOVE, so each step is checked by what came last.
+        XMoveWindow(other.x, window, 60, 50);
+        settle();
+        EXPECT_EQ(wnd.moves, (std::vector<CPoint>{CPoint(60, 50)}));
+        EXPECT_EQ(wnd.sizes, (std::vector<CSize>{CSize(100, 60)}));
+        CRect r;
+        wnd.GetWindowRect(&r);
+        EXPECT_EQ(r, CRect(60, 50, 160, 110));
+
+        XResizeWindow(other.x, window, 140, 90);
+        settle();
+        ASSERT_FALSE(wnd.sizes.empty());
+        EXPECT_EQ(wnd.sizes.back(), CSize(140, 90));
+        wnd.GetWindowRect(&r);
+        EXPECT_EQ(r, CRect(60, 50, 200, 140));
+        // Our own move goes to the server once, without coming back as a second WM_MOVE.
+        wnd.moves.clear();
+        wnd.SetWindowPos(nullptr, 5, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        settle();
+        EXPECT_EQ(wnd.moves, (std::vector<CPoint>{CPoint(5, 6)}));
+        XWindowAttributes attributes;
+        XGetWindowAttributes(x, window, &attributes);
+        EXPECT_EQ(CPoint(attributes.x, attributes.y), CPoint(5, 6));
+        wnd.DestroyWindow();
+    }
+}
+
+TEST_F(X11Screen, CopiedTextIsServedToAnotherProgramInEachFormItAsksFor)
+{
+    RawClient other(server.Name());
+    ASSERT_NE(other.x, nullptr);
+    {
+        EditOnScreen screen;
+        CEdit& edit = screen.edit;
+        ASSERT_NE(edit.m_hWnd, nullptr);
+        edit.SetWindowText("Lap \xE2\x80\x93 6.42 s caf\xC3\xA9");
+        edit.SetSel(0, -1);
+        edit.Copy();
+
+        struct Case {
+            const char* target;
+            const char* type;  // None: refused
+            std::string bytes;
+        };
+        const Case cases[] = {
+            {"UTF8_STRING", "UTF8_STRING", "Lap \xE2\x80\x93 6.42 s caf\xC3\xA9"},
+            {"TEXT", "UTF8_STRING", "Lap \xE2\x80\x93 6.42 s caf\xC3\xA9"},
+            {"STRING", "STRING", "Lap ? 6.42 s caf\xE9"},
+            {"image/png", nullptr, ""},
+        };
+        Atom property = other.Intern("PASTED");
+        // The other program asks; our side answers while the test pumps its events.
+        auto request = [&](const char* target) {
+            XConvertSelection(other.x, other.Intern("CLIPBOARD"), other.Intern(target), property, other.window, CurrentTime);
+            XSync(other.x, False);
+            XEvent e{};
+            for (int i = 0; i < 200 && !XCheckTypedWindowEvent(other.x, other.window, SelectionNotify, &e); ++i) {
+                display->ProcessEvents();
+                usleep(5000);
+            }
+            return e;
+        };
+        for (const Case& c : cases) {
+            XEvent e = request(c.target);
+            ASSERT_EQ(e.type, SelectionNotify) << c.target;
+            if (!c.type) {
+                EXPECT_EQ(e.xselection.property, static_cast<Atom>(None)) << c.target;
+                continue;
+            }
+            ASSERT_EQ(e.xselection.property, property) << c.target;
+            Property got = ReadProperty(other.x, other.window, property, true);
+            EXPECT_EQ(got.type, other.Intern(c.type)) << c.target;
+            EXPECT_EQ(Text(got), c.bytes) << c.target;
+        }
+
+        // TARGETS lists the forms we serve.
+        ASSERT_EQ(request("TARGETS").xselection.property, property);
+        Property targets = ReadProperty(other.x, other.window, property, true);
+        EXPECT_EQ(targets.longs, (std::vector<unsigned long>{other.Intern("TARGETS"), other.Intern("UTF8_STRING"),
+                                                             XA_STRING, other.Intern("TEXT")}));
+    }
+}
+
+TEST_F(X11Screen, AnotherProgramsClipboardPastesIntoAnEditAndABadOwnerPastesNothing)
+{
+    struct Case {
+        Owner owner;
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {Owner::AnswersUtf8, "Tach \xE2\x80\x93 7200"},
+        {Owner::AnswersOnlyLatin1, "caf\xC3\xA9"},  // converted from Latin-1
+        {Owner::SendsInPieces, ""},                  // refused, not half-read
+        {Owner::NeverAnswers, ""},                   // given up on, not waited for forever
+    };
+    for (const Case& c : cases) {
+        RawClient other(server.Name());
+        ASSERT_NE(other.x, nullptr);
+        EditOnScreen screen;
+        CEdit& edit = screen.edit;
+        ASSERT_NE(edit.m_hWnd, nullptr);
+        ClipboardOwner owner(other, c.owner, "Tach \xE2\x80\x93 7200", "caf\xE9");
+        ASSERT_TRUE(owner.Owns());
+        auto started = std::chrono::steady_clock::now();
+        edit.Paste();
+        auto waited = std::chrono::steady_clock::now() - started;
+        CString text;
+        edit.GetWindowText(text);
+        EXPECT_EQ(std::string(text), c.pasted) << static_cast<int>(c.owner);
+        EXPECT_LT(waited, std::chrono::seconds(3)) << static_cast<int>(c.owner);
+    }
+}
+
+TEST_F(X11Screen, KeysFromTheServerBecomeVirtualKeysAndTheirText)
+{
+    auto* x = static_cast<::Display*>(display->Connection());
+    struct Case {
+        KeySym sym;
+        unsigned int state;
+        UINT vk;
+        const char* text;
+    };
+    const Case cases[] = {
+        {XK_a, 0, 'A', "a"},
+        {XK_a, ShiftMask, 'A', "A"},
+        {XK_1, ShiftMask, '1', "!"},              // the key, not the character, names it
+        {XK_KP_Home, Mod2Mask, VK_NUMPAD0 + 7, "7"},  // NumLock on
+        {XK_KP_Home, 0, VK_HOME, ""},
+        {XK_Delete, 0, VK_DELETE, ""},            // types nothing
+    };
+    {
+        KeyLog wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, "AfxWnd", "keys", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr));
+        PumpUntilIdle();
+        Window window = display->XWindowOf(wnd.m_hWnd);
+        ASSERT_NE(window, 0u);
+        for (const Case& c : cases) {
+            ASSERT_NE(XKeysymToKeycode(x, c.sym), 0) << c.sym;
+            wnd.keys.clear();
+            SendKey(x, window, c.sym, c.state);
+            display->ProcessEvents();
+            DispatchPending();
+            EXPECT_EQ(wnd.keys, (std::vector<std::pair<UINT, std::string>>{{c.vk, c.text}})) << std::hex << c.sym;
+        }
+        wnd.DestroyWindow();
     }
 }

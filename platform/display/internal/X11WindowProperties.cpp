@@ -1,0 +1,115 @@
+#include "platform/display/internal/X11WindowProperties.h"
+
+#include <X11/Xatom.h>
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "platform/display/internal/Latin1.h"
+#include "platform/gdi/Icon.h"
+
+namespace platform::x11 {
+
+namespace {
+
+// Format-32 properties travel as longs in Xlib, whatever their width.
+void AppendIcon(std::vector<unsigned long>& out, HICON icon)
+{
+    auto* surface = static_cast<cairo_surface_t*>(gdi::IconSurface(icon));
+    if (!surface || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_surface_flush(surface);
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || width <= 0 || height <= 0)
+        return;
+    out.push_back(static_cast<unsigned long>(width));
+    out.push_back(static_cast<unsigned long>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            // Cairo premultiplies by alpha; the window manager expects plain ARGB.
+            uint32_t p = row[x], a = p >> 24;
+            auto plain = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+            out.push_back((a << 24) | (plain((p >> 16) & 0xFF) << 16) | (plain((p >> 8) & 0xFF) << 8) |
+                          plain(p & 0xFF));
+        }
+    }
+}
+
+void SendState(::Display* display, Window window, const NetAtoms& atoms, long action, Atom state)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = atoms.state;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = action;  // 0 remove, 1 add
+    e.xclient.data.l[1] = static_cast<long>(state);
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+}  // namespace
+
+NetAtoms::NetAtoms(::Display* d)
+    : utf8(XInternAtom(d, "UTF8_STRING", False)),
+      name(XInternAtom(d, "_NET_WM_NAME", False)),
+      icon(XInternAtom(d, "_NET_WM_ICON", False)),
+      type(XInternAtom(d, "_NET_WM_WINDOW_TYPE", False)),
+      typeNormal(XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False)),
+      typeDialog(XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False)),
+      state(XInternAtom(d, "_NET_WM_STATE", False)),
+      modal(XInternAtom(d, "_NET_WM_STATE_MODAL", False)),
+      maximizedVert(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+      maximizedHorz(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False))
+{
+}
+
+void SetTitle(::Display* display, Window window, const NetAtoms& atoms, const std::string& utf8)
+{
+    XChangeProperty(display, window, atoms.name, atoms.utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    std::string latin1 = Utf8ToLatin1(utf8);
+    XChangeProperty(display, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+}
+
+void SetIcons(::Display* display, Window window, const NetAtoms& atoms, HICON big, HICON small)
+{
+    std::vector<unsigned long> data;
+    AppendIcon(data, big ? big : small);
+    if (big && small && small != big)
+        AppendIcon(data, small);
+    if (data.empty())
+        XDeleteProperty(display, window, atoms.icon);
+    else
+        XChangeProperty(display, window, atoms.icon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+}
+
+void SetWindowType(::Display* display, Window window, const NetAtoms& atoms, bool dialog)
+{
+    Atom type = dialog ? atoms.typeDialog : atoms.typeNormal;
+    XChangeProperty(display, window, atoms.type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+}
+
+void SetStates(::Display* display, Window window, const NetAtoms& atoms, const std::vector<Atom>& before,
+               const std::vector<Atom>& after, bool mapped)
+{
+    if (!mapped) {
+        XChangeProperty(display, window, atoms.state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(after.data()), static_cast<int>(after.size()));
+        return;
+    }
+    for (Atom state : before)
+        if (std::find(after.begin(), after.end(), state) == after.end())
+            SendState(display, window, atoms, 0, state);
+    for (Atom state : after)
+        if (std::find(before.begin(), before.end(), state) == before.end())
+            SendState(display, window, atoms, 1, state);
+}
+
+}  // namespace platform::x11
