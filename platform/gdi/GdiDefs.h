@@ -79,8 +79,10 @@ constexpr UINT DFC_SCROLL = 3, DFC_BUTTON = 4;
 constexpr UINT DFCS_BUTTONCHECK = 0x0, DFCS_BUTTONRADIO = 0x4, DFCS_BUTTONPUSH = 0x10;
 constexpr UINT DFCS_SCROLLUP = 0x0, DFCS_SCROLLDOWN = 0x1, DFCS_SCROLLLEFT = 0x2, DFCS_SCROLLRIGHT = 0x3,
                DFCS_SCROLLCOMBOBOX = 0x5;
-constexpr UINT DFCS_INACTIVE = 0x100, DFCS_PUSHED = 0x200, DFCS_CHECKED = 0x400, DFCS_FLAT = 0x4000,
-               DFCS_MONO = 0x8000;
+// DFCS_TRANSPARENT: the rectangle around a check box keeps its pixels (a check box never paints
+// outside its box, so a cell's own background shows around it).
+constexpr UINT DFCS_INACTIVE = 0x100, DFCS_PUSHED = 0x200, DFCS_CHECKED = 0x400, DFCS_TRANSPARENT = 0x800,
+               DFCS_FLAT = 0x4000, DFCS_MONO = 0x8000;
 
 // Fonts
 constexpr int LF_FACESIZE = 32;

@@ -1,5 +1,7 @@
 #include "platform/ui/CCmdTarget.h"
 
+#include "platform/ui/CWinApp.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 using platform::ui::MsgArgs;
@@ -58,3 +60,9 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
     }
     return FALSE;
 }
+
+using platform::ui::DoWaitCursor;
+
+void CCmdTarget::BeginWaitCursor() { DoWaitCursor(1); }
+void CCmdTarget::EndWaitCursor() { DoWaitCursor(-1); }
+void CCmdTarget::RestoreWaitCursor() { DoWaitCursor(0); }

@@ -14,6 +14,12 @@ public:
     // notification as MAKELONG(code, message)). With handlerInfo only reports whether one exists.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
 
+    // The hourglass over a long step, through the application's count (CWinApp::DoWaitCursor);
+    // Restore shows it again after something (a message box) changed the cursor meanwhile.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void RestoreWaitCursor();
+
 protected:
     static const platform::ui::MsgMap* GetThisMessageMap();
     virtual const platform::ui::MsgMap* GetMessageMap() const;

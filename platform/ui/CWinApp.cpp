@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/internal/WindowHooks.h"
 
@@ -131,6 +132,29 @@ BOOL CWinApp::PumpMessage()
         ::DispatchMessage(&msg);
     }
     return TRUE;
+}
+
+void CWinApp::DoWaitCursor(int code)
+{
+    if (code > 0) {
+        if (m_nWaitCursorCount++ == 0)
+            m_hcurWaitCursorRestore = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+        return;
+    }
+    if (code < 0) {
+        // An unmatched end leaves the cursor alone rather than going below zero.
+        if (m_nWaitCursorCount > 0 && --m_nWaitCursorCount == 0)
+            ::SetCursor(m_hcurWaitCursorRestore);
+        return;
+    }
+    if (m_nWaitCursorCount > 0)
+        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+}
+
+void platform::ui::DoWaitCursor(int code)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->DoWaitCursor(code);
 }
 
 BOOL CWinApp::OnIdle(LONG count)

@@ -4,6 +4,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
+#include "platform/gdi/GdiDefs.h"
 #include "platform/ui/CCmdTarget.h"
 
 #include <string>
@@ -42,6 +43,11 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
 
+    // The wait cursor: 1 shows it (nested calls count), -1 takes one back and brings the cursor
+    // of before once none is left, 0 shows it again while any is counted.
+    virtual void DoWaitCursor(int code);
+    int m_nWaitCursorCount = 0;
+
     // Documents: the templates added at start-up (owned and deleted by the application) and the
     // documents they hold.
     void AddDocTemplate(CDocTemplate* docTemplate);
@@ -71,6 +77,7 @@ public:
     LPCTSTR m_pszProfileName = nullptr; // the caller's text; null until set
 
 private:
+    HCURSOR m_hcurWaitCursorRestore = nullptr;
     std::vector<CDocTemplate*> m_docTemplates;
     std::string m_appName;
     std::string m_exeName;
@@ -79,3 +86,8 @@ private:
 // The one application object (null before its construction and after its destruction).
 CWinApp* AfxGetApp();
 LPCTSTR AfxGetAppName();
+
+namespace platform::ui {
+// The application's DoWaitCursor(code); nothing without an application object.
+void DoWaitCursor(int code);
+}  // namespace platform::ui

@@ -107,6 +107,24 @@ TEXTMETRIC FontMetrics(HFONT font)
     return tm;
 }
 
+TextMeasure::TextMeasure(HWND control) : m_dc(CreateCompatibleDC(nullptr))
+{
+    m_oldFont = SelectObject(m_dc, ControlFont(control));
+}
+
+TextMeasure::~TextMeasure()
+{
+    SelectObject(m_dc, m_oldFont);
+    DeleteDC(m_dc);
+}
+
+int TextMeasure::operator()(std::string_view text) const
+{
+    SIZE size{0, 0};
+    GetTextExtentPoint32(m_dc, text.data(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+}
+
 bool HandleCommonMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     ControlState* state = BaseStateOf(hwnd);

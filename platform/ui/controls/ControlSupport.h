@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Painting.h"
@@ -90,6 +91,20 @@ size_t CopyToBuffer(const std::string& text, LPSTR buffer, int size);
 HFONT ControlFont(HWND control);
 // The font's text metrics, measured on a scratch DC.
 TEXTMETRIC FontMetrics(HFONT font);
+// Measures text widths in a control's font on a scratch DC, for as long as it lives.
+class TextMeasure {
+public:
+    explicit TextMeasure(HWND control);
+    ~TextMeasure();
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+    int operator()(std::string_view text) const;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_oldFont;
+};
+
 // WM_SETFONT / WM_GETFONT / WM_ENABLE / WM_SETREDRAW / WM_SYSCOLORCHANGE shared handling; true
 // when the message was one of them.
 bool HandleCommonMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -116,19 +116,11 @@ const char* DefaultFormat(DWORD style)
 
 void Layout(HWND hwnd, DateTimeModel& model)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, ControlFont(hwnd));
+    TextMeasure measure(hwnd);
     RECT client;
     GetClientRect(hwnd, &client);
-    model.Layout(
-        [dc](const std::string& text) {
-            SIZE size{0, 0};
-            GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
-            return static_cast<int>(size.cx);
-        },
-        client, GetSystemMetrics(SM_CXVSCROLL));
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    model.Layout([&measure](const std::string& text) { return measure(text); }, client,
+                 GetSystemMetrics(SM_CXVSCROLL));
 }
 
 LRESULT DateTimeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

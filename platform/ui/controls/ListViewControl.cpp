@@ -376,6 +376,8 @@ LRESULT ListMessage(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LP
     }
     case LVM_GETCOLUMN:
         return lParam && m.GetColumn(static_cast<int>(wParam), *reinterpret_cast<LVCOLUMN*>(lParam));
+    case LVM_GETSTRINGWIDTH:
+        return lParam ? TextMeasure(hwnd)(reinterpret_cast<LPCSTR>(lParam)) : 0;
     case LVM_GETCOLUMNWIDTH: {
         const ListViewModel::Column* c = m.ColumnAt(static_cast<int>(wParam));
         return c ? c->width : 0;
@@ -387,20 +389,12 @@ LRESULT ListMessage(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LP
         int width = static_cast<int>(static_cast<SHORT>(LOWORD(lParam)));
         if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
             // The widest cell (and header text) plus the cell margins.
-            HDC dc = CreateCompatibleDC(nullptr);
-            HGDIOBJ old = SelectObject(dc, ControlFont(hwnd));
-            auto measure = [&](const std::string& t) {
-                SIZE size{0, 0};
-                GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &size);
-                return static_cast<int>(size.cx);
-            };
+            TextMeasure measure(hwnd);
             width = width == LVSCW_AUTOSIZE_USEHEADER ? measure(m.ColumnAt(column)->text) + 12 : 0;
             for (int i = 0; i < m.Count(); ++i)
                 width = std::max(width, measure(m.Text(i, column)) + 8);
             if (column == 0)
                 width += m.GetMetrics().smallIcon.cx + m.GetMetrics().stateIcon.cx;
-            SelectObject(dc, old);
-            DeleteDC(dc);
         }
         HDITEM item{};
         item.mask = HDI_WIDTH;

@@ -163,6 +163,12 @@ TEST_F(Raster, EdgesAndFrameControlsUseTheSystemColours)
     dc.DrawFrameControl(&box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
     EXPECT_EQ(unchecked.find('#'), std::string::npos);
     EXPECT_NE(Row(8, 32, 41, GetSysColor(COLOR_WINDOWTEXT)).find('#'), std::string::npos);
+    // In a wider cell the transparent box leaves the cell's background around it.
+    RECT cell{0, 20, 40, 35};
+    dc.FillSolidRect(&cell, kRed);
+    dc.DrawFrameControl(&cell, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_TRANSPARENT);
+    EXPECT_EQ(Row(27, 0, 13, kRed), "#############");
+    EXPECT_NE(Row(27, 15, 26, GetSysColor(COLOR_WINDOWTEXT)).find('#'), std::string::npos);
 
     RECT arrow{44, 20, 60, 36};
     dc.DrawFrameControl(&arrow, DFC_SCROLL, DFCS_SCROLLDOWN);

@@ -316,3 +316,19 @@ TEST(ListView, ScrollingByAPageRepaintsOnlyTheRowsThatShow)
     w.list.DeleteAllItems();
     EXPECT_EQ(w.list.GetTopIndex(), 0);
 }
+
+TEST(ListView, StringWidthFollowsTheListFontAndSizesColumns)
+{
+    ListWindow w;
+    int normal = w.list.GetStringWidth("row 10");
+    EXPECT_GT(normal, 0);
+    EXPECT_EQ(w.list.GetStringWidth(""), 0);
+    CFont big;
+    big.CreatePointFont(200, "Arial");
+    w.list.SetFont(&big);
+    EXPECT_GT(w.list.GetStringWidth("row 10"), normal);
+    // Auto-sizing measures the same way: the widest cell plus the cell margins.
+    w.list.SetColumnWidth(1, LVSCW_AUTOSIZE);
+    EXPECT_EQ(w.list.GetColumnWidth(1), w.list.GetStringWidth("40") + 8);
+    w.list.SendMessage(WM_SETFONT, 0, FALSE);
+}
