@@ -17,6 +17,7 @@
 #include "platform/display/X11Keys.h"
 #include "platform/display/internal/Latin1.h"
 #include "platform/display/internal/X11Clipboard.h"
+#include "platform/display/internal/X11Cursors.h"
 #include "platform/display/internal/X11DragDrop.h"
 #include "platform/display/internal/X11DragImage.h"
 #include "platform/display/internal/X11PointerGrab.h"
@@ -69,6 +70,8 @@ struct X11Display::Impl {
     std::unique_ptr<X11PointerGrab> grab;
     std::unique_ptr<X11DragImage> dragImage;
     std::unique_ptr<X11DragDrop> dragDrop;
+    std::unique_ptr<X11Cursors> cursors;
+    Cursor cursor = None;  // shown over every top-level; the pointer is over at most one
 
     void ShowProperties(HWND hwnd);
     void Configured(HWND hwnd, const XConfigureEvent& e);
@@ -164,6 +167,7 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name)
     impl->grab = std::make_unique<X11PointerGrab>(display);
     impl->dragImage = std::make_unique<X11DragImage>(display);
     impl->dragDrop = std::make_unique<X11DragDrop>(display);
+    impl->cursors = std::make_unique<X11Cursors>(display);
     gdi::SetDragImageListener([image = impl->dragImage.get()] { image->Update(); });
     return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
 }
@@ -181,6 +185,7 @@ X11Display::~X11Display()
         TopLevelDestroyed(hwnd);
     ReapFinishedUploads(m_impl->display, m_impl->helper);
     m_impl->clipboard.reset();
+    m_impl->cursors.reset();
     XDestroyWindow(m_impl->display, m_impl->helper);
     if (m_impl->inputMethod)
         XCloseIM(m_impl->inputMethod);
@@ -247,6 +252,7 @@ void X11Display::TopLevelChanged(HWND hwnd)
                                   XNClientWindow, window, XNFocusWindow, window, nullptr);
         it = m_impl->windows.emplace(hwnd, std::move(top)).first;
         m_impl->owners[window] = hwnd;
+        XDefineCursor(d, window, m_impl->cursor);
         if (ui::HasDropTarget(hwnd))
             m_impl->dragDrop->SetAware(window, true);
     }
@@ -299,6 +305,19 @@ void X11Display::Impl::ShowProperties(HWND hwnd)
         top.states = std::move(states);
     }
 }
+
+void X11Display::SetCursor(HCURSOR cursor)
+{
+    Cursor shown = m_impl->cursors->CursorFor(cursor);
+    if (shown == m_impl->cursor)
+        return;
+    m_impl->cursor = shown;
+    for (const auto& [hwnd, top] : m_impl->windows)
+        XDefineCursor(m_impl->display, top.window, shown);
+    XFlush(m_impl->display);
+}
+
+unsigned long X11Display::ShownCursor() const { return m_impl->cursor; }
 
 void X11Display::CaptureChanged(HWND holder)
 {

@@ -24,6 +24,7 @@ public:
     void SetClipboardText(const std::string& text) override;
     // Waits at most a second for another program's answer.
     std::string GetClipboardText() override;
+    void SetCursor(HCURSOR cursor) override;
     void CaptureChanged(HWND holder) override;
     void DropTargetsChanged(HWND top) override;
 
@@ -32,6 +33,8 @@ public:
     // The X window of a top-level (0 when it has none).
     unsigned long XWindowOf(HWND hwnd) const;
     void* Connection() const;
+    // The X cursor our windows show (0: the server's default).
+    unsigned long ShownCursor() const;
     // The window that shows an image list's drag image (0 before the first drag image).
     unsigned long DragImageWindow() const;
 

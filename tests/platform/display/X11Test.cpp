@@ -783,3 +783,28 @@ TEST_F(X11Screen, KeysFromTheServerBecomeVirtualKeysAndTheirText)
         wnd.DestroyWindow();
     }
 }
+
+TEST_F(X11Screen, CursorsReachTheServerStockAndOwn)
+{
+    KnownPicture wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "AfxWnd", "cursors", WS_POPUP | WS_VISIBLE, 20, 30, 100, 60, nullptr, nullptr));
+    PumpUntilIdle();
+    auto* x = static_cast<::Display*>(display->Connection());
+    HICON own = SolidIcon(16, RGB(0, 0, 0));
+
+    ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    unsigned long wait = display->ShownCursor();
+    ::SetCursor(own);
+    unsigned long mine = display->ShownCursor();
+    ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_NE(wait, 0u);
+    EXPECT_NE(mine, 0u);
+    EXPECT_NE(mine, wait);
+    EXPECT_EQ(display->ShownCursor(), wait);  // made once, shown again
+    XSync(x, False);                          // a bad cursor or window would fail here
+
+    ::SetCursor(nullptr);
+    EXPECT_EQ(display->ShownCursor(), 0u);
+    DestroyIcon(own);
+    wnd.DestroyWindow();
+}
