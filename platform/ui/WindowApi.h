@@ -38,6 +38,13 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL ShowWindow(HWND hwnd, int cmd);
 BOOL IsWindowVisible(HWND hwnd);
+BOOL IsZoomed(HWND hwnd);
+// Windows are never minimised here, so this is always FALSE for a live window.
+BOOL IsIconic(HWND hwnd);
+// showCmd is SW_SHOWMAXIMIZED or SW_SHOWNORMAL; the normal rectangle is where restoring goes.
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+// Sets the normal rectangle, then shows the window with showCmd (minimising shows it normal).
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 

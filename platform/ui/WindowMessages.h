@@ -123,6 +123,15 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;  // top-levels: screen; children: the parent's client area
+};
+
 struct NMHDR {
     HWND hwndFrom;
     UINT_PTR idFrom;

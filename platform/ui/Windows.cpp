@@ -670,6 +670,46 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     return wasVisible;
 }
 
+BOOL IsZoomed(HWND hwnd)
+{
+    WindowRecord* w = FindWindow(hwnd);
+    return w && (w->style & WS_MAXIMIZE);
+}
+
+BOOL IsIconic(HWND) { return FALSE; }
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
+{
+    WindowRecord* w = FindWindow(hwnd);
+    if (!w || !placement)
+        return FALSE;
+    bool maximized = w->style & WS_MAXIMIZE;
+    *placement = WINDOWPLACEMENT{};
+    placement->length = sizeof(WINDOWPLACEMENT);
+    placement->showCmd = maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement->ptMinPosition = POINT{-1, -1};
+    placement->ptMaxPosition = POINT{-1, -1};
+    placement->rcNormalPosition = maximized ? w->restored : w->window;
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement)
+{
+    WindowRecord* w = FindWindow(hwnd);
+    if (!w || !placement)
+        return FALSE;
+    const RECT& normal = placement->rcNormalPosition;
+    if (w->style & WS_MAXIMIZE)
+        w->restored = normal;
+    else
+        MoveWindow(hwnd, normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top, TRUE);
+    UINT cmd = placement->showCmd;
+    if (cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE)
+        cmd = SW_SHOWNORMAL;
+    ShowWindow(hwnd, static_cast<int>(cmd));
+    return TRUE;
+}
+
 BOOL IsWindowVisible(HWND hwnd)
 {
     WindowRecord* w = FindWindow(hwnd);

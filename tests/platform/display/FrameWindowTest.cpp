@@ -138,3 +138,39 @@ TEST(FrameWindow, MaximisingTakesTheMaximisedPlaceAndRestoringGivesTheOldOneBack
     frame.DestroyWindow();
     born.DestroyWindow();
 }
+
+TEST(FrameWindow, APlacementReadBackPutsTheWindowWhereItWas)
+{
+    platform::headless::TestSession session;
+    Limited frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_OVERLAPPEDWINDOW, 50, 60, 700, 500, nullptr, nullptr));
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+    WINDOWPLACEMENT saved{};
+    ASSERT_TRUE(frame.GetWindowPlacement(&saved));
+    EXPECT_EQ(saved.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(CRect(saved.rcNormalPosition), CRect(50, 60, 750, 560)) << "the normal place, not the maximised one";
+
+    // A later session: the frame is made elsewhere and given the saved placement.
+    Limited again;
+    ASSERT_TRUE(again.CreateEx(0, AfxRegisterWndClass(0), "again", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr));
+    ASSERT_TRUE(again.SetWindowPlacement(&saved));
+    EXPECT_TRUE(again.IsZoomed());
+    EXPECT_TRUE(again.IsWindowVisible());
+    again.ShowWindow(SW_RESTORE);
+    CRect r;
+    again.GetWindowRect(&r);
+    EXPECT_EQ(r, CRect(50, 60, 750, 560));
+
+    // A normal placement moves a window that is not maximised; minimised shows it normal.
+    WINDOWPLACEMENT normal = saved;
+    normal.showCmd = SW_SHOWMINIMIZED;
+    normal.rcNormalPosition = RECT{100, 110, 900, 710};
+    ASSERT_TRUE(again.SetWindowPlacement(&normal));
+    EXPECT_FALSE(again.IsZoomed());
+    EXPECT_FALSE(again.IsIconic());
+    again.GetWindowRect(&r);
+    EXPECT_EQ(r, CRect(100, 110, 900, 710));
+
+    frame.DestroyWindow();
+    again.DestroyWindow();
+}
