@@ -108,4 +108,33 @@ std::string Utf8ToCp1252(std::string_view text)
     return out;
 }
 
+std::string Latin1ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes)
+        AppendUtf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string Utf8ToLatin1(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        unsigned char lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++pos;
+            continue;
+        }
+        uint32_t cp = 0;
+        size_t length = DecodeUtf8(text, pos, cp);
+        out += length != 0 && cp <= 0xFF ? static_cast<char>(cp) : '?';
+        pos += length != 0 ? length : 1;
+    }
+    return out;
+}
+
 } // namespace platform::core

@@ -13,4 +13,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // sequence is taken as a Windows-1252 byte already, so text that was never converted passes through.
 std::string Utf8ToCp1252(std::string_view text);
 
+// ISO 8859-1, as X11's STRING properties hold it: every byte is the code point of its value.
+std::string Latin1ToUtf8(std::string_view bytes);
+// A character above U+00FF, or a byte that does not start a valid UTF-8 sequence, becomes '?'.
+std::string Utf8ToLatin1(std::string_view text);
+
 } // namespace platform::core

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/display/X11Keys.h"
-#include "platform/display/internal/Latin1.h"
 #include "platform/display/internal/X11Clipboard.h"
 #include "platform/display/internal/X11Cursors.h"
 #include "platform/display/internal/X11DragDrop.h"
@@ -127,7 +127,7 @@ std::pair<UINT, std::string> KeyOf(XKeyEvent& e, XIC input)
     } else {
         int n = XLookupString(&e, buffer, sizeof buffer, &lookedUp, nullptr);
         if (e.type == KeyPress)
-            text = Latin1ToUtf8(std::string_view(buffer, static_cast<size_t>(std::max(0, n))));
+            text = core::Latin1ToUtf8(std::string_view(buffer, static_cast<size_t>(std::max(0, n))));
     }
     UINT vk = VirtualKeyOfKeysym(KeysymForKey(XLookupKeysym(&e, 0), lookedUp));
     if (vk == VK_DELETE)

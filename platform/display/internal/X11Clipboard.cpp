@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "platform/core/Clock.h"
-#include "platform/display/internal/Latin1.h"
+#include "platform/core/TextEncoding.h"
 
 namespace platform::x11 {
 
@@ -53,7 +53,7 @@ std::string X11Clipboard::Paste(Time time, int timeoutMs)
     std::string text;
     Reply reply = Convert(m_utf8, time, timeoutMs, text);
     if (reply == Reply::Refused && Convert(XA_STRING, time, timeoutMs, text) == Reply::Text)
-        return Latin1ToUtf8(text);
+        return core::Latin1ToUtf8(text);
     return reply == Reply::Text ? text : std::string();
 }
 
@@ -127,7 +127,7 @@ void X11Clipboard::Answer(const XSelectionRequestEvent& request)
             reply.property = property;
         } else if (request.target == m_utf8 || request.target == m_text || request.target == XA_STRING) {
             bool latin1 = request.target == XA_STRING;
-            std::string bytes = latin1 ? Utf8ToLatin1(m_owned) : m_owned;
+            std::string bytes = latin1 ? core::Utf8ToLatin1(m_owned) : m_owned;
             // Larger text would need INCR, which we do not send: refusing beats a request the server rejects.
             long maxRequest = std::max(XExtendedMaxRequestSize(m_display), XMaxRequestSize(m_display));
             if (static_cast<long>(bytes.size()) <= maxRequest * 4 - 1024) {

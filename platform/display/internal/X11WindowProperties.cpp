@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/display/internal/Latin1.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/gdi/Icon.h"
 
 namespace platform::x11 {
@@ -71,7 +71,7 @@ void SetTitle(::Display* display, Window window, const NetAtoms& atoms, const st
 {
     XChangeProperty(display, window, atoms.name, atoms.utf8, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
-    std::string latin1 = Utf8ToLatin1(utf8);
+    std::string latin1 = core::Utf8ToLatin1(utf8);
     XChangeProperty(display, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
 }

@@ -35,3 +35,17 @@ TEST(TextEncoding, WhatWindows1252CannotHoldAndBytesThatAreNotUtf8)
     EXPECT_EQ(Utf8ToCp1252("\xE2\x82"), "\xE2\x82");
     EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "\xC0\xAF"); // overlong forms are not characters
 }
+
+TEST(TextEncoding, Latin1IsTheFirst256CodePoints)
+{
+    using platform::core::Latin1ToUtf8;
+    using platform::core::Utf8ToLatin1;
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToLatin1(Latin1ToUtf8(all)), all);
+    EXPECT_EQ(Latin1ToUtf8("\x80\xE9"), "\u0080\u00E9");  // no Windows-1252 characters in 0x80..0x9F
+    // Above U+00FF, and bytes that are not UTF-8, become '?' one for each.
+    EXPECT_EQ(Utf8ToLatin1("caf\u00E9 \u20AC\U0001F600"), "caf\xE9 ??");
+    EXPECT_EQ(Utf8ToLatin1("a\xE9\xC3"), "a??");
+}
