@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace trov::test {
@@ -158,6 +159,8 @@ TEST_F(CWndTimeGraphWindowTest, APrintedPageHasThePapersColoursAndTraces)
     page.EndDoc();
     EXPECT_EQ(m_graph->GetPlotRect(), screenPlot);
 
+    if (const char* out = std::getenv("TROV_PNG_DIR"))
+        std::filesystem::copy_file(path, std::string(out) + "/TimeGraph.pdf", std::filesystem::copy_options::overwrite_existing);
     const std::vector<GreyPage> pages = RenderPdfPages(path, 50);
     ASSERT_EQ(pages.size(), 1u);
     const GreyPage& grey = pages[0];

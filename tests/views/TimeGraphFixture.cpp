@@ -26,6 +26,33 @@ RunFileChannel Channel(const char* name, uint16_t (*value)(uint32_t ms))
 
 } // namespace
 
+std::unique_ptr<CDRK> OpenTwoRunFile(const std::string& path, bool extra, CConversioneSensori* converter)
+{
+    RunFileContent content = SampleRunFile(DRK_VERSION_600);
+    content.channels = {Channel("RPM", [](uint32_t ms) { return static_cast<uint16_t>(ms); }),
+                        Channel("Speed", [](uint32_t ms) { return static_cast<uint16_t>(ms / 10); }),
+                        Channel("Temp", [](uint32_t ms) { return static_cast<uint16_t>(ms / 1000 % 10 * 10); })};
+    content.channels[1].category = DRK_CATEGORY_SPEED;
+    if (extra)
+        content.channels.push_back(Channel("Other", [](uint32_t) { return uint16_t{5}; }));
+    content.speedChannel = 1;
+    content.laps = {{.duration = RUN1_MS, .runId = 1}, {.duration = RUN2_MS, .runId = 2}};
+    content.runs.resize(2);
+    content.runs[0] = DRK_RUN{};
+    content.runs[0].runId = 1;
+    content.runs[1] = DRK_RUN{};
+    content.runs[1].runId = 2;
+    const std::vector<uint8_t> bytes = BuildRunFile(content);
+    EXPECT_TRUE(platform::core::WriteFileAtomically(path, AsText(bytes)));
+    auto file = std::make_unique<CDRK>(converter, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = 0;
+    EXPECT_EQ(file->OpenRunFile(path.c_str(), 1, 1, 1, &result, 4, 0, theApp.GetRaceLengthType()), 1) << result;
+    // Without a sensor database the open keeps no channel as the speed channel.
+    file->GetMeasureRecord(1)->category = DRK_CATEGORY_SPEED;
+    file->SetSpeedMeasure(1);
+    return file;
+}
+
 TimeGraphFixture::TimeGraphFixture()
 {
     RegisterProgramResources();
@@ -46,30 +73,7 @@ TimeGraphFixture::~TimeGraphFixture()
 
 std::unique_ptr<CDRK> TimeGraphFixture::OpenRunFile(const std::string& name, bool extra)
 {
-    RunFileContent content = SampleRunFile(DRK_VERSION_600);
-    content.channels = {Channel("RPM", [](uint32_t ms) { return static_cast<uint16_t>(ms); }),
-                        Channel("Speed", [](uint32_t ms) { return static_cast<uint16_t>(ms / 10); }),
-                        Channel("Temp", [](uint32_t ms) { return static_cast<uint16_t>(ms / 1000 % 10 * 10); })};
-    content.channels[1].category = DRK_CATEGORY_SPEED;
-    if (extra)
-        content.channels.push_back(Channel("Other", [](uint32_t) { return uint16_t{5}; }));
-    content.speedChannel = 1;
-    content.laps = {{.duration = RUN1_MS, .runId = 1}, {.duration = RUN2_MS, .runId = 2}};
-    content.runs.resize(2);
-    content.runs[0] = DRK_RUN{};
-    content.runs[0].runId = 1;
-    content.runs[1] = DRK_RUN{};
-    content.runs[1].runId = 2;
-    const std::string path = m_home / name;
-    const std::vector<uint8_t> bytes = BuildRunFile(content);
-    EXPECT_TRUE(platform::core::WriteFileAtomically(path, AsText(bytes)));
-    auto file = std::make_unique<CDRK>(&m_converter, nullptr, DRK_DEFAULT_SEGMENTS);
-    int result = 0;
-    EXPECT_EQ(file->OpenRunFile(path.c_str(), 1, 1, 1, &result, 4, 0, theApp.GetRaceLengthType()), 1) << result;
-    // Without a sensor database the open keeps no channel as the speed channel.
-    file->GetMeasureRecord(1)->category = DRK_CATEGORY_SPEED;
-    file->SetSpeedMeasure(1);
-    return file;
+    return OpenTwoRunFile(m_home / name, extra, &m_converter);
 }
 
 CDRKRun* TimeGraphFixture::Run(CDRK& file, int index)
@@ -80,7 +84,14 @@ CDRKRun* TimeGraphFixture::Run(CDRK& file, int index)
 CDRKRun* TimeGraphFixture::ShowFirstRun()
 {
     CDRKRun* run = Run(*m_file, 0);
-    DRK_RUN& record = *run->GetRecord();
+    SetRaceData(*run);
+    m_doc.ShowOneRun(run, FALSE);
+    return run;
+}
+
+void SetRaceData(CDRKRun& run)
+{
+    DRK_RUN& record = *run.GetRecord();
     record.runStartTime = 2500;
     record.time0060 = 1000;
     record.time0330 = 3000;
@@ -95,8 +106,6 @@ CDRKRun* TimeGraphFixture::ShowFirstRun()
     record.rpm121Distance = 410.25f;
     record.timeCarReaction = 200;
     record.timeNewCarReaction = 2000;
-    m_doc.ShowOneRun(run, FALSE);
-    return run;
 }
 
 CStoredMeas& TimeGraphFixture::Show(const char* name, float iniz, float fine, int group)

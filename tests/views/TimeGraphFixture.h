@@ -24,6 +24,12 @@
 
 namespace trov::test {
 
+// Writes the file at path and opens it in full; extra adds the "Other" channel.
+std::unique_ptr<CDRK> OpenTwoRunFile(const std::string& path, bool extra, CConversioneSensori* converter);
+// Gives the first run its race data: start 2500 ms, the five marks, a predicted ET, shift, 1:1
+// and car reaction.
+void SetRaceData(CDRKRun& run);
+
 class TimeGraphFixture : public ::testing::Test
 {
 protected:
@@ -33,8 +39,7 @@ protected:
     // A run file of the two runs; extra adds the "Other" channel.
     std::unique_ptr<CDRK> OpenRunFile(const std::string& name, bool extra);
     CDRKRun* Run(CDRK& file, int index);
-    // Shows the first run with its race data: start 2500 ms, the five marks, a predicted ET,
-    // shift, 1:1 and car reaction.
+    // Shows the first run with its race data.
     CDRKRun* ShowFirstRun();
     // A stored, shown measure of view 0.
     CStoredMeas& Show(const char* name, float iniz, float fine, int group = 0);
