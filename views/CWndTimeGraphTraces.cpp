@@ -38,13 +38,22 @@ void CreateDashDotPen(CPen& pen, int width, COLORREF colour)
     pen.CreatePen(PS_GEOMETRIC | PS_DASHDOT | PS_ENDCAP_SQUARE, width, &brush);
 }
 
+// Points per drawn piece of a trace. A trace one value per column crosses the plot's height at
+// every column when the data is noisy; drawn as one line, every scanline of the plot meets
+// hundreds of its edges. Pieces that share their end points draw the same pixels (the pen's ends
+// and joins are both round) at a small part of the cost.
+constexpr size_t TRACE_PIECE = 32;
+
 void DrawPolyline(CDC* dc, const std::vector<POINT>& points, int width, COLORREF colour)
 {
     if (points.size() < 2)
         return;
     CPen pen(PS_INSIDEFRAME, width, colour);
     CPen* old = dc->SelectObject(&pen);
-    dc->Polyline(points.data(), static_cast<int>(points.size()));
+    for (size_t first = 0; first + 1 < points.size(); first += TRACE_PIECE) {
+        const size_t count = std::min(TRACE_PIECE + 1, points.size() - first);
+        dc->Polyline(points.data() + first, static_cast<int>(count));
+    }
     dc->SelectObject(old);
 }
 

@@ -53,13 +53,21 @@ protected:
         return found;
     }
 
-    // The traces drawn in one colour, and the predicted speed's dash-dot line.
+    // The traces drawn in one colour, each as one line of points (a trace is drawn in pieces that
+    // share their end points), and the predicted speed's dash-dot line.
     static std::vector<RecordedOp> Traces(const std::vector<RecordedOp>& ops, COLORREF colour)
     {
         std::vector<RecordedOp> found;
-        for (const RecordedOp& op : Named(ops, "Polyline"))
-            if (op.state.penColor == colour && (op.state.penStyle & PS_STYLE_MASK) != PS_DASHDOT)
+        for (const RecordedOp& op : Named(ops, "Polyline")) {
+            if (op.state.penColor != colour || (op.state.penStyle & PS_STYLE_MASK) == PS_DASHDOT)
+                continue;
+            const bool continues = !found.empty() && found.back().args.size() >= 2 &&
+                                   std::equal(op.args.begin(), op.args.begin() + 2, found.back().args.end() - 2);
+            if (continues)
+                found.back().args.insert(found.back().args.end(), op.args.begin() + 2, op.args.end());
+            else
                 found.push_back(op);
+        }
         return found;
     }
     static std::vector<RecordedOp> PredictedSpeed(const std::vector<RecordedOp>& ops)
