@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class CDRKMisura;
+struct DRK_RUN;
 class CDRKRun;
 class CStoredMeas;
 class CVelloranDoc;
@@ -90,6 +91,10 @@ private:
     void DrawOverMarker(CDC* dc, const CRect& area);
     void DrawCarReactionMarker(CDC* dc, const CRect& area);
     void DrawMarker(CDC* dc, const CRect& area, int64_t time, const CString& label);
+    // Shift and 1:1: a distance in the label, nothing for scooters.
+    void DrawEngineMarker(CDC* dc, const CRect& area, const char* format, float distance, int32_t time);
+    // The run record the markers read: only with exactly one shown run.
+    const DRK_RUN* MarkerRecord() const;
     Window WindowOf(int nRun) const;
     void AddCursorRecord(CDRKRun* run, int channel, const CRect& area, int nRun, const CStoredMeas* pMeas);
 

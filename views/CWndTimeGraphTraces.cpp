@@ -300,29 +300,35 @@ void CWndTimeGraph::DrawPredictedSpeed(CDC* dc, const CRect& area)
     dc->SelectObject(old);
 }
 
-void CWndTimeGraph::DrawShiftMarker(CDC* dc, const CRect& area)
+const DRK_RUN* CWndTimeGraph::MarkerRecord() const
 {
-    const DRK_RUN* record = m_pDoc->GetShownRunCount() == 1 ? m_pDoc->GetShownRun(0)->GetRecord() : nullptr;
-    if (!m_bShiftRpm || theApp.GetVehicleType() == VEHICLE_SCOOTER || record == nullptr)
+    return m_pDoc->GetShownRunCount() == 1 ? m_pDoc->GetShownRun(0)->GetRecord() : nullptr;
+}
+
+void CWndTimeGraph::DrawEngineMarker(CDC* dc, const CRect& area, const char* format, float distance, int32_t time)
+{
+    if (theApp.GetVehicleType() == VEHICLE_SCOOTER)
         return;
     CString label;
-    label.Format("Shift [%.3f]", static_cast<double>(record->shiftRpmDistance));
-    DrawMarker(dc, area, static_cast<uint32_t>(record->shiftRpmTime), label);
+    label.Format(format, static_cast<double>(distance));
+    DrawMarker(dc, area, static_cast<uint32_t>(time), label);
+}
+
+void CWndTimeGraph::DrawShiftMarker(CDC* dc, const CRect& area)
+{
+    if (const DRK_RUN* record = MarkerRecord(); record != nullptr && m_bShiftRpm)
+        DrawEngineMarker(dc, area, "Shift [%.3f]", record->shiftRpmDistance, record->shiftRpmTime);
 }
 
 void CWndTimeGraph::DrawOverMarker(CDC* dc, const CRect& area)
 {
-    const DRK_RUN* record = m_pDoc->GetShownRunCount() == 1 ? m_pDoc->GetShownRun(0)->GetRecord() : nullptr;
-    if (!m_bRpmShaft || theApp.GetVehicleType() == VEHICLE_SCOOTER || record == nullptr)
-        return;
-    CString label;
-    label.Format("Over [%.3f]", static_cast<double>(record->rpm121Distance));
-    DrawMarker(dc, area, static_cast<uint32_t>(record->rpm121Time), label);
+    if (const DRK_RUN* record = MarkerRecord(); record != nullptr && m_bRpmShaft)
+        DrawEngineMarker(dc, area, "Over [%.3f]", record->rpm121Distance, record->rpm121Time);
 }
 
 void CWndTimeGraph::DrawCarReactionMarker(CDC* dc, const CRect& area)
 {
-    const DRK_RUN* record = m_pDoc->GetShownRunCount() == 1 ? m_pDoc->GetShownRun(0)->GetRecord() : nullptr;
+    const DRK_RUN* record = MarkerRecord();
     if (!m_bCarReaction || record == nullptr)
         return;
     CString label;
