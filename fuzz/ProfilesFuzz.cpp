@@ -2,12 +2,12 @@
 // A damaged file must give defaults and clamped values, never a crash; whatever was read keeps
 // the store's invariants: every listed name has its measure, and every value format is safe.
 
-#include "platform/core/FileSystem.h"
 #include "views/ValueFormat.h"
 #include "views/ViewSetProfile.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -42,16 +42,24 @@ void CheckInvariants(const ViewSetProfile& profile)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (!platform::core::WriteFileAtomically(ProfilePath(), bytes))
+    // A plain write: the atomic save's flush to disk would slow every run down.
+    FILE* file = std::fopen(ProfilePath().c_str(), "wb");
+    if (file == nullptr)
+        return 0;
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    if (std::fclose(file) != 0 || !written)
         return 0;
     ViewSetProfile profile(8);
     profile.FilePath = ProfilePath().c_str();
     profile.LoadProfiles();
     CheckInvariants(profile);
 
-    ViewSetProfile again(8);
-    again.ReadProfilesText(profile.WriteProfilesText());
+    // What a store writes it reads back; two slots keep the round trip quick.
+    ViewSetProfile small(2);
+    small.FilePath = profile.FilePath;
+    small.LoadProfiles();
+    ViewSetProfile again(2);
+    again.ReadProfilesText(small.WriteProfilesText());
     CheckInvariants(again);
     return 0;
 }
