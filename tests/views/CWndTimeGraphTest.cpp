@@ -150,6 +150,45 @@ TEST_F(CWndTimeGraphTest, OneRunOverlappedWithZonesMarkersAndOneValuePerColumn)
     EXPECT_EQ(CRect(graph.GetCursorRecords()[0].rcArea), plot);
 }
 
+TEST_F(CWndTimeGraphTest, ZonesAndTheirLabelsFollowTheRaceLength)
+{
+    const std::set<std::string> zoneLabels = {"0'", "60'", "330'", "660'", "1000'", "1/8th", "1/4th", "500'", "150m"};
+    const struct {
+        int raceLength;
+        int32_t mark330;
+        int32_t start;  // the launch moved after the window was placed at 2000 ms
+        std::vector<std::string> labels;
+    } cases[] = {
+        {0, 3000, 2500, {"0'", "60'", "330'", "1/8th"}},
+        {0, 0, 2500, {"0'", "60'"}},                      // no 330-ft mark: the first zone alone
+        {2, 3000, 2500, {"0'", "60'", "330'"}},
+        {3, 3000, 2500, {"0'", "60'", "500'"}},
+        {4, 3000, 2500, {"150m"}},
+        {1, 3000, 1500, {"60'", "330'", "660'", "1000'", "1/4th"}},  // the first zone begins left of the plot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.raceLength) + " " + std::to_string(c.mark330) + " " + std::to_string(c.start));
+        SetRaceAndVehicle(c.raceLength, 1);
+        CDRKRun* run = ShowFirstRun();
+        run->GetRecord()->time0330 = c.mark330;
+        run->GetRecord()->runStartTime = c.start;
+        Show("RPM", 0, 20000);
+        CWndTimeGraph graph(0, m_profile, &m_doc);
+        graph.LoadSettings();
+        const std::vector<RecordedOp> ops = DrawPass(graph);
+        std::vector<std::string> labels;
+        for (const std::string& text : Texts(ops))
+            if (zoneLabels.count(text) != 0)
+                labels.push_back(text);
+        EXPECT_EQ(labels, c.labels);
+        // The zone in which the window starts is drawn from the plot's left edge.
+        const std::vector<RecordedOp> fills = Named(ops, "FillSolidRect");
+        ASSERT_GE(fills.size(), 3u);
+        if (c.start < 2000)
+            EXPECT_EQ(fills[2].args[0], graph.GetPlotRect().left);
+    }
+}
+
 TEST_F(CWndTimeGraphTest, TwoRunsDrawNoZonesOrMarkersAndSkipChannelsARunLacks)
 {
     SetRaceAndVehicle(1, 1);
