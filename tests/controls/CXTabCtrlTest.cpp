@@ -216,6 +216,10 @@ TEST_F(TabFixture, HotTrackingRepaintsTheTabWhenTheCursorReachesTheCloseZone)
     EXPECT_EQ(crosses()[0].state.penColor, RGB(0x80, 0x80, 0x80));
     EXPECT_EQ(crosses()[1].state.penColor, RGB(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(textColour("Run 1    "), GetSysColor(COLOR_BTNTEXT));
+    // The control's own font.
+    ASSERT_FALSE(recorder.Named("DrawText").empty());
+    EXPECT_EQ(recorder.Named("DrawText")[0].state.fontFace, "MS Shell Dlg 2");
+    EXPECT_EQ(recorder.Named("DrawText")[0].state.fontHeight, -11);
 
     // Into the close zone: repainted with a black and red cross and red text, at the cross's points.
     recorder.Clear();
