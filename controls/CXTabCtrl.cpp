@@ -69,18 +69,26 @@ CString CXTabCtrl::DecoratedText(LPCSTR text, BOOL closable) const
     return decorated;
 }
 
-void CXTabCtrl::AddTab(CWnd* page, LPCSTR text, int image, BOOL closable)
+// A tab item of text and image, with the page as its parameter when there is one; text stays the
+// owner of the characters.
+TCITEM CXTabCtrl::TabItem(CString& text, int image, CWnd* page)
 {
-    int index = static_cast<int>(m_tabEnabled.GetSize());
-    CString copy = text ? text : "";
     TCITEM item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
-    item.pszText = copy.GetBuffer();
+    item.pszText = text.GetBuffer();
     item.iImage = image;
     if (page) {
         item.mask |= TCIF_PARAM;
         item.lParam = reinterpret_cast<LPARAM>(page);
     }
+    return item;
+}
+
+void CXTabCtrl::AddTab(CWnd* page, LPCSTR text, int image, BOOL closable)
+{
+    int index = static_cast<int>(m_tabEnabled.GetSize());
+    CString copy = text ? text : "";
+    TCITEM item = TabItem(copy, image, page);
     InsertTabItem(index, &item, closable);
     copy.ReleaseBuffer();
     if (!page)
@@ -119,10 +127,7 @@ int CXTabCtrl::InsertTab(int index, LPCSTR text, BOOL closable)
 int CXTabCtrl::InsertTabWithImage(int index, LPCSTR text, int image, BOOL closable)
 {
     CString copy = text ? text : "";
-    TCITEM item{};
-    item.mask = TCIF_TEXT | TCIF_IMAGE;
-    item.pszText = copy.GetBuffer();
-    item.iImage = image;
+    TCITEM item = TabItem(copy, image, nullptr);
     return static_cast<int>(InsertTabItem(index, &item, closable));
 }
 
@@ -147,14 +152,7 @@ BOOL CXTabCtrl::SetTabItem(int index, TCITEM* item)
 void CXTabCtrl::SetTab(int index, CWnd* page, LPCSTR text, int image)
 {
     CString copy = text ? text : "";
-    TCITEM item{};
-    item.mask = TCIF_TEXT | TCIF_IMAGE;
-    item.pszText = copy.GetBuffer();
-    item.iImage = image;
-    if (page) {
-        item.mask |= TCIF_PARAM;
-        item.lParam = reinterpret_cast<LPARAM>(page);
-    }
+    TCITEM item = TabItem(copy, image, page);
     SetTabItem(index, &item);
     if (page) {
         PlacePageAtOrigin(page);
@@ -262,28 +260,15 @@ void CXTabCtrl::EnableTab(int index, BOOL enable)
         InvalidateRect(&rect);
 }
 
-void CXTabCtrl::SetSelectedColor(COLORREF color)
-{
-    m_selectedColor = color;
-    m_selectedColorSet = 1;
-}
+void CXTabCtrl::SetSelectedColor(COLORREF color) { SetColor(m_selectedColor, m_selectedColorSet, color); }
+void CXTabCtrl::SetNormalColor(COLORREF color) { SetColor(m_normalColor, m_normalColorSet, color); }
+void CXTabCtrl::SetDisabledColor(COLORREF color) { SetColor(m_disabledColor, m_disabledColorSet, color); }
+void CXTabCtrl::SetMouseOverColor(COLORREF color) { SetColor(m_mouseOverColor, m_mouseOverColorSet, color); }
 
-void CXTabCtrl::SetNormalColor(COLORREF color)
+void CXTabCtrl::SetColor(COLORREF& slot, BYTE& set, COLORREF color)
 {
-    m_normalColor = color;
-    m_normalColorSet = 1;
-}
-
-void CXTabCtrl::SetDisabledColor(COLORREF color)
-{
-    m_disabledColor = color;
-    m_disabledColorSet = 1;
-}
-
-void CXTabCtrl::SetMouseOverColor(COLORREF color)
-{
-    m_mouseOverColor = color;
-    m_mouseOverColorSet = 1;
+    slot = color;
+    set = 1;
 }
 
 // ---- pages ----

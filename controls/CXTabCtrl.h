@@ -73,6 +73,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static TCITEM TabItem(CString& text, int image, CWnd* page);
+    static void SetColor(COLORREF& slot, BYTE& set, COLORREF color);
     CString DecoratedText(LPCSTR text, BOOL closable) const;
     CRect PageRect() const;
     void PlacePageAtOrigin(CWnd* page);

@@ -110,7 +110,7 @@ TEST_F(Workspace, TheStripCoversTheClientAreaAndTheMdiClientItsPageArea)
 
 TEST_F(Workspace, TabsFollowTheChildrenInFrontOfTheExtraTab)
 {
-    HICON red = SolidIcon(RGB(255, 0, 0)), blue = SolidIcon(RGB(0, 0, 255));
+    HICON red = SolidIcon(16, RGB(255, 0, 0)), blue = SolidIcon(16, RGB(0, 0, 255));
     CMDIChildWnd* a = Open("Run A", red);
     Refresh();
     EXPECT_EQ(strip->AddExtraTab(&destination), 1);

@@ -5,6 +5,7 @@
 #include "controls/COXTabClientWnd.h"
 #include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CMDIFrameWnd.h"
+#include "tests/support/SolidIcon.h"
 
 class CountingFrame : public CMDIFrameWnd {
 public:
@@ -15,28 +16,6 @@ public:
         CMDIFrameWnd::RecalcLayout(notify);
     }
 };
-
-// A square icon of one colour.
-inline HICON SolidIcon(COLORREF colour)
-{
-    const int size = 16;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP colourBits = CreateCompatibleBitmap(dc, size, size), mask = CreateCompatibleBitmap(dc, size, size);
-    HGDIOBJ old = SelectObject(dc, colourBits);
-    RECT all{0, 0, size, size};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &all, brush);
-    SelectObject(dc, mask);
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(brush);
-    ICONINFO info{TRUE, 0, 0, mask, colourBits};
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(mask);
-    DeleteObject(colourBits);
-    return icon;
-}
 
 // A child frame of main (deleted with its window), with a big icon when one is given.
 inline CMDIChildWnd* OpenChild(CMDIFrameWnd* main, const char* title, HICON icon = nullptr)

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Painting.h"
 #include "tests/controls/TabWorkspaceFrame.h"
 #include "tests/platform/display/X11Screen.h"
 
@@ -11,40 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace {
-
-void PumpUntilIdle()
-{
-    MSG msg;
-    for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    platform::ui::PresentDamage();
-}
-
-unsigned long XPixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
-
-void SendClick(::Display* x, Window window, POINT at)
-{
-    for (int type : {ButtonPress, ButtonRelease}) {
-        XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.display = x;
-        e.xbutton.window = window;
-        e.xbutton.root = DefaultRootWindow(x);
-        e.xbutton.x = at.x;
-        e.xbutton.y = at.y;
-        e.xbutton.button = Button1;
-        e.xbutton.same_screen = True;
-        if (type == ButtonRelease)
-            e.xbutton.state = Button1Mask;
-        XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-    }
-    XSync(x, False);
-}
-
-}  // namespace
+#include "tests/platform/display/X11RawClient.h"
 
 TEST_F(X11Screen, AnMdiFrameWithItsTabStripTakesARealClickOnATab)
 {
@@ -54,7 +20,7 @@ TEST_F(X11Screen, AnMdiFrameWithItsTabStripTakesARealClickOnATab)
     ASSERT_TRUE(client.Attach(main, TCS_HOTTRACK));
     COXTabWorkspace* strip = client.GetTabCtrl();
     strip->SetOffset(1, TRUE);
-    HICON icon = SolidIcon(RGB(200, 0, 0));
+    HICON icon = SolidIcon(16, RGB(200, 0, 0));
     CMDIChildWnd* first = OpenChild(main, "Run 1", icon);
     PumpUntilIdle();
     CMDIChildWnd* second = OpenChild(main, "Run 2", icon);
