@@ -10,6 +10,13 @@ ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
+COXTabClientWnd::~COXTabClientWnd()
+{
+    // Once the client is gone the frame may be gone too, so only a living client is detached.
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        Detach();
+}
+
 BOOL COXTabClientWnd::Attach(CMDIFrameWnd* frame, DWORD tabStyle)
 {
     if (m_frame || !frame || !frame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)))

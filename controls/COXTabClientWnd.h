@@ -11,7 +11,8 @@ class COXTabClientWnd : public CWnd {
 
 public:
     COXTabClientWnd() = default;
-    ~COXTabClientWnd() override = default;
+    // Gives a still living MDI client back to its frame instead of destroying it with this object.
+    ~COXTabClientWnd() override;
 
     // FALSE when already attached, when frame is no MDI frame, or when the client cannot be
     // subclassed or the strip made (a half-made attachment is undone).

@@ -283,6 +283,29 @@ TEST_F(Workspace, OtherStripStylesLayOutByTheirInsets)
     main->RecalcLayout();
 }
 
+TEST_F(Workspace, DeletedWhileTheFrameLivesItGivesTheClientBack)
+{
+    HWND mdiClient = main->m_hWndMDIClient;
+    {
+        COXTabClientWnd other;
+        EXPECT_FALSE(other.Attach(main));  // the client is taken
+        EXPECT_FALSE(other.Attach(nullptr));
+    }
+    EXPECT_TRUE(client.Detach());
+    EXPECT_FALSE(client.IsAttached());
+    EXPECT_FALSE(::IsWindow(strip->m_hWnd));
+    EXPECT_TRUE(::IsWindow(mdiClient));
+    EXPECT_TRUE(client.Attach(main));
+    {
+        auto* again = new COXTabClientWnd;
+        client.Detach();
+        ASSERT_TRUE(again->Attach(main));
+        delete again;
+    }
+    EXPECT_TRUE(::IsWindow(mdiClient));
+    EXPECT_EQ(CWnd::FromHandlePermanent(mdiClient), nullptr);
+}
+
 TEST_F(Workspace, ShowingAndHidingTheMdiClientSetsOnlyTheStripsStyle)
 {
     ::ShowWindow(main->m_hWndMDIClient, SW_HIDE);
