@@ -143,8 +143,9 @@ void CXSuperGridCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     }
 
     const UINT textFlags = DT_NOPREFIX | DT_EXTERNALLEADING | DT_SINGLELINE | DT_VCENTER;
-    dc->SetTextColor(textColor);
-    dc->SetBkColor(background);
+    // Texts go over what their cell was filled with (background, item, cell or focus colour).
+    COLORREF oldTextColor = dc->SetTextColor(textColor);
+    int oldBkMode = dc->SetBkMode(TRANSPARENT);
     CString text = FitTextToWidth(dc, info->GetItemText(), label.Width(), 2);
     CRect textRect(label.left + 2, label.top, label.right - 2, label.bottom);
     dc->DrawText(text, &textRect, textFlags);
@@ -190,6 +191,8 @@ void CXSuperGridCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         if (selected)
             DrawComboButton(dc, item, row, col, 0);
     }
+    dc->SetBkMode(oldBkMode);
+    dc->SetTextColor(oldTextColor);
 }
 
 void CXSuperGridCtrl::DrawTreeLines(CDC* dc, CTreeItem* item, int row, const CRect& bounds)
