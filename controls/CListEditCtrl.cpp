@@ -42,10 +42,11 @@ int CListEditCtrl::OnCreate(LPCREATESTRUCT cs)
 
 BOOL CListEditCtrl::PreTranslateMessage(MSG* msg)
 {
-    // These keys belong to the edit, not to a dialog or a frame's accelerators around the grid.
+    // These keys belong to the edit, not to a dialog or a frame's accelerators around the grid
+    // (Ctrl with any key: while Ctrl is held down).
     if (msg->message == WM_KEYDOWN &&
         (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_DELETE ||
-         GetKeyState(VK_CONTROL) != 0)) {
+         GetKeyState(VK_CONTROL) < 0)) {
         ::TranslateMessage(msg);
         ::DispatchMessage(msg);
         return TRUE;

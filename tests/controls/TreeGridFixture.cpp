@@ -14,8 +14,6 @@ CItemInfo* Info(const std::string& text, std::vector<std::string> subItems, BOOL
     return info;
 }
 
-namespace {
-
 // Folder-like pictures of distinct colours on a white (transparent) ground.
 void FillImages(CImageList& images, int count)
 {
@@ -36,22 +34,32 @@ void FillImages(CImageList& images, int count)
     images.Add(&strip, RGB(0xFF, 0xFF, 0xFF));
 }
 
-}  // namespace
+TreeGridWindow::TreeGridWindow(DWORD extendedStyle, DWORD style, CSize size) : shown(grid)
+{
+    Build(extendedStyle, style, size);
+}
 
-TreeGridWindow::TreeGridWindow(DWORD extendedStyle, DWORD style, CSize size)
+TreeGridWindow::TreeGridWindow(CXSuperGridCtrl& other, DWORD extendedStyle, DWORD style, CSize size) : shown(other)
+{
+    Build(extendedStyle, style, size);
+}
+
+void TreeGridWindow::Build(DWORD extendedStyle, DWORD style, CSize size)
 {
     parent.CreateEx(0, AfxRegisterWndClass(0), "grid", WS_OVERLAPPED | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                     size.cx + 20, size.cy + 40, nullptr, nullptr);
-    grid.Create(style | WS_BORDER, CRect(4, 4, 4 + size.cx, 4 + size.cy), &parent, 77);
+    shown.Create(style | WS_BORDER, CRect(4, 4, 4 + size.cx, 4 + size.cy), &parent, 77);
     FillImages(smallImages, 3);
-    FillImages(grid.m_cellImages, 4);
-    grid.SetImageList(&smallImages, LVSIL_SMALL);
-    grid.m_cxImage = grid.m_cyImage = 16;
+    shown.SetImageList(&smallImages, LVSIL_SMALL);
+    if (&shown == &grid) {
+        FillImages(grid.m_cellImages, 4);
+        grid.m_cxImage = grid.m_cyImage = 16;
+    }
     if (extendedStyle)
-        grid.SetExtendedStyle(extendedStyle);
-    grid.InsertColumn(0, "Name", LVCFMT_LEFT, 180);
-    grid.InsertColumn(1, "Value", LVCFMT_RIGHT, 90);
-    grid.InsertColumn(2, "Note", LVCFMT_LEFT, 110);
+        shown.SetExtendedStyle(extendedStyle);
+    shown.InsertColumn(0, "Name", LVCFMT_LEFT, 180);
+    shown.InsertColumn(1, "Value", LVCFMT_RIGHT, 90);
+    shown.InsertColumn(2, "Note", LVCFMT_LEFT, 110);
     session.Pump();
 }
 
@@ -61,17 +69,36 @@ CPoint TreeGridWindow::CellPoint(int row, int column) const
 {
     CRect cell;
     if (column == 0)
-        grid.GetItemRect(row, &cell, LVIR_LABEL);
+        shown.GetItemRect(row, &cell, LVIR_LABEL);
     else
-        grid.GetSubItemRect(row, column, LVIR_BOUNDS, cell);
+        shown.GetSubItemRect(row, column, LVIR_BOUNDS, cell);
     return CPoint(cell.left + 10, cell.CenterPoint().y);
+}
+
+std::vector<HWND> TreeGridWindow::Editors() const
+{
+    std::vector<HWND> editors;
+    HWND header = shown.GetHeaderCtrl() ? shown.GetHeaderCtrl()->GetSafeHwnd() : nullptr;
+    for (HWND child = ::GetWindow(shown.GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (child != header)
+            editors.push_back(child);
+    return editors;
+}
+
+CPoint SignBoxPoint(const CXSuperGridCtrl& grid, int row, int cx, int cy)
+{
+    CRect bounds;
+    grid.GetItemRect(row, &bounds, LVIR_BOUNDS);
+    TreeSignBox box;
+    box.SetUp(cx, cy, nullptr, grid.GetIndent(grid.GetTreeItem(row)), bounds);
+    return box.GetRect().CenterPoint();
 }
 
 std::vector<std::string> TreeGridWindow::RowTexts() const
 {
     std::vector<std::string> texts;
-    for (int row = 0; row < grid.GetItemCount(); ++row)
-        texts.emplace_back(grid.GetItemText(row, 0));
+    for (int row = 0; row < shown.GetItemCount(); ++row)
+        texts.emplace_back(shown.GetItemText(row, 0));
     return texts;
 }
 

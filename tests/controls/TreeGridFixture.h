@@ -48,6 +48,20 @@ public:
     }
 };
 
+// The grid's parent; it notes the keys that reach its pre-translation, as a frame's accelerators
+// or a dialog's keys would see them.
+class GridParent : public CWnd
+{
+public:
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN)
+            keysSeen.push_back(static_cast<UINT>(msg->wParam));
+        return CWnd::PreTranslateMessage(msg);
+    }
+    std::vector<UINT> keysSeen;
+};
+
 CItemInfo* Info(const std::string& text, std::vector<std::string> subItems = {}, BOOL check = FALSE);
 
 // The grid's window and what it needs; the grid is destroyed before its images.
@@ -55,6 +69,8 @@ class TreeGridWindow
 {
 public:
     explicit TreeGridWindow(DWORD extendedStyle = 0, DWORD style = 0, CSize size = CSize(420, 300));
+    // Builds the window around a grid of a derived class.
+    TreeGridWindow(CXSuperGridCtrl& other, DWORD extendedStyle, DWORD style, CSize size);
     ~TreeGridWindow();
 
     CTreeItem* Root(const std::string& text, std::vector<std::string> subItems = {})
@@ -69,11 +85,22 @@ public:
     CPoint CellPoint(int row, int column) const;
     std::vector<std::string> RowTexts() const;
 
+    // The grid's children other than its header: editors left open.
+    std::vector<HWND> Editors() const;
+
     platform::headless::TestSession session;
-    CWnd parent;
+    GridParent parent;
     CImageList smallImages;
     TestGrid grid;
+    CXSuperGridCtrl& shown;  // the grid in the window: grid, or the derived one given
+
+private:
+    void Build(DWORD extendedStyle, DWORD style, CSize size);
 };
+
+void FillImages(CImageList& images, int count);
+// The client point in the middle of an item's sign box.
+CPoint SignBoxPoint(const CXSuperGridCtrl& grid, int row, int cx = 16, int cy = 16);
 
 // Rows are the pre-order walk of the shown items; each shown item knows its row.
 void ExpectRowsMirrorTree(const CXSuperGridCtrl& grid);
