@@ -1,6 +1,8 @@
 // Moving subtrees by drag and drop: the drop itself, auto-expand and edge scroll on the 300 ms
 // timer, cancelling, and the drops the grid refuses.
 
+#include <cstdlib>
+
 #include "tests/controls/TreeGridFixture.h"
 
 using namespace trov::test;
@@ -55,6 +57,8 @@ TEST(TreeGridDrag, SubtreeDroppedOnAnOpenItemBecomesItsLastChildWithItsData)
     EXPECT_TRUE(w.Editors().empty());  // the press's edit closed when the drag began
     w.session.MouseMove(w.grid, w.CellPoint(5, 1));
     EXPECT_EQ(w.grid.GetItemState(5, LVIS_DROPHILITED), LVIS_DROPHILITED);
+    if (const char* dir = std::getenv("TROV_PNG_DIR"))
+        w.session.SavePng(w.parent, (std::string(dir) + "/tree_grid_drag.png").c_str());
     w.session.MouseMove(w.grid, w.CellPoint(6, 1));
     EXPECT_EQ(w.grid.GetItemState(5, LVIS_DROPHILITED), 0u);
     w.DropOn(5);
