@@ -215,3 +215,30 @@ TEST(TreeGridDrag, RefusedDrops)
         ExpectRowsMirrorTree(w.grid);
     }
 }
+
+// A grid whose copy hook gives no record moves the subtree with empty records, as such a grid
+// asks for.
+TEST(TreeGridDrag, ACopyHookGivingNoRecordMovesEmptyRecords)
+{
+    struct NoCopies : TestGrid {
+        CItemInfo* CopyItemInfo(CItemInfo*) override { return nullptr; }
+    } grid;
+    TreeGridWindow w(grid, 0, 0, CSize(420, 300));
+    grid.m_cxImage = grid.m_cyImage = 16;
+    CTreeItem* r = grid.InsertRootItem(Info("r"));
+    grid.InsertItem(r, Info("a", {"1"}), FALSE);
+    CTreeItem* x = grid.InsertRootItem(Info("x"));
+    grid.InsertItem(x, Info("x1"), FALSE);
+    grid.Expand(x, 1);
+    grid.Expand(r, 0);
+    w.session.Pump();
+    ASSERT_EQ(w.RowTexts(), (std::vector<std::string>{"r", "a", "x", "x1"}));
+    CPoint at = w.CellPoint(1, 0);
+    w.session.MouseDown(grid, at);
+    w.session.MouseMove(grid, CPoint(at.x, at.y + 6));
+    w.session.MouseMove(grid, w.CellPoint(2, 1));
+    w.session.MouseUp(grid, w.CellPoint(2, 1));
+    EXPECT_EQ(w.RowTexts(), (std::vector<std::string>{"r", "x", "x1", ""}));
+    EXPECT_EQ(grid.GetChildCount(r), 0);
+    ExpectRowsMirrorTree(grid);
+}
