@@ -30,23 +30,15 @@ int CComboInListView::OnCreate(LPCREATESTRUCT cs)
 
 BOOL CComboInListView::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
-        ::TranslateMessage(msg);
-        ::DispatchMessage(msg);
-        return TRUE;
-    }
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+        return DispatchToEditor(msg);
     return CComboBox::PreTranslateMessage(msg);
 }
 
 void CComboInListView::OnChar(UINT ch, UINT, UINT)
 {
-    if (ch == VK_ESCAPE || ch == VK_RETURN) {
-        if (ch == VK_ESCAPE)
-            m_cancelled = TRUE;
-        ::SetFocus(GetParent()->GetSafeHwnd());
-        return;
-    }
-    Default();
+    if (!EndsEditing(this, ch, m_cancelled))
+        Default();
 }
 
 void CComboInListView::OnCloseUp() { ::SetFocus(GetParent()->GetSafeHwnd()); }

@@ -17,6 +17,23 @@ void SendEndLabelEdit(CWnd* grid, int editorId, LVITEM& item)
                   reinterpret_cast<LPARAM>(&info));
 }
 
+BOOL DispatchToEditor(MSG* msg)
+{
+    ::TranslateMessage(msg);
+    ::DispatchMessage(msg);
+    return TRUE;
+}
+
+BOOL EndsEditing(CWnd* editor, UINT ch, BOOL& cancelled)
+{
+    if (ch != VK_ESCAPE && ch != VK_RETURN)
+        return FALSE;
+    if (ch == VK_ESCAPE)
+        cancelled = TRUE;
+    ::SetFocus(editor->GetParent()->GetSafeHwnd());
+    return TRUE;
+}
+
 BEGIN_MESSAGE_MAP(CListEditCtrl, CEdit)
 ON_WM_CREATE()
 ON_WM_CHAR()
@@ -46,22 +63,15 @@ BOOL CListEditCtrl::PreTranslateMessage(MSG* msg)
     // (Ctrl with any key: while Ctrl is held down).
     if (msg->message == WM_KEYDOWN &&
         (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_DELETE ||
-         GetKeyState(VK_CONTROL) < 0)) {
-        ::TranslateMessage(msg);
-        ::DispatchMessage(msg);
-        return TRUE;
-    }
+         GetKeyState(VK_CONTROL) < 0))
+        return DispatchToEditor(msg);
     return CEdit::PreTranslateMessage(msg);
 }
 
 void CListEditCtrl::OnChar(UINT ch, UINT, UINT)
 {
-    if (ch == VK_ESCAPE || ch == VK_RETURN) {
-        if (ch == VK_ESCAPE)
-            m_cancelled = TRUE;
-        ::SetFocus(GetParent()->GetSafeHwnd());
+    if (EndsEditing(this, ch, m_cancelled))
         return;
-    }
     Default();
     WidenToText();
 }

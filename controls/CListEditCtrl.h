@@ -33,5 +33,10 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-// The commit both editors send: LVN_ENDLABELEDIT from the grid to its parent.
+// What both in-place editors share.
+// The commit: LVN_ENDLABELEDIT from the grid to its parent.
 void SendEndLabelEdit(CWnd* grid, int editorId, LVITEM& item);
+// Hands a key straight to the editor, before any window around it sees the key.
+BOOL DispatchToEditor(MSG* msg);
+// Escape (which cancels) and Enter end the edit by giving the focus back to the grid: TRUE.
+BOOL EndsEditing(CWnd* editor, UINT ch, BOOL& cancelled);

@@ -171,6 +171,9 @@ protected:
     BOOL m_dragging = FALSE;
 
 private:
+    // The click's steps before the list's own handling: focus, hit test, the item hook, the sign
+    // box and check box, the current column; FALSE when the click goes no further.
+    BOOL ClickReachesCell(CPoint point, LVHITTESTINFO& hit);
     void InsertRowFor(CTreeItem* item, int row, int indent, BOOL withCheck);
     void DeleteShownRows(CTreeItem* item);
     void EndDragImage();

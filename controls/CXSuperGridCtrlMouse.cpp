@@ -20,18 +20,26 @@ void TakeFocus(HWND hwnd)
 
 // ---- clicks ----
 
-void CXSuperGridCtrl::OnLButtonDown(UINT flags, CPoint point)
+BOOL CXSuperGridCtrl::ClickReachesCell(CPoint point, LVHITTESTINFO& hit)
 {
     TakeFocus(m_hWnd);
-    LVHITTESTINFO hit{};
+    hit = LVHITTESTINFO{};
     hit.pt = point;
     SubItemHitTest(&hit);
     if (!OnItemLButtonDown(hit))
-        return;
+        return FALSE;
     if (!HandleSignClick(point.x, point.y, hit) || hit.iItem == -1)
-        return;
+        return FALSE;
     m_currentColumn = GetColumnDisplayPosition(hit.iSubItem);
     ScrollColumnIntoView(hit.iSubItem);
+    return TRUE;
+}
+
+void CXSuperGridCtrl::OnLButtonDown(UINT flags, CPoint point)
+{
+    LVHITTESTINFO hit;
+    if (!ClickReachesCell(point, hit))
+        return;
     Default();
     OnCellLButtonDown(flags, point, &hit);
     InvalidateItem(hit.iItem);
@@ -39,16 +47,9 @@ void CXSuperGridCtrl::OnLButtonDown(UINT flags, CPoint point)
 
 void CXSuperGridCtrl::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    TakeFocus(m_hWnd);
-    LVHITTESTINFO hit{};
-    hit.pt = point;
-    SubItemHitTest(&hit);
-    if (!OnItemLButtonDown(hit))
+    LVHITTESTINFO hit;
+    if (!ClickReachesCell(point, hit))
         return;
-    if (!HandleSignClick(point.x, point.y, hit) || hit.iItem == -1)
-        return;
-    m_currentColumn = GetColumnDisplayPosition(hit.iSubItem);
-    ScrollColumnIntoView(hit.iSubItem);
     Default();  // sends NM_DBLCLK, which comes back to OnDblClick
     OnCellLButtonDblClk(flags, point, &hit);
     InvalidateItem(hit.iItem);
