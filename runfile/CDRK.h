@@ -388,7 +388,17 @@ private:
     // Reads the raw samples from the position once their sizes are checked against the channels,
     // the buffer and the file; then points the channels at them.
     BOOL ReadRawSamplesAt(CFile& file, uint64_t position, uint64_t fileLength);
-    // The records of versions 500 and 550 in their layout, padded past the next 64 KB boundary.
+    // Where the parts behind the records of a version-500 or 550 file lie with the model's counts:
+    // the sample areas of logged channels 0 and 1 (version 550 only) and the logger data. The
+    // reader, the writers and ComputeFileLength all place them by this one rule.
+    struct LoggerLayout
+    {
+        uint64_t sampleAreaAt[2] = {};
+        int sampleAreas = 0;
+        uint64_t dataOffset = 0;
+    };
+    LoggerLayout ComputeLoggerLayout(BOOL withSampleAreas) const;
+    // The records of versions 500 and 550 in their layout.
     void AppendLoggerLayoutRecords(std::string& bytes) const;
     // Writer of versions 500 to 599: the records, for 550 the samples of logged channels 0 and 1,
     // then the logger data the file held, each part on its own 64 KB boundary.
