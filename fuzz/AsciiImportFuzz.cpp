@@ -1,19 +1,17 @@
 // Feeds arbitrary bytes, written as a text file into a fresh folder of its own, to the text import,
 // which writes a run file beside it when it accepts the text.
 
+#include "fuzz/FuzzFiles.h"
 #include "runfile/CDRK.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (std::getenv("TMPDIR") == nullptr && access("/dev/shm", W_OK) == 0)
-        setenv("TMPDIR", "/dev/shm", 0);
+    trov::fuzz::UseMemoryBackedTemporaryFolders();
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // Writes the seed corpus of the text-import fuzz target: a data-set export of two channel blocks
 // and delimited tables with and without a unit line.
 
+#include "fuzz/FuzzFiles.h"
+
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -20,19 +21,13 @@ const char* const SEEDS[] = {
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = trov::fuzz::CorpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
     int index = 0;
     for (const char* seed : SEEDS) {
-        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(index++) + ".txt";
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << seed;
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        if (!trov::fuzz::WriteSeed(folder + "/seed" + std::to_string(index++) + ".txt", seed))
             return 1;
-        }
     }
     return 0;
 }

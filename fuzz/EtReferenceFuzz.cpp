@@ -2,14 +2,14 @@
 // run for each race length: the table is read with the C scanner, stretched and searched for its
 // marks.
 
+#include "fuzz/EtReferenceRun.h"
+#include "fuzz/FuzzFiles.h"
 #include "runinfo/CPrevisioneET.h"
 #include "tests/support/TempProgramHome.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -19,30 +19,15 @@ std::unique_ptr<CPrevisioneET> g_predictor;
 std::vector<float> g_distances;
 std::vector<float> g_speeds;
 
-// A run sampled every 10 ms from a standing start, to past a quarter mile (feet, feet a second).
-void MakeRun()
-{
-    float distance = 0.0f;
-    float speed = 0.0f;
-    for (int i = 0; i < 1400; ++i) {
-        g_distances.push_back(distance);
-        g_speeds.push_back(speed);
-        const float acceleration = 40.0f - 0.00035f * speed * speed;
-        distance += speed * 0.01f + 0.5f * acceleration * 0.0001f;
-        speed += acceleration * 0.01f;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (std::getenv("TMPDIR") == nullptr && access("/dev/shm", W_OK) == 0)
-        setenv("TMPDIR", "/dev/shm", 0);
+    trov::fuzz::UseMemoryBackedTemporaryFolders();
     g_home = std::make_unique<trov::test::TempProgramHome>();
     g_predictor = std::make_unique<CPrevisioneET>();
     g_predictor->SetReferenceName("Fuzzed");
-    MakeRun();
+    trov::fuzz::SimulateEtRun(g_distances, g_speeds);
     return 0;
 }
 

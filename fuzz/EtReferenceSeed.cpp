@@ -1,6 +1,8 @@
 // Writes the seed corpus of the ET reference fuzz target: the built-in table and the tables that
 // the program saves from a run for the eighth and the quarter mile.
 
+#include "fuzz/EtReferenceRun.h"
+#include "fuzz/FuzzFiles.h"
 #include "runinfo/CPrevisioneET.h"
 #include "tests/support/TempProgramHome.h"
 
@@ -11,23 +13,14 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = trov::fuzz::CorpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
     const trov::test::TempProgramHome home;
     CPrevisioneET predictor; // writes the built-in table
     std::vector<float> distances;
     std::vector<float> speeds;
-    float distance = 0.0f;
-    float speed = 0.0f;
-    for (int i = 0; i < 1400; ++i) {
-        distances.push_back(distance);
-        speeds.push_back(speed);
-        const float acceleration = 40.0f - 0.00035f * speed * speed;
-        distance += speed * 0.01f + 0.5f * acceleration * 0.0001f;
-        speed += acceleration * 0.01f;
-    }
+    trov::fuzz::SimulateEtRun(distances, speeds);
     const unsigned count = static_cast<unsigned>(distances.size());
     if (!predictor.SaveRunAsReference(distances.data(), speeds.data(), count, 660, "Eighth", "mile") ||
         !predictor.SaveRunAsReference(distances.data(), speeds.data(), count, 1320, "Quarter", "mile")) {
@@ -36,7 +29,7 @@ int main(int argc, char** argv)
     }
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(home / "ETpred")) {
-        std::filesystem::copy_file(entry.path(), std::filesystem::path(argv[1]) / entry.path().filename(),
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing, error);
         if (error) {
             std::fprintf(stderr, "cannot copy %s\n", entry.path().c_str());

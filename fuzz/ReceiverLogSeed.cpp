@@ -1,31 +1,18 @@
 // Writes the seed corpus of the receiver-log fuzz target: logs of a simulated drag run, one of a
 // single segment and one of two segments.
 
+#include "fuzz/FuzzFiles.h"
 #include "tests/support/ReceiverLogWriter.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
-
-bool WriteSeed(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = trov::fuzz::CorpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     trov::test::SimulatedDragRun run;
     run.standSeconds = 0.5;
     run.standAfterSeconds = 0.5;
@@ -35,10 +22,7 @@ int main(int argc, char** argv)
     const std::vector<trov::test::ReceiverSolution> whole = trov::test::SimulateSolutions(motion, 4.0, options);
     std::vector<trov::test::ReceiverSolution> first(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
     std::vector<trov::test::ReceiverSolution> second(whole.begin() + static_cast<long>(whole.size() / 2), whole.end());
-    if (!WriteSeed(folder + "/one.rrk", trov::test::BuildReceiverLog({whole})) ||
-        !WriteSeed(folder + "/two.rrk", trov::test::BuildReceiverLog({first, second}))) {
-        std::fprintf(stderr, "cannot write the seeds into %s\n", folder.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = trov::fuzz::WriteSeed(folder + "/one.rrk", trov::test::BuildReceiverLog({whole})) &&
+                         trov::fuzz::WriteSeed(folder + "/two.rrk", trov::test::BuildReceiverLog({first, second}));
+    return written ? 0 : 1;
 }

@@ -1,20 +1,18 @@
 // Feeds arbitrary bytes, written as a track file, to the GPS data manager's load, then resamples
 // what it read onto a run file's time base, as the GPS merge does.
 
+#include "fuzz/FuzzFiles.h"
 #include "gps/CGPSDataManager.h"
 #include "gps/CParserException.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (std::getenv("TMPDIR") == nullptr && access("/dev/shm", W_OK) == 0)
-        setenv("TMPDIR", "/dev/shm", 0);
+    trov::fuzz::UseMemoryBackedTemporaryFolders();
     return 0;
 }
 

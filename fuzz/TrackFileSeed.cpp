@@ -1,6 +1,7 @@
 // Writes the seed corpus of the track-file fuzz target: the track files that the GPS processing
 // makes from receiver logs of a simulated drag run, one run and two runs in one log.
 
+#include "fuzz/FuzzFiles.h"
 #include "gps/CGPSDataManager.h"
 #include "tests/support/ReceiverLogWriter.h"
 #include "tests/support/TempFolder.h"
@@ -27,11 +28,9 @@ bool WriteTrackFile(const std::vector<std::vector<trov::test::ReceiverSolution>>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = trov::fuzz::CorpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     trov::test::SimulatedDragRun drag;
     drag.standSeconds = 1.0;
     drag.standAfterSeconds = 1.0;

@@ -1,19 +1,17 @@
 // Feeds arbitrary bytes, written as a tuning-log export file, to the run-code reader and to the
 // reader of every run-information key.
 
+#include "fuzz/FuzzFiles.h"
 #include "testdb/CTuneLedgerExportFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (std::getenv("TMPDIR") == nullptr && access("/dev/shm", W_OK) == 0)
-        setenv("TMPDIR", "/dev/shm", 0);
+    trov::fuzz::UseMemoryBackedTemporaryFolders();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the tuning-log export fuzz target: export files with every key, written
 // through the program's settings-file writer, and one with values out of range.
 
+#include "fuzz/FuzzFiles.h"
 #include "platform/core/PrivateProfile.h"
 
 #include <cstdio>
@@ -49,11 +50,9 @@ void WriteExport(const std::string& path, const Key (&keys)[N])
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = trov::fuzz::CorpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     WriteExport(folder + "/every-key.txt", EVERY_KEY);
     WriteExport(folder + "/out-of-range.txt", OUT_OF_RANGE);
     return 0;
