@@ -17,6 +17,7 @@
 #include "runfile/CFileDRK.h"
 #include "runfile/DrkRecords.h"
 #include "runfile/DrkRun.h"
+#include "runfile/SampleBuffer.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,7 @@ class CDRKTratti;
 class CFile;
 class CTime;
 class UnitSystem;
+struct CHANNEL_CONVERSION;
 struct MATH_CHANNEL_DEF;
 
 // One entry of a result-code table.
@@ -282,6 +284,8 @@ public:
 
     // ---- [SECTION] channel set
     BYTE ComputeMeasure(int channel, int rawFlag);
+    // ComputeMeasure of every logged channel, several at a time.
+    void ComputeLoggedMeasures(int rawFlag);
     int AddMathMeasure(MATH_CHANNEL_DEF definition, int predefined, int mathKind);
     int SetMathMeasure(MATH_CHANNEL_DEF definition, int channel);
     int RemoveMeasure(int channel);
@@ -327,6 +331,13 @@ public:
     void FormatLapStartTitle(CString* out, int lap, const CString& textA, const CString& textB);
 
 private:
+    // The steps of ComputeMeasure: the conversion of a logged channel with its sensor looked up
+    // before (no database is read, so channels may be converted at the same time), and what every
+    // channel's values go through after it.
+    CHANNEL_CONVERSION PrepareLoggedConversion(int channel) const;
+    BOOL ConvertLoggedChannel(int channel, BOOL rawValues, const CHANNEL_CONVERSION& conversion);
+    BYTE ComputeLoggedMeasure(int channel, int rawFlag, const CHANNEL_CONVERSION& conversion);
+    void FinishMeasureValues(int channel);
     // The speed channel when its samples can be integrated, else -1.
     int GetTravelSpeedChannel();
     // After the lap records changed: file length, modified flag, and everything that points into
@@ -478,9 +489,9 @@ private:
     std::vector<DRK_CC> m_ccRecords;
     std::vector<DRK_RUN_SUMMARY> m_runSummaries;
     std::vector<int> m_lapTable;             // one int per lap, kept as the layout has it
-    std::vector<uint16_t> m_rawSamples;      // the logged channels' samples, channel after channel
+    SampleBuffer<uint16_t> m_rawSamples;     // the logged channels' samples, channel after channel
     std::vector<uint16_t*> m_rawPointers;    // per logged channel, into m_rawSamples
-    std::vector<float> m_floatSamples;       // every channel's physical values
+    SampleBuffer<float> m_floatSamples;      // every channel's physical values
     std::vector<float*> m_floatPointers;     // per channel, into m_floatSamples
     int m_loadBody = 0;
     int m_loggerDataSize = 0;

@@ -78,7 +78,7 @@ BOOL WriteOrFail(const CString& path, const std::string& bytes, int* result)
 
 // The records, then the raw samples straight from the model's buffer (zeros for any the model
 // does not hold), so that the samples are not copied once more for the write.
-BOOL WriteWithRawSamples(const CString& path, const std::string& records, const std::vector<uint16_t>& raw,
+BOOL WriteWithRawSamples(const CString& path, const std::string& records, const SampleBuffer<uint16_t>& raw,
                          size_t rawBytes, int* result)
 {
     const size_t held = std::min(rawBytes, raw.size() * sizeof(uint16_t));
