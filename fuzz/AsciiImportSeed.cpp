@@ -21,13 +21,5 @@ const char* const SEEDS[] = {
 
 int main(int argc, char** argv)
 {
-    const std::string folder = trov::fuzz::CorpusFolder(argc, argv);
-    if (folder.empty())
-        return 2;
-    int index = 0;
-    for (const char* seed : SEEDS) {
-        if (!trov::fuzz::WriteSeed(folder + "/seed" + std::to_string(index++) + ".txt", seed))
-            return 1;
-    }
-    return 0;
+    return trov::fuzz::WriteTextSeeds(argc, argv, SEEDS, "txt");
 }

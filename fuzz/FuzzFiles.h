@@ -3,6 +3,7 @@
 // folder of its own, in memory-backed storage when the system has it; and the seed programs write
 // their corpus files into the folder named on their command line.
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,6 +38,21 @@ inline bool WriteSeed(const std::string& path, std::string_view bytes)
     if (!out)
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return static_cast<bool>(out);
+}
+
+// A seed program's whole work for seeds held as texts: each text into "seed<n>.<extension>" in the
+// corpus folder. The program's exit code.
+template <size_t N>
+int WriteTextSeeds(int argc, char** argv, const char* const (&seeds)[N], const char* extension)
+{
+    const std::string folder = CorpusFolder(argc, argv);
+    if (folder.empty())
+        return 2;
+    for (size_t index = 0; index < N; ++index) {
+        if (!WriteSeed(folder + "/seed" + std::to_string(index) + "." + extension, seeds[index]))
+            return 1;
+    }
+    return 0;
 }
 
 } // namespace trov::fuzz
