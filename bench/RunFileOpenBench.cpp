@@ -1,6 +1,8 @@
 // Opening a version-600 run file of 32 channels logged at 1 kHz for 10 minutes (about 40 MB):
-// the time of a full open against only reading the same bytes into memory, and the most heap
-// the open holds at once against the file's size.
+// the time of a full open against only reading the same bytes, into a buffer allocated once and
+// reused (warm: the physical limit) and into a fresh buffer (whose page faults are part of its
+// cost); the most heap the open holds at once against the file's size; and the peak resident
+// memory of a process that opens the file once, which also counts buffers that are not on the heap.
 
 #include "app/UnitSystem.h"
 #include "bench/BenchRunFiles.h"
@@ -17,6 +19,9 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 // Heap in use and its peak, counted by the global allocation functions of this program.
@@ -79,6 +84,20 @@ void ReadTheBytes()
     benchmark::DoNotOptimize(bytes.data());
 }
 
+// The same bytes into a buffer allocated once and reused, so that no page is faulted in.
+void ReadTheBytesWarm()
+{
+    static std::vector<BYTE> bytes;
+    CFile file;
+    if (!file.Open(TenMinuteFile().c_str(), CFile::modeRead))
+        return;
+    if (bytes.size() != file.GetLength()) {
+        bytes.assign(static_cast<size_t>(file.GetLength()), 0);
+    }
+    benchmark::DoNotOptimize(file.Read(bytes.data(), static_cast<UINT>(bytes.size())));
+    benchmark::DoNotOptimize(bytes.data());
+}
+
 void ReadFileBytes(benchmark::State& state)
 {
     TenMinuteFile();
@@ -87,11 +106,34 @@ void ReadFileBytes(benchmark::State& state)
 }
 BENCHMARK(ReadFileBytes)->Unit(benchmark::kMillisecond);
 
+void ReadFileBytesWarm(benchmark::State& state)
+{
+    TenMinuteFile();
+    ReadTheBytesWarm();
+    for (auto _ : state)
+        ReadTheBytesWarm();
+}
+BENCHMARK(ReadFileBytesWarm)->Unit(benchmark::kMillisecond);
+
 int OpenInFull(CConversioneSensori& converter, const std::string& path)
 {
     CDRK model(&converter, nullptr, DRK_DEFAULT_SEGMENTS);
     int result = 0;
     return model.OpenRunFile(path.c_str(), 1, 1, 0, &result, 4, 0, 0);
+}
+
+// Peak resident memory (bytes) of a child process that opens the file once; 0 when it cannot tell.
+double PeakResidentOfOneOpen(CConversioneSensori& converter, const std::string& path)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(OpenInFull(converter, path) ? 0 : 1);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0.0;
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
 void OpenVersion600File(benchmark::State& state)
@@ -111,9 +153,13 @@ void OpenVersion600File(benchmark::State& state)
     whole = std::string();
     whole.shrink_to_fit();
 
+    const double peakResident = PeakResidentOfOneOpen(converter, path);
     double readSeconds = 1e9;
-    for (int i = 0; i < 3; ++i)
+    double warmSeconds = 1e9;
+    for (int i = 0; i < 3; ++i) {
         readSeconds = std::min(readSeconds, SecondsOf(ReadTheBytes));
+        warmSeconds = std::min(warmSeconds, SecondsOf(ReadTheBytesWarm));
+    }
     double openSeconds = 0.0;
     size_t peak = 0;
     for (auto _ : state) {
@@ -123,7 +169,11 @@ void OpenVersion600File(benchmark::State& state)
         peak = std::max(peak, g_heapPeak.load() - before);
     }
     state.counters["file_MB"] = fileBytes / 1e6;
-    state.counters["open_to_read"] = openSeconds / static_cast<double>(state.iterations()) / readSeconds;
+    const double perOpen = openSeconds / static_cast<double>(state.iterations());
+    state.counters["open_to_read"] = perOpen / readSeconds;
+    state.counters["open_to_warm_read"] = perOpen / warmSeconds;
+    state.counters["warm_read_ms"] = warmSeconds * 1e3;
+    state.counters["max_rss_MB"] = peakResident / 1e6;
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["peak_to_file"] = static_cast<double>(peak) / fileBytes;
 }

@@ -197,23 +197,42 @@ void CConversioneSensori::GainAndOffset(int baseUnit, int displayedUnit, float* 
 bool CConversioneSensori::ConvertChannel(SHORT sensorCode, const float* params, const char* unitField, const WORD* raw,
                                          DWORD count, float* output)
 {
+    ConvertPrepared(PrepareConversion(sensorCode, unitField), params, raw, count, output);
+    return true;
+}
+
+CHANNEL_CONVERSION CConversioneSensori::PrepareConversion(SHORT sensorCode, const char* unitField) const
+{
+    CHANNEL_CONVERSION conversion;
+    conversion.sensorCode = sensorCode;
     bool found = false;
-    SENSORE_DB sensor = FindSensor(sensorCode, &found);
+    conversion.sensor = FindSensor(sensorCode, &found);
     int displayedUnit, decimals, descriptorBase;
+    conversion.byDescriptor = ParseSensorDescriptor(unitField, &displayedUnit, &decimals, &descriptorBase);
+    if (conversion.byDescriptor) {
+        const int baseUnit = descriptorBase >= 1 ? descriptorBase : conversion.sensor.codiceUnitMisBase;
+        GainAndOffset(baseUnit, displayedUnit, &conversion.gain, &conversion.offset);
+    }
+    return conversion;
+}
+
+void CConversioneSensori::ConvertPrepared(const CHANNEL_CONVERSION& conversion, const float* params, const WORD* raw,
+                                          DWORD count, float* output) const
+{
     BYTE error = 0;
-    if (!ParseSensorDescriptor(unitField, &displayedUnit, &decimals, &descriptorBase)) {
+    const SHORT sensorCode = conversion.sensorCode;
+    if (!conversion.byDescriptor) {
         ConvertBySensorCode(sensorCode, raw, output, params, count, m_unitSystem->m_imperial,
                             m_unitSystem->m_fahrenheit, m_unitSystem->m_psi, &error, 1.0f, 0.0f);
-        return true;
+        return;
     }
-    int baseUnit = descriptorBase >= 1 ? descriptorBase : sensor.codiceUnitMisBase;
-    float gain, offset;
-    GainAndOffset(baseUnit, displayedUnit, &gain, &offset);
-
-    if (sensor.funzioneOSpezzata != 1) {
+    const float gain = conversion.gain;
+    const float offset = conversion.offset;
+    if (conversion.sensor.funzioneOSpezzata != 1) {
         ConvertBySensorCode(sensorCode, raw, output, params, count, 0, 0, 0, &error, gain, offset);
-        return true;
+        return;
     }
+    const SENSORE_DB& sensor = conversion.sensor;
     for (DWORD i = 0; i < count; ++i) {
         WORD r = raw[i];
         if (r >= 0x8000 && r <= 0xCFFF) {
@@ -229,7 +248,6 @@ bool CConversioneSensori::ConvertChannel(SHORT sensorCode, const float* params, 
                                            double(sensor.coeffA4) * h4);
         output[i] = static_cast<float>(offset + double(gain) * bracket);
     }
-    return true;
 }
 
 CString CConversioneSensori::GetValueFormat(const char* unitField, SHORT sensorCode) const

@@ -28,6 +28,17 @@ BOOL SamplingPeriodToCode(SHORT periodMs, SHORT* code);
 float InterpolateAscending(int value, const PUNTO_SPEZZATA* table, int n);
 float InterpolateDescending(int value, const PUNTO_SPEZZATA* table, int n);
 
+// What converting one channel takes from the sensor database, looked up once. Converting with it
+// reads no database, so that several channels can be converted at the same time.
+struct CHANNEL_CONVERSION
+{
+    SHORT sensorCode = 0;
+    bool byDescriptor = false; // the unit field is a sensor descriptor
+    SENSORE_DB sensor{};
+    float gain = 1.0f;
+    float offset = 0.0f;
+};
+
 class CConversioneSensori
 {
 public:
@@ -37,6 +48,10 @@ public:
     // Converts count raw samples of a channel into output; always true.
     bool ConvertChannel(SHORT sensorCode, const float* params, const char* unitField, const WORD* raw, DWORD count,
                         float* output);
+    // ConvertChannel in two steps: the lookups, then the conversion, which may run on any thread.
+    CHANNEL_CONVERSION PrepareConversion(SHORT sensorCode, const char* unitField) const;
+    void ConvertPrepared(const CHANNEL_CONVERSION& conversion, const float* params, const WORD* raw, DWORD count,
+                         float* output) const;
 
     // The routine of the sensor code; *error is 1 for a code that no routine handles.
     static void ConvertBySensorCode(SHORT sensorCode, const WORD* raw, float* output, const float* params,

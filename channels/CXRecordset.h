@@ -46,12 +46,12 @@ protected:
     // opened. The key lookup (-5) filters by keyFilter, whose keyParams '?' the derived class
     // binds from its key members.
     int PositionForFind(int mode, LPCTSTR filter, LPCTSTR sort, LPCTSTR keyFilter, UINT keyParams);
-    // Opens the whole table and calls visit() on every row: 1, 0 for an empty table, -2 when
-    // the open failed.
+    // Opens the whole table in the sort given (none by default) and calls visit() on every row:
+    // 1, 0 for an empty table, -2 when the open failed.
     template <class Visit>
-    int VisitAllRows(Visit visit)
+    int VisitAllRows(Visit visit, LPCTSTR sort = nullptr)
     {
-        if (!Reopen(nullptr, 0, nullptr))
+        if (!Reopen(nullptr, 0, sort))
             return -2;
         if (IsEmpty())
             return 0;

@@ -13,7 +13,8 @@ if(TROV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TROV_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour ends a fuzz run, whatever UBSAN_OPTIONS says, as it ends a test.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

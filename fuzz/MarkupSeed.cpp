@@ -1,5 +1,7 @@
 // Writes the seed corpus of the XML document fuzzer into the folder given as the argument.
 
+#include "fuzz/FuzzFiles.h"
+
 #include <cstdio>
 #include <string>
 
@@ -21,20 +23,5 @@ const char* const SEEDS[] = {
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    int index = 0;
-    for (const char* seed : SEEDS) {
-        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(index++) + ".xml";
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file)
-            return 1;
-        const std::string text(seed);
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (std::fclose(file) != 0 || !written)
-            return 1;
-    }
-    return 0;
+    return trov::fuzz::WriteTextSeeds(argc, argv, SEEDS, "xml");
 }

@@ -2,16 +2,15 @@
 // backup copy beside it and may rewrite it), to the direct record readers, to a model loaded from
 // those records with its queries and laps when the header's counts fit the file, and to a full open.
 
+#include "fuzz/FuzzFiles.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKGiri.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -110,8 +109,7 @@ void LoadAndQuery(FuzzModel& model, size_t fileSize)
 // reader opens the file again.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (std::getenv("TMPDIR") == nullptr && access("/dev/shm", W_OK) == 0)
-        setenv("TMPDIR", "/dev/shm", 0);
+    trov::fuzz::UseMemoryBackedTemporaryFolders();
     return 0;
 }
 

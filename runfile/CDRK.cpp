@@ -222,10 +222,10 @@ BOOL CDRK::AllocateArrays(BOOL raw, BOOL floats)
         }
         m_lapTable.assign(laps, 0);
         if (raw && m_header.rawSize != 0)
-            m_rawSamples.assign(m_header.rawSize / sizeof(uint16_t), 0);
+            m_rawSamples.assign(m_header.rawSize / sizeof(uint16_t));
         m_rawPointers.assign(logged, nullptr);
         if (floats && m_header.floatSize != 0)
-            m_floatSamples.assign(m_header.floatSize / sizeof(float), 0.0f);
+            m_floatSamples.assign(m_header.floatSize / sizeof(float));
         m_floatPointers.assign(channels, nullptr);
     } catch (const std::bad_alloc&) {
         FreeArrays();

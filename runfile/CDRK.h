@@ -17,6 +17,7 @@
 #include "runfile/CFileDRK.h"
 #include "runfile/DrkRecords.h"
 #include "runfile/DrkRun.h"
+#include "runfile/SampleBuffer.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,7 @@ class CDRKTratti;
 class CFile;
 class CTime;
 class UnitSystem;
+struct CHANNEL_CONVERSION;
 struct MATH_CHANNEL_DEF;
 
 // One entry of a result-code table.
@@ -282,6 +284,8 @@ public:
 
     // ---- [SECTION] channel set
     BYTE ComputeMeasure(int channel, int rawFlag);
+    // ComputeMeasure of every logged channel, several at a time.
+    void ComputeLoggedMeasures(int rawFlag);
     int AddMathMeasure(MATH_CHANNEL_DEF definition, int predefined, int mathKind);
     int SetMathMeasure(MATH_CHANNEL_DEF definition, int channel);
     int RemoveMeasure(int channel);
@@ -327,6 +331,13 @@ public:
     void FormatLapStartTitle(CString* out, int lap, const CString& textA, const CString& textB);
 
 private:
+    // The steps of ComputeMeasure: the conversion of a logged channel with its sensor looked up
+    // before (no database is read, so channels may be converted at the same time), and what every
+    // channel's values go through after it.
+    CHANNEL_CONVERSION PrepareLoggedConversion(int channel) const;
+    BOOL ConvertLoggedChannel(int channel, BOOL rawValues, const CHANNEL_CONVERSION& conversion);
+    BYTE ComputeLoggedMeasure(int channel, int rawFlag, const CHANNEL_CONVERSION& conversion);
+    void FinishMeasureValues(int channel);
     // The speed channel when its samples can be integrated, else -1.
     int GetTravelSpeedChannel();
     // After the lap records changed: file length, modified flag, and everything that points into
@@ -388,7 +399,17 @@ private:
     // Reads the raw samples from the position once their sizes are checked against the channels,
     // the buffer and the file; then points the channels at them.
     BOOL ReadRawSamplesAt(CFile& file, uint64_t position, uint64_t fileLength);
-    // The records of versions 500 and 550 in their layout, padded past the next 64 KB boundary.
+    // Where the parts behind the records of a version-500 or 550 file lie with the model's counts:
+    // the sample areas of logged channels 0 and 1 (version 550 only) and the logger data. The
+    // reader, the writers and ComputeFileLength all place them by this one rule.
+    struct LoggerLayout
+    {
+        uint64_t sampleAreaAt[2] = {};
+        int sampleAreas = 0;
+        uint64_t dataOffset = 0;
+    };
+    LoggerLayout ComputeLoggerLayout(BOOL withSampleAreas) const;
+    // The records of versions 500 and 550 in their layout.
     void AppendLoggerLayoutRecords(std::string& bytes) const;
     // Writer of versions 500 to 599: the records, for 550 the samples of logged channels 0 and 1,
     // then the logger data the file held, each part on its own 64 KB boundary.
@@ -468,9 +489,9 @@ private:
     std::vector<DRK_CC> m_ccRecords;
     std::vector<DRK_RUN_SUMMARY> m_runSummaries;
     std::vector<int> m_lapTable;             // one int per lap, kept as the layout has it
-    std::vector<uint16_t> m_rawSamples;      // the logged channels' samples, channel after channel
+    SampleBuffer<uint16_t> m_rawSamples;     // the logged channels' samples, channel after channel
     std::vector<uint16_t*> m_rawPointers;    // per logged channel, into m_rawSamples
-    std::vector<float> m_floatSamples;       // every channel's physical values
+    SampleBuffer<float> m_floatSamples;      // every channel's physical values
     std::vector<float*> m_floatPointers;     // per channel, into m_floatSamples
     int m_loadBody = 0;
     int m_loggerDataSize = 0;

@@ -105,7 +105,7 @@ BOOL CDRK::ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords,
     // the raw size and the raw size inside the file; a float size above what the channels' samples
     // take is brought down to it, as it would only hold memory that nothing uses.
     if (withSamples && (m_header.rawSize > mostRawBytes || LoggedSampleBytes(*this) > m_header.rawSize)) {
-        *result = DRK_WRONG_LENGTH;
+        *result = readFailure;
         return FALSE;
     }
     m_header.floatSize = static_cast<uint32_t>(std::min<uint64_t>(m_header.floatSize, 4 * AllSampleFloats(*this)));
@@ -140,6 +140,22 @@ BOOL CDRK::ReadRawSamplesAt(CFile& file, uint64_t position, uint64_t fileLength)
         return FALSE;
     BindSamplePointers(TRUE, TRUE);
     return TRUE;
+}
+
+int CDRK::ReadBody(const CString& path, int* result)
+{
+    int ignored = DRK_ALL_OK;
+    if (result == nullptr)
+        result = &ignored;
+    *result = DRK_ALL_OK;
+    switch (m_header.version) {
+    case DRK_VERSION_100: case DRK_VERSION_200: case DRK_VERSION_320:
+    case DRK_VERSION_400: case DRK_VERSION_450: case DRK_VERSION_451:
+    case DRK_VERSION_500: case DRK_VERSION_550: case DRK_VERSION_600:
+        return ReadBodyOfVersion(path, FALSE, result);
+    default:
+        return 0;
+    }
 }
 
 int CDRK::ReadBodyOfVersion(const CString& path, BOOL withSamples, int* result)
@@ -241,28 +257,24 @@ int CDRK::ReadBodyV500(const CString& path, BOOL withSamples, int* result)
     NormaliseLaps();
     SyncRunRecords();
     FindBestRunTimes();
+    // The logger data runs from the data offset to the end; a save carries it over as it stands.
+    m_loggerDataSize = static_cast<int>(std::min<uint64_t>(realLength > loggerDataAt ? realLength - loggerDataAt : 0, INT32_MAX));
     if (!withSamples)
         return 1;
 
     if (m_header.version == DRK_VERSION_500)
         return ReadSamplesFromLoggerData(file, realLength, result);
-    // Version 550: the samples of logged channels 0 and 1 each start on a 64 KB boundary.
-    const uint64_t recordsSize = DRK_FIXED_SIZE_V500 + 1024 * uint64_t(GetMeasureCount()) + 256 * uint64_t(GetLapRecordCount());
-    const uint64_t firstAt = (recordsSize + DRK_V550_ALIGNMENT - 1) / DRK_V550_ALIGNMENT * DRK_V550_ALIGNMENT;
-    const int logged = GetLoggedMeasureCount();
-    uint64_t regionAt = firstAt;
+    // Version 550: the samples of logged channels 0 and 1, each in its own area behind the records;
+    // the raw samples of any further logged channel stay zero.
+    const LoggerLayout layout = ComputeLoggerLayout(TRUE);
     uint64_t rawAt = 0;
-    for (int c = 0; c < logged && c < 2; ++c) {
+    for (int c = 0; c < layout.sampleAreas; ++c) {
         const uint64_t bytes = 2 * uint64_t{m_measureRecords[c].sampleCount};
-        if (bytes > DRK_V550_ALIGNMENT || rawAt + bytes > m_rawSamples.size() * sizeof(uint16_t) ||
-            !SeekTo(file, regionAt) ||
+        if (rawAt + bytes > m_rawSamples.size() * sizeof(uint16_t) || !SeekTo(file, layout.sampleAreaAt[c]) ||
             !ReadExactly(file, reinterpret_cast<BYTE*>(m_rawSamples.data()) + rawAt, bytes))
             return Refused(result, DRK_WRONG_LENGTH);
         rawAt += bytes;
-        regionAt += DRK_V550_ALIGNMENT;
     }
-    const uint64_t v550LoggerDataAt = firstAt + DRK_V550_ALIGNMENT;
-    m_loggerDataSize = static_cast<int>(realLength > v550LoggerDataAt ? realLength - v550LoggerDataAt : 0);
     BindSamplePointers(TRUE, TRUE);
     return 1;
 }
@@ -282,8 +294,10 @@ int CDRK::ReadBodyV600(const CString& path, BOOL withSamples, int* result)
     const uint64_t recordsEnd = DRK_FIXED_SIZE_V600 + channels * DRK_V600_BLOCK_MM + laps * DRK_V600_BLOCK_GG +
                                 uint64_t{m_fileInfo.runCount} * (sizeof(DRK_BLOCK_HEADER) + sizeof(DRK_RUN)) +
                                 uint64_t{m_fileInfo.ccCount} * DRK_V600_BLOCK_CC;
+    // Blocks that the counts claim but the file cannot hold cannot be read whole; nothing is
+    // allocated for them.
     if (recordsEnd > realLength)
-        return Refused(result, DRK_WRONG_LENGTH);
+        return Refused(result, DRK_CHECKSUM_ERROR);
     auto readChannels = [&]() {
         if (!SeekTo(file, DRK_FIXED_SIZE_V600))
             return false;
@@ -314,7 +328,7 @@ int CDRK::ReadBodyV600(const CString& path, BOOL withSamples, int* result)
     if (!withSamples)
         return 1;
     if (!ReadRawSamplesAt(file, recordsEnd, realLength))
-        return Refused(result, DRK_WRONG_LENGTH);
+        return Refused(result, DRK_CHECKSUM_ERROR);
     return 1;
 }
 
@@ -364,8 +378,13 @@ int CDRK::ReadBodyOld(const CString& path, BOOL withSamples, int* result)
         periods[c] = period;
         sampleCounts[c] = duration / static_cast<uint32_t>(period);
         floatsNeeded += sampleCounts[c];
-        loggedRaw += 2 * uint64_t{sampleCounts[c]};
     }
+    // The model keeps the logged channels, the first ones; an old file lists no others.
+    const size_t logged = static_cast<size_t>(std::clamp(int{m_header.loggedCount}, 0, static_cast<int>(channels)));
+    if (logged == 0)
+        return Refused(result, DRK_NO_MEASURES);
+    for (size_t c = 0; c < logged; ++c)
+        loggedRaw += 2 * uint64_t{sampleCounts[c]};
     if (floatsNeeded > oldFloats.size() || loggedRaw > UINT32_MAX / 2)
         return Refused(result, DRK_WRONG_LENGTH);
     if (laps > 0 && oldLaps[0].lapNumber == 0) {
@@ -376,15 +395,16 @@ int CDRK::ReadBodyOld(const CString& path, BOOL withSamples, int* result)
     // The header of the version-451 file the model becomes.
     m_header.version = DRK_VERSION_451;
     m_header.rawSize = static_cast<uint32_t>(loggedRaw);
-    m_header.loggedCount = m_header.channelCount;
+    m_header.channelCount = static_cast<int16_t>(logged);
+    m_header.loggedCount = static_cast<int16_t>(logged);
     m_header.mathCount = 0;
     m_header.floatSize = 2 * m_header.rawSize;
     m_header.speedChannel = -1;
     m_header.fileLength = static_cast<uint32_t>(sizeof(DRK_LAP) * laps + m_header.rawSize +
-                                                sizeof(DRK_MEASURE) * channels + DRK_FIXED_SIZE_V400);
+                                                sizeof(DRK_MEASURE) * logged + DRK_FIXED_SIZE_V400);
     if (!AllocateArrays(TRUE, TRUE))
         return Refused(result, DRK_ERROR_OPENING_FILE);
-    for (size_t c = 0; c < channels; ++c) {
+    for (size_t c = 0; c < logged; ++c) {
         const DRK_OLD_MEASURE& old = oldMeasures[c];
         DRK_MEASURE& m = m_measureRecords[c];
         std::memcpy(m.name, old.name, sizeof(old.name));
@@ -401,7 +421,6 @@ int CDRK::ReadBodyOld(const CString& path, BOOL withSamples, int* result)
         m.alarmHigh = old.alarmHigh;
         m.alarmLow = old.alarmLow;
         std::memcpy(m.params, old.params, sizeof(m.params));
-        std::memcpy(m.params2, old.reserved78, sizeof(m.params2));
         m.gain = 1.0f;
         m.offset = 0.0f;
         m.sensorCode = old.sensorCode;
@@ -415,10 +434,12 @@ int CDRK::ReadBodyOld(const CString& path, BOOL withSamples, int* result)
     std::copy_n(oldFloats.begin(), std::min(oldFloats.size(), m_floatSamples.size()), m_floatSamples.begin());
 
     FindBestRunTimes();
-    if (withSamples) {
-        EncodeRawSamples();
-        std::fill(m_floatSamples.begin(), m_floatSamples.end(), 0.0f);
-    }
+    // Without samples the raw buffer is still empty: written back, it would replace the file's
+    // samples with zeros. The file is rewritten only by a read with samples.
+    if (!withSamples)
+        return 1;
+    EncodeRawSamples();
+    std::fill(m_floatSamples.begin(), m_floatSamples.end(), 0.0f);
     // The file becomes a version-451 file at once. When that write fails the model is still whole
     // and the file stays as it was, to be rewritten by a later open; the result tells the caller.
     int writeResult = DRK_ALL_OK;

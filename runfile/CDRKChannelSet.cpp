@@ -71,19 +71,29 @@ BYTE CDRK::ComputeMeasure(int channel, int rawFlag)
 {
     if (channel < 0 || channel >= GetMeasureCount())
         return 0;
-    BYTE ok = 0;
-    if (channel < GetLoggedMeasureCount()) {
-        ok = ConvertLoggedChannel(channel, rawFlag) ? 1 : 0;
-    } else {
-        ok = ComputeMathChannelSamples(channel) ? 1 : 0;
-        if (!ok) {
-            if (float* samples = GetFloatSamples(channel))
-                std::fill_n(samples, m_measureRecords[channel].sampleCount, 0.0f);
-        }
+    if (channel < GetLoggedMeasureCount())
+        return ComputeLoggedMeasure(channel, rawFlag, PrepareLoggedConversion(channel));
+    const BYTE ok = ComputeMathChannelSamples(channel) ? 1 : 0;
+    if (!ok) {
+        if (float* samples = GetFloatSamples(channel))
+            std::fill_n(samples, m_measureRecords[channel].sampleCount, 0.0f);
     }
+    FinishMeasureValues(channel);
+    return ok;
+}
+
+BYTE CDRK::ComputeLoggedMeasure(int channel, int rawFlag, const CHANNEL_CONVERSION& conversion)
+{
+    const BYTE ok = ConvertLoggedChannel(channel, rawFlag, conversion) ? 1 : 0;
+    FinishMeasureValues(channel);
+    return ok;
+}
+
+void CDRK::FinishMeasureValues(int channel)
+{
     float* samples = GetFloatSamples(channel);
     if (samples == nullptr)
-        return ok;
+        return;
     const DRK_MEASURE& record = m_measureRecords[channel];
     const uint32_t count = record.sampleCount;
     const int16_t period = PeriodOfCode(record.rateCode);
@@ -108,7 +118,6 @@ BYTE CDRK::ComputeMeasure(int channel, int rawFlag)
         else if (AveragedByCode(record.sensorCode) && period > 0)
             filters.MovingAverage(samples, count, static_cast<uint32_t>(1000 / period / 3));
     }
-    return ok;
 }
 
 int CDRK::AddMathMeasure(MATH_CHANNEL_DEF definition, int predefined, int mathKind)
@@ -143,7 +152,7 @@ int CDRK::AddMathMeasure(MATH_CHANNEL_DEF definition, int predefined, int mathKi
         return 0;
     try {
         // Grow every array first, so that running out of memory changes nothing.
-        std::vector<float> floats(newFloatSize / sizeof(float), 0.0f);
+        SampleBuffer<float> floats(newFloatSize / sizeof(float));
         std::copy_n(m_floatSamples.begin(), std::min(m_floatSamples.size(), floats.size()), floats.begin());
         m_measureRecords.reserve(m_measureRecords.size() + 1);
         m_measureExtRecords.reserve(m_measureExtRecords.size() + 1);
@@ -187,7 +196,7 @@ int CDRK::SetMathMeasure(MATH_CHANNEL_DEF definition, int channel)
         if (newFloatSize < 0 || newFloatSize > UINT32_MAX)
             return 0;
         try {
-            std::vector<float> floats(static_cast<size_t>(newFloatSize) / sizeof(float), 0.0f);
+            SampleBuffer<float> floats(static_cast<size_t>(newFloatSize) / sizeof(float));
             m_floatSamples.swap(floats);
         } catch (const std::bad_alloc&) {
             return 0;
@@ -238,6 +247,8 @@ void CDRK::EraseChannels(int first, int count)
     const auto eraseSamples = [](auto& buffer, uint64_t from, uint64_t length) {
         from = std::min<uint64_t>(from, buffer.size());
         length = std::min<uint64_t>(length, buffer.size() - from);
+        if (length == 0)
+            return;
         buffer.erase(buffer.begin() + static_cast<ptrdiff_t>(from), buffer.begin() + static_cast<ptrdiff_t>(from + length));
     };
     eraseSamples(m_floatSamples, SampleTotal(0, first), SampleTotal(first, last));

@@ -11,8 +11,12 @@
 #include "runfile/CDRKRuns.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,20 @@ BOOL CDRK::ConvertLoggedChannel(int channel, BOOL rawValues)
 {
     if (channel < 0 || channel >= GetLoggedMeasureCount())
         return FALSE;
+    return ConvertLoggedChannel(channel, rawValues, PrepareLoggedConversion(channel));
+}
+
+CHANNEL_CONVERSION CDRK::PrepareLoggedConversion(int channel) const
+{
+    if (m_converter == nullptr)
+        return CHANNEL_CONVERSION{};
+    const DRK_MEASURE& record = m_measureRecords[channel];
+    return m_converter->PrepareConversion(static_cast<SHORT>(record.sensorCode),
+                                          reinterpret_cast<const char*>(record.unit));
+}
+
+BOOL CDRK::ConvertLoggedChannel(int channel, BOOL rawValues, const CHANNEL_CONVERSION& conversion)
+{
     DRK_MEASURE& record = m_measureRecords[channel];
     float* floats = GetFloatSamples(channel);
     const uint16_t* raw = GetRawSamples(channel);
@@ -75,12 +93,48 @@ BOOL CDRK::ConvertLoggedChannel(int channel, BOOL rawValues)
         std::copy(raw, raw + count, floats);
         return TRUE;
     }
-    const bool converted = m_converter->ConvertChannel(static_cast<SHORT>(record.sensorCode), record.params,
-                                                       reinterpret_cast<const char*>(record.unit), raw, count, floats);
+    m_converter->ConvertPrepared(conversion, record.params, raw, count, floats);
     ApplyColdJunction(channel);
     if (channel == m_header.speedChannel)
         BuildDistanceTable();
-    return converted ? TRUE : FALSE;
+    return TRUE;
+}
+
+void CDRK::ComputeLoggedMeasures(int rawFlag)
+{
+    const int logged = GetLoggedMeasureCount();
+    std::vector<CHANNEL_CONVERSION> conversions;
+    conversions.reserve(static_cast<size_t>(logged));
+    for (int c = 0; c < logged; ++c)
+        conversions.push_back(PrepareLoggedConversion(c));
+    // A thermocouple adds the ambient channel's values and converts that channel again into its own
+    // samples as it does: the ambient channel and the thermocouples are computed in channel order,
+    // one after the other. Every other channel writes only its own samples (the speed channel also
+    // the distance table) and is computed on whichever thread is free.
+    const int ambient = FindAmbientChannel();
+    std::vector<std::vector<int>> tasks(1);
+    for (int c = 0; c < logged; ++c) {
+        if (ambient >= 0 && (c == ambient || IsThermocouple(m_measureRecords[c].sensorCode)))
+            tasks.front().push_back(c);
+        else
+            tasks.push_back({c});
+    }
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t t = next++; t < tasks.size(); t = next++) {
+            for (int c : tasks[t])
+                ComputeLoggedMeasure(c, rawFlag, conversions[static_cast<size_t>(c)]);
+        }
+    };
+    const size_t threads = std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), tasks.size());
+    std::vector<std::jthread> helpers;
+    try {
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than hoped: the ones there are, and this one, share the work.
+    }
+    work();
 }
 
 BOOL CDRK::ComputeMathChannelSamples(int channel)

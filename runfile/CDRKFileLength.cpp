@@ -17,12 +17,28 @@ uint32_t CDRK::ComputeFileLength()
     if (version < DRK_VERSION_500) {
         length = DRK_FIXED_SIZE_V400 + sizeof(DRK_MEASURE) * m + sizeof(DRK_LAP) * l + raw;
     } else if (version < DRK_VERSION_600) {
-        // The record area takes whole 64-KiB regions; only the low 16 bits of its count are kept.
-        const uint64_t regions = static_cast<uint16_t>((l + 4 * m + 8) / 256);
-        const uint64_t extra = version < DRK_VERSION_550 ? 1 : 3;
-        length = uint64_t{DRK_V550_ALIGNMENT} * (regions + extra) + tail;
+        // The logger data that the writers carry over, behind the records and sample areas.
+        length = ComputeLoggerLayout(version >= DRK_VERSION_550).dataOffset + tail;
     } else {
         length = 32 * (33 * m + 3 * c + 129 * r + 9 * l + 71) + raw;
     }
     return static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
+}
+
+CDRK::LoggerLayout CDRK::ComputeLoggerLayout(BOOL withSampleAreas) const
+{
+    const uint64_t recordsEnd = DRK_FIXED_SIZE_V500 +
+                                uint64_t(GetMeasureCount()) * (sizeof(DRK_MEASURE) + sizeof(DRK_MEASURE_EXT)) +
+                                uint64_t(GetLapRecordCount()) * (sizeof(DRK_LAP) + sizeof(DRK_LAP_INFO));
+    LoggerLayout layout;
+    uint64_t end = recordsEnd;
+    if (withSampleAreas) {
+        layout.sampleAreas = std::min(GetLoggedMeasureCount(), 2);
+        for (int c = 0; c < layout.sampleAreas; ++c) {
+            layout.sampleAreaAt[c] = NextLoggerLayoutBoundary(end);
+            end = layout.sampleAreaAt[c] + 2 * uint64_t{m_measureRecords[c].sampleCount};
+        }
+    }
+    layout.dataOffset = NextLoggerLayoutBoundary(end);
+    return layout;
 }

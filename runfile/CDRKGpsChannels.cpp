@@ -179,8 +179,8 @@ bool CDRK::AddGpsMeasures(const GPS_TIMEBASE* timeBase, GPS_CHANNEL_MAP* channel
     std::vector<DRK_MEASURE> records;
     std::vector<DRK_MEASURE_EXT> extRecords;
     std::vector<DRK_MEASURE_RT> runtime;
-    std::vector<uint16_t> raw;
-    std::vector<float> floats;
+    SampleBuffer<uint16_t> raw;
+    SampleBuffer<float> floats;
     try {
         records.assign(m_measureRecords.begin(), m_measureRecords.begin() + channelCount);
         extRecords = m_measureExtRecords;
@@ -190,8 +190,8 @@ bool CDRK::AddGpsMeasures(const GPS_TIMEBASE* timeBase, GPS_CHANNEL_MAP* channel
         records.insert(records.begin() + physical, GPS_CHANNEL_COUNT, DRK_MEASURE{});
         extRecords.insert(extRecords.begin() + physical, GPS_CHANNEL_COUNT, DRK_MEASURE_EXT{});
         runtime.insert(runtime.begin() + physical, GPS_CHANNEL_COUNT, DRK_MEASURE_RT{});
-        raw.assign(rawCount, 0);
-        floats.assign(floatCount, 0.0f);
+        raw.assign(rawCount);
+        floats.assign(floatCount);
         m_rawPointers.reserve(physical + GPS_CHANNEL_COUNT);
         m_floatPointers.reserve(channelCount + GPS_CHANNEL_COUNT);
     } catch (const std::bad_alloc&) {

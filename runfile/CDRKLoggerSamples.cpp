@@ -35,7 +35,6 @@ int CDRK::ReadSamplesFromLoggerData(CFile& file, uint64_t fileLength, int* resul
 {
     const uint64_t dataAt = m_fileInfo.dataOffset;
     const uint64_t dataSize = fileLength > dataAt ? fileLength - dataAt : 0;
-    m_loggerDataSize = static_cast<int>(std::min<uint64_t>(dataSize, INT32_MAX));
     if (dataSize > UINT32_MAX) {
         *result = LOGGER_CANNOT_OPEN;
         return 0;

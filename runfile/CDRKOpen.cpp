@@ -58,12 +58,10 @@ int CDRK::OpenRunFile(const CString& path, int loadBody, int readRecordsFirst, i
     m_laps = new CDRKGiri(this); // owned by the model, freed by the next open or the destructor
     CreateSegmentCollection();
 
-    const int logged = GetLoggedMeasureCount();
-    for (int c = 0; c < logged; ++c)
-        ComputeMeasure(c, rawValues);
+    ComputeLoggedMeasures(rawValues);
     if (m_mathEngine != nullptr)
         m_mathEngine->LoadMathFile();
-    for (int c = logged; c < GetMeasureCount(); ++c)
+    for (int c = GetLoggedMeasureCount(); c < GetMeasureCount(); ++c)
         ComputeMeasure(c, rawValues);
     m_headerRead = 1;
     m_opened = 1;

@@ -12,6 +12,7 @@
 #include "platform/core/FileSystem.h"
 #include "runfile/CDRKGiri.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -65,7 +66,7 @@ void CDRK::ClearModel()
 
 BOOL CDRK::OpenHeader(const CString& path, int fileType, int typeOption, int* result)
 {
-    SetFileType(fileType, typeOption);
+    SetFileType(std::clamp(fileType, 0, CFileDRK::TYPE_COUNT - 1), typeOption);
     *result = DRK_ALL_OK;
     if (m_converter != nullptr && m_converter->GetUnitSystem() != nullptr)
         m_speedFactor = m_converter->GetUnitSystem()->m_metresPerSecondPerSpeedUnit;

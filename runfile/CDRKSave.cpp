@@ -51,13 +51,6 @@ void AppendBlock(std::string& bytes, uint16_t tag, const First& first, const Sec
         Append(bytes, *second);
 }
 
-// Zero bytes up to the first multiple of 64 KB strictly above the current end.
-void PadPastBoundary(std::string& bytes)
-{
-    const size_t boundary = (bytes.size() / DRK_V550_ALIGNMENT + 1) * DRK_V550_ALIGNMENT;
-    bytes.append(boundary - bytes.size(), '\0');
-}
-
 // The bytes of the file from the position to its end; false when the file cannot be read.
 bool ReadFileTail(const CString& path, uint64_t position, std::string& tail)
 {
@@ -85,7 +78,7 @@ BOOL WriteOrFail(const CString& path, const std::string& bytes, int* result)
 
 // The records, then the raw samples straight from the model's buffer (zeros for any the model
 // does not hold), so that the samples are not copied once more for the write.
-BOOL WriteWithRawSamples(const CString& path, const std::string& records, const std::vector<uint16_t>& raw,
+BOOL WriteWithRawSamples(const CString& path, const std::string& records, const SampleBuffer<uint16_t>& raw,
                          size_t rawBytes, int* result)
 {
     const size_t held = std::min(rawBytes, raw.size() * sizeof(uint16_t));
@@ -171,7 +164,6 @@ void CDRK::AppendLoggerLayoutRecords(std::string& bytes) const
         Append(bytes, m_lapRecords[l]);
         Append(bytes, l < m_lapInfoRecords.size() ? m_lapInfoRecords[l] : DRK_LAP_INFO{});
     }
-    PadPastBoundary(bytes);
 }
 
 BOOL CDRK::WriteLoggerLayout(const CString& path, BOOL withTwoChannels, int* result)
@@ -183,25 +175,29 @@ BOOL CDRK::WriteLoggerLayout(const CString& path, BOOL withTwoChannels, int* res
         return FALSE;
     }
     FindBestRunTimes();
+    const LoggerLayout layout = ComputeLoggerLayout(withTwoChannels);
     std::string bytes;
     try {
         AppendLoggerLayoutRecords(bytes);
-        if (withTwoChannels) {
-            for (int c = 0; c < 2 && c < GetLoggedMeasureCount(); ++c) {
-                const uint16_t* samples = m_rawPointers[c];
-                const size_t count = samples != nullptr ? m_measureRecords[c].sampleCount : 0;
-                bytes.append(reinterpret_cast<const char*>(samples), count * sizeof(uint16_t));
-                PadPastBoundary(bytes);
-            }
+        for (int c = 0; c < layout.sampleAreas; ++c) {
+            bytes.resize(layout.sampleAreaAt[c], '\0');
+            const size_t size = size_t{m_measureRecords[c].sampleCount} * sizeof(uint16_t);
+            if (m_rawPointers.size() > size_t(c) && m_rawPointers[c] != nullptr)
+                bytes.append(reinterpret_cast<const char*>(m_rawPointers[c]), size);
+            else
+                bytes.append(size, '\0');
         }
-        m_fileInfo.dataOffset = static_cast<uint32_t>(bytes.size());
+        bytes.resize(layout.dataOffset, '\0');
+        m_fileInfo.dataOffset = static_cast<uint32_t>(layout.dataOffset);
+        // The stored length is the length written, so that the next open accepts the file.
+        m_header.fileLength = static_cast<uint32_t>(std::min<uint64_t>(bytes.size() + loggerData.size(), UINT32_MAX));
+        std::memcpy(bytes.data(), &m_header, sizeof(m_header));
         std::memcpy(bytes.data() + sizeof(DRK_HEADER), &m_fileInfo, sizeof(m_fileInfo));
-        bytes += loggerData;
     } catch (const std::bad_alloc&) {
         *result = DRK_ERROR_WRITING;
         return FALSE;
     }
-    return WriteOrFail(path, bytes, result);
+    return WriteOrFail(path, {bytes, loggerData}, result);
 }
 
 BOOL CDRK::WriteRunFileV500(const CString& path, int* result)

@@ -25,6 +25,13 @@ constexpr uint32_t DRK_FIXED_SIZE_V400 = 510;   // header + description
 constexpr uint32_t DRK_FIXED_SIZE_V500 = 2048;  // header + file info + description + description ext
 constexpr uint32_t DRK_FIXED_SIZE_V600 = 2272;  // blocks "RD", "PP" and "II"
 constexpr uint32_t DRK_V550_ALIGNMENT = 65536;  // sample regions and the logger data start on it
+// Versions 500 and 550 start each part behind the records (a sample area, the logger data) on the
+// first 64 KB boundary strictly above the end of the part before it; a part that ends exactly on a
+// boundary is therefore followed by a whole empty 64 KB area. Files are written so, and read so.
+constexpr uint64_t NextLoggerLayoutBoundary(uint64_t end)
+{
+    return (end / DRK_V550_ALIGNMENT + 1) * DRK_V550_ALIGNMENT;
+}
 
 // Origins of a channel (DRK_MEASURE::origin).
 constexpr int32_t DRK_ORIGIN_MATH = 0;

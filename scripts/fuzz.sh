@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each with a fixed seed for the given seconds.
+# Builds the libFuzzer targets with clang and runs each with a fixed seed. The argument is the total
+# time in seconds for all targets together (default 300), shared out evenly, so that the time the
+# fuzzing takes stays the same as targets are added.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
+total=${1:-300}
 shopt -s nullglob
 targets=("$top"/fuzz/*.cmake)
 if ((${#targets[@]} == 0)); then
@@ -12,8 +14,13 @@ fi
 build="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROV_FUZZ=ON
 cmake --build "$build" -j "$(nproc)" --target trov_fuzzers
+fuzzers=()
 for fuzzer in "$build"/fuzz/trov_fuzz_*; do
-  [[ -x "$fuzzer" ]] || continue
+  [[ -x "$fuzzer" ]] && fuzzers+=("$fuzzer")
+done
+seconds=$((total / ${#fuzzers[@]}))
+((seconds >= 1)) || seconds=1
+for fuzzer in "${fuzzers[@]}"; do
   name=${fuzzer##*/trov_fuzz_}
   corpus="$build/corpus/$name"
   rm -rf "$corpus" && mkdir -p "$corpus"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every
-# test, runs each benchmark once briefly, then builds the fuzz targets with clang and runs each one
-# with a fixed seed for a fixed time.
+# test, runs each benchmark once briefly, then builds the fuzz targets with clang and runs them with
+# a fixed seed within one total time (TROV_FUZZ_BUDGET seconds, 300 by default) shared by all.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-packages.sh"
@@ -22,4 +22,4 @@ for bench in "$build"/bench/trov_bench_*; do
   "$bench" --benchmark_min_time=0.01 >/dev/null
 done
 
-"$top/scripts/fuzz.sh" "${TROV_FUZZ_SECONDS:-60}"
+"$top/scripts/fuzz.sh" "${TROV_FUZZ_BUDGET:-300}"

@@ -93,7 +93,9 @@ public:
             return -1;
         names->clear();
         ClearParams();
-        return VisitAllRows([&] { (*names)[m_row.code] = m_row.name; });
+        // The whole table, still in the order the last Find sorted it.
+        const CString sort = m_strSort;
+        return VisitAllRows([&] { (*names)[m_row.code] = m_row.name; }, sort);
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 std::unique_ptr<CSelezionePersonale> CSelezionePersonale::s_instance;
@@ -90,6 +91,30 @@ int64_t ReadMoment(const char* section, const char* key, const CString& path)
 {
     const int64_t moment = static_cast<uint32_t>(GetPrivateProfileInt(section, key, 0, path.GetString()));
     return moment != 0 ? moment : CTime::GetCurrentTime().GetTime();
+}
+
+// The highest number of the kind's numbered sections in the file, plus 1; 0 when it has none.
+int SectionsPresent(int kind, const CString& path)
+{
+    std::string names(4096, '\0');
+    for (;;) {
+        const DWORD copied = GetPrivateProfileSectionNames(names.data(), static_cast<DWORD>(names.size()), path.GetString());
+        if (copied + 2 < names.size())
+            break;
+        names.assign(names.size() * 2, '\0');
+    }
+    const std::string prefix = kind == KIND_CRITERIA ? "custom#" : "custbysel#";
+    int present = 0;
+    for (const char* name = names.c_str(); *name != '\0'; name += std::strlen(name) + 1) {
+        const CString lower = CString(name).MakeLower();
+        const std::string section = lower.GetString();
+        const std::string digits = section.substr(std::min(prefix.size(), section.size()));
+        if (section.compare(0, prefix.size(), prefix) != 0 || digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        present = std::max(present, std::atoi(digits.c_str()) + 1);
+    }
+    return present;
 }
 
 bool Contains(const std::vector<int32_t>& ids, int32_t id)
@@ -210,7 +235,9 @@ void CSelezionePersonale::Load()
 CustomSelectList CSelezionePersonale::LoadKind(int kind)
 {
     CustomSelectList list;
-    const int count = ReadInt("Custom", CountKey(kind), 0, m_iniPath);
+    // Each entry costs many reads of the whole file, so a damaged count is held to the sections
+    // that are there.
+    const int count = std::min(ReadInt("Custom", CountKey(kind), 0, m_iniPath), SectionsPresent(kind, m_iniPath));
     for (int n = 0; n < count; ++n)
         list.push_back(ReadSelection(kind, SectionName(kind, n), m_iniPath));
     return list;

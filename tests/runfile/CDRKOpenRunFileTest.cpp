@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -77,32 +79,104 @@ TEST(CDRKOpenRunFile, OldVersionIsRewrittenAsVersion451KeepingEverySample)
     EXPECT_EQ(60u, again.GetMeasureRecord(1)->sampleCount);
 }
 
+// Writes a value into the version-600 header or file info and mends the "RD" block's byte sum, so
+// that only the value is wrong.
+template <class T>
+void PatchFixedBlock(std::vector<uint8_t>& bytes, size_t offsetInBlock, T value)
+{
+    std::memcpy(bytes.data() + sizeof(DRK_BLOCK_HEADER) + offsetInBlock, &value, sizeof(value));
+    const uint32_t sum = ByteSum(bytes.data() + sizeof(DRK_BLOCK_HEADER), sizeof(DRK_HEADER) + sizeof(DRK_FILE_INFO));
+    std::memcpy(bytes.data() + offsetof(DRK_BLOCK_HEADER, byteSum), &sum, sizeof(sum));
+}
+
 TEST(CDRKOpenRunFile, BodyDamageIsRefusedAndLeavesAnEmptyModel)
 {
     TempFolder folder;
+    using Damage = void (*)(std::vector<uint8_t>&);
     struct Case
     {
         const char* what;
-        int version;
-        size_t offset;
-        int code;
+        Damage damage;
     };
-    // Offsets inside the first channel record of each layout.
+    constexpr size_t runCountAt = sizeof(DRK_HEADER) + offsetof(DRK_FILE_INFO, runCount);
+    // Every version-600 block that cannot be read whole or whose byte sum differs gives code 3.
     const Case cases[] = {
-        {"v600 channel block sum", 600, DRK_FIXED_SIZE_V600 + 40, DRK_CHECKSUM_ERROR},
+        {"channel block sum", [](auto& b) { b[DRK_FIXED_SIZE_V600 + 40] ^= 0x5A; }},
+        {"one channel block more than the file holds",
+         [](auto& b) { PatchFixedBlock<int16_t>(b, offsetof(DRK_HEADER, channelCount), 4); }},
+        {"one lap block more", [](auto& b) { PatchFixedBlock<int16_t>(b, offsetof(DRK_HEADER, lapCount), 4); }},
+        {"one run block more", [](auto& b) { PatchFixedBlock<uint16_t>(b, runCountAt, 3); }},
+        {"thousands of run blocks", [](auto& b) { PatchFixedBlock<uint16_t>(b, runCountAt, 60000); }},
+        {"cut inside a lap block", [](auto& b) { b.resize(DRK_FIXED_SIZE_V600 + 3 * DRK_V600_BLOCK_MM + 100); }},
+        {"cut inside the raw samples", [](auto& b) { b.resize(b.size() - 10); }},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> bytes = BuildRunFile(SampleRunFile(c.version));
-        bytes[c.offset] ^= 0x5A;
+        std::vector<uint8_t> bytes = BuildRunFile(SampleRunFile(600));
+        c.damage(bytes);
         const std::string path = WriteRunFile(folder, "Damaged.drk", bytes);
         CDRK model(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
         int result = -1;
         EXPECT_EQ(0, OpenFull(model, path, &result)) << c.what;
-        EXPECT_EQ(c.code, result) << c.what;
+        EXPECT_EQ(DRK_CHECKSUM_ERROR, result) << c.what;
         EXPECT_EQ(0, model.IsOpened());
         EXPECT_EQ(0, model.GetMeasureCount());
+        EXPECT_EQ(0, model.GetLapRecordCount());
         EXPECT_EQ(bytes, FileBytes(path)) << c.what;
     }
+}
+
+TEST(CDRKOpenRunFile, OldVersionKeepsItsLoggedChannelsAndOnlyTheListedBytes)
+{
+    TempFolder folder;
+    const RunFileContent content = SampleRunFile(320);
+    std::vector<uint8_t> bytes = BuildRunFile(content);
+    // Of the two channels the header calls only the first logged; the first channel's bytes at 78
+    // of its old record are not among those a channel record takes over.
+    const int16_t oneLogged = 1;
+    std::memcpy(bytes.data() + offsetof(DRK_HEADER, loggedCount), &oneLogged, sizeof(oneLogged));
+    std::memset(bytes.data() + DRK_FIXED_SIZE_V400 + offsetof(DRK_OLD_MEASURE, reserved78), 0xAB, 20);
+    const std::string path = WriteRunFile(folder, "Old.drk", bytes);
+    CDRK model(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = -1;
+    ASSERT_EQ(1, OpenFull(model, path, &result)) << result;
+    ASSERT_EQ(1, model.GetMeasureCount());
+    EXPECT_EQ(1, model.GetLoggedMeasureCount());
+    const DRK_MEASURE* record = model.GetMeasureRecord(0);
+    EXPECT_STREQ("Speed", record->name);
+    EXPECT_TRUE(std::all_of(std::begin(record->params2), std::end(record->params2), [](BYTE b) { return b == 0; }));
+    EXPECT_EQ(2u * content.channels[0].floatSamples.size(), +model.GetHeader().rawSize);
+    EXPECT_EQ(FileBytes(path).size(), size_t{model.GetHeader().fileLength});
+
+    // A file that calls no channel logged keeps nothing to read and is left as it was.
+    std::vector<uint8_t> none = BuildRunFile(content);
+    const int16_t noneLogged = 0;
+    std::memcpy(none.data() + offsetof(DRK_HEADER, loggedCount), &noneLogged, sizeof(noneLogged));
+    const std::string nonePath = WriteRunFile(folder, "None.drk", none);
+    EXPECT_EQ(0, OpenFull(model, nonePath, &result));
+    EXPECT_EQ(DRK_NO_MEASURES, result);
+    EXPECT_EQ(none, FileBytes(nonePath));
+}
+
+TEST(CDRKOpenRunFile, ReadBodyReadsTheRecordsOfEveryVersionAndLeavesTheFileAsItWas)
+{
+    TempFolder folder;
+    for (int version : {100, 200, 320, 400, 450, 451, 550, 600}) {
+        const std::string path = WriteRunFile(folder, "Body" + std::to_string(version) + ".drk", SampleRunFile(version));
+        const std::vector<uint8_t> before = FileBytes(path);
+        CDRK model(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        int result = -1;
+        ASSERT_EQ(1, model.OpenRunFile(path.c_str(), 0, 0, 0, &result, 4, 0, 0)) << version;
+        ASSERT_EQ(1, model.ReadBody(path.c_str(), &result)) << version << " code " << result;
+        EXPECT_EQ(DRK_ALL_OK, result) << version;
+        EXPECT_EQ(3, model.GetLapRecordCount()) << version;
+        EXPECT_EQ(version < 400 ? 2 : 3, model.GetMeasureCount()) << version;
+        // No samples were read, so none may be written: the old versions stay as they are.
+        EXPECT_EQ(before, FileBytes(path)) << version;
+    }
+    CDRK empty(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = -1;
+    EXPECT_EQ(0, empty.ReadBody((folder / "Body600.drk").c_str(), &result));
+    EXPECT_EQ(DRK_ALL_OK, result);
 }
 
 TEST(CDRKOpenRunFile, SampleCountsBeyondTheRawSizeAreRefused)

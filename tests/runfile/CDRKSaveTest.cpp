@@ -3,6 +3,7 @@
 // the per-run export.
 
 #include "runfile/CDRK.h"
+#include "channels/MathRecords.h"
 #include "tests/runfile/RunFileEngines.h"
 #include "tests/runfile/RunFileFixture.h"
 
@@ -68,7 +69,7 @@ void ExpectSameModel(const ModelSnapshot& expected, const ModelSnapshot& actual,
     EXPECT_EQ(expected.driver, actual.driver) << what;
 }
 
-// The file length a saved file states in its header (versions below 500 and 600).
+// The file length a saved file states in its header.
 size_t StoredLength(const std::vector<uint8_t>& bytes)
 {
     // The version stands at offset 2 of the header and of the first block header alike.
@@ -121,10 +122,8 @@ TEST_F(Save, EveryVersionSavedAndReopenedKeepsEverySample)
             EXPECT_EQ(DRK_ALL_OK, result) << what;
         }
         EXPECT_FALSE(m_folder.Exists(SAVE_COPY)) << what;
-        if (version != DRK_VERSION_550) {
-            const std::vector<uint8_t> bytes = FileBytes(path);
-            EXPECT_EQ(bytes.size(), StoredLength(bytes)) << what;
-        }
+        const std::vector<uint8_t> bytes = FileBytes(path);
+        EXPECT_EQ(bytes.size(), StoredLength(bytes)) << what;
         auto reopened = m_engines.NewModel();
         int result = -1;
         ASSERT_EQ(1, OpenFull(*reopened, path, &result)) << what << " code " << result;
@@ -160,6 +159,100 @@ TEST_F(Save, Version550KeepsItsLoggerDataBehindTheSamples)
     uint16_t secondChannelFirst = 0;
     std::memcpy(&secondChannelFirst, bytes.data() + 2 * DRK_V550_ALIGNMENT, sizeof(secondChannelFirst));
     EXPECT_EQ(content.channels[1].rawSamples[0], secondChannelFirst);
+}
+
+MATH_CHANNEL_DEF Definition(const char* name, const char* formula, int16_t rateCode)
+{
+    MATH_CHANNEL_DEF d{};
+    std::strncpy(d.Name, name, sizeof(d.Name) - 1);
+    std::strncpy(d.Formula, formula, sizeof(d.Formula) - 1);
+    d.Frequency = rateCode;
+    d.Span = 100.0f;
+    return d;
+}
+
+// Saves the model, checks that the file states its own length, reopens it and compares.
+void ExpectSavedAndReopenedAlike(RunFileEngines& engines, CDRK& model, const std::string& path, const std::string& what)
+{
+    const ModelSnapshot before = Snapshot(model);
+    int result = -1;
+    ASSERT_TRUE(model.SaveAnalysis(&result, -1)) << what;
+    const std::vector<uint8_t> bytes = FileBytes(path);
+    EXPECT_EQ(bytes.size(), StoredLength(bytes)) << what;
+    EXPECT_EQ(bytes.size(), size_t{model.ComputeFileLength()}) << what;
+    auto reopened = engines.NewModel();
+    ASSERT_EQ(1, OpenFull(*reopened, path, &result)) << what << " code " << result;
+    ExpectSameModel(before, Snapshot(*reopened), what);
+}
+
+TEST_F(Save, Version550CountChangesAreSavedAndReopenedWithEverySample)
+{
+    struct Case
+    {
+        const char* what;
+        bool (*change)(CDRK&);
+    };
+    const Case cases[] = {
+        {"math channel added", [](CDRK& m) { return m.AddMathMeasure(Definition("Half", "RPM/2", 3), 0, 0) == 1; }},
+        {"math channel removed", [](CDRK& m) { return m.RemoveMeasure(2) == 0; }},
+        {"math channel rate changed", [](CDRK& m) { return m.SetMathMeasure(Definition("Power", "RPM*2", 2), 2) == 1; }},
+        {"lap split", [](CDRK& m) { int r = -1; return m.SplitLap(1, 700, &r) && r == DRK_ALL_OK; }},
+        {"laps merged", [](CDRK& m) { int r = -1; return m.MergeLapWithNext(0, &r) && r == DRK_ALL_OK; }},
+        {"laps shifted", [](CDRK& m) { int r = -1; return m.ShiftLaps(5.0f, &r) && r == DRK_ALL_OK; }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = WriteRunFile(m_folder, "Counts550.drk", SampleRunFile(550));
+        auto model = m_engines.NewModel();
+        int result = -1;
+        ASSERT_EQ(1, OpenFull(*model, path, &result)) << c.what << " code " << result;
+        ASSERT_TRUE(c.change(*model)) << c.what;
+        EXPECT_EQ(model->ComputeFileLength(), +model->GetHeader().fileLength) << c.what;
+        ExpectSavedAndReopenedAlike(m_engines, *model, path, c.what);
+    }
+}
+
+TEST_F(Save, Version550SampleAreasFollowTheWritersBoundaries)
+{
+    auto recordsEndOnABoundary = [] {
+        // 2048 + 3 x 1024 + 237 x 256 = 65536.
+        RunFileContent c = SampleRunFile(550);
+        c.laps.assign(237, RunFileLap{.duration = 12});
+        return c;
+    };
+    auto channelFillsItsArea = [](size_t channel) {
+        RunFileContent c = SampleRunFile(550);
+        std::vector<uint16_t>& raw = c.channels[channel].rawSamples;
+        raw.resize(DRK_V550_ALIGNMENT / sizeof(uint16_t));
+        for (size_t i = 0; i < raw.size(); ++i)
+            raw[i] = static_cast<uint16_t>(i * 3 + channel);
+        return c;
+    };
+    struct Case
+    {
+        const char* what;
+        RunFileContent content;
+    };
+    const Case cases[] = {
+        {"records end exactly at 65536", recordsEndOnABoundary()},
+        {"channel 0 of exactly 32768 samples", channelFillsItsArea(0)},
+        {"channel 1 of exactly 32768 samples", channelFillsItsArea(1)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = WriteRunFile(m_folder, "Areas550.drk", c.content);
+        const size_t size = FileBytes(path).size();
+        auto model = m_engines.NewModel();
+        int result = -1;
+        ASSERT_EQ(1, OpenFull(*model, path, &result)) << c.what << " code " << result;
+        for (int channel = 0; channel < 2; ++channel) {
+            const std::vector<uint16_t>& expected = c.content.channels[channel].rawSamples;
+            const uint16_t* raw = model->GetRawSamples(channel);
+            ASSERT_NE(nullptr, raw) << c.what;
+            EXPECT_EQ(expected, std::vector<uint16_t>(raw, raw + expected.size())) << c.what << " channel " << channel;
+        }
+        EXPECT_EQ(size, size_t{model->ComputeFileLength()}) << c.what;
+        ASSERT_TRUE(model->AddMathMeasure(Definition("Half", "RPM/2", 3), 0, 0)) << c.what;
+        ExpectSavedAndReopenedAlike(m_engines, *model, path, c.what);
+    }
 }
 
 TEST_F(Save, LengthsOfTheSavedLayouts)

@@ -155,6 +155,31 @@ TEST_F(SelectionStore, OrphansAreDroppedAndMissingTimesAreTheLoadingMoment)
     EXPECT_EQ(criteria.front().children.front().track_id, (std::vector<int32_t>{4, 0, 5}));
 }
 
+TEST_F(SelectionStore, DamagedCountsAreHeldToTheSectionsPresent)
+{
+    // Counts of two thousand million would each mean that many section reads; they stop after the
+    // highest numbered section there is, a gap before it read as an empty selection as before.
+    WriteIni("[Custom]\nNumberOfCriteria=2000000000\nNumberOfBySelCriteria=2000000000\n"
+             "[Custom#00]\nname=first\nitem_id=1\n"
+             "[Custom#02]\nname=third\nitem_id=3\n"
+             "[Custom#x]\nname=not numbered\nitem_id=4\n");
+    CustomSelectList criteria;
+    CSelezionePersonale::GetCriteria(criteria);
+    ASSERT_EQ(criteria.size(), 3u);
+    EXPECT_EQ(criteria.front().name, "first");
+    EXPECT_EQ(criteria.back().name, "third");
+    CustomSelectList bySelection;
+    CSelezionePersonale::GetBySelectionCriteria(bySelection);
+    EXPECT_TRUE(bySelection.empty());
+
+    // A count below the sections present still reads only that many.
+    Reload();
+    WriteIni("[Custom]\nNumberOfCriteria=1\n[Custom#00]\nname=first\nitem_id=1\n[Custom#01]\nname=second\nitem_id=2\n");
+    CSelezionePersonale::GetCriteria(criteria);
+    ASSERT_EQ(criteria.size(), 1u);
+    EXPECT_EQ(criteria.front().name, "first");
+}
+
 TEST_F(SelectionStore, ChampionshipAndTrackFilter)
 {
     CSelezionePersonale::SetStyle(0);

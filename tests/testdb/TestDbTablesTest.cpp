@@ -258,9 +258,14 @@ void CheckNameTable(IRSDbNameTable<Record>* table, const char* nameColumn,
     EXPECT_EQ(names(""), "0:None,1:Nobody's,2:Renamed");
 
     std::map<int, CString> all;
+    EXPECT_EQ(table->Find(&first, -2, nullptr, &byNameDescending), 1);
     EXPECT_EQ(table->LoadAll(&all), 1);
     EXPECT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1], "Nobody's");
+    // LoadAll kept the sort of the last Find: stepping back from its end meets the lowest name.
+    Record last;
+    EXPECT_EQ(table->Find(&last, TESTDB_FIND_PREVIOUS, nullptr, nullptr), 1);
+    EXPECT_EQ(last.name, "Nobody's");
     int code = 1;
     EXPECT_EQ(table->Delete(&code), 1);
     EXPECT_EQ(table->Delete(&code), -1);
