@@ -38,13 +38,14 @@ int CodeOfName(Table* table, const CString& name)
 {
     if (!table)
         return -1;
+    const CString noSort;
     Record record;
     record.name = name;
-    if (table->Find(&record, -5, nullptr, nullptr) <= 0) {
+    if (table->Find(&record, -5, nullptr, &noSort) <= 0) {
         table->Insert(&record);
         record = Record{};
         record.name = name;
-        if (table->Find(&record, -5, nullptr, nullptr) <= 0)
+        if (table->Find(&record, -5, nullptr, &noSort) <= 0)
             return -1;
     }
     return record.code;
