@@ -2,8 +2,12 @@
 
 #include "app/CQORGestioneUtility.h"
 #include "app/CVelloranApp.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
+#include "runfile/CDRKRuns.h"
 #include "runfile/CDRKTratto.h"
 #include "testdb/ui/CViewFormPrincipaleProve.h"
 #include "views/CView_Time.h"

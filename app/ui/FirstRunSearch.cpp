@@ -3,6 +3,7 @@
 #include "app/CQORGestioneUtility.h"
 #include "app/CVelloranApp.h"
 #include "app/DrkFileFinder.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/CWaitCursor.h"
 
 #include <cstdlib>

@@ -3,6 +3,8 @@
 #include "app/CVelloranApp.h"
 #include "app/GpsLoadStep.h"
 #include "app/ui/CVelloranDoc.h"
+#include "platform/ui/CWaitCursor.h"
+#include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKMisura.h"
 #include "runfile/CDRKRun.h"
