@@ -1,0 +1,68 @@
+#pragma once
+// An MDI frame for the tab workspace's tests: it counts its layouts, and opens child frames with
+// a title and a big icon.
+
+#include "controls/COXTabClientWnd.h"
+#include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/CMDIFrameWnd.h"
+
+class CountingFrame : public CMDIFrameWnd {
+public:
+    int layouts = 0;
+    void RecalcLayout(BOOL notify = TRUE) override
+    {
+        ++layouts;
+        CMDIFrameWnd::RecalcLayout(notify);
+    }
+};
+
+// A square icon of one colour.
+inline HICON SolidIcon(COLORREF colour)
+{
+    const int size = 16;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP colourBits = CreateCompatibleBitmap(dc, size, size), mask = CreateCompatibleBitmap(dc, size, size);
+    HGDIOBJ old = SelectObject(dc, colourBits);
+    RECT all{0, 0, size, size};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &all, brush);
+    SelectObject(dc, mask);
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(brush);
+    ICONINFO info{TRUE, 0, 0, mask, colourBits};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colourBits);
+    return icon;
+}
+
+// A child frame of main (deleted with its window), with a big icon when one is given.
+inline CMDIChildWnd* OpenChild(CMDIFrameWnd* main, const char* title, HICON icon = nullptr)
+{
+    auto* child = new CMDIChildWnd;
+    if (!child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 120), main)) {
+        delete child;
+        return nullptr;
+    }
+    if (icon)
+        child->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    return child;
+}
+
+// The strip's tab texts in order.
+inline std::vector<std::string> TabTexts(const CTabCtrl& strip)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < strip.GetItemCount(); ++i) {
+        char buffer[64] = "";
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = buffer;
+        item.cchTextMax = sizeof buffer;
+        strip.GetItem(i, &item);
+        texts.push_back(buffer);
+    }
+    return texts;
+}
