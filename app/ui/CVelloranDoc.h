@@ -9,6 +9,7 @@
 // commands and dialog hand-offs (VelloranDocCommands.cpp).
 
 #include "platform/Afx.h"
+#include "controls/COXTabMsgDestination.h"
 #include "platform/ui/CDocument.h"
 
 #include <cstdint>
@@ -52,7 +53,7 @@ constexpr int LOADED_TEST_SLOT = 8;             // the loaded-test view's frame
 constexpr UINT ID_ADD_ANALYSIS_VIEW = 32932;
 constexpr UINT ID_ET_SETTINGS = 32877;
 
-class CVelloranDoc : public CDocument
+class CVelloranDoc : public CDocument, public COXTabMsgDestination
 {
     DECLARE_DYNCREATE(CVelloranDoc)
 
@@ -137,8 +138,8 @@ public:
     // Sends the hint (2 after a load, 3 after an unload) and closes the frames of the views that
     // put themselves on the list of views to close.
     void CloseViewsWithoutRuns(LPARAM hint);
-    // The MDI tab workspace's extra "..." tab was chosen.
-    void OnExtraTabSelected();
+    // The MDI tab workspace's extra "..." tab was chosen: Add Analysis View.
+    void OnExtraTabSelected() override;
 
     // Print previews open in the views: a view adds 1 when its preview starts and takes 1 away
     // when it ends; the main frame does not close while it is above 0.
