@@ -272,12 +272,17 @@ void CVelloranDoc::JumpToMark(const std::vector<uint32_t>& offsets, BOOL forward
 
 namespace {
 
-std::vector<uint32_t> MarkTimes(const CDRKRun* run, std::initializer_list<int32_t DRK_RUN::*> fields)
+enum Mark { MARK_60_FT, MARK_330_FT, MARK_660_FT, MARK_1000_FT, MARK_1320_FT };
+
+// The chosen time-slip marks of a run, in ms after its start.
+std::vector<uint32_t> MarkTimes(const CDRKRun* run, std::initializer_list<Mark> chosen)
 {
+    const DRK_RUN* r = run->GetRecord();
+    const int32_t all[] = {r ? r->time0060 : 0, r ? r->time0330 : 0, r ? r->time0660 : 0, r ? r->time1000 : 0,
+                           r ? r->time1320 : 0};
     std::vector<uint32_t> times;
-    const DRK_RUN* record = run->GetRecord();
-    for (auto field : fields)
-        times.push_back(record ? static_cast<uint32_t>(record->*field) : 0);
+    for (Mark mark : chosen)
+        times.push_back(static_cast<uint32_t>(all[mark]));
     return times;
 }
 
@@ -285,30 +290,26 @@ std::vector<uint32_t> MarkTimes(const CDRKRun* run, std::initializer_list<int32_
 
 void CVelloranDoc::JumpSplitEighthMile(BOOL forward)
 {
-    JumpToMark(MarkTimes(GetShownRun(0), {&DRK_RUN::time0060, &DRK_RUN::time0330, &DRK_RUN::time0660}), forward);
+    JumpToMark(MarkTimes(GetShownRun(0), {MARK_60_FT, MARK_330_FT, MARK_660_FT}), forward);
 }
 
 void CVelloranDoc::JumpSplitQuarterMile(BOOL forward)
 {
-    JumpToMark(MarkTimes(GetShownRun(0), {&DRK_RUN::time0060, &DRK_RUN::time0330, &DRK_RUN::time0660,
-                                          &DRK_RUN::time1000, &DRK_RUN::time1320}),
-               forward);
+    JumpToMark(MarkTimes(GetShownRun(0), {MARK_60_FT, MARK_330_FT, MARK_660_FT, MARK_1000_FT, MARK_1320_FT}), forward);
 }
 
 void CVelloranDoc::JumpSplit330Feet(BOOL forward)
 {
-    JumpToMark(MarkTimes(GetShownRun(0), {&DRK_RUN::time0060, &DRK_RUN::time0330}), forward);
+    JumpToMark(MarkTimes(GetShownRun(0), {MARK_60_FT, MARK_330_FT}), forward);
 }
 
+// The 500-ft and 150-m races keep their finish time in the 660-ft field.
 void CVelloranDoc::JumpSplit500Feet(BOOL forward)
 {
-    JumpToMark(MarkTimes(GetShownRun(0), {&DRK_RUN::time0060, &DRK_RUN::time0660}), forward);
+    JumpToMark(MarkTimes(GetShownRun(0), {MARK_60_FT, MARK_660_FT}), forward);
 }
 
-void CVelloranDoc::JumpSplit150Meters(BOOL forward)
-{
-    JumpToMark(MarkTimes(GetShownRun(0), {&DRK_RUN::time0660}), forward);
-}
+void CVelloranDoc::JumpSplit150Meters(BOOL forward) { JumpToMark(MarkTimes(GetShownRun(0), {MARK_660_FT}), forward); }
 
 // ---- compare combos
 

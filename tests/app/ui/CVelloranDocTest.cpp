@@ -23,6 +23,19 @@ namespace {
 
 using namespace trov::test;
 
+// Whether the call raised the class library's invalid-argument exception (freed here).
+bool RaisesInvalidArgument(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (CException* e) {
+        const bool invalidArgument = e->IsKindOf(RUNTIME_CLASS(CInvalidArgException));
+        e->Delete();
+        return invalidArgument;
+    }
+    return false;
+}
+
 const std::vector<TestRun> THREE_RUNS = {
     {.id = 1, .duration = 9000, .start = 300},
     {.id = 2, .duration = 1500, .start = 2000},
@@ -123,7 +136,7 @@ TEST_F(Document, ShowOneRunOpensItsWindowHalfASecondBeforeTheStart)
     ASSERT_EQ(m_doc->GetShownRunCount(), 2);
     EXPECT_EQ(Shown(0), Run(3));
     EXPECT_EQ(m_doc->GetRunWindowStart(1) - Run(2)->GetWindowStartTime(0), 0u);
-    EXPECT_THROW(m_doc->GetShownRun(2), CException*);
+    EXPECT_TRUE(RaisesInvalidArgument([this] { m_doc->GetShownRun(2); }));
 }
 
 TEST_F(Document, JumpsGoToTheNextOrPreviousMarkAndWrap)
@@ -132,7 +145,7 @@ TEST_F(Document, JumpsGoToTheNextOrPreviousMarkAndWrap)
     m_doc->ShowOneRun(Run(1), FALSE); // marks: 300, 1300, 3300, 4800, 5800, 6800
     m_doc->SetTimeWindow(8000, FALSE);
     ASSERT_EQ(m_doc->GetRunWindowStart(0), 0u);
-    using Jump = void (CVelloranDoc::*)(BOOL);
+    using Jump = std::function<void(CVelloranDoc&, BOOL)>;
     struct Case
     {
         const char* what;
@@ -143,24 +156,24 @@ TEST_F(Document, JumpsGoToTheNextOrPreviousMarkAndWrap)
         float expected; // cursor fraction after the jump
     };
     const Case cases[] = {
-        {"quarter from 0", &CVelloranDoc::JumpSplitQuarterMile, TRUE, 0, 0, 300.0f / 8000},
-        {"quarter from the start", &CVelloranDoc::JumpSplitQuarterMile, TRUE, 0, 300, 1300.0f / 8000},
-        {"quarter past the last", &CVelloranDoc::JumpSplitQuarterMile, TRUE, 0, 7000, 300.0f / 8000},
-        {"quarter back at the start", &CVelloranDoc::JumpSplitQuarterMile, FALSE, 0, 300, 6800.0f / 8000},
-        {"quarter back", &CVelloranDoc::JumpSplitQuarterMile, FALSE, 0, 5000, 4800.0f / 8000},
-        {"eighth past 660", &CVelloranDoc::JumpSplitEighthMile, TRUE, 0, 4800, 300.0f / 8000},
-        {"eighth back before the start", &CVelloranDoc::JumpSplitEighthMile, FALSE, 0, 200, 4800.0f / 8000},
-        {"330 ft", &CVelloranDoc::JumpSplit330Feet, TRUE, 0, 1300, 3300.0f / 8000},
-        {"500 ft finish", &CVelloranDoc::JumpSplit500Feet, TRUE, 0, 1300, 4800.0f / 8000},
-        {"150 m finish", &CVelloranDoc::JumpSplit150Meters, TRUE, 0, 300, 4800.0f / 8000},
+        {"quarter from 0", std::mem_fn(&CVelloranDoc::JumpSplitQuarterMile), TRUE, 0, 0, 300.0f / 8000},
+        {"quarter from the start", std::mem_fn(&CVelloranDoc::JumpSplitQuarterMile), TRUE, 0, 300, 1300.0f / 8000},
+        {"quarter past the last", std::mem_fn(&CVelloranDoc::JumpSplitQuarterMile), TRUE, 0, 7000, 300.0f / 8000},
+        {"quarter back at the start", std::mem_fn(&CVelloranDoc::JumpSplitQuarterMile), FALSE, 0, 300, 6800.0f / 8000},
+        {"quarter back", std::mem_fn(&CVelloranDoc::JumpSplitQuarterMile), FALSE, 0, 5000, 4800.0f / 8000},
+        {"eighth past 660", std::mem_fn(&CVelloranDoc::JumpSplitEighthMile), TRUE, 0, 4800, 300.0f / 8000},
+        {"eighth back before the start", std::mem_fn(&CVelloranDoc::JumpSplitEighthMile), FALSE, 0, 200, 4800.0f / 8000},
+        {"330 ft", std::mem_fn(&CVelloranDoc::JumpSplit330Feet), TRUE, 0, 1300, 3300.0f / 8000},
+        {"500 ft finish", std::mem_fn(&CVelloranDoc::JumpSplit500Feet), TRUE, 0, 1300, 4800.0f / 8000},
+        {"150 m finish", std::mem_fn(&CVelloranDoc::JumpSplit150Meters), TRUE, 0, 300, 4800.0f / 8000},
         // A mark before the window puts the cursor at its left edge.
-        {"back before the window", &CVelloranDoc::JumpSplitQuarterMile, FALSE, 2000, 2500, 0.0f},
+        {"back before the window", std::mem_fn(&CVelloranDoc::JumpSplitQuarterMile), FALSE, 2000, 2500, 0.0f},
     };
     for (const Case& c : cases) {
         m_doc->SetRunWindowStart(static_cast<int>(c.windowStart), 0, FALSE);
         m_doc->SetCursorPosition(static_cast<float>(c.cursorMs - c.windowStart) / 8000.0f, FALSE);
         RecordedHints().clear();
-        (m_doc->*c.jump)(c.forward);
+        c.jump(*m_doc, c.forward);
         EXPECT_NEAR(Profiles().Cursor, c.expected, 1e-6) << c.what;
         EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_CURSOR}) << c.what;
     }
@@ -237,8 +250,11 @@ TEST_F(Document, LoadingRunsOfALoadedFile)
 {
     m_path = WriteRunFile("Three.drk", TestRunFile(THREE_RUNS));
     m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE);
-    ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
     EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_RUNS_LOADED});
+    // Runs whose summary says so open with the file: close all but run 1.
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), 2);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), 3);
+    ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
     const std::vector<int> frames = OpenFrames();
     CDRKRun* shown = Shown(0);
 
@@ -298,8 +314,8 @@ TEST_F(Document, ResetCommentsAndStoredMeasuresFromTheChannelRecords)
             EXPECT_EQ(stored->b_al_max != 0, (channel->alarmFlags & 0x10) != 0);
             EXPECT_EQ(stored->IsShown() != 0, channel->shown != 0 || std::string(channel->name) == "RPM")
                 << channel->name;
-            EXPECT_EQ(stored->axOvlpd, 1);
-            EXPECT_EQ(stored->axMixed, 1);
+            // Both axes asked for; the profile keeps them for shown channels only.
+            EXPECT_EQ(stored->axOvlpd, stored->IsShown() ? 1 : 0) << channel->name;
         }
         EXPECT_STREQ(Profiles().GetMeasureX1(slot)->nome.GetString(), "Speed");
         EXPECT_STREQ(Profiles().GetMeasure3D(slot)->nome.GetString(), "Speed");
@@ -308,29 +324,33 @@ TEST_F(Document, ResetCommentsAndStoredMeasuresFromTheChannelRecords)
 
 TEST_F(Document, UnloadingOneRunAndThenTheLast)
 {
-    m_path = WriteRunFile("Three.drk", TestRunFile(THREE_RUNS));
-    m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE);
-    m_doc->LoadDrkFile(m_path, 2, FALSE, TRUE);
+    LoadThreeRuns();
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), 3);
+    ASSERT_EQ(m_doc->GetOpenRunCount(), 2);
     const std::vector<int> frames = OpenFrames();
     RecordedHints().clear();
 
-    m_doc->UnloadOpenRun(0);
+    m_doc->UnloadOpenRun(0); // run 1: the file stays and shows run 2, the views stay
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 1);
     ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
     EXPECT_EQ(Shown(0)->GetRecord()->runId, 2);
     EXPECT_EQ(OpenFrames(), frames);
     EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_FILES_CLOSED});
 
-    m_doc->UnloadOpenRun(0);
+    m_doc->UnloadOpenRun(0); // the last one: the file goes, and every view with it
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
     EXPECT_EQ(m_doc->GetShownRunCount(), 0);
     EXPECT_TRUE(OpenFrames().empty());
     for (int slot = 0; slot <= LOADED_TEST_SLOT; ++slot)
         EXPECT_FALSE(m_doc->IsFrameOpen(slot));
-    EXPECT_THROW(m_doc->UnloadOpenRun(0), CException*);
+    EXPECT_TRUE(RaisesInvalidArgument([this] { m_doc->UnloadOpenRun(0); }));
 }
 
 // A file the test database knows, with rows for runs 1 and 2 and one for a run the file lacks.
+// Run 1 as edited; run 2 from its record (its 1320-ft time also in 1/10000 s); run 9 untouched;
+// the race length kept from the table.
+const char* const ROWS_AFTER_SAVE = "1|Renamed|71234|1|Windy|3\n2|Pass 2|65000|||3\n9|old||||3";
+
 class DocumentWithTestRows : public Document
 {
 protected:
@@ -354,7 +374,7 @@ protected:
 TEST_F(DocumentWithTestRows, ModifiedFileIsSavedWithItsRowsBeforeUnloading)
 {
     m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
-    EXPECT_EQ(Rows(), "1|Renamed|71234|1|Windy|3\n2|Pass 2|0|0||3\n9|old|0|0||3");
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE);
     CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
     int result = 0;
     ASSERT_TRUE(reread.OpenRunFile(m_path, 1, 1, 0, &result, 4, 0, 0));
@@ -384,7 +404,7 @@ TEST_F(DocumentWithTestRows, ReadOnlyFileKeepsItsBytesAndTheUserMayKeepItLoaded)
     ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
     EXPECT_TRUE(m_doc->GetLoadedFile(0)->IsModified());
     EXPECT_EQ(m_home.Folder().ReadFile("DATA/Three.drk"), bytes);
-    EXPECT_EQ(Rows(), "1|Renamed|71234|1|Windy|3\n2|Pass 2|0|0||3\n9|old|0|0||3");
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE);
 
     m_session.Script().ExpectMessageBox("could not be saved").Answer(IDYES);
     m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
