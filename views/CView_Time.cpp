@@ -21,6 +21,7 @@ int CView_Time::OnCreate(LPCREATESTRUCT cs)
         m_nSlot = frame->m_nKind;
         CString title;
         title.Format("Analysis %d", m_nSlot + 1);
+        frame->SetTitle(title);
         frame->SetWindowText(title);
     }
     return 0;

@@ -11,11 +11,11 @@ int CWndMDIChild::OnCreate(LPCREATESTRUCT cs)
 {
     if (CMDIChildWnd::OnCreate(cs) == -1)
         return -1;
-    // The analysis view names its own frame.
-    if (static_cast<uint32_t>(m_nKind) == 8)
-        SetWindowText("Test loaded");
-    else if (static_cast<uint32_t>(m_nKind) > 8)
-        SetWindowText("Run manager");
+    // The analysis view names its own frame. The title is kept so that title updates keep it.
+    if (static_cast<uint32_t>(m_nKind) >= 8) {
+        SetTitle(m_nKind == 8 ? "Test loaded" : "Run manager");
+        SetWindowText(GetTitle());
+    }
     return 0;
 }
 

@@ -408,8 +408,8 @@ void CVelloranDoc::AppendFrametoDocument(int slot, CRuntimeClass* viewClass)
         AfxMessageBox("AppendFrametoDocument error: new frame is not a CFrameWnd.", MB_OK);
         return;
     }
-    if (!frame->LoadFrame(FRAME_RESOURCE, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr,
-                          &context)) {
+    // The frame keeps its own text (the view's name, "Test loaded"): the document's title is not added.
+    if (!frame->LoadFrame(FRAME_RESOURCE, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, nullptr, &context)) {
         AfxMessageBox("AppendFrametoDocument error: CWndMDIChild frame wasn't loaded.", MB_OK);
         return;
     }
