@@ -8,6 +8,7 @@
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
 #include "runfile/CDRKRuns.h"
+#include "controls/CXTabCtrl.h"
 #include "views/CStoredMeas.h"
 #include "views/CView_Time.h"
 #include "views/CWndMDIChild.h"
@@ -236,6 +237,90 @@ TEST_F(Document, FramesOpenPerUsedSlotOnceEach)
         m_doc->OnExtraTabSelected();
     EXPECT_EQ(Profiles().GetUsedViewCount(), VIEW_SLOT_COUNT);
     EXPECT_EQ(OpenFrames().size(), 9u);
+}
+
+TEST_F(Document, ExtraTabAddsViewsUntilEightAreUsed)
+{
+    LoadThreeRuns();
+    COXTabWorkspace* strip = m_tabClient.GetTabCtrl();
+    const auto lastTab = [strip] {
+        char text[64] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        strip->GetItem(strip->GetItemCount() - 1, &item);
+        return std::string(text);
+    };
+    m_session.Advance(COXTabWorkspace::kRefreshPeriod);
+    ASSERT_EQ(lastTab(), "...");
+    // Choosing it adds a view in the first free slot.
+    CRect extra;
+    strip->GetItemRect(strip->GetItemCount() - 1, &extra);
+    m_session.Click(strip->m_hWnd, extra.CenterPoint());
+    m_session.Advance(COXTabWorkspace::kRefreshPeriod);
+    EXPECT_TRUE(m_doc->IsFrameOpen(1));
+    EXPECT_EQ(lastTab(), "...");
+
+    while (Profiles().GetUsedViewCount() < VIEW_SLOT_COUNT)
+        m_doc->OnExtraTabSelected();
+    m_session.Advance(COXTabWorkspace::kRefreshPeriod);
+    EXPECT_NE(lastTab(), "...");
+
+    // Removing a view brings it back.
+    CView* view = nullptr;
+    for (POSITION pos = m_doc->GetFirstViewPosition(); pos && !view;) {
+        CView* each = m_doc->GetNextView(pos);
+        if (auto* analysis = dynamic_cast<CView_Time*>(each); analysis && analysis->GetViewSlot() == 3)
+            view = analysis;
+    }
+    ASSERT_NE(view, nullptr);
+    m_doc->RemoveAnalysisView(3, view);
+    m_session.Advance(COXTabWorkspace::kRefreshPeriod);
+    EXPECT_FALSE(m_doc->IsFrameOpen(3));
+    EXPECT_FALSE(Profiles().IsViewUsed(3));
+    EXPECT_EQ(lastTab(), "...");
+}
+
+TEST_F(Document, RunTabsShowOneRunOrTheComparedPair)
+{
+    LoadThreeRuns();
+    CXTabCtrl tabs(1, 0);
+    CComboBox combo1, combo2;
+    ASSERT_TRUE(tabs.Create(WS_CHILD, CRect(0, 0, 600, 30), m_main, 900));
+    ASSERT_TRUE(combo1.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 200, 200), m_main, 901));
+    ASSERT_TRUE(combo2.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 200, 200), m_main, 902));
+    m_doc->FillRunCombo(&combo1);
+    m_doc->FillRunCombo(&combo2);
+    m_doc->ShowOneRun(Run(2), FALSE);
+    m_doc->FillRunTabs(&tabs, 0);
+    ASSERT_EQ(tabs.GetItemCount(), 3);
+    EXPECT_EQ(tabs.GetCurSel(), 1); // the shown run's tab
+    tabs.InsertTab(0, "Run compare", FALSE);
+    CView* sender = reinterpret_cast<CView*>(&tabs);
+
+    tabs.SetCurSel(3);
+    EXPECT_EQ(m_doc->GetFileOfRunTab(&tabs, 1), m_doc->GetLoadedFile(0));
+    RecordedHints().clear();
+    m_doc->OnRunTabChanged(sender, &tabs, &combo1, &combo2, 1);
+    EXPECT_EQ(RecordedHints().front(), (RecordedHint{HINT_RUN_TAB, sender, 3}));
+    EXPECT_EQ(RecordedHints().back().hint, HINT_SHOWN_RUNS);
+    ASSERT_EQ(m_doc->GetShownRunCount(), 1);
+    EXPECT_EQ(Shown(0), Run(3));
+
+    tabs.SetCurSel(0);
+    EXPECT_EQ(m_doc->GetFileOfRunTab(&tabs, 1), nullptr);
+    RecordedHints().clear();
+    m_doc->OnRunTabChanged(sender, &tabs, &combo1, &combo2, 1);
+    ASSERT_EQ(RecordedHints().size(), 4u);
+    EXPECT_EQ(RecordedHints()[0], (RecordedHint{HINT_RUN_TAB, sender, 0}));
+    EXPECT_EQ(RecordedHints()[1], (RecordedHint{HINT_COMPARE_RUN_1, sender, 0}));
+    EXPECT_EQ(RecordedHints()[2], (RecordedHint{HINT_COMPARE_RUN_2, sender, 1}));
+    EXPECT_EQ(Shown(0), Run(1));
+    EXPECT_EQ(Shown(1), Run(2));
+    tabs.DestroyWindow();
+    combo1.DestroyWindow();
+    combo2.DestroyWindow();
 }
 
 TEST_F(Document, WithoutUsedSlotsViewZeroAndTheLoadedTestViewOpen)

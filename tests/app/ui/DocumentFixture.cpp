@@ -86,6 +86,7 @@ DocumentTest::DocumentTest()
     m_main = new CMDIFrameWnd; // deletes itself when its window goes
     EXPECT_TRUE(m_main->Create(nullptr, "Trov", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 640)));
     theApp.m_pMainWnd = m_main;
+    EXPECT_TRUE(m_tabClient.Attach(m_main, TCS_HOTTRACK));
     m_main->ShowWindow(SW_SHOW);
     m_doc = static_cast<CVelloranDoc*>(m_template->OpenDocumentFile(nullptr));
     EXPECT_NE(m_doc, nullptr);

@@ -5,6 +5,7 @@
 
 #include "app/CVelloranApp.h"
 #include "app/ui/CVelloranDoc.h"
+#include "controls/COXTabClientWnd.h"
 #include "platform/display/TestSession.h"
 #include "runfile/DrkRecords.h"
 #include "runfile/DrkRun.h"
@@ -61,6 +62,8 @@ protected:
     TempProgramHome m_home;
     CMultiDocTemplate* m_template = nullptr;
     CMDIFrameWnd* m_main = nullptr;
+    // The main frame's tab workspace, as the program's main frame attaches it.
+    COXTabClientWnd m_tabClient;
     CVelloranDoc* m_doc = nullptr;
 };
 
