@@ -16,8 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,32 +82,51 @@ void LoadIntoTheDocument(benchmark::State& state)
     for (int slot = 0; slot < VIEW_SLOT_COUNT; ++slot)
         doc->GetViewSetProfile()->SetViewUsed(slot, true);
 
-    double openSeconds = 0.0, loadSeconds = 0.0;
-    for (auto _ : state) {
-        openSeconds += SecondsOf([&] {
-            CDRK file(theApp.GetConverter(), nullptr, DRK_DEFAULT_SEGMENTS);
+    std::vector<double> opens, loads;
+    // The open alone, as the load makes it; its object is freed outside the timing, as the load's
+    // object lives on in the document.
+    const auto timeOpen = [&] {
+        auto file = std::make_unique<CDRK>(theApp.GetConverter(), nullptr, DRK_DEFAULT_SEGMENTS);
+        opens.push_back(SecondsOf([&] {
             int result = 0;
-            benchmark::DoNotOptimize(file.OpenRunFile(path, 1, 1, 0, &result, 4, 0, 0));
-        });
-        loadSeconds += SecondsOf([&] {
+            benchmark::DoNotOptimize(file->OpenRunFile(path, 1, 1, 0, &result, 4, 0, 0));
+        }));
+    };
+    const auto timeLoad = [&] {
+        loads.push_back(SecondsOf([&] {
             doc->LoadDrkFile(path, -1, FALSE, TRUE);
             session.Pump();
-        });
-        state.PauseTiming();
+        }));
         doc->GetLoadedFile(0)->SetModified(0);
         doc->UnloadDrkFile(doc->GetLoadedFile(0), -1);
         session.Pump();
-        state.ResumeTiming();
+    };
+    // Alternating which comes first, so that neither always finds the other's freed memory.
+    bool openFirst = true;
+    for (auto _ : state) {
+        if (openFirst) {
+            timeOpen();
+            timeLoad();
+        } else {
+            timeLoad();
+            timeOpen();
+        }
+        openFirst = !openFirst;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["open_ms"] = openSeconds / n * 1000.0;
-    state.counters["beyond_open_ms"] = (loadSeconds - openSeconds) / n * 1000.0;
+    // Medians: the machine's noise on a one-second open is larger than the document's own work.
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["open_ms"] = median(opens) * 1000.0;
+    state.counters["load_ms"] = median(loads) * 1000.0;
+    state.counters["beyond_open_ms"] = (median(loads) - median(opens)) * 1000.0;
     theApp.CloseAllDocuments(FALSE);
     main->DestroyWindow();
     theApp.m_pMainWnd = nullptr;
     session.Pump();
     theApp.DeleteDocTemplates();
 }
-BENCHMARK(LoadIntoTheDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LoadIntoTheDocument)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
