@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -53,12 +54,15 @@ void SearchCopyAndImport(benchmark::State& state)
         excluded.Add(name);
     for (const char* extension : {"bak", "gpk", "rrk", "dat", "imd"})
         companions.Add(extension);
+    double searchAndCopySeconds = 0.0;
     for (auto _ : state) {
         DrkFileFinder finder("drk", "TELMARONE/Data");
         DrkFileFinder::FoundMap found;
         CStringList copied;
+        const auto start = std::chrono::steady_clock::now();
         finder.SearchFolder(root.Path().c_str(), root.Path().c_str(), found, excluded);
         finder.CopyFound(found, companions, copied);
+        searchAndCopySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (POSITION pos = copied.GetHeadPosition(); pos;)
             theApp.ImportRunFile(copied.GetNext(pos));
         state.PauseTiming();
@@ -70,6 +74,7 @@ void SearchCopyAndImport(benchmark::State& state)
     }
     theApp.CloseTestDatabase();
     state.SetItemsProcessed(state.iterations() * FILES);
+    state.counters["search_copy_ms"] = searchAndCopySeconds / static_cast<double>(state.iterations()) * 1000.0;
 }
 BENCHMARK(SearchCopyAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
