@@ -329,36 +329,35 @@ void CVelloranDoc::FillRunCombo(CComboBox* combo) const
         combo->AddString(RunLabel(i));
 }
 
-void CVelloranDoc::OnCompareRun1Changed(CView* sender, CComboBox* combo1, CComboBox* combo2)
+void CVelloranDoc::OnCompareRunChanged(CView* sender, CComboBox* changed, CComboBox* other, int& kept,
+                                       LPARAM hint)
 {
-    const int selection = combo1->GetCurSel();
-    if (selection == combo2->GetCurSel()) {
-        combo1->SetCurSel(m_nCompare1Kept);
+    const int selection = changed->GetCurSel();
+    if (selection == other->GetCurSel()) {
+        changed->SetCurSel(kept);
         return;
     }
-    if (CDRKRun* run = GetRunOfCombo(combo1)) {
-        UpdateAllViews(sender, HINT_COMPARE_RUN_1, HintValue(selection));
-        CDRKRun* other = GetShownRunCount() > 1 ? GetShownRun(1) : GetRunOfCombo(combo2);
-        if (other)
-            ShowTwoRuns(run, other, TRUE);
+    if (CDRKRun* run = GetRunOfCombo(changed)) {
+        UpdateAllViews(sender, hint, HintValue(selection));
+        // The other shown run stays; without one, the other combo's run.
+        const int otherIndex = hint == HINT_COMPARE_RUN_1 ? 1 : 0;
+        CDRKRun* stays = GetShownRunCount() > otherIndex ? GetShownRun(otherIndex) : GetRunOfCombo(other);
+        if (stays && hint == HINT_COMPARE_RUN_1)
+            ShowTwoRuns(run, stays, TRUE);
+        else if (stays)
+            ShowTwoRuns(stays, run, TRUE);
     }
-    m_nCompare1Kept = selection;
+    kept = selection;
+}
+
+void CVelloranDoc::OnCompareRun1Changed(CView* sender, CComboBox* combo1, CComboBox* combo2)
+{
+    OnCompareRunChanged(sender, combo1, combo2, m_nCompare1Kept, HINT_COMPARE_RUN_1);
 }
 
 void CVelloranDoc::OnCompareRun2Changed(CView* sender, CComboBox* combo1, CComboBox* combo2)
 {
-    const int selection = combo2->GetCurSel();
-    if (selection == combo1->GetCurSel()) {
-        combo2->SetCurSel(m_nCompare2Kept);
-        return;
-    }
-    if (CDRKRun* run = GetRunOfCombo(combo2)) {
-        UpdateAllViews(sender, HINT_COMPARE_RUN_2, HintValue(selection));
-        CDRKRun* other = GetShownRunCount() > 0 ? GetShownRun(0) : GetRunOfCombo(combo1);
-        if (other)
-            ShowTwoRuns(other, run, TRUE);
-    }
-    m_nCompare2Kept = selection;
+    OnCompareRunChanged(sender, combo2, combo1, m_nCompare2Kept, HINT_COMPARE_RUN_2);
 }
 
 void CVelloranDoc::SetTied(BOOL tied, BOOL update)

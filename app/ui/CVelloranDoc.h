@@ -177,6 +177,9 @@ private:
     void RebuildOpenRuns();
     // Sets the time window and keeps each shown run's window inside the first 120 s.
     uint32_t ClampedTimeWindow(uint32_t ms) const;
+    // A compare combo changed: refused (back to its kept selection) when it names the other
+    // combo's run, else its hint and the two runs shown.
+    void OnCompareRunChanged(CView* sender, CComboBox* changed, CComboBox* other, int& kept, LPARAM hint);
     // Moves the cursor of the first shown run to the next or previous mark (ms after the run start).
     void JumpToMark(const std::vector<uint32_t>& marks, BOOL forward);
     // The channels of a newly loaded file into every view slot of the profiles.

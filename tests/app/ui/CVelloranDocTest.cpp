@@ -9,6 +9,7 @@
 #include "runfile/CDRKRun.h"
 #include "runfile/CDRKRuns.h"
 #include "controls/CXTabCtrl.h"
+#include "tests/runfile/InvalidArgument.h"
 #include "views/CStoredMeas.h"
 #include "views/CView_Time.h"
 #include "views/CWndMDIChild.h"
@@ -23,19 +24,6 @@
 namespace {
 
 using namespace trov::test;
-
-// Whether the call raised the class library's invalid-argument exception (freed here).
-bool RaisesInvalidArgument(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (CException* e) {
-        const bool invalidArgument = e->IsKindOf(RUNTIME_CLASS(CInvalidArgException));
-        e->Delete();
-        return invalidArgument;
-    }
-    return false;
-}
 
 const std::vector<TestRun> THREE_RUNS = {
     {.id = 1, .duration = 9000, .start = 300},
@@ -546,6 +534,39 @@ TEST_F(Document, LoadedViewsLookRight)
     const std::string png = m_home / "document.png";
     ASSERT_TRUE(m_session.SavePng(m_main->m_hWnd, png.c_str()));
     std::filesystem::copy_file(png, "/tmp/trov-doc-28.png", std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Document, HandOverLoadsTheLatestRegisteredFileAndDeletesTheList)
+{
+    RunFileContent early = TestRunFile(THREE_RUNS, "Early");
+    early.testDate = "10-12-26 09:00:00";
+    RunFileContent late = TestRunFile(THREE_RUNS, "Late");
+    late.testDate = "12-12-26 09:00:00";
+    RunFileContent unknown = TestRunFile(THREE_RUNS, "Unknown");
+    unknown.testDate = "13-12-26 09:00:00";
+    WriteRunFile("early.drk", early);
+    WriteRunFile("late.drk", late);
+    WriteRunFile("unknown.drk", unknown); // later, but the test database does not know it
+    const std::string data = m_home / "DATA/";
+    Sql("INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES "
+        "(1, 'Early', 'early.drk', '" + data + "'), (2, 'Late', 'late.drk', '" + data + "');");
+    m_home.Folder().WriteFile("FileToOpen.kjs", "[GENERAL]\r\nNFILES=4\r\nPATH_0001=" + data + "\r\nNAME_0001=early.drk\r\n"
+                                                "PATH_0002=" + data + "\r\nNAME_0002=late.drk\r\n"
+                                                "PATH_0003=" + data + "\r\nNAME_0003=unknown.drk\r\n"
+                                                "PATH_0004=" + data + "\r\nNAME_0004=gone.drk\r\n");
+    m_doc->OpenNewestHandOverFile();
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    EXPECT_STREQ(m_doc->GetLoadedFile(0)->GetFileName().GetString(), "late.drk");
+    EXPECT_EQ(m_doc->GetOpenRunCount(), 3);
+    EXPECT_STREQ(m_doc->GetOpenRun(0)->GetRecord()->runName, "Run 1"); // comments reset
+    EXPECT_FALSE(m_home.Folder().Exists("FileToOpen.kjs"));
+
+    m_doc->OpenNewestHandOverFile(); // no list: nothing
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 1);
 }
 
 } // namespace
