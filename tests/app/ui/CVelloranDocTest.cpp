@@ -4,6 +4,7 @@
 
 #include "tests/app/ui/DocumentFixture.h"
 
+#include "platform/ui/CCmdUI.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
@@ -71,6 +72,22 @@ protected:
         return slots;
     }
     ViewSetProfile& Profiles() const { return *m_doc->GetViewSetProfile(); }
+    // The state the document gives the Add Analysis View command.
+    bool AddViewEnabled() const
+    {
+        struct Recorder : CCmdUI
+        {
+            bool enabled = false;
+            void Enable(BOOL on) override
+            {
+                enabled = on != FALSE;
+                m_bEnableChanged = TRUE;
+            }
+        } ui;
+        ui.m_nID = ID_ADD_ANALYSIS_VIEW;
+        ui.DoUpdate(m_doc, TRUE);
+        return ui.enabled;
+    }
 
     CString m_path;
 };
@@ -212,7 +229,9 @@ TEST_F(Document, FramesOpenPerUsedSlotOnceEach)
 {
     for (int slot = 0; slot < VIEW_SLOT_COUNT; ++slot)
         Profiles().SetViewUsed(slot, slot == 2 || slot == 5);
+    EXPECT_FALSE(AddViewEnabled()); // no run shown
     LoadThreeRuns();
+    EXPECT_TRUE(AddViewEnabled());
     EXPECT_EQ(OpenFrames(), (std::vector<int>{2, 5, LOADED_TEST_SLOT}));
     m_doc->AppendFrametoDocument(2, RUNTIME_CLASS(CView_Time));
     EXPECT_EQ(OpenFrames(), (std::vector<int>{2, 5, LOADED_TEST_SLOT}));
@@ -225,6 +244,7 @@ TEST_F(Document, FramesOpenPerUsedSlotOnceEach)
         m_doc->OnExtraTabSelected();
     EXPECT_EQ(Profiles().GetUsedViewCount(), VIEW_SLOT_COUNT);
     EXPECT_EQ(OpenFrames().size(), 9u);
+    EXPECT_FALSE(AddViewEnabled());
 }
 
 TEST_F(Document, ExtraTabAddsViewsUntilEightAreUsed)
