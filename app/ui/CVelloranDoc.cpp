@@ -171,25 +171,19 @@ void CVelloranDoc::SetCursorPosition(float fraction, BOOL update)
         UpdateAllViews(nullptr, HINT_CURSOR);
 }
 
-void CVelloranDoc::MoveCursorForward(uint32_t ms, BOOL update)
+void CVelloranDoc::MoveShownCursors(void (CDRKRun::*move)(uint32_t, int), uint32_t ms, BOOL update)
 {
     CDRKRun* first = GetShownRun(0);
     for (CDRKRun* run : m_shownRuns)
-        run->MoveCursorForward(ms, 0);
+        (run->*move)(ms, 0);
     m_pViewProfiles->Cursor = first->GetCursorFraction(0);
     if (update)
         UpdateAllViews(nullptr, HINT_CURSOR);
 }
 
-void CVelloranDoc::MoveCursorBack(uint32_t ms, BOOL update)
-{
-    CDRKRun* first = GetShownRun(0);
-    for (CDRKRun* run : m_shownRuns)
-        run->MoveCursorBack(ms, 0);
-    m_pViewProfiles->Cursor = first->GetCursorFraction(0);
-    if (update)
-        UpdateAllViews(nullptr, HINT_CURSOR);
-}
+void CVelloranDoc::MoveCursorForward(uint32_t ms, BOOL update) { MoveShownCursors(&CDRKRun::MoveCursorForward, ms, update); }
+
+void CVelloranDoc::MoveCursorBack(uint32_t ms, BOOL update) { MoveShownCursors(&CDRKRun::MoveCursorBack, ms, update); }
 
 uint32_t CVelloranDoc::ClampedTimeWindow(uint32_t ms) const
 {

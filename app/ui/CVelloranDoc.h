@@ -175,6 +175,8 @@ protected:
 private:
     // Every run whose open flag is set, files in load order, runs in file order.
     void RebuildOpenRuns();
+    // Moves every shown run's cursor; Cursor follows the first shown run.
+    void MoveShownCursors(void (CDRKRun::*move)(uint32_t, int), uint32_t ms, BOOL update);
     // Sets the time window and keeps each shown run's window inside the first 120 s.
     uint32_t ClampedTimeWindow(uint32_t ms) const;
     // A compare combo changed: refused (back to its kept selection) when it names the other

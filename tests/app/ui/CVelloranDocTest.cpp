@@ -138,6 +138,16 @@ TEST_F(Document, ShowOneRunOpensItsWindowHalfASecondBeforeTheStart)
     EXPECT_FLOAT_EQ(Profiles().Cursor, 300.0f / 12000.0f);
     EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_SHOWN_RUNS});
 
+    // Cursor moves by time: 800 ms of an 8 s window is a tenth of it.
+    m_doc->SetTimeWindow(8000, FALSE);
+    m_doc->SetCursorPosition(0.5f, FALSE);
+    RecordedHints().clear();
+    m_doc->MoveCursorForward(800, TRUE);
+    EXPECT_NEAR(Profiles().Cursor, 0.6f, 1e-4);
+    m_doc->MoveCursorBack(1600, TRUE);
+    EXPECT_NEAR(Profiles().Cursor, 0.4f, 1e-4);
+    EXPECT_EQ(Hints(), (std::vector<LPARAM>{HINT_CURSOR, HINT_CURSOR}));
+
     m_doc->ShowTwoRuns(Run(3), Run(2), TRUE); // run 2 starts at 2000 ms
     ASSERT_EQ(m_doc->GetShownRunCount(), 2);
     EXPECT_EQ(Shown(0), Run(3));
