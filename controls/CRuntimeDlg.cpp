@@ -445,15 +445,23 @@ void CRuntimeDlg::SetBordersDLU(int left, int top, int right, int bottom)
 
 // Utilities
 
-CRect CRuntimeDlg::OffsetCtrl(CWnd* parent, UINT id, int dx, int dy)
+// The control of that id and its rectangle in the parent's client area; NULL when there is none.
+static HWND ControlAndRect(CWnd* parent, UINT id, CRect& rect)
 {
     HWND control = parent && parent->m_hWnd ? ::GetDlgItem(parent->m_hWnd, static_cast<int>(id)) : nullptr;
-    if (!control)
-        return CRect(0, 0, 0, 0);
+    rect.SetRect(0, 0, 0, 0);
+    if (control) {
+        ::GetWindowRect(control, &rect);
+        parent->ScreenToClient(&rect);
+    }
+    return control;
+}
+
+CRect CRuntimeDlg::OffsetCtrl(CWnd* parent, UINT id, int dx, int dy)
+{
     CRect r;
-    ::GetWindowRect(control, &r);
-    parent->ScreenToClient(&r);
-    if (dx || dy) {
+    HWND control = ControlAndRect(parent, id, r);
+    if (control && (dx || dy)) {
         r.OffsetRect(dx, dy);
         ::MoveWindow(control, r.left, r.top, r.Width(), r.Height(), TRUE);
     }
@@ -462,13 +470,9 @@ CRect CRuntimeDlg::OffsetCtrl(CWnd* parent, UINT id, int dx, int dy)
 
 CRect CRuntimeDlg::ResizeCtrl(CWnd* parent, UINT id, int cx, int cy)
 {
-    HWND control = parent && parent->m_hWnd ? ::GetDlgItem(parent->m_hWnd, static_cast<int>(id)) : nullptr;
-    if (!control)
-        return CRect(0, 0, 0, 0);
     CRect r;
-    ::GetWindowRect(control, &r);
-    parent->ScreenToClient(&r);
-    if (cx || cy) {
+    HWND control = ControlAndRect(parent, id, r);
+    if (control && (cx || cy)) {
         r.right += cx;
         r.bottom += cy;
         CRect client;
