@@ -140,6 +140,7 @@ TEST_F(LinkLabel, TheAboutBoxLinkTakesTheControlsFontAndOpensItsText)
     EXPECT_EQ(label.GetLogFont().lfUnderline, 1);
     EXPECT_EQ(label.GetLogFont().lfHeight, -33);  // 25 points at 96 dpi
     EXPECT_TRUE(label.GetStyle() & SS_NOTIFY);
+    session.Pump();
     ASSERT_TRUE(session.SavePng(parent.m_hWnd, "/tmp/22a_label_link.png"));
 
     session.Click(label.m_hWnd, CPoint(190, 30));
