@@ -5,6 +5,7 @@
 #include "platform/core/CString.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Timers.h"
 #include "platform/ui/WindowApi.h"
@@ -177,6 +178,11 @@ public:
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* menu);
     void DrawMenuBar();
+
+    // Mouse capture: this window gets the mouse until ReleaseCapture; answers the former holder
+    // (a temporary object) or NULL. The static form keeps the free call usable inside members.
+    CWnd* SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
+    static HWND SetCapture(HWND hwnd) { return ::SetCapture(hwnd); }
 
     // Timers
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapse, proc); }

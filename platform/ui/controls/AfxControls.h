@@ -14,3 +14,6 @@
 #include "platform/ui/controls/CTabCtrl.h"
 #include "platform/ui/controls/CToolTipCtrl.h"
 #include "platform/ui/controls/CTreeCtrl.h"
+
+// Rich-edit controls are not built here: there is no library to load, and nothing fails.
+inline BOOL AfxInitRichEdit() { return TRUE; }
