@@ -203,7 +203,7 @@ void CVelloranApp::UpdateFromTuneLedger()
         test.CODICE_PROVA = row.CODICE_PROVA;
         if (tests->Find(&test, -11, nullptr) <= 0)
             continue;
-        CDRK runFile(GetConverter(), nullptr, DRK_DEFAULT_SEGMENTS);
+        CDRK runFile(GetConverter(), GetMathEngine(), DRK_DEFAULT_SEGMENTS);
         int result = 0;
         if (!runFile.OpenRunFile(test.PATH_FILE + test.NOME_FILE, 1, 1, 0, &result, 4, m_nVehicleType,
                                  m_nRaceLengthType)) {
