@@ -1,0 +1,13 @@
+#pragma once
+// The window side of the application's start-up: the document template, the main frame and its
+// size, and the About box. Installed before the application starts (by main, and by tests that
+// start it in-process).
+
+class CVelloranApp;
+
+void InstallApplicationWindows();
+
+// Start-up steps of the window side, in order: the document template, the main frame shown
+// maximised, then the size a "QORmanuali_<width>_<height>" command line asks for. FALSE ends
+// start-up without a message.
+BOOL CreateApplicationWindows(CVelloranApp& app);
