@@ -138,6 +138,8 @@ int CXWinApp::ExitInstance()
 {
     int result = CWinApp::ExitInstance();
     m_instanceLock.reset();
+    // The program has ended: the settings path is again the program folder's file.
+    m_bStartUpBegun = FALSE;
     return result;
 }
 
@@ -226,7 +228,7 @@ LRESULT CXWinApp::ProcessWndProcException(CException* e, const MSG* msg)
     if (auto* fault = dynamic_cast<CXExceptionHandler*>(e)) {
         if (!WriteCrashReport(*fault)) {
             // The program cannot go on: it ends through its message loop with status 3.
-            platform::core::ReportMessage("An internal error occurred:\n" + m_strAppName + " will be terminated!", MB_OK);
+            AfxMessageBox("An internal error occurred:\n" + m_strAppName + " will be terminated!", MB_OK);
             PostQuitMessage(3);
         }
         return command ? TRUE : 0;
@@ -237,7 +239,7 @@ LRESULT CXWinApp::ProcessWndProcException(CException* e, const MSG* msg)
     if (!e) {
         CString text;
         text.LoadString(prompt);
-        platform::core::ReportMessage(text, MB_ICONSTOP);
+        AfxMessageBox(text, MB_ICONSTOP);
     } else if (dynamic_cast<CMemoryException*>(e)) {
         e->ReportError(MB_ICONEXCLAMATION | MB_SYSTEMMODAL, prompt);
     } else if (!dynamic_cast<CUserException*>(e)) {

@@ -7,6 +7,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Modal.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -77,8 +78,7 @@ CString Encoded(const CString& text)
             continue;  // written with the line feed that follows
         if (c == '\n') {
             out += "%0D%0A";
-        } else if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '@' || c == '!' ||
-                   c == '$' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '+' || c == ',' || c == ':') {
+        } else if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '@') {
             out += static_cast<char>(c);
         } else {
             char hex[4];
