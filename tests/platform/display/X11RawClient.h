@@ -1,6 +1,6 @@
 #pragma once
-// Another program on the same X server, and reading a window's property as it sees it. Include
-// after Xlib's headers.
+// Another program on the same X server: reading a window's property as it sees it, and sending
+// clicks. Include after the layer's headers and Xlib's.
 
 #include <X11/Xlib.h>
 
@@ -49,3 +49,26 @@ inline Property ReadProperty(::Display* x, Window window, Atom name, bool remove
     return p;
 }
 
+
+// A colour as the server's 24-bit pixel.
+inline unsigned long XPixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// A left click another program sends to a window, at a point of it.
+inline void SendClick(::Display* x, Window window, POINT at)
+{
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent e{};
+        e.xbutton.type = type;
+        e.xbutton.display = x;
+        e.xbutton.window = window;
+        e.xbutton.root = DefaultRootWindow(x);
+        e.xbutton.x = at.x;
+        e.xbutton.y = at.y;
+        e.xbutton.button = Button1;
+        e.xbutton.same_screen = True;
+        if (type == ButtonRelease)
+            e.xbutton.state = Button1Mask;
+        XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+    XSync(x, False);
+}
