@@ -32,13 +32,6 @@ CString FolderWithName(const CString& folder, bool create, LPCTSTR name)
     return path;
 }
 
-// A symbolic link is never followed by the tree operations: deleting through one would remove
-// files outside the tree, and copying through one can loop forever.
-bool IsSymbolicLink(const CString& path)
-{
-    struct stat st;
-    return lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
-}
 
 CString ProgramSubFolder(const char* folderName, bool create, LPCTSTR name)
 {
@@ -449,4 +442,12 @@ void ReportFileException(LPCTSTR message, const CFileException* e, LPCTSTR funct
 void ReportException(LPCTSTR message, const CException* e, LPCTSTR function)
 {
     platform::core::ReportMessage(ExceptionReportText(message, e, function), kWarningBox);
+}
+
+// A symbolic link is never followed by the tree operations: deleting through one would remove
+// files outside the tree, and copying through one can loop forever.
+BOOL IsSymbolicLink(LPCTSTR path)
+{
+    struct stat st;
+    return path && lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
 }

@@ -78,6 +78,7 @@ CString BrowseForFolder(CWnd* owner, LPCTSTR title);
 // Tests and names.
 BOOL FileExists(LPCTSTR path);      // an existing path that is not a folder
 BOOL DirectoryExists(LPCTSTR path); // one trailing separator ignored
+BOOL IsSymbolicLink(LPCTSTR path);  // the path itself is a link (not followed)
 BOOL HasNoApostrophe(LPCTSTR text);
 BOOL IsValidFileName(LPCTSTR text);
 // Removes every one of \ * / , ; ' : ? ! ^ " > < + - % & |; TRUE when anything was removed.

@@ -13,6 +13,8 @@ class CConversioneSensori;
 class CDBSensori;
 class CMatematica;
 class CViewFormPrincipale;
+class CDRK;
+class CTime;
 class IDBFileDRKDragster;
 
 class CVelloranApp : public CXWinApp
@@ -100,7 +102,17 @@ public:
     // file cannot be saved, stays.
     void UpdateFromTuneLedger();
 
+    // Imports a run file of version 600 or later as a new test, with its vehicle, driver,
+    // championship and track ("None" when empty) added to their tables when missing. A file the
+    // test database knows already is left alone; one that does not open shows its error.
+    void ImportRunFile(const CString& path);
+    // 1 and the file's test date when the test database knows the file and it opens; else 0.
+    int GetTestDateOfKnownFile(const CString& path, CTime* date);
+
 private:
+    // Opens the whole file as the document does; FALSE after showing the file's error text.
+    BOOL OpenRunFileForImport(CDRK& file, const CString& path) const;
+
     // Made by CreateDBFileDRKDragster, freed by DeleteDBFileDRKDragster.
     IDBFileDRKDragster* m_pTestDb = nullptr;
     // The converter reads the database: it is declared after it, so it goes first.

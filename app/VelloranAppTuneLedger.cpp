@@ -4,6 +4,7 @@
 #include "app/CVelloranApp.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/TextEncoding.h"
+#include "platform/ui/CWaitCursor.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRuns.h"
@@ -190,6 +191,7 @@ void CVelloranApp::UpdateFromTuneLedger()
     IRSDbProve* tests = m_pTestDb->GetRSDbProve();
     if (!runs || !tests)
         return;
+    CWaitCursor wait;
     CTuneLedgerExportFile reader;
     CStringList files;
     if (!reader.FindExportFiles(&files))
@@ -204,12 +206,9 @@ void CVelloranApp::UpdateFromTuneLedger()
         if (tests->Find(&test, -11, nullptr) <= 0)
             continue;
         CDRK runFile(GetConverter(), GetMathEngine(), DRK_DEFAULT_SEGMENTS);
-        int result = 0;
-        if (!runFile.OpenRunFile(test.PATH_FILE + test.NOME_FILE, 1, 1, 0, &result, 4, m_nVehicleType,
-                                 m_nRaceLengthType)) {
-            ShowRunFileError(runFile, result);
+        if (!OpenRunFileForImport(runFile, test.PATH_FILE + test.NOME_FILE))
             continue;
-        }
+        int result = 0;
         CDRKRun* run = FindRunByNumber(runFile, row.NUMERO_RUN);
         DRK_RUN* record = run != nullptr ? run->GetRecord() : nullptr;
         if (runFile.GetHeader().version < FIRST_VERSION_WITH_RUN_RECORDS || record == nullptr)

@@ -236,7 +236,7 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD threadId)
 
 void CMainFrame::OnClose()
 {
-    if (m_pDoc && m_pDoc->GetPrintPreviewCount() > 0) {
+    if (m_pDoc && m_pDoc->m_nPrintPreviewCount > 0) {
         AfxMessageBox("It's impossible to close the application while a view is print previewing.\n"
                       "Please close the print preview and then close the application.",
                       MB_OK);

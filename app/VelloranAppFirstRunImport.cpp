@@ -1,0 +1,139 @@
+// Run files brought into the test database outside the run manager: one file imported as a new
+// test, and the test date of a file the database already knows.
+
+#include "app/CQORGestioneUtility.h"
+#include "app/CVelloranApp.h"
+#include "platform/db/CDBException.h"
+#include "platform/ui/Modal.h"
+#include "runfile/CDRK.h"
+#include "runfile/StoredText.h"
+#include "testdb/IDBFileDRKDragster.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int FIRST_IMPORTED_VERSION = 600;
+// Names are stored and looked up as their first 39 bytes.
+constexpr size_t STORED_NAME_MAX = 39;
+
+void ShowOpenError(const CDRK& file, int result)
+{
+    CString text, key, table;
+    file.GetMessage(result, text, key, table);
+    AfxMessageBox(text, MB_OK);
+}
+
+// A name text of the run file as the name tables keep it: cut to 39 bytes, "None" when empty.
+template <size_t N>
+CString StoredName(const char (&field)[N])
+{
+    CString name = StoredBytesToString(field, std::min(strnlen(field, N), STORED_NAME_MAX));
+    return name.IsEmpty() ? CString("None") : name;
+}
+
+// The code of the name in its table, inserted when missing; -1 when there is still none.
+template <class Record, class Table>
+int CodeOfName(Table* table, const CString& name)
+{
+    if (!table)
+        return -1;
+    const CString noSort;
+    Record record;
+    record.name = name;
+    if (table->Find(&record, -5, nullptr, &noSort) <= 0) {
+        table->Insert(&record);
+        record = Record{};
+        record.name = name;
+        if (table->Find(&record, -5, nullptr, &noSort) <= 0)
+            return -1;
+    }
+    return record.code;
+}
+
+// Folder (with its separator) and file name of a path.
+void SplitFolderAndName(const CString& path, CString& folder, CString& name)
+{
+    const int slash = path.ReverseFind('/');
+    folder = path.Left(slash + 1);
+    name = path.Mid(slash + 1);
+}
+
+} // namespace
+
+BOOL CVelloranApp::OpenRunFileForImport(CDRK& file, const CString& path) const
+{
+    int result = DRK_ALL_OK;
+    if (file.OpenRunFile(path, 1, 1, 0, &result, 4, m_nVehicleType, m_nRaceLengthType))
+        return TRUE;
+    ShowOpenError(file, result);
+    return FALSE;
+}
+
+void CVelloranApp::ImportRunFile(const CString& path)
+{
+    IRSDbProve* tests = m_pTestDb ? m_pTestDb->GetRSDbProve() : nullptr;
+    if (!tests || !FileExists(path))
+        return;
+    ClearFileAttributes(path);
+    PROVA_DB test;
+    SplitFolderAndName(path, test.PATH_FILE, test.NOME_FILE);
+    if (tests->Find(&test, -5, nullptr) > 0)
+        return;
+
+    CDRK file(GetConverter(), nullptr, DRK_DEFAULT_SEGMENTS);
+    if (!OpenRunFileForImport(file, path) || file.GetHeader().version < FIRST_IMPORTED_VERSION)
+        return;
+    const DRK_DESCRIPTION& description = file.GetDescription();
+    test.NOME_PROVA = StoredTextToString(description.testName);
+    test.COMMENTO = StoredTextToString(description.comment);
+    test.NOME_FILE = file.GetFileName();
+    test.PATH_FILE = file.GetFolder();
+    CTime testDate;
+    file.GetTestDate(&testDate);
+    test.DATAORA_FILE = testDate;
+    test.IS_IMPORTATO = 1;
+    test.CODICE_TIPOPROVA = 0;
+
+    const char* championship = file.GetDescriptionExt().championship;
+    const bool noChampionship = static_cast<unsigned char>(championship[0]) == 0xCC;
+    test.CODICE_VEICOLO = CodeOfName<VEICOLO_DB>(m_pTestDb->GetRSDbVeicoli(), StoredName(description.vehicle));
+    test.CODICE_PILOTA = CodeOfName<PILOTA_DB>(m_pTestDb->GetRSDbPiloti(), StoredName(description.driver));
+    test.CODICE_CAMPIONATO = CodeOfName<CAMPIONATO_DB>(
+        m_pTestDb->GetRSDbCampionati(), noChampionship ? CString("None") : StoredName(file.GetDescriptionExt().championship));
+    test.CODICE_PISTA = CodeOfName<PISTA_DB>(m_pTestDb->GetRSDbPiste(), StoredName(description.track));
+
+    test.DATAORA_PROVA = testDate;
+    test.NUMERO_GIRI_PROVA = file.GetHeader().lapCount;
+    test.NUMERO_GIRO_BEST = 0;
+    test.TEMPO_GIRO_BEST = 0;
+    test.NOME_MAPPA.Empty();
+
+    CString failure;
+    try {
+        if (tests->Insert(&test) <= 0)
+            failure.Format("The test of %s could not be added to the test database.", path.GetString());
+    } catch (CDBException* e) {
+        failure = e->m_strError;
+        e->Delete();
+    }
+    if (!failure.IsEmpty())
+        AfxMessageBox(failure, MB_OK);
+}
+
+int CVelloranApp::GetTestDateOfKnownFile(const CString& path, CTime* date)
+{
+    IRSDbProve* tests = m_pTestDb ? m_pTestDb->GetRSDbProve() : nullptr;
+    if (!tests || !FileExists(path))
+        return 0;
+    ClearFileAttributes(path);
+    PROVA_DB test;
+    SplitFolderAndName(path, test.PATH_FILE, test.NOME_FILE);
+    if (tests->Find(&test, -5, nullptr) <= 0)
+        return 0;
+    CDRK file(GetConverter(), nullptr, DRK_DEFAULT_SEGMENTS);
+    if (!OpenRunFileForImport(file, path))
+        return 0;
+    file.GetTestDate(date);
+    return 1;
+}

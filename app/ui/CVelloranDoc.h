@@ -1,0 +1,222 @@
+#pragma once
+// The one document of the program. It owns the run files loaded for analysis (one CDRK each),
+// knows which of their runs are open and which one or two are shown in the analysis views, owns
+// the view profiles the analysis views draw with, opens and closes the views' frames and tells
+// the views what changed through numbered update hints.
+//
+// [SECTION] index: hooks; run access; window and cursor; shown runs; time-slip jumps; run tabs
+// and compare combos; frames of views; loading, saving and unloading (VelloranDocLoading.cpp);
+// commands and dialog hand-offs (VelloranDocCommands.cpp).
+
+#include "platform/Afx.h"
+#include "controls/COXTabMsgDestination.h"
+#include "platform/ui/CDocument.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CComboBox;
+class CCmdUI;
+class CDRK;
+class CDRKRun;
+class CView;
+class CMatematica;
+class CXTabCtrl;
+class ViewSetProfile;
+
+// Update hints the document sends to its views.
+enum VelloranDocHint : LPARAM
+{
+    HINT_CHANNELS = 1,          // the channel set or channel settings changed
+    HINT_RUNS_LOADED = 2,       // the open runs changed after a load
+    HINT_FILES_CLOSED = 3,      // files were closed
+    HINT_TIME_WINDOW = 4,       // the window moved or changed size
+    HINT_CURSOR = 5,            // the cursor moved
+    HINT_TIME_SLIP = 6,         // a run's time slip changed
+    HINT_WEATHER = 7,
+    HINT_TACH_READINGS = 8,
+    HINT_GENERAL_INFO = 9,
+    HINT_SHOWN_RUNS = 10,       // the shown runs changed
+    HINT_RUN_TAB = 11,          // another run tab was selected; object: the tab index
+    HINT_COMPARE_RUN_1 = 12,    // compare combo 1 changed; object: its selection
+    HINT_COMPARE_RUN_2 = 13,    // compare combo 2 changed; object: its selection
+    HINT_TIED = 14,             // the Tied flag changed
+};
+
+// The integer that hints 11 to 13 carry in their object argument.
+inline CObject* HintValue(int value) { return reinterpret_cast<CObject*>(static_cast<intptr_t>(value)); }
+inline int HintValueOf(CObject* object) { return static_cast<int>(reinterpret_cast<intptr_t>(object)); }
+
+constexpr int VIEW_SLOT_COUNT = 8;              // analysis views 0..7
+constexpr int LOADED_TEST_SLOT = 8;             // the loaded-test view's frame
+constexpr UINT ID_ADD_ANALYSIS_VIEW = 32932;
+constexpr UINT ID_ET_SETTINGS = 32877;
+
+class CVelloranDoc : public CDocument, public COXTabMsgDestination
+{
+    DECLARE_DYNCREATE(CVelloranDoc)
+
+public:
+    CVelloranDoc();
+    ~CVelloranDoc() override;
+    CVelloranDoc(const CVelloranDoc&) = delete;
+    CVelloranDoc& operator=(const CVelloranDoc&) = delete;
+
+    // ---- [SECTION] hooks
+    BOOL OnNewDocument() override;
+    // The path is not read: the application opens a fixed path only to get the document made.
+    BOOL OnOpenDocument(LPCSTR path) override;
+    void OnCloseDocument() override;
+    // Run files are never stored through the document.
+    void Serialize(CArchive&) override {}
+    // Profile paths, the view profiles (made once, loaded from their file) and the main frame's
+    // pointer to the document.
+    void InitProfiles();
+
+    // ---- [SECTION] run access
+    int GetShownRunCount() const { return static_cast<int>(m_shownRuns.size()); }
+    int GetOpenRunCount() const { return static_cast<int>(m_openRuns.size()); }
+    // An index outside the runs raises the invalid-argument exception.
+    CDRKRun* GetShownRun(int index) const;
+    CDRKRun* GetOpenRun(int index) const;
+    ViewSetProfile* GetViewSetProfile() const { return m_pViewProfiles.get(); }
+    // The file of the open run whose tab is selected; null when no tab or a tab before the run
+    // tabs is selected.
+    CDRK* GetFileOfRunTab(CXTabCtrl* tabs, int firstRunTab) const;
+    // The open run at the combo's selected position; null when nothing is selected.
+    CDRKRun* GetRunOfCombo(CComboBox* combo) const;
+    // The application's sample converter and math engine, for run-file objects made elsewhere.
+    void SetFileConverters(CDRK* file) const;
+    // Puts a view on the list of views to close (a view that finds no open run). This is not the
+    // class library's registration of a view with its document.
+    void AddView(CView* view);
+    int GetLoadedFileCount() const { return static_cast<int>(m_loadedFiles.size()); }
+    CDRK* GetLoadedFile(int index) const;
+    bool IsFrameOpen(int slot) const { return slot >= 0 && slot <= LOADED_TEST_SLOT && m_frameOpen[slot] != 0; }
+
+    // ---- [SECTION] window and cursor (update: end with the operation's hint)
+    void SetRunWindowStart(int ms, int shownIndex, BOOL update);
+    uint32_t GetRunWindowStart(int shownIndex) const;
+    void SetCursorPosition(float fraction, BOOL update);
+    // Both need a shown run.
+    void MoveCursorForward(uint32_t ms, BOOL update);
+    void MoveCursorBack(uint32_t ms, BOOL update);
+    void SetTimeWindow(uint32_t ms, BOOL update);
+
+    // ---- [SECTION] shown runs
+    void ShowOneRun(CDRKRun* run, BOOL update);
+    void ShowTwoRuns(CDRKRun* run1, CDRKRun* run2, BOOL update);
+
+    // ---- [SECTION] time-slip jumps of the single shown run, one per race length type
+    void JumpSplitEighthMile(BOOL forward);
+    void JumpSplitQuarterMile(BOOL forward);
+    void JumpSplit330Feet(BOOL forward);
+    void JumpSplit500Feet(BOOL forward);
+    void JumpSplit150Meters(BOOL forward);
+
+    // ---- [SECTION] run tabs and compare combos of an analysis view (sender: the calling view)
+    void FillRunCombo(CComboBox* combo) const;
+    void FillRunTabs(CXTabCtrl* tabs, int shownIndex) const;
+    void OnRunTabChanged(CView* sender, CXTabCtrl* tabs, CComboBox* combo1, CComboBox* combo2, int firstRunTab);
+    void OnCompareRun1Changed(CView* sender, CComboBox* combo1, CComboBox* combo2);
+    void OnCompareRun2Changed(CView* sender, CComboBox* combo1, CComboBox* combo2);
+
+    // ---- hints and flags
+    void SetTied(BOOL tied, BOOL update);
+    void UpdateChannelViews() { UpdateAllViews(nullptr, HINT_CHANNELS); }
+    void RefreshChannelViews() { UpdateAllViews(nullptr, HINT_CHANNELS); }
+    // The segment arithmetic's window mode (1 absolute) and axis mode (1 by distance).
+    static void SetSegmentFullRange(BOOL fullRange);
+    static void SetSegmentByDistance(BOOL byDistance);
+
+    // ---- [SECTION] frames of views
+    // Opens the frame of a slot (0..7 analysis views, 8 the loaded-test view) with a view of the
+    // class; nothing when it is open already.
+    void AppendFrametoDocument(int slot, CRuntimeClass* viewClass);
+    void RemoveAnalysisView(int slot, CView* view);
+    // Sends the hint (2 after a load, 3 after an unload) and closes the frames of the views that
+    // put themselves on the list of views to close.
+    void CloseViewsWithoutRuns(LPARAM hint);
+    // The MDI tab workspace's extra "..." tab was chosen: Add Analysis View.
+    void OnExtraTabSelected() override;
+
+    // Print previews open in the views: a view adds 1 when its preview starts and takes 1 away
+    // when it ends; the main frame does not close while it is above 0.
+    int m_nPrintPreviewCount = 0;
+
+    // ---- [SECTION] loading, saving and unloading
+    // run: the run number to open, or -1 for every run of the file.
+    void LoadDrkFile(const CString& path, int run, BOOL resetComments, BOOL refreshViews);
+    // Writes the analysis changes into the file and every run's information into the test
+    // database; TRUE when the file was saved (the rows are written either way).
+    BOOL SaveDrkFile(CDRK* file);
+    // run: the run number to close, or -1 for the whole file. A changed file is saved first; when
+    // that fails the user may keep it loaded. A file not in the document is ignored.
+    void UnloadDrkFile(CDRK* file, int run);
+    // An index outside the open runs raises the invalid-argument exception.
+    void UnloadOpenRun(int index);
+    // The loaded file of that folder and name with an open run (with that run number open,
+    // unless run is -1); null when none.
+    CDRK* FindOpenFile(const CString& folder, const CString& name, int run) const;
+    // Loads the file of the hand-over list "FileToOpen.kjs" with the latest test date; the list
+    // is deleted.
+    void OpenNewestHandOverFile();
+
+    // ---- [SECTION] commands and dialog hand-offs
+    // Runs the channel settings dialog for a view slot on a shown run; nothing without open runs.
+    void ShowSetChannels(int slot, int shownIndex, int channel);
+
+protected:
+    afx_msg void OnAddAnalysisView();
+    afx_msg void OnUpdateAddAnalysisView(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Every run whose open flag is set, files in load order, runs in file order.
+    void RebuildOpenRuns();
+    // Sets the time window and keeps each shown run's window inside the first 120 s.
+    uint32_t ClampedTimeWindow(uint32_t ms) const;
+    // Moves the cursor of the first shown run to the next or previous mark (ms after the run start).
+    void JumpToMark(const std::vector<uint32_t>& marks, BOOL forward);
+    // The channels of a newly loaded file into every view slot of the profiles.
+    void StoreChannelsInProfiles(CDRK* file);
+    // The names of every channel of every loaded file, each once, in order of first appearance.
+    CStringList CollectChannelNames() const;
+    // Frames for the Used view slots, at least one analysis view, and the loaded-test view.
+    void OpenFramesForProfiles();
+    // Whether a whole file or a run should be refused because of its path; shows the message.
+    bool IsAlreadyLoaded(const CString& path, int run, BOOL refreshViews);
+    // Saves the file and writes its run rows; TRUE when the file was saved.
+    BOOL SaveFile(CDRK* file, int* result);
+    // A file whose save failed on unload: TRUE when the user discards the changes (at exit the
+    // user is only told).
+    BOOL ConfirmDiscard(CDRK* file, int result);
+    void ResetRunComments(CDRK* file);
+    void CloseFrameOf(CView* view);
+    int CountUsedViewSlots() const;
+    // The extra "..." tab comes back while fewer than 8 view slots are Used.
+    void PutBackExtraTab();
+    // "%d-%d - %s": position from 1, run id, test name of the run's file.
+    CString RunLabel(int openIndex) const;
+    static CMatematica* AppMathEngine();
+
+    // The main frame's side (VelloranDocMainFrame.cpp): its pointer to the document, its Run
+    // Manager toolbar and the extra tab of its MDI tab workspace.
+    void TellMainFrame(CVelloranDoc* doc);
+    void ShowRunManagerBar();
+    void AddExtraTabToWorkspace();
+    void RemoveExtraTabFromWorkspace();
+
+    CString m_displayProfilePath;               // channel display profiles of the run files
+    CString m_viewProfilePath;                  // the view profiles' XML file
+    BYTE m_frameOpen[LOADED_TEST_SLOT + 1] = {};
+    std::vector<CView*> m_viewsToClose;         // not owned
+    std::vector<CDRKRun*> m_openRuns;           // not owned: the runs belong to their CDRK
+    std::vector<CDRKRun*> m_shownRuns;          // a subset of the open runs
+    std::unique_ptr<ViewSetProfile> m_pViewProfiles;
+    int m_nCompare1Kept = -1;
+    int m_nCompare2Kept = -1;
+    std::vector<std::unique_ptr<CDRK>> m_loadedFiles; // in load order
+    bool m_bClosing = false;                    // the document is being destroyed
+};

@@ -1,0 +1,438 @@
+// Loading, saving and unloading run files in the document.
+
+#include "app/CVelloranApp.h"
+#include "app/GpsLoadStep.h"
+#include "app/ui/CVelloranDoc.h"
+#include "platform/ui/CWaitCursor.h"
+#include "platform/ui/Modal.h"
+#include "runfile/CDRK.h"
+#include "runfile/CDRKMisura.h"
+#include "runfile/CDRKRun.h"
+#include "runfile/CDRKRuns.h"
+#include "runfile/StoredText.h"
+#include "runinfo/CUtilityRun.h"
+#include "testdb/IDBFileDRKDragster.h"
+#include "testdb/ui/CViewFormPrincipaleProve.h"
+#include "views/CStoredMeas.h"
+#include "views/CView_Time.h"
+#include "views/ViewSetProfile.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace {
+
+CString RunFileErrorText(const CDRK& file, int result)
+{
+    CString text, key, table;
+    file.GetMessage(result, text, key, table);
+    return text;
+}
+
+int RunIdOf(const CDRKRun* run)
+{
+    const DRK_RUN* record = run->GetRecord();
+    return record ? record->runId : -1;
+}
+
+// The first run of the file with this run id; null when none.
+CDRKRun* FindRunById(const CDRK& file, int runId)
+{
+    CDRKRuns* runs = file.GetRuns();
+    for (int i = 0; runs && i < runs->GetCount(); ++i)
+        if (RunIdOf(runs->GetAt(i)) == runId)
+            return runs->GetAt(i);
+    return nullptr;
+}
+
+bool HasOpenRun(const CDRK& file)
+{
+    CDRKRuns* runs = file.GetRuns();
+    for (int i = 0; runs && i < runs->GetCount(); ++i)
+        if (runs->GetAt(i)->IsOpen())
+            return true;
+    return false;
+}
+
+int RunCount(const CDRK& file) { return file.GetRuns() ? file.GetRuns()->GetCount() : 0; }
+
+void ShowAlreadyOpened(const CString& path)
+{
+    CString text;
+    text.Format("File %s was already opened.", path.GetString());
+    AfxMessageBox(text, MB_OK);
+}
+
+void ShowMissingRun(int run, const CString& path)
+{
+    CString text;
+    text.Format("Run %d is not in file %s.", run, path.GetString());
+    AfxMessageBox(text, MB_OK);
+}
+
+// The texts a run gets when its comments are reset.
+void ResetComments(DRK_RUN& record)
+{
+    CString name;
+    name.Format("Run %d", record.runId);
+    CUtilityRun::StoreText(record.runName, sizeof record.runName, name);
+    CUtilityRun::StoreText(record.runNote, sizeof record.runNote, "Insert here your run comments.");
+    CUtilityRun::StoreText(record.noteTimeslip, sizeof record.noteTimeslip, "Insert here your time slip comments.");
+    CUtilityRun::StoreText(record.noteWeather, sizeof record.noteWeather,
+                           "Insert here your weather information comments.");
+    CUtilityRun::StoreText(record.noteReadings, sizeof record.noteReadings, "Insert here your run readings comments.");
+    CUtilityRun::StoreText(record.noteSettings, sizeof record.noteSettings, "Insert here your run settings comments.");
+}
+
+// The run's information into its TAB_RUN row; the row's keys, race length and hidden flag stay.
+void FillRunRow(RUN_DB& row, const DRK_RUN& r)
+{
+    row.NOME_RUN = StoredTextToString(r.runName);
+    row.NOTE_RUN = StoredTextToString(r.runNote);
+    row.CODICE_TIPO_RUN = r.runType;
+    row.DRIVE_NUMBER = r.driveNumber;
+    row.DRIVEN_NUMBER = r.drivenNumber;
+    row.WHEEL_CIRC = r.wheelCirc;
+    row.WHEEL_PULSE_NUMBER = r.wheelPulseNumber;
+    row.TIME_DIAL_IN = r.timeDialIn;
+    row.TIME_REACTION = r.timeReaction;
+    row.TIME_0060 = r.time0060;
+    row.TIME_0330 = r.time0330;
+    row.TIME_0660 = r.time0660;
+    row.TIME_1000 = r.time1000;
+    row.TIME_1320 = r.time1320;
+    row.SPEED_0330 = r.speed0330;
+    row.SPEED_0660 = r.speed0660;
+    row.SPEED_1320 = r.speed1320;
+    row.TIME_COMPETITOR_DIAL_IN = r.timeCompetitorDialIn;
+    row.LANE = r.lane;
+    row.VICTORY = r.victory;
+    row.MARGIN_OF_VICTORY = r.marginOfVictory;
+    row.DATE_TIME = CTime(r.dateTime);
+    row.MAX_RPM = r.maxRpm;
+    row.MAX_SPD = r.maxSpeed;
+    row.MAX_TEMP1 = r.maxTemp1;
+    row.MAX_TEMP2 = r.maxTemp2;
+    row.LAUNCH_RPM = r.launchRpm;
+    row.LAUNCH_TEMP1 = r.launchTemp1;
+    row.LAUNCH_TEMP2 = r.launchTemp2;
+    row.VEHICLE_WEIGHT = r.vehicleWeight;
+    row.PRESS_FRONT_TIRE = r.pressFrontTire;
+    row.PRESS_REAR_TIRE = r.pressRearTire;
+    row.LIGHT_CONDITION = r.lightCondition;
+    row.WEATHER_CONDITION = r.weatherCondition;
+    row.WIND_SPEED = r.windSpeed;
+    row.WIND_DIRECTION = r.windDirection;
+    row.BALLAST = r.ballast;
+    row.TEMP_ASPHALT = r.tempAsphalt;
+    row.TEMP_AIR = r.tempAir;
+    row.HUMIDITY = r.humidity;
+    row.PRESSURE = r.pressure;
+    row.CORRECTED_AIR = r.correctedAir;
+    row.CORRECTED_ALTITUDE = r.correctedAltitude;
+    row.RATIO_AIR_DENSITY = r.ratioAirDensity;
+    row.DEW_POINT = r.dewPoint;
+    row.NOTE_TIMESLIP = StoredTextToString(r.noteTimeslip);
+    row.NOTE_WEATHER = StoredTextToString(r.noteWeather);
+    row.NOTE_READINGS = StoredTextToString(r.noteReadings);
+    row.NOTE_SETTINGS = StoredTextToString(r.noteSettings);
+    row.SHIFT_RPM_VALUE = r.shiftRpmValue;
+    row.SHIFT_RPM_DISTANCE = r.shiftRpmDistance;
+    row.RPM_121_VALUE = r.rpm121Value;
+    row.RPM_121_DISTANCE = r.rpm121Distance;
+    row.TIME_CAR_REACTION = r.timeCarReaction;
+    row.SHIFT_RPM_TIME = r.shiftRpmTime;
+    row.RPM_121_TIME = r.rpm121Time;
+    row.TIMENEW_DIAL_IN = r.timeNewDialIn;
+    row.TIMENEW_REACTION = r.timeNewReaction;
+    row.TIMENEW_0060 = r.timeNew0060;
+    row.TIMENEW_0330 = r.timeNew0330;
+    row.TIMENEW_0660 = r.timeNew0660;
+    row.TIMENEW_1000 = r.timeNew1000;
+    row.TIMENEW_1320 = r.timeNew1320;
+    row.TIMENEW_COMPETITOR_DIAL_IN = r.timeNewCompetitorDialIn;
+    row.TIMENEW_CAR_REACTION = r.timeNewCarReaction;
+    row.TIMENEW_MARGIN_OF_VICTORY = r.timeNewMarginOfVictory;
+    row.TIMENEW_SHIFT_RPM_TIME = r.timeNewShiftRpmTime;
+    row.TIMENEW_RPM_121_TIME = r.timeNewRpm121Time;
+}
+
+// Writes every run's information of the file into the rows of its test; nothing when the test
+// database does not know the file.
+void WriteRunRows(CDRK& file)
+{
+    IDBFileDRKDragster* database = theApp.GetTestDatabase();
+    IRSDbProve* tests = database ? database->GetRSDbProve() : nullptr;
+    IRSDbRunDragster* runs = database ? database->GetRSDbRunDragster() : nullptr;
+    if (!tests || !runs)
+        return;
+    PROVA_DB test;
+    test.NOME_FILE = file.GetFileName();
+    test.PATH_FILE = file.GetFolder();
+    if (tests->Find(&test, -5, nullptr) <= 0)
+        return;
+    std::vector<RUN_DB> changed;
+    RUN_DB row;
+    row.CODICE_PROVA = test.CODICE_PROVA;
+    for (int found = runs->Find(&row, -5, nullptr); found > 0 && row.CODICE_PROVA == test.CODICE_PROVA;
+         found = runs->Find(&row, -4, nullptr)) {
+        int index = -1;
+        if (row.NUMERO_RUN < 0 || row.NUMERO_RUN > UINT16_MAX ||
+            file.FindRunRecord(static_cast<uint16_t>(row.NUMERO_RUN), &index) < 0)
+            continue;
+        if (const DRK_RUN* record = file.GetRunRecord(index)) {
+            FillRunRow(row, *record);
+            changed.push_back(row);
+        }
+    }
+    for (const RUN_DB& update : changed)
+        runs->Update(&update, TRUE);
+}
+
+} // namespace
+
+// ---- loading
+
+bool CVelloranDoc::IsAlreadyLoaded(const CString& path, int run, BOOL refreshViews)
+{
+    // Paths compare exactly: two names that differ in case are two files.
+    auto loaded = std::find_if(m_loadedFiles.begin(), m_loadedFiles.end(),
+                               [&path](const auto& file) { return file->GetFilePath() == path; });
+    if (loaded == m_loadedFiles.end())
+        return false;
+    CDRK& file = **loaded;
+    bool opened = false;
+    if (run >= 0) {
+        CDRKRun* found = FindRunById(file, run);
+        if (!found) {
+            ShowMissingRun(run, path);
+            return true;
+        }
+        if (!found->IsOpen()) {
+            found->SetOpen(true);
+            opened = true;
+        }
+    } else {
+        // A second object on the same file would save over the first: the closed runs open instead.
+        for (int i = 0; i < RunCount(file); ++i) {
+            CDRKRun* each = file.GetRuns()->GetAt(i);
+            if (!each->IsOpen()) {
+                each->SetOpen(true);
+                opened = true;
+            }
+        }
+    }
+    if (!opened) {
+        ShowAlreadyOpened(path);
+        return true;
+    }
+    RebuildOpenRuns();
+    if (refreshViews)
+        CloseViewsWithoutRuns(HINT_RUNS_LOADED);
+    return true;
+}
+
+void CVelloranDoc::ResetRunComments(CDRK* file)
+{
+    for (int i = 0; i < RunCount(*file); ++i)
+        if (DRK_RUN* record = file->GetRuns()->GetAt(i)->GetRecord())
+            ResetComments(*record);
+}
+
+CStringList CVelloranDoc::CollectChannelNames() const
+{
+    CStringList names;
+    for (const auto& file : m_loadedFiles) {
+        for (int c = 0; c < file->GetMeasureCount(); ++c) {
+            const DRK_MEASURE* record = file->GetMeasureRecord(c);
+            const CString name = StoredTextToString(record->name);
+            if (!names.Find(name))
+                names.AddTail(name);
+        }
+    }
+    return names;
+}
+
+void CVelloranDoc::StoreChannelsInProfiles(CDRK* file)
+{
+    const int channels = file->GetMeasureCount();
+    for (int slot = 0; slot < VIEW_SLOT_COUNT; ++slot) {
+        for (int c = 0; c < channels; ++c) {
+            const DRK_MEASURE* record = file->GetMeasureRecord(c);
+            const CString name = StoredTextToString(record->name);
+            if (m_pViewProfiles->FindStoredMeas(slot, name))
+                continue;
+            CStoredMeas measure(c);
+            measure.nome = name;
+            measure.fmt = file->GetMeasureFormat(c);
+            measure.iniz = record->plotMin;
+            measure.fine = record->plotMax;
+            measure.b_al_min = (record->alarmFlags & 0x01) ? 1 : 0;
+            measure.b_al_max = (record->alarmFlags & 0x10) ? 1 : 0;
+            measure.al_min = record->alarmLow;
+            measure.al_max = record->alarmHigh;
+            measure.SetShown(record->shown != 0 || name == "RPM" || name == "SHAFT");
+            measure.axOvlpd = 1;
+            measure.axMixed = 1;
+            const DRK_MEASURE_RT* runtime = file->GetMeasureRuntime(c);
+            measure.nMixed = runtime ? runtime->mixedPane : 0;
+            m_pViewProfiles->StoreMeasure(slot, name, &measure);
+        }
+        if (channels == 0)
+            continue;
+        const CString first = StoredTextToString(file->GetMeasureRecord(0)->name);
+        if (m_pViewProfiles->GetMeasureX1(slot)->nome.IsEmpty())
+            m_pViewProfiles->SetMeasureX1(slot, first);
+        if (m_pViewProfiles->GetMeasureX2(slot)->nome.IsEmpty())
+            m_pViewProfiles->SetMeasureX2(slot, first);
+        if (m_pViewProfiles->GetMeasure3D(slot)->nome.IsEmpty())
+            m_pViewProfiles->SetMeasure3D(slot, first);
+    }
+}
+
+void CVelloranDoc::OpenFramesForProfiles()
+{
+    for (int slot = 0; slot < VIEW_SLOT_COUNT; ++slot)
+        if (m_pViewProfiles->IsViewUsed(slot))
+            AppendFrametoDocument(slot, RUNTIME_CLASS(CView_Time));
+    if (m_pViewProfiles->GetUsedViewCount() < 2)
+        AppendFrametoDocument(0, RUNTIME_CLASS(CView_Time));
+    AppendFrametoDocument(LOADED_TEST_SLOT, RUNTIME_CLASS(CViewFormPrincipaleProve));
+}
+
+void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments, BOOL refreshViews)
+{
+    CDRK* file = nullptr;
+    {
+        CWaitCursor wait;
+        if (IsAlreadyLoaded(path, run, refreshViews))
+            return;
+        const auto index = static_cast<uint16_t>(m_loadedFiles.size());
+        std::unique_ptr<CDRK> loaded(new (std::nothrow) CDRK(theApp.GetConverter(), AppMathEngine(), DRK_DEFAULT_SEGMENTS));
+        if (!loaded)
+            return;
+        loaded->GetProfile().SetFile(index, m_displayProfilePath);
+        loaded->GetProfile().Load();
+        int result = DRK_ALL_OK;
+        if (!loaded->OpenRunFile(path, 1, 1, 0, &result, 4, theApp.GetVehicleType(), theApp.GetRaceLengthType())) {
+            AfxMessageBox(RunFileErrorText(*loaded, result), MB_OK);
+            return;
+        }
+        // Refused before anything is written beside or into the file.
+        if (RunCount(*loaded) == 0) {
+            CString text;
+            text.Format("File %s holds no run.", path.GetString());
+            AfxMessageBox(text, MB_OK);
+            return;
+        }
+        CDRKRun* shown = loaded->GetRuns()->GetAt(0);
+        if (run >= 0 && !(shown = FindRunById(*loaded, run))) {
+            ShowMissingRun(run, path);
+            return;
+        }
+        file = loaded.get();
+        m_loadedFiles.push_back(std::move(loaded));
+
+        RunGpsLoadStep(*file, path, index);
+        theApp.WriteDefaultTrackFolder(file->GetFolder());
+        if (resetComments)
+            ResetRunComments(file);
+        for (int lap = 0; lap < file->GetLapRecordCount(); ++lap)
+            file->SetLapIncluded(lap, TRUE);
+        // The GPS step may have rebuilt the runs: look the run up again.
+        shown = run >= 0 ? FindRunById(*file, run) : file->GetRuns()->GetAt(0);
+        if (run >= 0)
+            shown->SetOpen(true);
+        else
+            for (int i = 0; i < RunCount(*file); ++i)
+                file->GetRuns()->GetAt(i)->SetOpen(true);
+        ShowOneRun(shown, FALSE);
+        RebuildOpenRuns();
+    }
+    StoreChannelsInProfiles(file);
+    m_pViewProfiles->MarkAvailableMeasures(CollectChannelNames());
+    OpenFramesForProfiles();
+    if (refreshViews)
+        CloseViewsWithoutRuns(HINT_RUNS_LOADED);
+}
+
+// ---- saving
+
+BOOL CVelloranDoc::SaveDrkFile(CDRK* file)
+{
+    int result = DRK_ALL_OK;
+    const BOOL saved = SaveFile(file, &result);
+    if (!saved)
+        AfxMessageBox(RunFileErrorText(*file, result), MB_OK);
+    return saved;
+}
+
+BOOL CVelloranDoc::SaveFile(CDRK* file, int* result)
+{
+    CWaitCursor wait;
+    const BOOL saved = file->SaveAnalysis(result, -1);
+    // The rows come from the run records in memory, also when the file could not be written.
+    WriteRunRows(*file);
+    return saved;
+}
+
+// ---- unloading
+
+BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, int result)
+{
+    CString text;
+    text.Format("The changes to %s could not be saved: %s", file->GetFilePath().GetString(),
+                RunFileErrorText(*file, result).GetString());
+    if (m_bClosing) {
+        AfxMessageBox(text, MB_OK);
+        return TRUE;
+    }
+    text += "\nDiscard the changes and close the file?";
+    return AfxMessageBox(text, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+void CVelloranDoc::UnloadDrkFile(CDRK* file, int run)
+{
+    auto loaded = std::find_if(m_loadedFiles.begin(), m_loadedFiles.end(),
+                               [file](const auto& each) { return each.get() == file; });
+    if (loaded == m_loadedFiles.end())
+        return;
+    {
+        CWaitCursor wait;
+        int result = DRK_ALL_OK;
+        if (file->IsModified() && !SaveFile(file, &result) && !ConfirmDiscard(file, result))
+            return;
+        if (run >= 0)
+            if (CDRKRun* closing = FindRunById(*file, run))
+                closing->SetOpen(false);
+        m_openRuns.clear();
+        m_shownRuns.clear();
+        if (!HasOpenRun(*file) || run < 0 || RunCount(*file) == 0)
+            m_loadedFiles.erase(loaded);
+        RebuildOpenRuns();
+    }
+    if (!m_openRuns.empty())
+        ShowOneRun(m_openRuns.front(), FALSE);
+    else
+        std::fill(std::begin(m_frameOpen), std::end(m_frameOpen), BYTE{0});
+    CloseViewsWithoutRuns(HINT_FILES_CLOSED);
+    if (m_openRuns.empty())
+        ShowRunManagerBar();
+}
+
+void CVelloranDoc::UnloadOpenRun(int index)
+{
+    CDRKRun* run = GetOpenRun(index);
+    UnloadDrkFile(run->GetOwner(), RunIdOf(run));
+}
+
+CDRK* CVelloranDoc::FindOpenFile(const CString& folder, const CString& name, int run) const
+{
+    for (CDRKRun* open : m_openRuns) {
+        CDRK* file = open->GetOwner();
+        if (file->GetFolder() == folder && file->GetFileName() == name && (run == -1 || RunIdOf(open) == run))
+            return file;
+    }
+    return nullptr;
+}

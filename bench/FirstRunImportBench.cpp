@@ -1,0 +1,76 @@
+// The first-run search over a tree of 200 version-600 run files of about 1 MB each: the walk, the
+// copy into DATA and the import of every file as a new test, per file.
+
+#include "app/CVelloranApp.h"
+#include "app/DrkFileFinder.h"
+#include "platform/display/TestSession.h"
+#include "runfile/CDRK.h"
+#include "tests/support/RunFileWriter.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TempProgramHome.h"
+#include "tests/support/TestDbBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int FILES = 200;
+constexpr uint32_t SAMPLES = 250'000; // two channels of 2-byte samples: about 1 MB
+
+std::string OneMegabyteRunFile()
+{
+    trov::test::RunFileContent content = trov::test::SampleRunFile(DRK_VERSION_600);
+    for (int c = 0; c < 2; ++c) {
+        content.channels[static_cast<size_t>(c)].rateCode = 8; // 1 kHz
+        content.channels[static_cast<size_t>(c)].rawSamples.assign(SAMPLES, static_cast<uint16_t>(1000 + c));
+    }
+    content.channels[2].mathSampleCount = SAMPLES;
+    content.laps = {{.duration = SAMPLES / 2, .runId = 1, .splits = {}}, {.duration = SAMPLES / 2, .runId = 2, .splits = {}}};
+    return std::string(trov::test::AsText(trov::test::BuildRunFile(content)));
+}
+
+void SearchCopyAndImport(benchmark::State& state)
+{
+    platform::headless::TestSession session;
+    trov::test::TempProgramHome home;
+    trov::test::TempFolder root;
+    const std::string bytes = OneMegabyteRunFile();
+    for (int i = 0; i < FILES; ++i) {
+        const std::string folder = "Track" + std::to_string(i % 20) + "/Day" + std::to_string(i / 20);
+        std::filesystem::create_directories(root / folder);
+        root.WriteFile(folder + "/run" + std::to_string(i) + ".drk", bytes);
+    }
+    CString error;
+    if (!theApp.OpenTestDatabase(error)) {
+        state.SkipWithError(error.GetString());
+        return;
+    }
+    CStringArray excluded, companions;
+    for (const char* name : {"Pellavine", "Quorrelin", "QOR/DATA"})
+        excluded.Add(name);
+    for (const char* extension : {"bak", "gpk", "rrk", "dat", "imd"})
+        companions.Add(extension);
+    for (auto _ : state) {
+        DrkFileFinder finder("drk", "TELMARONE/Data");
+        DrkFileFinder::FoundMap found;
+        CStringList copied;
+        finder.SearchFolder(root.Path().c_str(), root.Path().c_str(), found, excluded);
+        finder.CopyFound(found, companions, copied);
+        for (POSITION pos = copied.GetHeadPosition(); pos;)
+            theApp.ImportRunFile(copied.GetNext(pos));
+        state.PauseTiming();
+        if (copied.GetCount() != FILES)
+            state.SkipWithError("not every file was found");
+        std::filesystem::remove_all(home / "DATA");
+        trov::test::SqliteClientQuery(home / "DATABASE/DrkTest_DB_200run.db", "DELETE FROM TAB_PROVE;");
+        state.ResumeTiming();
+    }
+    theApp.CloseTestDatabase();
+    state.SetItemsProcessed(state.iterations() * FILES);
+}
+BENCHMARK(SearchCopyAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

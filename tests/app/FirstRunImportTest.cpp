@@ -1,0 +1,190 @@
+// Run files imported as new tests outside the run manager, on a temporary program home with the
+// program's own test database: names as the name tables keep them, old versions left out, a file
+// imported once; and the first-run search's walk and copy over a folder tree.
+
+#include "app/CVelloranApp.h"
+#include "app/DrkFileFinder.h"
+#include "platform/display/TestSession.h"
+#include "tests/support/RunFileWriter.h"
+#include "tests/support/TempProgramHome.h"
+#include "tests/support/TestDbBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace trov::test;
+namespace fs = std::filesystem;
+
+void PutText(char* field, size_t size, const std::string& text)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), std::min(text.size(), size));
+}
+
+std::string RunFileBytes(int version, const std::string& vehicle, const std::string& testName = "Test day")
+{
+    RunFileContent content = SampleRunFile(version);
+    PutText(content.description.vehicle, sizeof content.description.vehicle, vehicle);
+    PutText(content.description.testName, sizeof content.description.testName, testName);
+    return std::string(AsText(BuildRunFile(content)));
+}
+
+class FirstRunImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CString error;
+        ASSERT_TRUE(theApp.OpenTestDatabase(error)) << error.GetString();
+    }
+    void TearDown() override { theApp.CloseTestDatabase(); }
+
+    std::string Sql(const std::string& sql) { return SqliteClientQuery(m_home / "DATABASE/DrkTest_DB_200run.db", sql); }
+    CString Write(const std::string& name, const std::string& bytes)
+    {
+        m_home.Folder().WriteFile(name, bytes);
+        return CString((m_home / name).c_str());
+    }
+
+    TempProgramHome m_home;
+    platform::headless::TestSession m_session;
+};
+
+TEST_F(FirstRunImport, NewTestWithItsNamesAndOnlyOnce)
+{
+    const std::string longName(50, 'V');
+    struct Case
+    {
+        const char* file;
+        int version;
+        std::string vehicle;
+        const char* storedVehicle; // null: no test
+    };
+    const std::string cut(39, 'V');
+    const Case cases[] = {
+        {"a.drk", 600, "", "None"},
+        {"b.drk", 600, longName, cut.c_str()},
+        {"c.drk", 600, "Dragster", "Dragster"},
+        {"d.drk", 450, "Dragster", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CString path = Write(c.file, RunFileBytes(c.version, c.vehicle));
+        theApp.ImportRunFile(path);
+        theApp.ImportRunFile(path); // a file the database knows is left alone
+        const std::string where = std::string(" FROM TAB_PROVE p JOIN TAB_VEICOLI v ON v.CODICE_VEICOLO = p.CODICE_VEICOLO "
+                                              "WHERE p.NOME_FILE = '") + c.file + "'";
+        if (!c.storedVehicle) {
+            EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE WHERE NOME_FILE = '" + std::string(c.file) + "';"), "0");
+            continue;
+        }
+        EXPECT_EQ(Sql("SELECT COUNT(*)" + where + ";"), "1");
+        EXPECT_EQ(Sql("SELECT v.NOME_VEICOLO, p.NOME_PROVA, p.PATH_FILE, p.IS_IMPORTATO, p.NUMERO_GIRI_PROVA" + where + ";"),
+                  std::string(c.storedVehicle) + "|Test day|" + m_home.Path() + "/|1|3");
+    }
+    // One vehicle row per name, "None" included; the empty championship is "None" too.
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_VEICOLI WHERE NOME_VEICOLO = 'Dragster';"), "1");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE p JOIN TAB_CAMPIONATI c ON c.CODICE_CAMPIONATO = p.CODICE_CAMPIONATO "
+                  "WHERE c.NOME_CAMPIONATO = 'None';"),
+              "3");
+    EXPECT_TRUE(m_session.Shown().empty());
+}
+
+TEST_F(FirstRunImport, FailuresAreShown)
+{
+    // A damaged file: its open-error text. A file without a test name: the database refuses it.
+    const CString damaged = Write("bad.drk", "not a run file at all");
+    const CString unnamed = Write("unnamed.drk", RunFileBytes(600, "Dragster", ""));
+    m_session.Script().ExpectMessageBox("").Answer(IDOK).Times(2);
+    theApp.ImportRunFile(damaged);
+    theApp.ImportRunFile(unnamed);
+    theApp.ImportRunFile(CString((m_home / "none.drk").c_str())); // no file: nothing at all
+    ASSERT_EQ(m_session.Shown().size(), 2u);
+    EXPECT_NE(m_session.Shown()[1].text.find("unnamed.drk"), std::string::npos);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "0");
+}
+
+TEST_F(FirstRunImport, TestDateOnlyOfKnownFilesThatOpen)
+{
+    const CString known = Write("known.drk", RunFileBytes(600, "Dragster"));
+    const CString unknown = Write("unknown.drk", RunFileBytes(600, "Dragster"));
+    theApp.ImportRunFile(known);
+    CTime date;
+    EXPECT_EQ(theApp.GetTestDateOfKnownFile(known, &date), 1);
+    EXPECT_EQ(date, CTime(2026, 12, 14, 10, 30, 0));
+    EXPECT_EQ(theApp.GetTestDateOfKnownFile(unknown, &date), 0);
+    EXPECT_EQ(theApp.GetTestDateOfKnownFile(CString((m_home / "none.drk").c_str()), &date), 0);
+}
+
+// The walk over one root: what is found, what is copied where, what is passed over.
+class FirstRunSearchWalk : public FirstRunImport
+{
+protected:
+    void File(const std::string& relative, const std::string& bytes = "x")
+    {
+        fs::create_directories(fs::path(m_root / relative).parent_path());
+        m_root.WriteFile(relative, bytes);
+    }
+    TempFolder m_root;
+};
+
+TEST_F(FirstRunSearchWalk, CopiesRunFilesWithCompanionsOutsideExcludedFolders)
+{
+    File("TELMARONE/Data/Track1/run1.drk", "run1");
+    File("TELMARONE/Data/Track1/run1.gpk", "track");
+    File("TELMARONE/Data/Track1/run1.bak", "backup");
+    File("TELMARONE/Data/Track1/notes.txt");
+    File("Old/NoRuns/Deeper/old.DRK", "old");
+    File("App/QOR/DATA/hidden.drk");
+    fs::create_symlink(m_root.Path(), m_root / "Old/loop"); // never followed
+
+    DrkFileFinder finder("drk", "TELMARONE/Data");
+    CStringArray excluded;
+    for (const char* name : {"Pellavine", "Quorrelin", "QOR/DATA"})
+        excluded.Add(name);
+    DrkFileFinder::FoundMap found;
+    finder.SearchFolder(m_root.Path().c_str(), m_root.Path().c_str(), found, excluded);
+    CStringArray companions;
+    for (const char* extension : {"bak", "gpk", "rrk", "dat", "imd"})
+        companions.Add(extension);
+    CStringList copied;
+    finder.CopyFound(found, companions, copied);
+
+    const std::string data = m_home / "DATA";
+    const std::string rootName = fs::path(m_root.Path()).filename();
+    EXPECT_EQ(copied.GetCount(), 2);
+    EXPECT_TRUE(copied.Find(CString((data + "/Track1/run1.drk").c_str())));
+    EXPECT_TRUE(copied.Find(CString((data + "/" + rootName + "/Old/NoRuns/Deeper/old.DRK").c_str())));
+    EXPECT_TRUE(fs::exists(data + "/Track1/run1.gpk"));
+    EXPECT_TRUE(fs::exists(data + "/Track1/run1.bak"));
+    EXPECT_FALSE(fs::exists(data + "/Track1/notes.txt"));
+
+    // A target of the same age is listed but not copied again; a file at its target is neither.
+    m_home.Folder().WriteFile("DATA/Track1/run1.drk", "kept");
+    fs::last_write_time(data + "/Track1/run1.drk", fs::last_write_time(m_root / "TELMARONE/Data/Track1/run1.drk"));
+    copied.RemoveAll();
+    finder.CopyFound(found, companions, copied);
+    EXPECT_EQ(m_home.Folder().ReadFile("DATA/Track1/run1.drk"), "kept");
+    EXPECT_EQ(copied.GetCount(), 2);
+    DrkFileFinder::FoundMap atTarget;
+    atTarget.SetAt("/Track1/run1.drk", CString((data + "/Track1/run1.drk").c_str()));
+    copied.RemoveAll();
+    finder.CopyFound(atTarget, companions, copied);
+    EXPECT_EQ(copied.GetCount(), 0);
+}
+
+TEST(DrkFileFinder, IsExcludedAfterTheFirstCharacter)
+{
+    CStringArray excluded;
+    excluded.Add("QOR/DATA");
+    EXPECT_TRUE(DrkFileFinder::IsExcluded("/x/QOR/DATA/y", excluded));
+    EXPECT_FALSE(DrkFileFinder::IsExcluded("QOR/DATA/y", excluded));
+    EXPECT_FALSE(DrkFileFinder::IsExcluded("/x/qor/data", excluded));
+}
+
+} // namespace

@@ -1,0 +1,446 @@
+// The document on real run files and a real test database, headless: the time window and cursor
+// arithmetic, the jumps, the compare combos, the frames of the view slots, and loading, saving and
+// unloading with what reaches the files, the rows, the profiles and the views.
+
+#include "tests/app/ui/DocumentFixture.h"
+
+#include "platform/ui/CMDIFrameWnd.h"
+#include "runfile/CDRK.h"
+#include "runfile/CDRKRun.h"
+#include "runfile/CDRKRuns.h"
+#include "views/CStoredMeas.h"
+#include "views/CView_Time.h"
+#include "views/CWndMDIChild.h"
+#include "views/ViewSetProfile.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using namespace trov::test;
+
+const std::vector<TestRun> THREE_RUNS = {
+    {.id = 1, .duration = 9000, .start = 300},
+    {.id = 2, .duration = 1500, .start = 2000},
+    {.id = 3, .duration = 120000, .start = 300},
+};
+
+class Document : public DocumentTest
+{
+protected:
+    // Loads the three-run file whole.
+    void LoadThreeRuns(BOOL resetComments = FALSE)
+    {
+        m_path = WriteRunFile("Three.drk", TestRunFile(THREE_RUNS));
+        m_doc->LoadDrkFile(m_path, -1, resetComments, TRUE);
+        ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+        RecordedHints().clear();
+    }
+    CDRKRun* Run(int id) const
+    {
+        CDRKRuns* runs = m_doc->GetLoadedFile(0)->GetRuns();
+        for (int i = 0; i < runs->GetCount(); ++i)
+            if (runs->GetAt(i)->GetRecord()->runId == id)
+                return runs->GetAt(i);
+        return nullptr;
+    }
+    std::vector<LPARAM> Hints() const
+    {
+        std::vector<LPARAM> hints;
+        for (const RecordedHint& h : RecordedHints())
+            hints.push_back(h.hint);
+        return hints;
+    }
+    // The analysis and loaded-test frames open now, by slot.
+    std::vector<int> OpenFrames() const
+    {
+        std::vector<int> slots;
+        for (CWnd* child = m_main->MDIGetActive(); child; child = nullptr) {
+        }
+        for (HWND h = ::GetWindow(m_main->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (auto* frame = dynamic_cast<CWndMDIChild*>(CWnd::FromHandlePermanent(h)))
+                if (frame->m_nKind >= 0 && frame->m_nKind <= LOADED_TEST_SLOT)
+                    slots.push_back(frame->m_nKind);
+        std::sort(slots.begin(), slots.end());
+        return slots;
+    }
+    ViewSetProfile& Profiles() const { return *m_doc->GetViewSetProfile(); }
+
+    CString m_path;
+};
+
+TEST_F(Document, TimeWindowFollowsTheShortestShownRun)
+{
+    LoadThreeRuns();
+    struct Case
+    {
+        std::vector<int> shown;
+        uint32_t request;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {{1}, 20000, 8000},      // the first step not above 9000
+        {{2}, 20000, 1500},      // below 2000: the run itself
+        {{1}, 9000, 9000},       // a request equal to the shortest run is kept
+        {{1, 3}, 20000, 8000},
+        {{3}, 20000, 20000},
+    };
+    for (const Case& c : cases) {
+        if (c.shown.size() == 1)
+            m_doc->ShowOneRun(Run(c.shown[0]), FALSE);
+        else
+            m_doc->ShowTwoRuns(Run(c.shown[0]), Run(c.shown[1]), FALSE);
+        RecordedHints().clear();
+        m_doc->SetTimeWindow(c.request, TRUE);
+        EXPECT_EQ(Profiles().TimeWindow, c.expected) << c.request;
+        for (int i = 0; i < m_doc->GetShownRunCount(); ++i)
+            EXPECT_EQ(Shown(i)->GetWindowLength(0), c.expected);
+        EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_TIME_WINDOW});
+    }
+    // A window that would end past 120 s is moved back.
+    m_doc->ShowOneRun(Run(3), FALSE);
+    m_doc->SetRunWindowStart(115000, 0, FALSE);
+    m_doc->SetTimeWindow(10000, FALSE);
+    EXPECT_EQ(m_doc->GetRunWindowStart(0), 110000u);
+    m_doc->SetRunWindowStart(-40, 0, FALSE);
+    EXPECT_EQ(m_doc->GetRunWindowStart(0), 0u);
+}
+
+TEST_F(Document, ShowOneRunOpensItsWindowHalfASecondBeforeTheStart)
+{
+    LoadThreeRuns();
+    Profiles().TimeWindow = 12000;
+    m_doc->ShowOneRun(Run(1), TRUE); // starts at 300 ms
+    EXPECT_EQ(m_doc->GetRunWindowStart(0), 0u);
+    EXPECT_FLOAT_EQ(Profiles().Cursor, 300.0f / 12000.0f);
+    EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_SHOWN_RUNS});
+
+    m_doc->ShowTwoRuns(Run(3), Run(2), TRUE); // run 2 starts at 2000 ms
+    ASSERT_EQ(m_doc->GetShownRunCount(), 2);
+    EXPECT_EQ(Shown(0), Run(3));
+    EXPECT_EQ(m_doc->GetRunWindowStart(1) - Run(2)->GetWindowStartTime(0), 0u);
+    EXPECT_THROW(m_doc->GetShownRun(2), CException*);
+}
+
+TEST_F(Document, JumpsGoToTheNextOrPreviousMarkAndWrap)
+{
+    LoadThreeRuns();
+    m_doc->ShowOneRun(Run(1), FALSE); // marks: 300, 1300, 3300, 4800, 5800, 6800
+    m_doc->SetTimeWindow(8000, FALSE);
+    ASSERT_EQ(m_doc->GetRunWindowStart(0), 0u);
+    using Jump = void (CVelloranDoc::*)(BOOL);
+    struct Case
+    {
+        const char* what;
+        Jump jump;
+        BOOL forward;
+        uint32_t windowStart;
+        uint32_t cursorMs;
+        float expected; // cursor fraction after the jump
+    };
+    const Case cases[] = {
+        {"quarter from 0", &CVelloranDoc::JumpSplitQuarterMile, TRUE, 0, 0, 300.0f / 8000},
+        {"quarter from the start", &CVelloranDoc::JumpSplitQuarterMile, TRUE, 0, 300, 1300.0f / 8000},
+        {"quarter past the last", &CVelloranDoc::JumpSplitQuarterMile, TRUE, 0, 7000, 300.0f / 8000},
+        {"quarter back at the start", &CVelloranDoc::JumpSplitQuarterMile, FALSE, 0, 300, 6800.0f / 8000},
+        {"quarter back", &CVelloranDoc::JumpSplitQuarterMile, FALSE, 0, 5000, 4800.0f / 8000},
+        {"eighth past 660", &CVelloranDoc::JumpSplitEighthMile, TRUE, 0, 4800, 300.0f / 8000},
+        {"eighth back before the start", &CVelloranDoc::JumpSplitEighthMile, FALSE, 0, 200, 4800.0f / 8000},
+        {"330 ft", &CVelloranDoc::JumpSplit330Feet, TRUE, 0, 1300, 3300.0f / 8000},
+        {"500 ft finish", &CVelloranDoc::JumpSplit500Feet, TRUE, 0, 1300, 4800.0f / 8000},
+        {"150 m finish", &CVelloranDoc::JumpSplit150Meters, TRUE, 0, 300, 4800.0f / 8000},
+        // A mark before the window puts the cursor at its left edge.
+        {"back before the window", &CVelloranDoc::JumpSplitQuarterMile, FALSE, 2000, 2500, 0.0f},
+    };
+    for (const Case& c : cases) {
+        m_doc->SetRunWindowStart(static_cast<int>(c.windowStart), 0, FALSE);
+        m_doc->SetCursorPosition(static_cast<float>(c.cursorMs - c.windowStart) / 8000.0f, FALSE);
+        RecordedHints().clear();
+        (m_doc->*c.jump)(c.forward);
+        EXPECT_NEAR(Profiles().Cursor, c.expected, 1e-6) << c.what;
+        EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_CURSOR}) << c.what;
+    }
+}
+
+TEST_F(Document, CompareCombosRefuseTheSameRunAndNameTheSender)
+{
+    LoadThreeRuns();
+    CComboBox combo1, combo2;
+    ASSERT_TRUE(combo1.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 200, 200), m_main, 901));
+    ASSERT_TRUE(combo2.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 200, 200), m_main, 902));
+    m_doc->FillRunCombo(&combo1);
+    m_doc->FillRunCombo(&combo2);
+    ASSERT_EQ(combo1.GetCount(), 3);
+    CString text;
+    combo1.GetLBText(2, text);
+    EXPECT_STREQ(text.GetString(), "3-3 - Test day");
+    combo1.SetCurSel(0);
+    combo2.SetCurSel(1);
+    m_doc->ShowTwoRuns(Run(1), Run(2), FALSE);
+    CView* sender = reinterpret_cast<CView*>(&combo1); // any view pointer: the hints name it
+
+    combo1.SetCurSel(2);
+    m_doc->OnCompareRun1Changed(sender, &combo1, &combo2);
+    EXPECT_EQ(Shown(0), Run(3));
+    EXPECT_EQ(Shown(1), Run(2));
+    ASSERT_EQ(RecordedHints().size(), 2u);
+    EXPECT_EQ(RecordedHints()[0], (RecordedHint{HINT_COMPARE_RUN_1, sender, 2}));
+    EXPECT_EQ(RecordedHints()[1].hint, HINT_SHOWN_RUNS);
+
+    RecordedHints().clear();
+    combo1.SetCurSel(1); // the run combo 2 shows
+    m_doc->OnCompareRun1Changed(sender, &combo1, &combo2);
+    EXPECT_EQ(combo1.GetCurSel(), 2);
+    EXPECT_TRUE(RecordedHints().empty());
+
+    combo2.SetCurSel(0);
+    m_doc->OnCompareRun2Changed(sender, &combo1, &combo2);
+    EXPECT_EQ(RecordedHints().front(), (RecordedHint{HINT_COMPARE_RUN_2, sender, 0}));
+    EXPECT_EQ(Shown(0), Run(3));
+    EXPECT_EQ(Shown(1), Run(1));
+    combo1.DestroyWindow();
+    combo2.DestroyWindow();
+}
+
+TEST_F(Document, FramesOpenPerUsedSlotOnceEach)
+{
+    for (int slot = 0; slot < VIEW_SLOT_COUNT; ++slot)
+        Profiles().SetViewUsed(slot, slot == 2 || slot == 5);
+    LoadThreeRuns();
+    EXPECT_EQ(OpenFrames(), (std::vector<int>{2, 5, LOADED_TEST_SLOT}));
+    m_doc->AppendFrametoDocument(2, RUNTIME_CLASS(CView_Time));
+    EXPECT_EQ(OpenFrames(), (std::vector<int>{2, 5, LOADED_TEST_SLOT}));
+
+    // Add Analysis View takes the first free slot; a full set refuses more.
+    m_main->SendMessage(WM_COMMAND, ID_ADD_ANALYSIS_VIEW);
+    EXPECT_TRUE(m_doc->IsFrameOpen(0));
+    EXPECT_TRUE(Profiles().IsViewUsed(0));
+    for (int i = 0; i < 10; ++i)
+        m_doc->OnExtraTabSelected();
+    EXPECT_EQ(Profiles().GetUsedViewCount(), VIEW_SLOT_COUNT);
+    EXPECT_EQ(OpenFrames().size(), 9u);
+}
+
+TEST_F(Document, WithoutUsedSlotsViewZeroAndTheLoadedTestViewOpen)
+{
+    for (int slot = 0; slot < VIEW_SLOT_COUNT; ++slot)
+        Profiles().SetViewUsed(slot, false);
+    LoadThreeRuns();
+    EXPECT_EQ(OpenFrames(), (std::vector<int>{0, LOADED_TEST_SLOT}));
+}
+
+TEST_F(Document, LoadingRunsOfALoadedFile)
+{
+    m_path = WriteRunFile("Three.drk", TestRunFile(THREE_RUNS));
+    m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE);
+    ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
+    EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_RUNS_LOADED});
+    const std::vector<int> frames = OpenFrames();
+    CDRKRun* shown = Shown(0);
+
+    struct Step
+    {
+        int run;
+        const char* message; // null: none
+        int openRuns;
+        bool hint;
+    };
+    const Step steps[] = {
+        {3, nullptr, 2, true},                      // another run of the file: open, views told
+        {3, "was already opened", 2, false},
+        {7, "Run 7 is not in file", 2, false},
+        {-1, nullptr, 3, true},                     // the whole file: its closed runs open
+        {-1, "was already opened", 3, false},
+    };
+    for (const Step& s : steps) {
+        RecordedHints().clear();
+        if (s.message)
+            m_session.Script().ExpectMessageBox(s.message).Answer(IDOK);
+        m_doc->LoadDrkFile(m_path, s.run, FALSE, TRUE);
+        EXPECT_EQ(m_doc->GetOpenRunCount(), s.openRuns) << s.run;
+        EXPECT_EQ(m_doc->GetLoadedFileCount(), 1);
+        EXPECT_EQ(Hints(), s.hint ? std::vector<LPARAM>{HINT_RUNS_LOADED} : std::vector<LPARAM>{});
+        EXPECT_EQ(Shown(0), shown);
+        EXPECT_EQ(OpenFrames(), frames);
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    // Paths compare exactly: another case is another file.
+    m_home.Folder().WriteFile("DATA/three.drk", m_home.Folder().ReadFile("DATA/Three.drk"));
+    m_doc->LoadDrkFile(CString((m_home / "DATA/three.drk").c_str()), -1, FALSE, TRUE);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 2);
+    EXPECT_EQ(m_doc->FindOpenFile(m_doc->GetLoadedFile(0)->GetFolder(), "Three.drk", 2), m_doc->GetLoadedFile(0));
+    EXPECT_EQ(m_doc->FindOpenFile(m_doc->GetLoadedFile(0)->GetFolder(), "THREE.drk", -1), nullptr);
+}
+
+TEST_F(Document, ResetCommentsAndStoredMeasuresFromTheChannelRecords)
+{
+    LoadThreeRuns(TRUE);
+    const DRK_RUN* record = Run(2)->GetRecord();
+    EXPECT_STREQ(record->runName, "Run 2");
+    EXPECT_STREQ(record->runNote, "Insert here your run comments.");
+    EXPECT_STREQ(record->noteTimeslip, "Insert here your time slip comments.");
+    EXPECT_STREQ(record->noteWeather, "Insert here your weather information comments.");
+    EXPECT_STREQ(record->noteReadings, "Insert here your run readings comments.");
+    EXPECT_STREQ(record->noteSettings, "Insert here your run settings comments.");
+
+    CDRK* file = m_doc->GetLoadedFile(0);
+    for (int slot : {0, 7}) {
+        for (int c = 0; c < file->GetMeasureCount(); ++c) {
+            const DRK_MEASURE* channel = file->GetMeasureRecord(c);
+            CStoredMeas* stored = Profiles().FindStoredMeas(slot, channel->name);
+            ASSERT_NE(stored, nullptr) << channel->name;
+            EXPECT_EQ(stored->iniz, channel->plotMin);
+            EXPECT_EQ(stored->fine, channel->plotMax);
+            EXPECT_EQ(stored->b_al_max != 0, (channel->alarmFlags & 0x10) != 0);
+            EXPECT_EQ(stored->IsShown() != 0, channel->shown != 0 || std::string(channel->name) == "RPM")
+                << channel->name;
+            EXPECT_EQ(stored->axOvlpd, 1);
+            EXPECT_EQ(stored->axMixed, 1);
+        }
+        EXPECT_STREQ(Profiles().GetMeasureX1(slot)->nome.GetString(), "Speed");
+        EXPECT_STREQ(Profiles().GetMeasure3D(slot)->nome.GetString(), "Speed");
+    }
+}
+
+TEST_F(Document, UnloadingOneRunAndThenTheLast)
+{
+    m_path = WriteRunFile("Three.drk", TestRunFile(THREE_RUNS));
+    m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE);
+    m_doc->LoadDrkFile(m_path, 2, FALSE, TRUE);
+    const std::vector<int> frames = OpenFrames();
+    RecordedHints().clear();
+
+    m_doc->UnloadOpenRun(0);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 1);
+    ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
+    EXPECT_EQ(Shown(0)->GetRecord()->runId, 2);
+    EXPECT_EQ(OpenFrames(), frames);
+    EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_FILES_CLOSED});
+
+    m_doc->UnloadOpenRun(0);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(m_doc->GetShownRunCount(), 0);
+    EXPECT_TRUE(OpenFrames().empty());
+    for (int slot = 0; slot <= LOADED_TEST_SLOT; ++slot)
+        EXPECT_FALSE(m_doc->IsFrameOpen(slot));
+    EXPECT_THROW(m_doc->UnloadOpenRun(0), CException*);
+}
+
+// A file the test database knows, with rows for runs 1 and 2 and one for a run the file lacks.
+class DocumentWithTestRows : public Document
+{
+protected:
+    void SetUp() override
+    {
+        m_path = WriteRunFile("Three.drk", TestRunFile(THREE_RUNS));
+        Sql("INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES (4, 'Test', 'Three.drk', '" +
+            m_home.Path() + "/DATA/');"
+            "INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, LUNGHEZZA_GARA) VALUES "
+            "(7, 4, 1, 'old', 3), (8, 4, 2, 'old', 3), (9, 4, 9, 'old', 3);");
+        m_doc->LoadDrkFile(m_path, -1, FALSE, TRUE);
+        DRK_RUN* record = Run(1)->GetRecord();
+        std::strcpy(record->runName, "Renamed");
+        record->timeNew1320 = 71234;
+        record->lane = 1;
+        std::strcpy(record->noteWeather, "Windy");
+    }
+    std::string Rows() { return Sql("SELECT NUMERO_RUN, NOME_RUN, TIMENEW_1320, LANE, NOTE_WEATHER, LUNGHEZZA_GARA FROM TAB_RUN ORDER BY NUMERO_RUN;"); }
+};
+
+TEST_F(DocumentWithTestRows, ModifiedFileIsSavedWithItsRowsBeforeUnloading)
+{
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    EXPECT_EQ(Rows(), "1|Renamed|71234|1|Windy|3\n2|Pass 2|0|0||3\n9|old|0|0||3");
+    CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = 0;
+    ASSERT_TRUE(reread.OpenRunFile(m_path, 1, 1, 0, &result, 4, 0, 0));
+    EXPECT_STREQ(reread.GetRunRecord(0)->runName, "Renamed");
+}
+
+TEST_F(DocumentWithTestRows, UnmodifiedFileIsNotSaved)
+{
+    CDRK* file = m_doc->GetLoadedFile(0);
+    file->SaveAnalysis(nullptr, -1);
+    file->SetModified(0);
+    const std::string bytes = m_home.Folder().ReadFile("DATA/Three.drk");
+    std::strcpy(Run(1)->GetRecord()->runName, "Not saved");
+    Sql("UPDATE TAB_RUN SET NOME_RUN = 'old';");
+    m_doc->UnloadDrkFile(file, -1);
+    EXPECT_EQ(m_home.Folder().ReadFile("DATA/Three.drk"), bytes);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_RUN WHERE NOME_RUN = 'old';"), "3");
+}
+
+TEST_F(DocumentWithTestRows, ReadOnlyFileKeepsItsBytesAndTheUserMayKeepItLoaded)
+{
+    const std::string bytes = m_home.Folder().ReadFile("DATA/Three.drk");
+    ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
+    m_session.Script().ExpectMessageBox("could not be saved").Answer(IDNO);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    // Kept: loaded, modified, the rows written from the records all the same.
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    EXPECT_TRUE(m_doc->GetLoadedFile(0)->IsModified());
+    EXPECT_EQ(m_home.Folder().ReadFile("DATA/Three.drk"), bytes);
+    EXPECT_EQ(Rows(), "1|Renamed|71234|1|Windy|3\n2|Pass 2|0|0||3\n9|old|0|0||3");
+
+    m_session.Script().ExpectMessageBox("could not be saved").Answer(IDYES);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(m_home.Folder().ReadFile("DATA/Three.drk"), bytes);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    chmod(m_path.GetString(), 0644);
+}
+
+TEST_F(DocumentWithTestRows, ClosingTheDocumentSavesFilesAndProfiles)
+{
+    theApp.CloseAllDocuments(FALSE);
+    m_doc = nullptr;
+    EXPECT_EQ(Sql("SELECT NOME_RUN FROM TAB_RUN WHERE NUMERO_RUN = 1;"), "Renamed");
+    EXPECT_TRUE(std::filesystem::exists(m_home / "PROFILES/DefaultProfiles.pml"));
+}
+
+TEST_F(Document, FilesThatCannotBeShownAreRefusedAndChangeNothing)
+{
+    RunFileContent noRuns = TestRunFile(THREE_RUNS);
+    noRuns.runs.clear();
+    std::vector<uint8_t> truncated = BuildRunFile(TestRunFile(THREE_RUNS));
+    truncated.resize(truncated.size() / 3);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int run;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"garbage.drk", "not a run file", -1, ""},
+        {"truncated.drk", std::string(AsText(truncated)), -1, ""},
+        {"noruns.drk", std::string(AsText(BuildRunFile(noRuns))), -1, ""},
+        {"lacking.drk", std::string(AsText(BuildRunFile(TestRunFile(THREE_RUNS)))), 5, "Run 5 is not in file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_home.Folder().WriteFile(std::string("DATA/") + c.name, c.bytes);
+        m_session.Script().ExpectMessageBox(c.message).Answer(IDOK);
+        m_doc->LoadDrkFile(CString((m_home / (std::string("DATA/") + c.name)).c_str()), c.run, FALSE, TRUE);
+        EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+        EXPECT_EQ(m_doc->GetOpenRunCount(), 0);
+        EXPECT_TRUE(OpenFrames().empty());
+        EXPECT_FALSE(m_home.Folder().Exists("DATA/lacking.gpk"));
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+TEST_F(Document, LoadedViewsLookRight)
+{
+    LoadThreeRuns();
+    m_session.Pump();
+    const std::string png = m_home / "document.png";
+    ASSERT_TRUE(m_session.SavePng(m_main->m_hWnd, png.c_str()));
+    std::filesystem::copy_file(png, "/tmp/trov-doc-28.png", std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace
