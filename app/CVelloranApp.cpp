@@ -1,5 +1,6 @@
 #include "app/CVelloranApp.h"
 
+#include "app/CListaFileKjs.h"
 #include "app/CQORGestioneUtility.h"
 #include "app/ProgramGlobals.h"
 #include "app/ProgramHomeSetup.h"
@@ -85,10 +86,26 @@ BOOL CVelloranApp::InitInstance()
     ReadRaceLengthType();
     if (g_mainWindowMaker && !g_mainWindowMaker(*this))
         return FALSE;
+    ImportFirstRunList();
     UpdateFromTuneLedger();
     if (GetDocTemplateCount() > 0)
         OpenDocumentFile(GetPathInExeFolder("qor.drk"));
     return TRUE;
+}
+
+void CVelloranApp::ImportFirstRunList()
+{
+    CListaFileKjs lists;
+    if (m_nFirstRun) {
+        int count = lists.ReadCount(CListaFileKjs::AddList);
+        for (int entry = 1; entry <= count; ++entry) {
+            CString file;
+            if (lists.ReadEntry(entry, file, CListaFileKjs::AddList))
+                ImportRunFile(file);
+        }
+    }
+    // Whatever it listed was for the first run only.
+    lists.DeleteAddList();
 }
 
 int CVelloranApp::ExitInstance()

@@ -29,7 +29,8 @@ public:
     ~CVelloranApp() override;
 
     // The window side of the start-up, given by the window layer of the program: the document
-    // template, the main frame and the window's size from the command line. FALSE ends start-up.
+    // template, the main frame, the window's size from the command line and the first-run
+    // search for run files. FALSE ends start-up.
     using MainWindowMaker = BOOL (*)(CVelloranApp& app);
     static void SetMainWindowMaker(MainWindowMaker maker);
     // Reads "QORmanuali_<width>_<height>" from the command line's beginning; FALSE without it or
@@ -96,6 +97,9 @@ public:
 
     // The run manager's form view, set and cleared by that view; not owned.
     CViewFormPrincipale* m_pViewFormPrincipale = nullptr;
+
+    // On a first run, imports the run files listed in "FileToAdd.kjs"; the list goes at every start.
+    void ImportFirstRunList();
 
     // Copies the values of each tuning-log export file of the program folder into its run's run
     // file and TAB_RUN row, then deletes the file; a file whose run cannot be found, or whose run

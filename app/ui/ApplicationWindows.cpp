@@ -4,6 +4,7 @@
 #include "app/ui/CDlg_AboutRT.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CVelloranDoc.h"
+#include "app/ui/FirstRunSearch.h"
 #include "platform/ui/CDocTemplate.h"
 #include "resources/ids.h"
 #include "views/CViewFormPrincipale.h"
@@ -44,5 +45,6 @@ BOOL CreateApplicationWindows(CVelloranApp& app)
         frame->MoveWindow(0, 0, width, height, TRUE);
     }
     frame->UpdateWindow();
+    OfferFirstRunSearch();
     return TRUE;
 }

@@ -8,6 +8,6 @@ class CVelloranApp;
 void InstallApplicationWindows();
 
 // Start-up steps of the window side, in order: the document template, the main frame shown
-// maximised, then the size a "QORmanuali_<width>_<height>" command line asks for. FALSE ends
-// start-up without a message.
+// maximised, the size a "QORmanuali_<width>_<height>" command line asks for, then the offer to
+// search for run files. FALSE ends start-up without a message.
 BOOL CreateApplicationWindows(CVelloranApp& app);
