@@ -33,6 +33,9 @@ using DWORD_PTR = uintptr_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
+// The result of the component-object calls: negative is failure.
+using HRESULT = LONG;
+constexpr HRESULT S_OK = 0, S_FALSE = 1, E_FAIL = static_cast<HRESULT>(0x80004005);
 
 #ifndef TRUE
 #define TRUE 1

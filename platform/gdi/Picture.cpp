@@ -38,6 +38,15 @@ cairo_surface_t* NewSurface(int width, int height)
     return s;
 }
 
+// Our decoders write the pixels themselves: without telling Cairo, it takes a new surface as
+// still clear and paints nothing from it.
+cairo_surface_t* MarkWritten(cairo_surface_t* s)
+{
+    if (s)
+        cairo_surface_mark_dirty(s);
+    return s;
+}
+
 void PutPixel(cairo_surface_t* s, int x, int y, uint8_t r, uint8_t g, uint8_t b)
 {
     auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
@@ -283,9 +292,9 @@ std::unique_ptr<Picture> LoadPicture(const std::vector<uint8_t>& bytes)
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0)
         s = DecodePng(bytes);
     else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
-        s = DecodeJpeg(bytes, dpiX, dpiY);
+        s = MarkWritten(DecodeJpeg(bytes, dpiX, dpiY));
     else if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
-        s = DecodeBmp(bytes, dpiX, dpiY);
+        s = MarkWritten(DecodeBmp(bytes, dpiX, dpiY));
     if (!s)
         return nullptr;
     std::unique_ptr<Picture> picture(new Picture);

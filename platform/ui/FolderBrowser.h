@@ -40,8 +40,6 @@ struct IMalloc {
     virtual ULONG Release() { return 0; }
     virtual ~IMalloc() = default;
 };
-using HRESULT = LONG;
-constexpr HRESULT S_OK = 0, E_FAIL = static_cast<HRESULT>(0x80004005);
 HRESULT SHGetMalloc(IMalloc** allocator);
 
 namespace platform::ui {

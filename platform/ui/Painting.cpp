@@ -194,8 +194,16 @@ WindowRecord* FirstToPaint(const std::vector<HWND>& siblings, HWND within)
         WindowRecord* w = FindWindow(*it);
         if (!w || !(w->style & WS_VISIBLE))
             continue;
-        if (within && *it != within && !IsChild(within, *it))
-            continue;
+        if (within && *it != within) {
+            // An ancestor of `within` is not painted here, but the way to it leads through.
+            if (IsChild(*it, within)) {
+                if (WindowRecord* inner = FirstToPaint(w->children, within))
+                    return inner;
+                continue;
+            }
+            if (!IsChild(within, *it))
+                continue;
+        }
         if (NeedsPaint(*w))
             return w;
         if (WindowRecord* inner = FirstToPaint(w->children, within == *it ? nullptr : within))

@@ -102,4 +102,17 @@ const FileResource* ResourceTable::FindFile(FileResourceKind kind, int id)
     return nullptr;
 }
 
+std::vector<int> ResourceTable::FileIds(FileResourceKind kind)
+{
+    EnsureLayerResources();
+    std::vector<int> ids;
+    for (const ResourceBundle* b : Bundles())
+        for (int i = 0; i < b->fileCount; ++i)
+            if (b->files[i].kind == kind)
+                ids.push_back(b->files[i].id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
 }  // namespace platform::ui

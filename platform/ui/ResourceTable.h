@@ -5,6 +5,7 @@
 // here, and the Load functions look ids up. Nothing is parsed at run time.
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/core/Types.h"
 
@@ -76,7 +77,8 @@ struct AcceleratorResource {
     int entryCount;
 };
 
-enum class FileResourceKind { Icon, Bitmap, Cursor };
+// Image: picture files kept as they are (resources of the type "IMAGE").
+enum class FileResourceKind { Icon, Bitmap, Cursor, Image };
 
 struct FileResource {
     FileResourceKind kind;
@@ -117,6 +119,8 @@ public:
     static const StringResource* FindString(UINT id);
     static const AcceleratorResource* FindAccelerators(int id);
     static const FileResource* FindFile(FileResourceKind kind, int id);
+    // The ids of every file resource of a kind, ascending and each once.
+    static std::vector<int> FileIds(FileResourceKind kind);
 };
 
 // The window layer's own resources (common-dialog templates, the class library's prompts).

@@ -126,10 +126,12 @@ TEST(ResourceCompiler, NamedFilesAreReadFromTheResourceFolder)
     trov::test::TempFolder folder;
     folder.WriteFile("run.png", std::string("P\0NG", 4));
     rc2cpp::ResourceCompiler c = Loaded();
-    ASSERT_TRUE(c.Compile("IDD_A ICON \"run.png\"\nIDC_X CURSOR \"run.png\" HOTSPOT 3, 4\n", "a.rc", folder.Path()));
-    ASSERT_EQ(c.Files().size(), 2u);
+    ASSERT_TRUE(c.Compile("IDD_A ICON \"run.png\"\nIDC_X CURSOR \"run.png\" HOTSPOT 3, 4\nIDD_A IMAGE \"run.png\"\n", "a.rc",
+                          folder.Path()));
+    ASSERT_EQ(c.Files().size(), 3u);
+    EXPECT_EQ(c.Files()[2].kind, "Image");
     EXPECT_EQ(c.Files()[0].bytes, (std::vector<unsigned char>{'P', 0, 'N', 'G'}));
     EXPECT_EQ(c.Files()[1].kind, "Cursor");
     EXPECT_EQ(c.Files()[1].hotY, 4);
-    EXPECT_EQ(c.FilesRead(), (std::vector<std::string>{folder / "run.png", folder / "run.png"}));
+    EXPECT_EQ(c.FilesRead(), (std::vector<std::string>{folder / "run.png", folder / "run.png", folder / "run.png"}));
 }

@@ -413,7 +413,7 @@ private:
             ToolbarStatement(static_cast<int>(id), name);
         else if (type.text == "ACCELERATORS")
             AcceleratorStatement(static_cast<int>(id), name);
-        else if (type.text == "ICON" || type.text == "BITMAP" || type.text == "CURSOR")
+        else if (type.text == "ICON" || type.text == "BITMAP" || type.text == "CURSOR" || type.text == "IMAGE")
             FileStatement(static_cast<int>(id), name, type.text);
         else
             Fail(type.line, "unknown resource type \"" + type.text + "\"");
@@ -763,7 +763,7 @@ private:
     void FileStatement(int id, const Token& name, const std::string& type)
     {
         FileItem item;
-        item.kind = type == "ICON" ? "Icon" : type == "BITMAP" ? "Bitmap" : "Cursor";
+        item.kind = type == "ICON" ? "Icon" : type == "BITMAP" ? "Bitmap" : type == "IMAGE" ? "Image" : "Cursor";
         for (const FileItem& other : m_c.m_files)
             if (other.kind == item.kind && other.id == id) {
                 Fail(name.line, "duplicate " + Lower(type) + " id " + name.text);

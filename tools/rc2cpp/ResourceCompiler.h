@@ -61,7 +61,7 @@ struct AcceleratorTable {
 };
 
 struct FileItem {
-    std::string kind;  // "Icon", "Bitmap", "Cursor"
+    std::string kind;  // "Icon", "Bitmap", "Cursor", "Image"
     int id = 0;
     std::string fileName;
     std::vector<unsigned char> bytes;

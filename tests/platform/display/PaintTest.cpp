@@ -93,6 +93,16 @@ TEST_F(Painting, InvalidationCoversOverlappedChildrenAndErasesWhenAsked)
     EXPECT_FALSE(top.erased);  // the class brush erased it
 }
 
+TEST_F(Painting, RedrawingAChildNowPaintsItAloneBeforeReturning)
+{
+    session.Pump();
+    g_paints.clear();
+    back.m_color = RGB(255, 255, 0);
+    back.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(g_paints, (std::vector<std::string>{"back"}));  // no pump
+    EXPECT_EQ(session.Capture(top.m_hWnd).At(55, 55), RGB(255, 255, 0));
+}
+
 TEST_F(Painting, PaintDCsClipToTheUpdateRegionAndRecordWhenAsked)
 {
     session.Pump();

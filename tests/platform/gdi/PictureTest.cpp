@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/RecordingDC.h"
+#include "tests/support/PictureBytes.h"
 
 using platform::gdi::LoadPicture;
 
@@ -37,37 +37,7 @@ std::vector<uint8_t> Png(int width, int height, COLORREF color)
 
 std::vector<uint8_t> Jpeg(int width, int height, COLORREF color, int dpi)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    info.density_unit = 1;
-    info.X_density = info.Y_density = static_cast<UINT16>(dpi);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(width * 3);
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = GetRValue(color);
-        row[x * 3 + 1] = GetGValue(color);
-        row[x * 3 + 2] = GetBValue(color);
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    return trov::test::JpegBytes(width, height, {GetRValue(color), GetGValue(color), GetBValue(color)}, dpi);
 }
 
 void Put32(std::vector<uint8_t>& b, uint32_t v)
@@ -158,13 +128,19 @@ TEST(Picture, BmpKindsDecodeAndDamagedFilesAreRefused)
 
 TEST(Picture, DrawsStretchedIntoALogicalRectangle)
 {
-    auto picture = LoadPicture(Png(2, 2, RGB(0, 0, 200)));
-    ASSERT_TRUE(picture);
-    platform::gdi::RecordingDC dc({100, 100, true, true});
-    dc.SetMapMode(MM_HIMETRIC);
-    picture->Draw(dc, {0, 0, 1270, -1270});  // half an inch: 48 pixels
-    dc.SetMapMode(MM_TEXT);
-    EXPECT_EQ(dc.GetPixel(47, 47), RGB(0, 0, 200));
-    EXPECT_EQ(dc.GetPixel(48, 48), RGB(255, 255, 255));
-    EXPECT_EQ(dc.GetRecorder().Named("DrawPicture").size(), 1u);
+    // Decoded by Cairo (PNG) and by our own decoders (JPEG, BMP) alike.
+    for (const auto& bytes : {Png(2, 2, RGB(0, 0, 200)), Jpeg(2, 2, RGB(0, 0, 200), 96),
+                              Bmp(1, 1, 24, 0, {}, {200, 0, 0, 0})}) {
+        auto picture = LoadPicture(bytes);
+        ASSERT_TRUE(picture);
+        platform::gdi::RecordingDC dc({100, 100, true, true});
+        dc.SetMapMode(MM_HIMETRIC);
+        picture->Draw(dc, {0, 0, 1270, -1270});  // half an inch: 48 pixels
+        dc.SetMapMode(MM_TEXT);
+        COLORREF inside = dc.GetPixel(47, 47);  // JPEG may round a level
+        EXPECT_LE(GetRValue(inside) + GetGValue(inside), 2);
+        EXPECT_NEAR(GetBValue(inside), 200, 2);
+        EXPECT_EQ(dc.GetPixel(48, 48), RGB(255, 255, 255));
+        EXPECT_EQ(dc.GetRecorder().Named("DrawPicture").size(), 1u);
+    }
 }
