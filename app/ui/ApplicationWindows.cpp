@@ -1,7 +1,6 @@
 #include "app/ui/ApplicationWindows.h"
 
 #include "app/CVelloranApp.h"
-#include "app/ui/CDlg_AboutRT.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CVelloranDoc.h"
 #include "app/ui/FirstRunSearch.h"
@@ -10,19 +9,8 @@
 #include "views/CViewFormPrincipale.h"
 #include "views/CWndMDIChild.h"
 
-namespace {
-
-void RunAboutBox(LPCTSTR title, LPCTSTR nameLine, LPCTSTR makerLine, LPCTSTR webLine, LPCTSTR logoFile)
-{
-    CDlg_AboutRT about(title, nameLine, makerLine, webLine, logoFile);
-    about.DoModal(AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
-}
-
-}  // namespace
-
 void InstallApplicationWindows()
 {
-    CXWinApp::SetAboutBoxRunner(&RunAboutBox);
     CVelloranApp::SetMainWindowMaker(&CreateApplicationWindows);
 }
 

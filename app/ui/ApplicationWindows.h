@@ -3,6 +3,8 @@
 // size, and the About box. Installed before the application starts (by main, and by tests that
 // start it in-process).
 
+#include "platform/core/Types.h"
+
 class CVelloranApp;
 
 void InstallApplicationWindows();

@@ -2,6 +2,7 @@
 // "Find manuals...": where to get the manuals and a PDF reader, and the installer of downloaded
 // manual files into the program's HELP folder.
 
+#include "platform/core/Collections.h"
 #include "platform/ui/CDialog.h"
 
 class CDlg_FindManuals : public CDialog

@@ -40,7 +40,7 @@ BOOL CDlg_Preferences::OnInitDialog()
         info->SetLimitText(kMaxTeamInfo);
     if (name) {
         name->SetLimitText(kMaxTeamName);
-        name->SetFocus();
+        GotoDlgCtrl(name);
         name->SetSel(0, -1);
     }
     // The focus is set.

@@ -35,7 +35,7 @@ int CXMDIFrameWnd::OnCreate(LPCREATESTRUCT cs)
     if (!top)
         return 0;
     m_pLogo = new CLogo;
-    if (!m_pLogo->Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), top, kLogoId)) {
+    if (!m_pLogo->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), top, kLogoId)) {
         delete m_pLogo;
         m_pLogo = nullptr;
         return 0;
