@@ -34,14 +34,12 @@ BOOL CDlg_Preferences::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_logo.SetPicturePath(m_strLogoPath);
-    auto* name = static_cast<CEdit*>(GetDlgItem(IDC_TEAM_NAME));
-    auto* info = static_cast<CEdit*>(GetDlgItem(IDC_TEAM_INFO));
-    if (info)
-        info->SetLimitText(kMaxTeamInfo);
-    if (name) {
-        name->SetLimitText(kMaxTeamName);
+    if (CWnd* info = GetDlgItem(IDC_TEAM_INFO))
+        info->SendMessage(EM_LIMITTEXT, kMaxTeamInfo);
+    if (CWnd* name = GetDlgItem(IDC_TEAM_NAME)) {
+        name->SendMessage(EM_LIMITTEXT, kMaxTeamName);
         GotoDlgCtrl(name);
-        name->SetSel(0, -1);
+        name->SendMessage(EM_SETSEL, 0, -1);
     }
     // The focus is set.
     return FALSE;

@@ -17,6 +17,8 @@ public:
     ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The title is the program's name and version, whatever the active document.
+    void OnUpdateFrameTitle(BOOL) override {}
 
     // Set by the document when it is made.
     void SetDocument(CVelloranDoc* doc) { m_pDoc = doc; }
