@@ -25,6 +25,14 @@ protected:
     }
     ~StartUpTest() override
     {
+        EndProgram();
+        theApp.SetCommandLineArguments({});
+        theApp.CloseSensorDatabase();
+        theApp.CloseTestDatabase();
+    }
+    // What the end of the message loop does: the windows go, then the exit processing.
+    void EndProgram()
+    {
         if (CWnd* frame = theApp.m_pMainWnd) {
             theApp.CloseAllDocuments(TRUE);
             frame->DestroyWindow();
@@ -32,9 +40,6 @@ protected:
         }
         theApp.ExitInstance();
         theApp.DeleteDocTemplates();
-        theApp.SetCommandLineArguments({});
-        theApp.CloseSensorDatabase();
-        theApp.CloseTestDatabase();
         m_session.Pump();
     }
     void Settings(const std::string& text) { m_home.Folder().WriteFile("TrovMain.ini", text); }
@@ -112,12 +117,7 @@ TEST_F(StartUpTest, CommandLineSizesTheWindowOrKeepsItMaximised)
         } else {
             EXPECT_TRUE(Frame()->IsZoomed()) << c.argument;
         }
-        theApp.CloseAllDocuments(TRUE);
-        Frame()->DestroyWindow();
-        theApp.m_pMainWnd = nullptr;
-        theApp.ExitInstance();
-        theApp.DeleteDocTemplates();
-        m_session.Pump();
+        EndProgram();
     }
 }
 
@@ -132,15 +132,14 @@ TEST_F(StartUpTest, FirstRunAsksPreferencesBeforeTheWindowAndExitCounts)
     EXPECT_FALSE(frameShownDuringPreferences);
     for (const auto& shown : m_session.Shown())
         EXPECT_EQ(shown.text.find("restarted"), std::string::npos);
-    theApp.CloseAllDocuments(TRUE);
-    Frame()->DestroyWindow();
-    theApp.m_pMainWnd = nullptr;
-    theApp.ExitInstance();
+    EndProgram();
     EXPECT_EQ(TimesAnalysis(), 1);
 
     Settings("[General]\r\nN_TimesAnalysis=32000\r\n");
     ASSERT_TRUE(theApp.InitInstance());
     EXPECT_EQ(theApp.m_nFirstRun, 0);
+    EndProgram();
+    EXPECT_EQ(TimesAnalysis(), 32000);
 }
 
 TEST_F(StartUpTest, DatabaseThatCannotOpenEndsStartUpWithItsText)
