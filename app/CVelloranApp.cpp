@@ -1,19 +1,29 @@
 #include "app/CVelloranApp.h"
 
+#include "app/CListaFileKjs.h"
+#include "app/CQORGestioneUtility.h"
+#include "app/ProgramGlobals.h"
 #include "app/ProgramHomeSetup.h"
 #include "channels/CConversioneSensori.h"
 #include "channels/CDBSensori.h"
-#include "app/CQORGestioneUtility.h"
+#include "channels/CMatematica.h"
 #include "controls/CColori.h"
 #include "platform/core/Exceptions.h"
+#include "platform/shell/ShellExecute.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/FolderBrowser.h"
-#include "platform/shell/ShellExecute.h"
+#include "platform/ui/Modal.h"
 #include "resources/RegisterProgramResources.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 CVelloranApp theApp;
 
 namespace {
+CVelloranApp::MainWindowMaker g_mainWindowMaker = nullptr;
+
 // The program the desktop opens files of an extension with (its file-type association).
 CString DesktopProgramFor(LPCTSTR extension) { return platform::shell::AssociatedProgram(extension).c_str(); }
 }  // namespace
@@ -21,7 +31,34 @@ CString DesktopProgramFor(LPCTSTR extension) { return platform::shell::Associate
 // The program's resources are part of it from the start, as they would be in its file: the
 // application object is made before anything runs, so whatever InitInstance or a window loads
 // finds them.
-CVelloranApp::CVelloranApp() : CWinApp("Trov") { RegisterProgramResources(); }
+CVelloranApp::CVelloranApp() :
+    CXWinApp("Trov", "  -  1.01.00", "  -  build 090731", "TrovMain.ini", "_Error.loe", "_Error.dmp", 1,
+             "CVelloranApp-{4CD180A3-B6E9-4cbd-9FDB-D232E45B0F8F}", MAKER_WEB_SITE, "QORlogo.jpg",
+             SUPPORT_EMAIL_ADDRESS)
+{
+    RegisterProgramResources();
+    m_unitSystem.SetLengthUnits(TRUE);
+    m_unitSystem.SetTemperatureUnits(TRUE);
+    m_unitSystem.SetPressureUnits(TRUE);
+}
+
+void CVelloranApp::SetMainWindowMaker(MainWindowMaker maker)
+{
+    g_mainWindowMaker = maker;
+}
+
+BOOL CVelloranApp::ReadCommandLineSize(LPCTSTR commandLine, int& width, int& height)
+{
+    if (!commandLine || !std::strstr(commandLine, "QORmanuali"))
+        return FALSE;
+    char token[11] = {};
+    int w = 0, h = 0;
+    if (std::sscanf(commandLine, "%10s_%d_%d", token, &w, &h) != 3 || w <= 0 || h <= 0)
+        return FALSE;
+    width = w;
+    height = h;
+    return TRUE;
+}
 
 BOOL CVelloranApp::InitInstance()
 {
@@ -30,18 +67,49 @@ BOOL CVelloranApp::InitInstance()
     trov::app::SetFileHandlerLookup(&DesktopProgramFor);
     CColori::SetColorDialogRunner(&platform::ui::RunColorDialog);
 
-    constexpr UINT kStopBox = 0x00000010; // a stop icon and an OK button
+    if (!CXWinApp::InitInstance())
+        return FALSE;
     CString error;
     if (!SetUpProgramHome(&error)) {
-        platform::core::ReportMessage(error, kStopBox);
+        AfxMessageBox(error, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     ReadVehicleType();
     if (!OpenTestDatabase(error) || !OpenSensorDatabase(error)) {
-        platform::core::ReportMessage(error, kStopBox);
+        AfxMessageBox(error, MB_OK);
         return FALSE;
     }
+    m_pMath = std::make_unique<CMatematica>(&m_unitSystem);
+    m_unitSystem.SetLengthUnits(TRUE);
+    m_unitSystem.SetTemperatureUnits(TRUE);
+    m_unitSystem.SetPressureUnits(TRUE);
     ReadRaceLengthType();
+    if (g_mainWindowMaker && !g_mainWindowMaker(*this))
+        return FALSE;
+    ImportFirstRunList();
     UpdateFromTuneLedger();
+    if (GetDocTemplateCount() > 0)
+        OpenDocumentFile(GetPathInExeFolder("qor.drk"));
     return TRUE;
+}
+
+void CVelloranApp::ImportFirstRunList()
+{
+    CListaFileKjs lists;
+    if (m_nFirstRun) {
+        int count = lists.ReadCount(CListaFileKjs::AddList);
+        for (int entry = 1; entry <= count; ++entry) {
+            CString file;
+            if (lists.ReadEntry(entry, file, CListaFileKjs::AddList))
+                ImportRunFile(file);
+        }
+    }
+    // Whatever it listed was for the first run only.
+    lists.DeleteAddList();
+}
+
+int CVelloranApp::ExitInstance()
+{
+    WriteTimesAnalysis(ReadTimesAnalysis() + 1);
+    return CXWinApp::ExitInstance();
 }

@@ -1,31 +1,45 @@
 #pragma once
-// The application object, first form: the program's name, its program file and its home. The
-// start-up fills the home before anything opens a file there.
+// The application object: the program's start-up in a fixed order (databases, converter, math
+// engine, units, document template, main window, first-run imports, the document), its shutdown
+// and the accessors through which the program reaches its databases and engines. The start-up
+// fills the program home before anything opens a file there.
 
+#include "app/CXWinApp.h"
 #include "app/UnitSystem.h"
-#include "platform/ui/CWinApp.h"
 
 #include <memory>
 
 class CConversioneSensori;
 class CDBSensori;
+class CMatematica;
+class CViewFormPrincipale;
 class CDRK;
 class CTime;
 class IDBFileDRKDragster;
 
-class CVelloranApp : public CWinApp
+class CVelloranApp : public CXWinApp
 {
 public:
     CVelloranApp();
 
-    // Completes the program home (folders, default files, databases); FALSE when it cannot.
+    // The whole start-up; FALSE (after a message, for the databases) when the program cannot run.
     BOOL InitInstance() override;
+    // Counts the program's runs (at most 32000).
+    int ExitInstance() override;
     ~CVelloranApp() override;
+
+    // The window side of the start-up, given by the window layer of the program: the document
+    // template, the main frame, the window's size from the command line and the first-run
+    // search for run files. FALSE ends start-up.
+    using MainWindowMaker = BOOL (*)(CVelloranApp& app);
+    static void SetMainWindowMaker(MainWindowMaker maker);
+    // Reads "QORmanuali_<width>_<height>" from the command line's beginning; FALSE without it or
+    // when the numbers cannot be read.
+    static BOOL ReadCommandLineSize(LPCTSTR commandLine, int& width, int& height);
 
     // Main settings file "TrovMain.ini" of the program folder, one reader and one writer per key
     // (VelloranAppSettings.cpp). A missing file or key gives the key's default; writers return
-    // the result of the write.
-    CString GetMainSettingsPath() const;
+    // the result of the write. The path is the base's GetMainSettingsPath().
     int GetRaceLengthType() const { return m_nRaceLengthType; }
     int GetVehicleType() const { return m_nVehicleType; }
     // Stores the type clamped to 0..4 and selects the unit system; TRUE when a number was read.
@@ -56,14 +70,11 @@ public:
     BOOL WriteUsingUlm4Vk(int used) const;
     int ReadTimesAnalysis() const;
     BOOL WriteTimesAnalysis(int count) const;
-    BOOL ReadErrorNumber(int* number) const;
-    BOOL WriteErrorNumber(int number) const;
     BOOL GetInstrumentLogoPath(CString& path) const;
     // Name of the ET reference table in use, default "Default"; TRUE.
     BOOL ReadEtReference(CString& name) const;
     BOOL WriteEtReference(LPCTSTR name) const;
 
-    UnitSystem m_unitSystem;
     int m_nRaceLengthType = 0;
     int m_nVehicleType = 0;
 
@@ -79,6 +90,16 @@ public:
     BOOL OpenTestDatabase(CString& error);
     void CloseTestDatabase();
     IDBFileDRKDragster* GetTestDatabase() const { return m_pTestDb; }
+
+    // The math-channel engine on the unit system, made at start-up and handed to every run file.
+    CMatematica* GetMathEngine() const { return m_pMath.get(); }
+    UnitSystem* GetUnitSystem() { return &m_unitSystem; }
+
+    // The run manager's form view, set and cleared by that view; not owned.
+    CViewFormPrincipale* m_pViewFormPrincipale = nullptr;
+
+    // On a first run, imports the run files listed in "FileToAdd.kjs"; the list goes at every start.
+    void ImportFirstRunList();
 
     // Copies the values of each tuning-log export file of the program folder into its run's run
     // file and TAB_RUN row, then deletes the file; a file whose run cannot be found, or whose run
@@ -101,6 +122,7 @@ private:
     // The converter reads the database: it is declared after it, so it goes first.
     std::unique_ptr<CDBSensori> m_pSensorDb;
     std::unique_ptr<CConversioneSensori> m_pConverter;
+    std::unique_ptr<CMatematica> m_pMath;
 };
 
 extern CVelloranApp theApp;

@@ -2,7 +2,8 @@
 
 #include "platform/core/RegisteredMessages.h"
 
-const UINT WM_ALTRA_ISTANZA = RegisterWindowMessage("ALTRA_ISTANZA-{C8884AAC-1321-4dc8-84F6-6469B59211AD}");
+const char* const ALTRA_ISTANZA_NAME = "ALTRA_ISTANZA-{C8884AAC-1321-4dc8-84F6-6469B59211AD}";
+const UINT WM_ALTRA_ISTANZA = RegisterWindowMessage(ALTRA_ISTANZA_NAME);
 const UINT WM_ALTRA_ISTANZA_2 = RegisterWindowMessage("ALTRA_ISTANZA-{94168773-3B62-448d-94AA-44F0BE67245E}");
 const UINT WM_ALTRA_ISTANZA_3 = RegisterWindowMessage("ALTRA_ISTANZA-{1ABF543D-EE80-4b10-A38B-7AD26646BC5C}");
 const UINT WM_ALTRA_ISTANZA_4 = RegisterWindowMessage("ALTRA_ISTANZA-{486A8DC0-2AC0-4e9e-A2F9-733CFD495813}");
@@ -78,5 +79,6 @@ const char* const WEATHER_PICTURE_NONE = "";
 const char* const VERSION_DATA_FILE = "QORsftwv.dll";
 
 const char* const MAKER_WEB_SITE = "www.trov.example";
+const char* const MAKER_LINE = "Drag-racing run analysis.\nWritten by the Trov team.";
 const char* const SUPPORT_EMAIL_ADDRESS = "support@trov.example";
 const char* const SUPPORT_EMAIL_ADDRESS_2 = "support@trov.example";

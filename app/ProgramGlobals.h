@@ -8,6 +8,7 @@
 
 // Registered window messages; every name is registered whether or not a window uses it.
 extern const UINT WM_ALTRA_ISTANZA;   // instance probe of a second instance, answered by the main frame
+extern const char* const ALTRA_ISTANZA_NAME; // its registered name, which crosses processes
 extern const UINT WM_ALTRA_ISTANZA_2; // instance probes offered by the application base, not used
 extern const UINT WM_ALTRA_ISTANZA_3;
 extern const UINT WM_ALTRA_ISTANZA_4; // registered only
@@ -80,5 +81,6 @@ extern const char* const VERSION_DATA_FILE;
 
 // The maker's web site and support address.
 extern const char* const MAKER_WEB_SITE;
+extern const char* const MAKER_LINE;  // the About box's line naming the maker
 extern const char* const SUPPORT_EMAIL_ADDRESS;
 extern const char* const SUPPORT_EMAIL_ADDRESS_2;

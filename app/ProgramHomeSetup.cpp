@@ -52,8 +52,9 @@ void ProgramHomeSetup::SetResourcesFolder(LPCTSTR folder)
 
 std::string ProgramHomeSetup::Resource(const std::string& relative) const
 {
-    return platform::core::JoinPath(m_resourcesFolder.empty() ? GetResourcesFolder().str() : m_resourcesFolder,
-                                    relative);
+    if (!m_resourcesFolder.empty())
+        return platform::core::JoinPath(m_resourcesFolder, relative);
+    return GetResourceFilePath(relative.c_str()).str();
 }
 
 // Runs the script on a new database beside the target and renames it into place, so that a
@@ -123,6 +124,24 @@ BOOL SetUpProgramHome(CString* error)
         return setup;
     }();
     return programContents.Run(error);
+}
+
+CString GetBuiltResourcesFolder()
+{
+    return CString(TROV_BUILT_RESOURCES);
+}
+
+CString GetResourceFilePath(LPCTSTR relative)
+{
+    CString folder = GetResourcesFolder();
+    // An installed program has all its resources in one folder; one run from the build tree finds
+    // the files made at build time in the build's own folder.
+    if (folder != CString(TROV_SOURCE_RESOURCES))
+        return CString(platform::core::JoinPath(folder.str(), relative));
+    std::string built = platform::core::JoinPath(GetBuiltResourcesFolder().str(), relative);
+    if (FileExists(built.c_str()))
+        return CString(built);
+    return CString(platform::core::JoinPath(folder.str(), relative));
 }
 
 CString GetResourcesFolder()

@@ -56,3 +56,8 @@ BOOL SetUpProgramHome(CString* error = nullptr);
 
 // <executable folder>/../share/trov when installed, else the source tree's resources folder.
 CString GetResourcesFolder();
+// The folder of the files the build makes (version data file, pictures, user guide), searched
+// beside the source tree's folder by a program run from the build tree.
+CString GetBuiltResourcesFolder();
+// A resource file by its relative path, where the running program finds it.
+CString GetResourceFilePath(LPCTSTR relative);

@@ -4,6 +4,7 @@
 #include "app/CVelloranApp.h"
 #include "channels/CConversioneSensori.h"
 #include "channels/CDBSensori.h"
+#include "channels/CMatematica.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr const char* SENSOR_DATABASE = "Configs_20800QOR";
 
 CVelloranApp::~CVelloranApp()
 {
+    m_pConverter.reset();
+    m_pMath.reset();
     CloseSensorDatabase();
     CloseTestDatabase();
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* MAIN_SETTINGS_FILE = "TrovMain.ini";
 constexpr int MAX_TIMES_ANALYSIS = 32000;
 constexpr int MAX_ERROR_NUMBER = 10000;
 constexpr int LAST_RACE_LENGTH_TYPE = 4;
@@ -58,9 +57,9 @@ BOOL WriteNumber(const CString& file, LPCTSTR section, LPCTSTR key, int value)
 
 } // namespace
 
-CString CVelloranApp::GetMainSettingsPath() const
+CString CXWinApp::GetMainSettingsPath() const
 {
-    return GetPathInExeFolder(MAIN_SETTINGS_FILE);
+    return m_bStartUpBegun ? m_strMainSettingsPath : GetPathInExeFolder(m_strMainSettingsName);
 }
 
 BOOL CVelloranApp::ReadRaceLengthType()
@@ -221,13 +220,13 @@ BOOL CVelloranApp::WriteTimesAnalysis(int count) const
     return WriteNumber(GetMainSettingsPath(), "General", "N_TimesAnalysis", std::min(count, MAX_TIMES_ANALYSIS));
 }
 
-BOOL CVelloranApp::ReadErrorNumber(int* number) const
+BOOL CXWinApp::ReadErrorNumber(int* number) const
 {
     *number = std::clamp(ReadNumber(GetMainSettingsPath(), "Bug_Trace", "ErrorNumber", "0"), 0, MAX_ERROR_NUMBER);
     return TRUE;
 }
 
-BOOL CVelloranApp::WriteErrorNumber(int number) const
+BOOL CXWinApp::WriteErrorNumber(int number) const
 {
     return WriteNumber(GetMainSettingsPath(), "Bug_Trace", "ErrorNumber", number > MAX_ERROR_NUMBER ? 0 : number);
 }

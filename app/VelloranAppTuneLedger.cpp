@@ -205,7 +205,7 @@ void CVelloranApp::UpdateFromTuneLedger()
         test.CODICE_PROVA = row.CODICE_PROVA;
         if (tests->Find(&test, -11, nullptr) <= 0)
             continue;
-        CDRK runFile(GetConverter(), nullptr, DRK_DEFAULT_SEGMENTS);
+        CDRK runFile(GetConverter(), GetMathEngine(), DRK_DEFAULT_SEGMENTS);
         if (!OpenRunFileForImport(runFile, test.PATH_FILE + test.NOME_FILE))
             continue;
         int result = 0;

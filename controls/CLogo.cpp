@@ -4,6 +4,7 @@
 #include "platform/ui/CDockBar.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Input.h"
 
 BEGIN_MESSAGE_MAP(CLogo, CWnd)
     ON_WM_CREATE()

@@ -477,4 +477,4 @@ void CVelloranDoc::ShowSetChannels(int slot, int shownIndex, int channel)
 }
 
 // The application makes no math-channel engine yet: run files are computed without one.
-CMatematica* CVelloranDoc::AppMathEngine() { return nullptr; }
+CMatematica* CVelloranDoc::AppMathEngine() { return theApp.GetMathEngine(); }

@@ -2,6 +2,7 @@
 // Run Manager toolbar when the last run closes; its MDI client carries the tab workspace whose
 // extra "..." tab adds an analysis view.
 
+#include "app/ui/CMainFrame.h"
 #include "app/ui/CVelloranDoc.h"
 #include "controls/COXTabClientWnd.h"
 #include "platform/ui/CMDIFrameWnd.h"
@@ -23,10 +24,25 @@ COXTabWorkspace* MainTabWorkspace()
 
 } // namespace
 
-// The main frame is not part of the program yet: there is nobody to tell.
-void CVelloranDoc::TellMainFrame(CVelloranDoc*) {}
+namespace {
+CMainFrame* MainFrame()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+} // namespace
 
-void CVelloranDoc::ShowRunManagerBar() {}
+void CVelloranDoc::TellMainFrame(CVelloranDoc* doc)
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->SetDocument(doc);
+}
+
+void CVelloranDoc::ShowRunManagerBar()
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->ShowRunManagerBar();
+}
 
 void CVelloranDoc::AddExtraTabToWorkspace()
 {

@@ -365,6 +365,21 @@ uint32_t ExceptionCodeOf(int signal, int code)
     }
 }
 
+void WriteCrashFiles(const CrashPlan& plan, const CrashFacts& facts)
+{
+    Fault f;
+    f.code = facts.code;
+    f.address = facts.address;
+    f.target = facts.target;
+    f.write = facts.write;
+    f.fp = facts.framePointer;
+    f.sp = facts.framePointer;
+    if (!g_stackLow)
+        RememberStackBounds();
+    WriteReport(plan, f);
+    WriteDump(plan, f);
+}
+
 bool InstallCrashHandler(const CrashPlan& plan)
 {
     // Old plans are kept: a fault may be reading one while the new one goes in.

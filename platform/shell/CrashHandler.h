@@ -46,6 +46,17 @@ struct CrashPlan {
     int64_t localTimeOffsetSeconds = 0;  // local time = UTC + this
 };
 
+// A fault the program describes itself (an exception it raised and caught, not a signal).
+struct CrashFacts {
+    uint32_t code = 0;
+    uint64_t address = 0;   // where it happened
+    uint64_t target = 0;    // the address accessed
+    bool write = false;
+    uintptr_t framePointer = 0;  // where the stack-trace walk starts; 0: no walk
+};
+// Writes the plan's report and dump for facts, with the same texts a fault would give.
+void WriteCrashFiles(const CrashPlan& plan, const CrashFacts& facts);
+
 // Installs (or refreshes) the plan and the handler of the four signals on an alternate stack.
 bool InstallCrashHandler(const CrashPlan& plan);
 // Restores the default actions.

@@ -2,7 +2,10 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/gdi/CGdiObject.h"
+#include "platform/ui/CCommandLineInfo.h"
+#include "platform/ui/CPrintDialog.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/FrameDefs.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/internal/WindowHooks.h"
@@ -18,6 +21,7 @@ CWinApp* g_app = nullptr;
 
 CWinApp::CWinApp(LPCTSTR appName)
 {
+    m_lpCmdLine = m_commandLine.data();
     std::string exe = platform::core::NameOfPath(platform::core::ExecutablePath());
     size_t dot = exe.find_last_of('.');
     if (dot != std::string::npos && dot > 0)
@@ -198,4 +202,47 @@ LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* msg)
     else
         platform::core::ReportMessage("An unexpected error occurred.", 0);
     return msg && msg->message == WM_CREATE ? -1 : 0;
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+void CWinApp::SetCommandLineArguments(std::vector<std::string> arguments)
+{
+    m_arguments = std::move(arguments);
+    m_commandLine.clear();
+    for (const std::string& argument : m_arguments) {
+        if (!m_commandLine.empty())
+            m_commandLine += ' ';
+        m_commandLine += argument;
+    }
+    m_lpCmdLine = m_commandLine.data();
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    for (size_t i = 0; i < m_arguments.size(); ++i) {
+        const std::string& argument = m_arguments[i];
+        BOOL flag = argument.size() > 1 && argument[0] == '-';
+        BOOL last = i + 1 == m_arguments.size();
+        info.ParseParam(flag ? argument.c_str() + 1 : argument.c_str(), flag, last);
+    }
+}
+
+void CWinApp::LoadStdProfileSettings(UINT)
+{
+    m_nNumPreviewPages = GetProfileInt("Settings", "PreviewPages", 0);
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    CPrintDialog setup(TRUE, PD_ALLPAGES, m_pMainWnd);
+    setup.DoModal();
 }

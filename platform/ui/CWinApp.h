@@ -14,6 +14,11 @@ class CWnd;
 class CException;
 class CDocTemplate;
 class CDocument;
+class CCommandLineInfo;
+
+// The library's prompts for an exception that left a window procedure: a failed command, and
+// anything else.
+constexpr UINT AFX_IDP_INTERNAL_FAILURE = 0xF108, AFX_IDP_COMMAND_FAILURE = 0xF109;
 
 class CWinApp : public CCmdTarget
 {
@@ -76,11 +81,32 @@ public:
     LPCTSTR m_pszExeName = nullptr;   // the program file's base name, without extension
     LPCTSTR m_pszProfileName = nullptr; // the caller's text; null until set
 
+    // The command line: the program's arguments (AfxWinMain gives them before InitInstance), and
+    // m_lpCmdLine, the arguments joined by blanks.
+    void SetCommandLineArguments(std::vector<std::string> arguments);
+    const std::vector<std::string>& GetCommandLineArguments() const { return m_arguments; }
+    void ParseCommandLine(CCommandLineInfo& info);
+    LPTSTR m_lpCmdLine = nullptr;  // points into this object; "" when there are no arguments
+
+    // Reads the library's own settings from the profile ("Settings", "PreviewPages"); the recent
+    // file list has no entries here, whatever maxMru asks.
+    void LoadStdProfileSettings(UINT maxMru = 4);
+    UINT m_nNumPreviewPages = 0;
+
+    // Standard commands a derived map may route: File Exit closes the main window; print setup
+    // runs the print-setup dialog.
+    afx_msg void OnAppExit();
+    afx_msg void OnFilePrintSetup();
+
 private:
     HCURSOR m_hcurWaitCursorRestore = nullptr;
     std::vector<CDocTemplate*> m_docTemplates;
     std::string m_appName;
     std::string m_exeName;
+    std::vector<std::string> m_arguments;
+    std::string m_commandLine;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The one application object (null before its construction and after its destruction).

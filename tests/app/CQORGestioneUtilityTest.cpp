@@ -33,6 +33,8 @@ TEST(ProgramFolders, PathsLiveInTheProgramHome)
     EXPECT_EQ(GetProductsPath("manuals", "m.pdf"), folder + "/QOR_PRODUCTS/manuals/m.pdf");
     EXPECT_FALSE(DirectoryExists(folder + "/QOR_PRODUCTS"));
 
+    // The home setup installs the user guide into HELP; the getter itself creates nothing.
+    DeleteFolderTree(folder + "/HELP");
     struct Case {
         std::function<CString(LPCTSTR)> getter;
         const char* folderName;

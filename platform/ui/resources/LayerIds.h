@@ -7,6 +7,8 @@
 #define AFX_IDP_PARSE_RADIO_BUTTON 0xF115
 #define AFX_IDP_PARSE_BYTE 0xF116
 #define AFX_IDP_PARSE_UINT 0xF117
+#define AFX_IDP_INTERNAL_FAILURE 0xF108
+#define AFX_IDP_COMMAND_FAILURE 0xF109
 // The common dialogs' templates and items.
 #define IDD_LAYER_FILE 0x7100
 #define IDD_LAYER_FOLDER 0x7101

@@ -1,0 +1,191 @@
+// Draws the program's own pictures: the window icon, the logo at the end of the main toolbar row
+// ("Logo_03.bmp", 90 x 39) and the logo of the About box ("QORlogo.jpg").
+//
+//   make_pictures icon <file.png>
+//   make_pictures logos <folder>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+#include <jpeglib.h>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The program's colours: night blue, a hot orange, white.
+void Night(cairo_t* cr) { cairo_set_source_rgb(cr, 0.07, 0.11, 0.22); }
+void Orange(cairo_t* cr) { cairo_set_source_rgb(cr, 0.98, 0.52, 0.09); }
+void White(cairo_t* cr) { cairo_set_source_rgb(cr, 1, 1, 1); }
+
+// A rising speed trace with a finish flag of squares: the idea of a run on a chart.
+void DrawTrace(cairo_t* cr, double x, double y, double w, double h, double line)
+{
+    cairo_set_line_width(cr, line);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Orange(cr);
+    cairo_move_to(cr, x, y + h);
+    cairo_curve_to(cr, x + w * 0.35, y + h, x + w * 0.45, y + h * 0.1, x + w, y);
+    cairo_stroke(cr);
+}
+
+void DrawText(cairo_t* cr, const char* text, double x, double baseline, double size)
+{
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x, baseline);
+    cairo_show_text(cr, text);
+}
+
+void DrawChequers(cairo_t* cr, double x, double y, double cell, int columns, int rows)
+{
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            ((r + c) % 2 ? Night : White)(cr);
+            cairo_rectangle(cr, x + c * cell, y + r * cell, cell, cell);
+            cairo_fill(cr);
+        }
+}
+
+cairo_surface_t* Icon()
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 32);
+    cairo_t* cr = cairo_create(surface);
+    Night(cr);
+    cairo_arc(cr, 16, 16, 15.5, 0, 2 * kPi);
+    cairo_fill(cr);
+    White(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 20);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(cr, "T", &extents);
+    cairo_move_to(cr, 16 - extents.width / 2 - extents.x_bearing, 16 - extents.height / 2 - extents.y_bearing);
+    cairo_show_text(cr, "T");
+    DrawTrace(cr, 5, 7, 22, 19, 2.5);
+    cairo_destroy(cr);
+    return surface;
+}
+
+cairo_surface_t* Logo(int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    Night(cr);
+    cairo_paint(cr);
+    double cell = height / 6.0;
+    DrawChequers(cr, width - 2 * cell, 0, cell, 2, 6);
+    DrawTrace(cr, width * 0.05, height * 0.2, width * 0.7, height * 0.6, height / 14.0);
+    White(cr);
+    DrawText(cr, "TROV", width * 0.08, height * 0.72, height * 0.55);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+// Pixels of an RGB24 surface as rows of R, G, B bytes.
+std::vector<uint8_t> RgbRow(cairo_surface_t* surface, int row)
+{
+    int width = cairo_image_surface_get_width(surface);
+    const auto* data = cairo_image_surface_get_data(surface) + row * cairo_image_surface_get_stride(surface);
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        uint32_t pixel = reinterpret_cast<const uint32_t*>(data)[x];
+        rgb[x * 3] = static_cast<uint8_t>(pixel >> 16);
+        rgb[x * 3 + 1] = static_cast<uint8_t>(pixel >> 8);
+        rgb[x * 3 + 2] = static_cast<uint8_t>(pixel);
+    }
+    return rgb;
+}
+
+void Put16(std::FILE* out, uint32_t v) { std::fputc(v & 0xFF, out), std::fputc((v >> 8) & 0xFF, out); }
+void Put32(std::FILE* out, uint32_t v) { Put16(out, v & 0xFFFF), Put16(out, v >> 16); }
+
+bool WriteBmp(cairo_surface_t* surface, const std::string& path)
+{
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    std::fputs("BM", out);
+    Put32(out, 54 + rowBytes * height);
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, height);
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0);
+    Put32(out, rowBytes * height);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (int row = height - 1; row >= 0; --row) {
+        std::vector<uint8_t> rgb = RgbRow(surface, row);
+        for (int x = 0; x < width; ++x)
+            std::fputc(rgb[x * 3 + 2], out), std::fputc(rgb[x * 3 + 1], out), std::fputc(rgb[x * 3], out);
+        for (uint32_t pad = static_cast<uint32_t>(width) * 3; pad < rowBytes; ++pad)
+            std::fputc(0, out);
+    }
+    return std::fclose(out) == 0;
+}
+
+bool WriteJpeg(cairo_surface_t* surface, const std::string& path)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = static_cast<JDIMENSION>(cairo_image_surface_get_width(surface));
+    info.image_height = static_cast<JDIMENSION>(cairo_image_surface_get_height(surface));
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 92, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    for (JDIMENSION row = 0; row < info.image_height; ++row) {
+        std::vector<uint8_t> rgb = RgbRow(surface, static_cast<int>(row));
+        JSAMPROW rows[] = {rgb.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(out) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s icon <file.png> | logos <folder>\n", argv[0]);
+        return 2;
+    }
+    std::string what = argv[1], target = argv[2];
+    bool ok = false;
+    if (what == "icon") {
+        cairo_surface_t* icon = Icon();
+        ok = cairo_surface_write_to_png(icon, target.c_str()) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(icon);
+    } else if (what == "logos") {
+        cairo_surface_t* small = Logo(90, 39);
+        cairo_surface_t* large = Logo(300, 130);
+        ok = WriteBmp(small, target + "/Logo_03.bmp") && WriteJpeg(large, target + "/QORlogo.jpg");
+        cairo_surface_destroy(small);
+        cairo_surface_destroy(large);
+    }
+    if (!ok)
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], target.c_str());
+    return ok ? 0 : 1;
+}

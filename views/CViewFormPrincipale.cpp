@@ -1,0 +1,5 @@
+#include "views/CViewFormPrincipale.h"
+
+IMPLEMENT_DYNCREATE(CViewFormPrincipale, CView)
+
+void CViewFormPrincipale::OnDraw(CDC*) {}
