@@ -81,7 +81,7 @@ void CVelloranApp::ImportRunFile(const CString& path)
     if (tests->Find(&test, -5, nullptr) > 0)
         return;
 
-    CDRK file(GetConverter(), nullptr, DRK_DEFAULT_SEGMENTS);
+    CDRK file(GetConverter(), GetMathEngine(), DRK_DEFAULT_SEGMENTS);
     if (!OpenRunFileForImport(file, path) || file.GetHeader().version < FIRST_IMPORTED_VERSION)
         return;
     const DRK_DESCRIPTION& description = file.GetDescription();
@@ -131,7 +131,7 @@ int CVelloranApp::GetTestDateOfKnownFile(const CString& path, CTime* date)
     SplitFolderAndName(path, test.PATH_FILE, test.NOME_FILE);
     if (tests->Find(&test, -5, nullptr) <= 0)
         return 0;
-    CDRK file(GetConverter(), nullptr, DRK_DEFAULT_SEGMENTS);
+    CDRK file(GetConverter(), GetMathEngine(), DRK_DEFAULT_SEGMENTS);
     if (!OpenRunFileForImport(file, path))
         return 0;
     file.GetTestDate(date);
