@@ -34,6 +34,7 @@ protected:
     afx_msg void OnDropDown();
     DECLARE_MESSAGE_MAP()
 
+protected:
     HWND m_hListBox = nullptr;
     CString m_strText;
     BOOL m_bTextUpdated = FALSE;

@@ -30,6 +30,7 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
+protected:
     CScrollBar m_wndSBVert;
     CWnd* m_pOwner;
     int m_nFocusLosses = 0;

@@ -38,6 +38,7 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     DECLARE_MESSAGE_MAP()
 
+protected:
     BOOL m_bDoubleBuffer = TRUE;
     BOOL m_bVerticalText = FALSE;
     int m_iSpacing = 6;

@@ -142,6 +142,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* old);
     DECLARE_MESSAGE_MAP()
 
+protected:
     BYTE m_cCharSet;
     int m_nLastClickedColumn = -1;
     int m_nLastClickedRow = -1;

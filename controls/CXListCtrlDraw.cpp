@@ -184,10 +184,10 @@ void CXListCtrl::DrawButton(int row, int column, CDC* dc, COLORREF textColor, CO
 void CXListCtrl::DrawCheckbox(int row, int column, CDC* dc, COLORREF textColor, COLORREF backgroundColor, CRect& rect,
                               XLISTCTRL_CELL* records)
 {
-    GetDrawColors(row, column, textColor, backgroundColor);
     const XLISTCTRL_CELL& cell = records[column];
     CString text = CListCtrl::GetItemText(row, column);
     if (cell.bButtonCheck) {
+        GetDrawColors(row, column, textColor, backgroundColor);
         COLORREF fill = backgroundColor;
         CRect edge = rect;
         if (cell.nCheckedState == 1) {
@@ -203,7 +203,11 @@ void CXListCtrl::DrawCheckbox(int row, int column, CDC* dc, COLORREF textColor, 
         DrawCellText(column, dc, textColor, fill, rect, &cell, text);
         return;
     }
-    dc->FillSolidRect(&rect, records[0].crBackground);
+    // The row's own fill, unless the row shows selected: its text colour is then the selection's.
+    COLORREF ownText = textColor, ownBackground = backgroundColor;
+    GetDrawColors(row, column, textColor, backgroundColor);
+    bool selected = textColor != ownText || backgroundColor != ownBackground;
+    dc->FillSolidRect(&rect, selected ? backgroundColor : records[0].crBackground);
     int size = rect.Height() - 1;
     int left = text.IsEmpty() ? rect.left + rect.Width() / 2 - size / 2 - 1 : rect.left + 9;
     CRect box(left, rect.top, left + size, rect.top + size);
