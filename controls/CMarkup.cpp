@@ -8,6 +8,7 @@
 #include "platform/core/TextEncoding.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -523,6 +524,15 @@ void ClampToRange(T& value, T min, T max)
     if (value > max)
         value = max;
 }
+
+// The scanner reads "nan" and "inf"; a NaN passes both range comparisons and an infinity is
+// never a meaningful setting, so a ranged value that is not finite takes its default.
+template <class T>
+void TakeDefaultIfNotFinite(T& value, T def)
+{
+    if (!std::isfinite(value))
+        value = def;
+}
 } // namespace
 
 void CMarkup::GetInt(int& value, const CString& name, int def)
@@ -609,6 +619,7 @@ void CMarkup::GetFloat(float& value, const CString& name, float def)
 void CMarkup::GetFloat(float& value, const CString& name, float def, float min, float max)
 {
     GetFloat(value, name, def);
+    TakeDefaultIfNotFinite(value, def);
     ClampToRange(value, min, max);
 }
 
@@ -620,6 +631,7 @@ void CMarkup::GetDouble(double& value, const CString& name, double def)
 void CMarkup::GetDouble(double& value, const CString& name, double def, double min, double max)
 {
     GetDouble(value, name, def);
+    TakeDefaultIfNotFinite(value, def);
     ClampToRange(value, min, max);
 }
 

@@ -375,6 +375,29 @@ TEST(CMarkup, TypedGettersConvertClampAndDefault)
     EXPECT_EQ(negative, -3);
 }
 
+TEST(CMarkup, RangedFloatGettersGiveTheDefaultForNonFiniteText)
+{
+    struct Case {
+        const char* text;
+        float expected;
+    };
+    const Case cases[] = {
+        {"nan", 1.5f}, {"-nan", 1.5f}, {"NAN(123)", 1.5f}, {"inf", 1.5f}, {"-infinity", 1.5f},
+        {"7.25", 7.25f}, {"1e9", 10.0f},
+    };
+    for (const Case& c : cases) {
+        CMarkup xml(CString("<R><F>") + c.text + "</F><D>" + c.text + "</D></R>");
+        xml.FindElement();
+        xml.IntoElement();
+        float single = 0;
+        xml.GetFloat(single, "F", 1.5f, -10.0f, 10.0f);
+        EXPECT_EQ(single, c.expected) << c.text;
+        double real = 0;
+        xml.GetDouble(real, "D", 1.5, -10.0, 10.0);
+        EXPECT_EQ(real, static_cast<double>(c.expected)) << c.text;
+    }
+}
+
 TEST(CMarkup, TextsUnescapeEntitiesAndKeepCdataRaw)
 {
     CMarkup xml("<R><C> <![CDATA[a&lt;<b>]]></C><D>x &amp y&amp;&lt;&gt;&apos;&quot;</D></R>");
