@@ -14,52 +14,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/platform/display/X11RawClient.h"
+
 namespace {
 
+// Our loop and the server settle: what one round sends may come back for the next.
 void Settle(platform::x11::X11Display& display)
 {
-    for (int round = 0; round < 3; ++round) {
-        MSG msg;
-        for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        platform::ui::PresentDamage();
-        XSync(static_cast<::Display*>(display.Connection()), False);
-        display.ProcessEvents();
-    }
-}
-
-void SendClick(::Display* x, Window window, POINT at)
-{
-    for (int type : {ButtonPress, ButtonRelease}) {
-        XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.display = x;
-        e.xbutton.window = window;
-        e.xbutton.root = DefaultRootWindow(x);
-        e.xbutton.x = at.x;
-        e.xbutton.y = at.y;
-        e.xbutton.button = Button1;
-        e.xbutton.same_screen = True;
-        if (type == ButtonRelease)
-            e.xbutton.state = Button1Mask;
-        XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-    }
-    XSync(x, False);
-}
-
-// Whether another client could grab the pointer now (it lets go at once).
-bool PointerIsFree(const char* server)
-{
-    ::Display* rival = XOpenDisplay(server);
-    if (!rival)
-        return false;
-    int status = XGrabPointer(rival, DefaultRootWindow(rival), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                              0, 0, CurrentTime);
-    XUngrabPointer(rival, CurrentTime);
-    XCloseDisplay(rival);
-    return status == GrabSuccess;
+    for (int round = 0; round < 3; ++round)
+        PumpUntilIdle(display);
 }
 
 // Pixels of the field that are not its background: the joined text drawn there.
@@ -82,6 +45,8 @@ TEST_F(X11Screen, AClickOnACheckComboEntryFlipsItAndTheListStaysOpen)
 {
     trov::test::ScopedEnv numbers("LC_ALL", "C");
     ::Display* x = static_cast<::Display*>(display->Connection());
+    RawClient rival(server.Name());
+    ASSERT_NE(rival.x, nullptr);
     CWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_BTNFACE)), "criteria",
                                WS_POPUP | WS_VISIBLE, 10, 10, 240, 160, nullptr, nullptr));
@@ -105,7 +70,7 @@ TEST_F(X11Screen, AClickOnACheckComboEntryFlipsItAndTheListStaysOpen)
     SendClick(x, frameWindow, CPoint(field.left + 10, field.CenterPoint().y));
     Settle(*display);
     ASSERT_TRUE(combo.GetDroppedState());
-    EXPECT_FALSE(PointerIsFree(server.Name()));
+    EXPECT_EQ(TryGrab(rival.x), AlreadyGrabbed);
     CRect comboRect;
     combo.GetWindowRect(&comboRect);
     int itemHeight = combo.GetItemHeight(0);
@@ -124,13 +89,13 @@ TEST_F(X11Screen, AClickOnACheckComboEntryFlipsItAndTheListStaysOpen)
     XWindowAttributes attributes{};
     XGetWindowAttributes(x, listWindow, &attributes);
     EXPECT_EQ(attributes.map_state, IsViewable);
-    EXPECT_FALSE(PointerIsFree(server.Name()));
+    EXPECT_EQ(TryGrab(rival.x), AlreadyGrabbed);
 
     // A click beside the list closes it; the field shows the checked entry.
     SendClick(x, frameWindow, CPoint(200, 150));
     Settle(*display);
     EXPECT_FALSE(combo.GetDroppedState());
-    EXPECT_TRUE(PointerIsFree(server.Name()));
+    EXPECT_EQ(TryGrab(rival.x), GrabSuccess);
     CString text;
     combo.GetWindowText(text);
     EXPECT_EQ(text, CString("Bravo"));

@@ -1,6 +1,7 @@
 #pragma once
-// Another program on the same X server, and reading a window's property as it sees it. Include
-// after Xlib's headers.
+// Another program on the same X server, and reading a window's property as it sees it; clicks sent
+// through the server and our own loop run until the server has nothing more for it. Include after
+// the layer's X11 display and painting headers, then Xlib's.
 
 #include <X11/Xlib.h>
 
@@ -49,3 +50,45 @@ inline Property ReadProperty(::Display* x, Window window, Atom name, bool remove
     return p;
 }
 
+// A click of the first button at a point of a window, sent to it through the server.
+inline void SendClick(::Display* x, Window window, POINT at)
+{
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent e{};
+        e.xbutton.type = type;
+        e.xbutton.display = x;
+        e.xbutton.window = window;
+        e.xbutton.root = DefaultRootWindow(x);
+        e.xbutton.x = at.x;
+        e.xbutton.y = at.y;
+        e.xbutton.button = Button1;
+        e.xbutton.same_screen = True;
+        if (type == ButtonRelease)
+            e.xbutton.state = Button1Mask;
+        XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+    XSync(x, False);
+}
+
+// Whether another client could grab the pointer now (it lets go at once).
+inline int TryGrab(::Display* x)
+{
+    int status = XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                              CurrentTime);
+    XUngrabPointer(x, CurrentTime);
+    XSync(x, False);
+    return status;
+}
+
+// Handles what is queued, presents the damage and takes in what the server sent back.
+inline void PumpUntilIdle(platform::x11::X11Display& display)
+{
+    MSG msg;
+    for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    platform::ui::PresentDamage();
+    XSync(static_cast<::Display*>(display.Connection()), False);
+    display.ProcessEvents();
+}

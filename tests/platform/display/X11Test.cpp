@@ -210,25 +210,6 @@ CRect InDialog(const CWnd& child, const CWnd& dialog)
     return r;
 }
 
-void SendClick(::Display* x, Window window, POINT at)
-{
-    for (int type : {ButtonPress, ButtonRelease}) {
-        XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.display = x;
-        e.xbutton.window = window;
-        e.xbutton.root = DefaultRootWindow(x);
-        e.xbutton.x = at.x;
-        e.xbutton.y = at.y;
-        e.xbutton.button = Button1;
-        e.xbutton.same_screen = True;
-        if (type == ButtonRelease)
-            e.xbutton.state = Button1Mask;
-        XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-    }
-    XSync(x, False);
-}
-
 std::string Text(const Property& p) { return std::string(p.bytes.begin(), p.bytes.end()); }
 
 // A square icon of one colour with a transparent top-left pixel.
