@@ -193,7 +193,9 @@ void CCheckComboBox::NotifySelectionChange()
 
 LRESULT CCheckComboBox::ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto previous = [&](UINT m, WPARAM w = 0, LPARAM l = 0) { return ::CallWindowProc(g_previousListProc, hwnd, m, w, l); };
+    auto previous = [&](UINT m, WPARAM w = 0, LPARAM l = 0) {
+        return ::CallWindowProc(g_previousListProc, hwnd, m, w, l);
+    };
     auto flip = [&](int index) {
         RECT item{};
         if (previous(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR)

@@ -302,12 +302,7 @@ BOOL CXListCtrl::GetBold(int row, int column) const
 
 BOOL CXListCtrl::SetBold(int row, int column, BOOL bold)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->bBold = bold;
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) { cell.bBold = bold; });
 }
 
 BOOL CXListCtrl::GetModified(int row, int column) const
@@ -318,22 +313,12 @@ BOOL CXListCtrl::GetModified(int row, int column) const
 
 BOOL CXListCtrl::SetModified(int row, int column, BOOL modified)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->bModified = modified;
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) { cell.bModified = modified; });
 }
 
 BOOL CXListCtrl::SetItemImage(int row, int column, int image)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->nImage = image;
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) { cell.nImage = image; });
 }
 
 BOOL CXListCtrl::SetItemImageFromStruct(const LVITEM* item)
@@ -349,13 +334,10 @@ BOOL CXListCtrl::SetItemImageFromStruct(const LVITEM* item)
 
 BOOL CXListCtrl::SetButtonCell(int row, int column, BOOL button, BOOL raised)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->bButton = button;
-    cell->bRaised = raised;
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) {
+        cell.bButton = button;
+        cell.bRaised = raised;
+    });
 }
 
 BOOL CXListCtrl::IsButtonCell(int row, int column) const
@@ -404,39 +386,28 @@ int CXListCtrl::CountCheckedItems(int column) const
 BOOL CXListCtrl::SetProgress(int row, int column, BOOL showText, LPCSTR textFormat, COLORREF barColor,
                              COLORREF backgroundColor, COLORREF textColor)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->bProgress = TRUE;
-    cell->nProgressPercent = 0;
-    cell->bShowProgressText = showText;
-    cell->strProgressText = textFormat ? textFormat : "";
-    cell->crBar = Or(barColor, kProgressBarColor);
-    cell->crBackground = Or(backgroundColor, kBarBackgroundColor);
-    cell->crText = Or(textColor, RGB(0, 0, 0));
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) {
+        cell.bProgress = TRUE;
+        cell.nProgressPercent = 0;
+        cell.bShowProgressText = showText;
+        cell.strProgressText = textFormat ? textFormat : "";
+        cell.crBar = Or(barColor, kProgressBarColor);
+        cell.crBackground = Or(backgroundColor, kBarBackgroundColor);
+        cell.crText = Or(textColor, RGB(0, 0, 0));
+    });
 }
 
 BOOL CXListCtrl::UpdateProgress(int row, int column, int percent)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->nProgressPercent = percent;
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) { cell.nProgressPercent = percent; });
 }
 
 BOOL CXListCtrl::DeleteProgress(int row, int column)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->bProgress = FALSE;
-    cell->nProgressPercent = 0;
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) {
+        cell.bProgress = FALSE;
+        cell.nProgressPercent = 0;
+    });
 }
 
 BOOL CXListCtrl::GetProgress(int row, int column, int* percent, BOOL* showText, CString* textFormat,
@@ -464,44 +435,33 @@ BOOL CXListCtrl::SetFloatBar(int row, int column, float minimum, float maximum, 
                              COLORREF positiveColor, COLORREF negativeColor, COLORREF barTextColor,
                              COLORREF backgroundColor)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->bFloatBar = TRUE;
-    cell->fBarValue = 0.0f;
-    cell->fBarMin = minimum;
-    cell->fBarMax = maximum;
-    cell->bBarValueShown = valueShown;
-    cell->strBarFormat = format ? format : "";
-    cell->crText = Or(positiveColor, m_crHighLight);
-    cell->crText2 = Or(negativeColor, m_crHighLight);
-    cell->crBarText = barTextColor;
-    cell->crBackground = Or(backgroundColor, kBarBackgroundColor);
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) {
+        cell.bFloatBar = TRUE;
+        cell.fBarValue = 0.0f;
+        cell.fBarMin = minimum;
+        cell.fBarMax = maximum;
+        cell.bBarValueShown = valueShown;
+        cell.strBarFormat = format ? format : "";
+        cell.crText = Or(positiveColor, m_crHighLight);
+        cell.crText2 = Or(negativeColor, m_crHighLight);
+        cell.crBarText = barTextColor;
+        cell.crBackground = Or(backgroundColor, kBarBackgroundColor);
+    });
 }
 
 BOOL CXListCtrl::SetFloatValue(int row, int column, float value)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->fBarValue = value;
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) { cell.fBarValue = value; });
 }
 
 BOOL CXListCtrl::DeleteFloatBar(int row, int column)
 {
-    XLISTCTRL_CELL* cell = Cell(row, column);
-    if (!cell)
-        return FALSE;
-    cell->bFloatBar = FALSE;
-    cell->fBarValue = 0.0f;
-    cell->fBarMin = -1.0f;
-    cell->fBarMax = 1.0f;
-    InvalidateCell(row, column);
-    return TRUE;
+    return ChangeCell(row, column, [&](XLISTCTRL_CELL& cell) {
+        cell.bFloatBar = FALSE;
+        cell.fBarValue = 0.0f;
+        cell.fBarMin = -1.0f;
+        cell.fBarMax = 1.0f;
+    });
 }
 
 BOOL CXListCtrl::GetFloatBar(int row, int column, float* value, float* minimum, float* maximum, BOOL* valueShown,

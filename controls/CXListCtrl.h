@@ -120,6 +120,17 @@ protected:
     // The cell's record; null for a bad row, a column outside the list or past the row's records.
     XLISTCTRL_CELL* Cell(int row, int column) const;
     bool IsValidCell(int row, int column) const;
+    // Changes a cell's record and repaints the cell at the next paint; FALSE for a bad cell.
+    template <typename Change>
+    BOOL ChangeCell(int row, int column, Change change)
+    {
+        XLISTCTRL_CELL* cell = Cell(row, column);
+        if (!cell)
+            return FALSE;
+        change(*cell);
+        InvalidateCell(row, column);
+        return TRUE;
+    }
     void FreeRecords(int row);
     void LoadColors();
     // The list's parent (else its owner) hears the registered messages; a dead window hears nothing.
