@@ -546,3 +546,19 @@ TEST(CXListCtrl, AListWithoutAParentTellsNobody)
     EXPECT_EQ(list.GetCurSel(), 0);
     list.DestroyWindow();
 }
+
+TEST(CXListCtrl, AListTakenOverFromADialogGetsItsHeaderToo)
+{
+    platform::headless::TestSession session;
+    CWnd parent;
+    parent.CreateEx(0, AfxRegisterWndClass(0), "dialog", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr);
+    HWND control = CreateWindowEx(0, WC_LISTVIEW, nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 280, 180, parent,
+                                  reinterpret_cast<HMENU>(static_cast<uintptr_t>(12)), nullptr, nullptr);
+    CXListCtrl list;
+    ASSERT_TRUE(list.SubclassWindow(control));
+    EXPECT_TRUE(list.GetHeaderCtrl()->IsKindOf(RUNTIME_CLASS(CXHeaderCtrl)));
+    list.InsertColumn(0, "Colour", LVCFMT_LEFT, 100);
+    EXPECT_EQ(list.InsertItem(0, "red"), 0);
+    EXPECT_TRUE(list.SetCellTextAndColors(0, 0, nullptr, RGB(0, 0, 0), RGB(255, 0, 0)));
+    parent.DestroyWindow();
+}
