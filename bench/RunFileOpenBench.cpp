@@ -3,12 +3,11 @@
 // the open holds at once against the file's size.
 
 #include "app/UnitSystem.h"
+#include "bench/BenchRunFiles.h"
 #include "channels/CConversioneSensori.h"
 #include "platform/core/CFile.h"
 #include "platform/core/FileSystem.h"
 #include "runfile/CDRK.h"
-#include "tests/support/RunFileWriter.h"
-#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,44 +59,7 @@ void operator delete[](void* pointer, size_t) noexcept { CountedFree(pointer); }
 
 namespace {
 
-constexpr int CHANNELS = 32;
-constexpr uint16_t RATE_1_KHZ = 8;
-constexpr uint32_t TEN_MINUTES_MS = 600'000;
-constexpr uint16_t LINEAR_SENSOR_CODE = 999;
-
-// The file is written once, into a folder removed when the program ends.
-const std::string& TenMinuteFile()
-{
-    static trov::test::TempFolder folder;
-    static const std::string path = [] {
-        trov::test::RunFileContent content = trov::test::SampleRunFile(DRK_VERSION_600);
-        content.channels.clear();
-        uint32_t state = 12345;
-        for (int c = 0; c < CHANNELS; ++c) {
-            trov::test::RunFileChannel channel;
-            channel.name = "Channel " + std::to_string(c);
-            channel.sensorCode = LINEAR_SENSOR_CODE;
-            channel.rateCode = RATE_1_KHZ;
-            channel.params[0] = 0.0f;
-            channel.params[1] = 100.0f;
-            channel.rawSamples.resize(TEN_MINUTES_MS);
-            for (uint16_t& sample : channel.rawSamples) {
-                state = state * 1664525u + 1013904223u;
-                sample = static_cast<uint16_t>(state >> 16);
-            }
-            content.channels.push_back(std::move(channel));
-        }
-        content.laps = {{.duration = TEN_MINUTES_MS / 2}, {.duration = TEN_MINUTES_MS / 2}};
-        content.runs.resize(1);
-        content.runs[0].runId = 1;
-        const std::string file = folder / "TenMinutes.drk";
-        const std::vector<uint8_t> bytes = trov::test::BuildRunFile(content);
-        if (!platform::core::WriteFileAtomically(file, trov::test::AsText(bytes)))
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-        return file;
-    }();
-    return path;
-}
+using trov::bench::TenMinuteFile;
 
 double SecondsOf(const auto& work)
 {

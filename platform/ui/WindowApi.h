@@ -66,3 +66,11 @@ const MSG& CurrentMessage();
 // Forgets every window, class and queued message (a fresh registry for each test session).
 void ResetWindowRegistry();
 }  // namespace platform::ui
+
+// Deferred positioning: a batch of SetWindowPos calls made together by EndDeferWindowPos, in the
+// order they were deferred. DeferWindowPos answers the batch to go on with, or NULL when the
+// window or the batch is bad (the batch is then dropped, as documented).
+TROV_DECLARE_HANDLE(HDWP);
+HDWP BeginDeferWindowPos(int count);
+HDWP DeferWindowPos(HDWP batch, HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL EndDeferWindowPos(HDWP batch);

@@ -62,9 +62,8 @@ TEST_F(X11Screen, AClickOnACheckComboEntryFlipsItAndTheListStaysOpen)
     frame.ScreenToClient(&field);
     field.DeflateRect(4, 4);
     field.right -= GetSystemMetrics(SM_CXVSCROLL);
-    unsigned long window = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
-    auto xPixel = [](unsigned long c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
-    EXPECT_EQ(TextPixels(x, frameWindow, field, xPixel(window)), 0);
+    unsigned long window = XPixelOf(GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(TextPixels(x, frameWindow, field, window), 0);
 
     // Open the list with a click on the field; it holds the pointer.
     SendClick(x, frameWindow, CPoint(field.left + 10, field.CenterPoint().y));
@@ -101,6 +100,6 @@ TEST_F(X11Screen, AClickOnACheckComboEntryFlipsItAndTheListStaysOpen)
     EXPECT_EQ(text, CString("Bravo"));
     SetFocus(frame);  // an unfocused field: the text on the window colour
     Settle(*display);
-    EXPECT_GT(TextPixels(x, frameWindow, field, xPixel(window)), 20);
+    EXPECT_GT(TextPixels(x, frameWindow, field, window), 20);
     frame.DestroyWindow();
 }

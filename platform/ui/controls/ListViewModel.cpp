@@ -311,7 +311,8 @@ UINT ListViewModel::GetItemState(int index, UINT mask) const
 
 int ListViewModel::GetNextItem(int start, UINT flags) const
 {
-    UINT want = flags & (LVNI_SELECTED | LVNI_FOCUSED);
+    // The LVNI_ state flags are the LVIS_ bits they ask for.
+    UINT want = flags & (LVNI_SELECTED | LVNI_FOCUSED | LVNI_DROPHILITED);
     int step = (flags & LVNI_ABOVE) ? -1 : 1;
     for (int i = start + step; i >= 0 && i < Count(); i += step)
         if ((m_rows[i].state & want) == want)
@@ -440,6 +441,11 @@ int ListViewModel::HitTest(POINT pt, UINT& flags, int* subItem) const
         return -1;
     if (subItem)
         *subItem = column;
+    if (m_style & LVS_OWNERDRAWFIXED) {
+        // The list does not know how an owner-drawn row is laid out: any of its cells is the item.
+        flags = LVHT_ONITEM;
+        return index;
+    }
     if (column != 0) {
         // Beyond the first column a row is hit only with full-row selection; the sub-item is
         // told either way.

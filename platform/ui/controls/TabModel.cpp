@@ -204,7 +204,9 @@ void PaintTabs(HDC dc, const TabModel& model, const RECT& client, HIMAGELIST ima
         FillRect(dc, &erase, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &r, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
         if (ownerDraw) {
-            ownerDraw(i, r);
+            // The owner draws inside the tab's raised edge, which stays the control's.
+            RECT inside{r.left + 2, r.top + 2, r.right - 2, r.bottom};
+            ownerDraw(i, inside);
             continue;
         }
         const TabModel::Item& item = *model.At(i);

@@ -1,7 +1,7 @@
 #pragma once
-// Another program on the same X server, and reading a window's property as it sees it; clicks sent
-// through the server and our own loop run until the server has nothing more for it. Include after
-// the layer's X11 display and painting headers, then Xlib's.
+// Another program on the same X server: reading a window's property as it sees it, sending clicks
+// and trying to grab the pointer; and our loop run until the server has nothing more for it.
+// Include after the layer's headers (X11Screen.h among them) and Xlib's.
 
 #include <X11/Xlib.h>
 
@@ -50,7 +50,10 @@ inline Property ReadProperty(::Display* x, Window window, Atom name, bool remove
     return p;
 }
 
-// A click of the first button at a point of a window, sent to it through the server.
+// A colour as the server's 24-bit pixel.
+inline unsigned long XPixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// A left click another program sends to a window, at a point of it.
 inline void SendClick(::Display* x, Window window, POINT at)
 {
     for (int type : {ButtonPress, ButtonRelease}) {
@@ -83,12 +86,7 @@ inline int TryGrab(::Display* x)
 // Handles what is queued, presents the damage and takes in what the server sent back.
 inline void PumpUntilIdle(platform::x11::X11Display& display)
 {
-    MSG msg;
-    for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    platform::ui::PresentDamage();
+    PumpUntilIdle();
     XSync(static_cast<::Display*>(display.Connection()), False);
     display.ProcessEvents();
 }

@@ -12,6 +12,7 @@
 
 #include "platform/display/X11Display.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/WindowApi.h"
 
 class XServer {
@@ -72,4 +73,21 @@ protected:
     XServer server;
     std::unique_ptr<platform::x11::X11Display> display;
 };
+
+// Dispatches what is queued.
+inline void DispatchPending()
+{
+    MSG msg;
+    for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+// Dispatches what is queued, then hands the damage to the display.
+inline void PumpUntilIdle()
+{
+    DispatchPending();
+    platform::ui::PresentDamage();
+}
 

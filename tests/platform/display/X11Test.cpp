@@ -17,6 +17,7 @@
 #include "platform/display/X11Display.h"
 #include "platform/gdi/Icon.h"
 #include "tests/platform/display/X11Screen.h"
+#include "tests/support/SolidIcon.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CToolBar.h"
@@ -92,23 +93,6 @@ protected:
 BEGIN_MESSAGE_MAP(AppFrame, CFrameWnd)
 ON_WM_ACTIVATEAPP()
 END_MESSAGE_MAP()
-
-unsigned long XPixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
-
-void DispatchPending()
-{
-    MSG msg;
-    for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
-
-void PumpUntilIdle()
-{
-    DispatchPending();
-    platform::ui::PresentDamage();
-}
 
 constexpr WORD kListId = 101, kTabsId = 102;
 
@@ -211,28 +195,6 @@ CRect InDialog(const CWnd& child, const CWnd& dialog)
 }
 
 std::string Text(const Property& p) { return std::string(p.bytes.begin(), p.bytes.end()); }
-
-// A square icon of one colour with a transparent top-left pixel.
-HICON SolidIcon(int size, COLORREF colour)
-{
-    HDC screen = CreateCompatibleDC(nullptr);
-    HBITMAP colourBits = CreateCompatibleBitmap(screen, size, size), mask = CreateCompatibleBitmap(screen, size, size);
-    HGDIOBJ old = SelectObject(screen, colourBits);
-    RECT all{0, 0, size, size};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(screen, &all, brush);
-    SelectObject(screen, mask);
-    FillRect(screen, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    SetPixel(screen, 0, 0, RGB(255, 255, 255));
-    SelectObject(screen, old);
-    DeleteDC(screen);
-    DeleteObject(brush);
-    ICONINFO info{TRUE, 0, 0, mask, colourBits};
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(mask);
-    DeleteObject(colourBits);
-    return icon;
-}
 
 class MoveLog : public CWnd {
 public:

@@ -256,3 +256,32 @@ TEST_F(Windows, SubclassingPutsTheObjectInFrontOfTheWindowsProcedure)
     MoveWindow(child, 0, 0, 30, 30, TRUE);
     EXPECT_EQ(sub.sizes, 1);
 }
+
+TEST_F(Windows, DeferredPositionsWaitForTheEndOfTheBatchAndABadWindowDropsIt)
+{
+    HWND top = Make("top", WS_OVERLAPPED, nullptr, 0, 0, 300, 200);
+    HWND a = Make("a", WS_CHILD, top, 0, 0, 10, 10, 1);
+    HWND b = Make("b", WS_CHILD, top, 0, 0, 10, 10, 2);
+    HDWP batch = BeginDeferWindowPos(2);
+    ASSERT_NE(batch, nullptr);
+    batch = DeferWindowPos(batch, a, nullptr, 5, 6, 70, 80, SWP_NOZORDER);
+    batch = DeferWindowPos(batch, b, nullptr, 1, 2, 30, 40, SWP_NOZORDER);
+    RECT r;
+    GetWindowRect(a, &r);
+    EXPECT_EQ(r.right - r.left, 10);  // nothing moves before the end
+    g_log.clear();
+    EXPECT_TRUE(EndDeferWindowPos(batch));
+    GetClientRect(a, &r);
+    EXPECT_EQ(r.right, 70);
+    GetClientRect(b, &r);
+    EXPECT_EQ(r.bottom, 40);
+    auto at = [](const char* entry) { return std::find(g_log.begin(), g_log.end(), entry) - g_log.begin(); };
+    EXPECT_LT(at("a:SIZE"), at("b:SIZE"));  // in the order deferred
+    EXPECT_FALSE(EndDeferWindowPos(batch));  // a batch ends once
+
+    HDWP dropped = BeginDeferWindowPos(1);
+    DestroyWindow(b);
+    EXPECT_EQ(DeferWindowPos(dropped, b, nullptr, 0, 0, 1, 1, 0), nullptr);
+    EXPECT_FALSE(EndDeferWindowPos(dropped));
+    DestroyWindow(top);
+}

@@ -146,6 +146,33 @@ TEST(ListViewModel, GeometryAndTheSubItemZeroQuirk)
     EXPECT_FALSE(m.SetColumnOrder({0, 0, 1}));
 }
 
+TEST(ListViewModel, OwnerDrawnRowsAreHitAsAWholeAndDropTargetsCanBeFound)
+{
+    // The list does not know how an owner-drawn row is laid out: any cell of it is the item, and a
+    // check-box list leaves the check to the owner (a press toggles nothing).
+    ListViewModel m = FiveRows(LVS_REPORT | LVS_OWNERDRAWFIXED, LVS_EX_CHECKBOXES);
+    ListViewModel::Metrics metrics = m.GetMetrics();
+    metrics.stateIcon = {13, 13};  // x 2 would be the state icon of a row the list lays out
+    m.SetMetrics(metrics);
+    UINT flags = 0;
+    int sub = -1;
+    for (LONG x : {2, 20, 120}) {
+        EXPECT_EQ(m.HitTest(Row(1, x), flags, &sub), 1);
+        EXPECT_EQ(flags, LVHT_ONITEM);
+    }
+    EXPECT_EQ(sub, 2);
+    RecordingSink sink;
+    m.ButtonDown(Row(1, 2), 0, true, sink);
+    m.ButtonUp(Row(1, 2), sink);
+    EXPECT_FALSE(m.GetCheck(1));
+    EXPECT_EQ(m.GetNextItem(-1, LVNI_SELECTED), 1);
+    // The drop-highlighted row, as a search flag of its own.
+    EXPECT_EQ(m.GetNextItem(-1, LVNI_DROPHILITED), -1);
+    m.SetItemState(3, LVIS_DROPHILITED, LVIS_DROPHILITED, sink);
+    EXPECT_EQ(m.GetNextItem(-1, LVNI_DROPHILITED), 3);
+    EXPECT_EQ(m.GetNextItem(3, LVNI_DROPHILITED), -1);
+}
+
 TEST(HeaderModel, ClickAndDividerDrag)
 {
     HeaderModel h;

@@ -1,0 +1,21 @@
+#pragma once
+// The large run file the benchmarks open: version 600, 32 channels logged at 1 kHz for 10
+// minutes (about 40 MB), written once per program into a folder removed when it ends.
+
+#include <string>
+
+namespace trov::bench {
+
+enum class TenMinuteRuns
+{
+    One,  // one run over two laps of 5 minutes
+    Two,  // two runs of one 5-minute lap each
+};
+
+constexpr int TEN_MINUTE_CHANNELS = 32;
+
+// The path of the file; "Channel 0" .. "Channel 31" hold pseudo-random samples, "Channel 1" is
+// the speed channel in the two-run form.
+const std::string& TenMinuteFile(TenMinuteRuns runs = TenMinuteRuns::One);
+
+} // namespace trov::bench
