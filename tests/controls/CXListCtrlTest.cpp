@@ -492,6 +492,7 @@ TEST(CXListCtrl, ATooltipShowsTheCellsTextCutToTheBuffer)
     f.session.MouseMove(list, f.At(1, 2));
     EXPECT_EQ(list.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide.hdr)), 0);
     EXPECT_EQ(std::wstring(wide.szText), L"\u00E9" + std::wstring(77, L'x'));  // 79 bytes, one character cut whole
+    list.EnableToolTips(FALSE);  // the framework's watch list outlives the test's windows
     DestroyWindow(platform::ui::FrameworkToolTip());  // the thread's tooltip lives on otherwise
 }
 
