@@ -137,4 +137,22 @@ std::string Utf8ToLatin1(std::string_view text)
     return out;
 }
 
+std::wstring Utf8ToWide(std::string_view text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        uint32_t cp = 0;
+        size_t length = static_cast<unsigned char>(text[pos]) < 0x80 ? 0 : DecodeUtf8(text, pos, cp);
+        if (length == 0) {
+            cp = CodePointOf(static_cast<unsigned char>(text[pos]));
+            length = 1;
+        }
+        out += static_cast<wchar_t>(cp);
+        pos += length;
+    }
+    return out;
+}
+
 } // namespace platform::core

@@ -18,4 +18,8 @@ std::string Latin1ToUtf8(std::string_view bytes);
 // A character above U+00FF, or a byte that does not start a valid UTF-8 sequence, becomes '?'.
 std::string Utf8ToLatin1(std::string_view text);
 
+// Wide characters (code points) for the wide forms of the few records that have them. A byte that
+// does not start a valid UTF-8 sequence is taken as a Windows-1252 byte.
+std::wstring Utf8ToWide(std::string_view text);
+
 } // namespace platform::core

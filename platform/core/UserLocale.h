@@ -1,8 +1,11 @@
 #pragma once
 // The user's locale for one category, as the environment names it (LC_ALL, then the category's own
-// variable, then LANG), for the few facts glibc keeps per locale (paper size, first weekday).
+// variable, then LANG), for the few facts glibc keeps per locale (paper size, first weekday, the
+// decimal separator).
 
 #include <locale.h>
+
+#include "platform/core/Types.h"
 
 namespace platform::core {
 
@@ -11,3 +14,13 @@ namespace platform::core {
 locale_t NewUserLocale(const char* categoryVariable, int mask);
 
 }  // namespace platform::core
+
+using LCID = DWORD;
+using LCTYPE = DWORD;
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr LCTYPE LOCALE_SLIST = 0x000C;
+
+// Only the list separator is known: ";" where the user's decimal separator is ",", else ",", so
+// that a list of numbers stays readable. Copies it with its terminator and returns the characters
+// written; with size 0, the size needed; 0 for another type or a buffer too small.
+int GetLocaleInfo(LCID locale, LCTYPE type, LPSTR data, int size);

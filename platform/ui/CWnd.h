@@ -197,6 +197,9 @@ public:
     void GetScrollRange(int bar, int* min, int* max) const;
     int GetScrollLimit(int bar);
     void ShowScrollBar(UINT bar, BOOL show = TRUE);
+    // The scroll-bar control that stands for the window's own bar (SB_HORZ, SB_VERT); the members
+    // above act on it when there is one. None by default.
+    virtual CScrollBar* GetScrollBarCtrl(int bar) const;
     BOOL EnableToolTips(BOOL enable = TRUE);
     // The tool under point (client coordinates): fills ti and returns its id, or -1 for none. The
     // default finds the visible child control there.

@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Timers.h"
 #include "platform/ui/internal/WindowHooks.h"
@@ -51,7 +52,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (r.sendDepth >= kMaxSendDepth)
         return 0;
     ++r.sendDepth;
-    r.current.push_back(MSG{hwnd, message, wParam, lParam, Now(), {0, 0}});
+    // A sent message carries where the pointer is, as GetMessagePos tells a window procedure.
+    POINT pointer{0, 0};
+    GetCursorPos(&pointer);
+    r.current.push_back(MSG{hwnd, message, wParam, lParam, Now(), pointer});
     LRESULT result = w->proc(hwnd, message, wParam, lParam);
     r.current.pop_back();
     --r.sendDepth;

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/WorksheetReader.h"
+
 namespace {
 
 class CMiniExcelTest : public ::testing::Test
@@ -133,23 +135,7 @@ TEST_F(CMiniExcelTest, AnOutsideReaderReadsTheWorksheet)
     const std::string path = PathOf("read.xls");
     ASSERT_TRUE(sheet.Write(path.c_str()));
 
-    const std::string command = "/usr/bin/python3 -c \"import sys, xlrd\n"
-                                "book = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252')\n"
-                                "s = book.sheet_by_index(0)\n"
-                                "print(book.biff_version, s.nrows, s.ncols)\n"
-                                "for r in range(s.nrows):\n"
-                                "    for c in range(s.ncols):\n"
-                                "        if s.cell_type(r, c) != xlrd.XL_CELL_EMPTY:\n"
-                                "            print(r, c, repr(s.cell_value(r, c)))\n"
-                                "\" '" +
-                                path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    const std::string output = trov::test::ReadWorksheet(path);
     EXPECT_EQ(output, "20 4 4\n"
                       "0 0 'Run'\n"
                       "0 1 'ET (s)'\n"

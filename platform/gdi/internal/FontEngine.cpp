@@ -211,5 +211,6 @@ std::shared_ptr<const FontInstance> SelectedFont(const DeviceContext& dc)
 }  // namespace platform::gdi
 
 // Fontconfig keeps per-process caches that it never frees; leak checks of sanitized builds
-// would otherwise report them in every program that draws text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// would otherwise report them in every program that draws text. So does glibc for the search path
+// of a locale loaded from LOCPATH.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:__argz_add_sep\n"; }

@@ -413,6 +413,11 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | (s->model.Dropped() ? DLGC_WANTALLKEYS : 0U);
+    case WM_CHAR:
+        // Typed characters reach the open list, whose procedure may act on them.
+        if (s->model.Dropped() && !s->edit)
+            return SendMessage(s->list, message, wParam, lParam);
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case kDropListClosed:
         Close(hwnd, *s, wParam != 0);
         return 0;

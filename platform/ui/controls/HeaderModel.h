@@ -17,7 +17,7 @@ public:
         std::string text;
         int format = HDF_STRING;
         HBITMAP bitmap = nullptr;
-        int image = -1;
+        int image = 0;  // an item inserted without an image has image 0, as documented
         LPARAM lParam = 0;
     };
     static constexpr int kDividerGrip = 3;  // pixels either side of a divider that grab it

@@ -439,8 +439,12 @@ LRESULT ListMessage(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LP
         if (auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam)) {
             int sub = -1;
             info->iItem = m.HitTest(info->pt, info->flags, &sub);
-            if (message == LVM_SUBITEMHITTEST)
+            if (message == LVM_SUBITEMHITTEST) {
                 info->iSubItem = sub;
+                // A sub-item's whole cell is its label, with or without full-row selection.
+                if (info->iItem >= 0 && sub > 0)
+                    info->flags = LVHT_ONITEMLABEL;
+            }
             if (!(info->flags & LVHT_ONITEM) && message == LVM_HITTEST)
                 info->iItem = -1;
             return info->iItem;

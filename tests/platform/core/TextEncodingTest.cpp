@@ -49,3 +49,10 @@ TEST(TextEncoding, Latin1IsTheFirst256CodePoints)
     EXPECT_EQ(Utf8ToLatin1("caf\u00E9 \u20AC\U0001F600"), "caf\xE9 ??");
     EXPECT_EQ(Utf8ToLatin1("a\xE9\xC3"), "a??");
 }
+
+TEST(TextEncoding, WideCharactersAreCodePoints)
+{
+    using platform::core::Utf8ToWide;
+    EXPECT_EQ(Utf8ToWide("caf\u00E9 \u20AC\U0001F600"), L"caf\u00E9 \u20AC\U0001F600");
+    EXPECT_EQ(Utf8ToWide("a\x80\xE9"), L"a\u20AC\u00E9");  // not UTF-8: Windows-1252 bytes
+}

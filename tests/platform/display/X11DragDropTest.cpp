@@ -21,28 +21,6 @@
 
 namespace {
 
-void PumpUntilIdle(platform::x11::X11Display& display)
-{
-    MSG msg;
-    for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    platform::ui::PresentDamage();
-    XSync(static_cast<::Display*>(display.Connection()), False);
-    display.ProcessEvents();
-}
-
-// Whether another client could grab the pointer now (it lets go at once).
-int TryGrab(::Display* x)
-{
-    int status = XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                              CurrentTime);
-    XUngrabPointer(x, CurrentTime);
-    XSync(x, False);
-    return status;
-}
-
 HWND CreatePopup(CWnd& wnd, DWORD style, CRect r)
 {
     wnd.CreateEx(0, AfxRegisterWndClass(0), "", style | WS_VISIBLE, r.left, r.top, r.Width(), r.Height(), nullptr,

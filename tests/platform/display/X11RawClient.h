@@ -1,6 +1,7 @@
 #pragma once
-// Another program on the same X server: reading a window's property as it sees it, and sending
-// clicks. Include after the layer's headers and Xlib's.
+// Another program on the same X server: reading a window's property as it sees it, sending clicks
+// and trying to grab the pointer; and our loop run until the server has nothing more for it.
+// Include after the layer's headers (X11Screen.h among them) and Xlib's.
 
 #include <X11/Xlib.h>
 
@@ -49,7 +50,6 @@ inline Property ReadProperty(::Display* x, Window window, Atom name, bool remove
     return p;
 }
 
-
 // A colour as the server's 24-bit pixel.
 inline unsigned long XPixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
@@ -71,4 +71,22 @@ inline void SendClick(::Display* x, Window window, POINT at)
         XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
     }
     XSync(x, False);
+}
+
+// Whether another client could grab the pointer now (it lets go at once).
+inline int TryGrab(::Display* x)
+{
+    int status = XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                              CurrentTime);
+    XUngrabPointer(x, CurrentTime);
+    XSync(x, False);
+    return status;
+}
+
+// Handles what is queued, presents the damage and takes in what the server sent back.
+inline void PumpUntilIdle(platform::x11::X11Display& display)
+{
+    PumpUntilIdle();
+    XSync(static_cast<::Display*>(display.Connection()), False);
+    display.ProcessEvents();
 }

@@ -359,3 +359,21 @@ TEST(ListView, StringWidthFollowsTheListFontAndSizesColumns)
     EXPECT_EQ(w.list.GetColumnWidth(1), w.list.GetStringWidth("40") + 8);
     w.list.SendMessage(WM_SETFONT, 0, FALSE);
 }
+
+TEST(ListView, ASubItemHitIsOnItsLabelAndHeaderItemsStartWithoutAnImage)
+{
+    ListWindow w;
+    CRect row;
+    w.list.GetItemRect(1, &row, LVIR_BOUNDS);
+    LVHITTESTINFO hit{};
+    hit.pt = CPoint(150, row.CenterPoint().y);  // in the second column, without full-row selection
+    EXPECT_EQ(w.list.SubItemHitTest(&hit), 1);
+    EXPECT_EQ(hit.iSubItem, 1);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMLABEL);
+    EXPECT_EQ(w.list.HitTest(CPoint(150, row.CenterPoint().y)), -1);  // the row itself is hit only in column 0
+    HDITEM item{};
+    item.mask = HDI_IMAGE;
+    item.iImage = -5;
+    ASSERT_TRUE(w.list.GetHeaderCtrl()->GetItem(0, &item));
+    EXPECT_EQ(item.iImage, 0);
+}

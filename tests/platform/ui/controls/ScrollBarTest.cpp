@@ -157,3 +157,31 @@ TEST(ScrollBars, TheControlNotifiesItsParentWithItself)
     EXPECT_EQ(recorder.Named("DrawFrameControl").size(), 2u);
     top.DestroyWindow();
 }
+
+namespace {
+// A window whose vertical bar is a control of its own.
+class WithBarControl : public CWnd {
+public:
+    CScrollBar bar;
+    CScrollBar* GetScrollBarCtrl(int which) const override
+    {
+        return which == SB_VERT ? const_cast<CScrollBar*>(&bar) : nullptr;
+    }
+};
+}  // namespace
+
+TEST(ScrollBars, AWindowsScrollMembersActOnTheControlThatStandsForItsBar)
+{
+    TestSession session;
+    WithBarControl top;
+    top.CreateEx(0, AfxRegisterWndClass(0), "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr);
+    ASSERT_TRUE(top.bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 11, 117), &top, 7));
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 20, 7, 3, 0};
+    top.SetScrollInfo(SB_VERT, &info);
+    EXPECT_EQ(top.bar.GetScrollPos(), 3);
+    top.SetScrollPos(SB_VERT, 30);
+    EXPECT_EQ(top.GetScrollPos(SB_VERT), 14);  // the last page starts at 20 - 7 + 1
+    EXPECT_EQ(top.GetScrollLimit(SB_VERT), 14);
+    EXPECT_FALSE(top.GetStyle() & WS_VSCROLL);  // the window's own bar stays away
+    top.DestroyWindow();
+}
