@@ -22,6 +22,9 @@ constexpr uint16_t RATE_1HZ = 0;
 class Conversion : public ::testing::Test
 {
 protected:
+    // The application starts imperial; these cases are written in metric units.
+    void SetUp() override { UseMetricUnits(); }
+    void UseMetricUnits() { m_units.SetLengthUnits(FALSE); m_units.SetTemperatureUnits(FALSE); m_units.SetPressureUnits(FALSE); }
     void TearDown() override { m_units = m_savedUnits; }
     ModelChannel Speed(uint16_t rateCode, std::vector<uint16_t> raw)
     {

@@ -22,6 +22,8 @@ class TimeDistance : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The application starts imperial; these distances are in metres.
+        UseMetricUnits();
         m_model.Build({{.rateCode = 2, .category = DRK_CATEGORY_SPEED, .raw = {0, 360, 720}},
                        {.rateCode = 2, .raw = {1, 2, 4}}},
                       {}, {150, 150});
@@ -30,6 +32,8 @@ protected:
         ASSERT_TRUE(m_model.ConvertLoggedChannel(1, FALSE));
         m_model.SetOpened(1);
     }
+    void TearDown() override { m_units = m_savedUnits; }
+    void UseMetricUnits() { m_units.SetLengthUnits(FALSE); m_units.SetTemperatureUnits(FALSE); m_units.SetPressureUnits(FALSE); }
 
     // The application's unit system, put back after each test.
     UnitSystem& m_units = theApp.m_unitSystem;
