@@ -72,7 +72,8 @@ void EnsureSurface(WindowRecord& top)
 }
 
 // What of a window's area (client or whole window) a DC may touch, in surface coordinates:
-// inside every ancestor's client area, minus visible siblings above it at every level, minus
+// inside every ancestor's client area, minus visible siblings above it at every level that clips
+// its siblings, minus
 // its visible children when it clips them.
 Region VisibleOnSurface(const WindowRecord& w, bool client)
 {
@@ -82,6 +83,10 @@ Region VisibleOnSurface(const WindowRecord& w, bool client)
         if (!parent)
             break;
         visible.Intersect(ClientOnSurface(*parent));
+        // As on the desktop, siblings above clip a window only when it asks for it: a dialog's
+        // group box lies above the controls it frames and must not hide them.
+        if (!(level->style & WS_CLIPSIBLINGS))
+            continue;
         for (HWND sibling : parent->children) {
             if (sibling == level->self)
                 break;  // the rest lie below

@@ -52,7 +52,9 @@ void Paint(HWND hwnd, ButtonState& s, HDC dc)
     }
     bool push = s.model.GetKind() == ButtonModel::Kind::Push || s.model.GetKind() == ButtonModel::Kind::DefaultPush;
     HBRUSH brush = ControlColors(hwnd, dc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, COLOR_BTNFACE);
-    FillRect(dc, &client, brush);
+    // A group box frames the controls beneath it: it fills only behind its label.
+    if (s.model.GetKind() != ButtonModel::Kind::GroupBox)
+        FillRect(dc, &client, brush);
     char text[512];
     GetWindowText(hwnd, text, sizeof text);
     PaintButton(dc, s.model, client, text, enabled);
