@@ -26,10 +26,9 @@ bool CreateSqliteDatabase(const std::filesystem::path& file, const std::string& 
 
 std::string ReadResourceFile(const std::string& relativePath)
 {
-    // CTest names the source tree; a test run by hand finds it from this file's place in it.
+    // CTest names the source tree; a test or benchmark run by hand uses the tree it was built from.
     const char* source = std::getenv("TROV_SOURCE_DIR");
-    std::filesystem::path tree = source ? std::filesystem::path(source)
-                                        : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::filesystem::path tree = source ? std::filesystem::path(source) : std::filesystem::path(TROV_SOURCE_TREE);
     std::ifstream in(tree / "resources" / relativePath, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
