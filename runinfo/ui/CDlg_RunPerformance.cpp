@@ -6,6 +6,8 @@
 #include "resources/ids.h"
 #include "runfile/StoredText.h"
 
+#include <cstring>
+
 namespace {
 
 enum RaceLength
@@ -16,6 +18,13 @@ enum RaceLength
     FEET_500 = 3,
     METRES_150 = 4,
 };
+
+// The record is packed: its fields are written byte-wise, never through an aligned access.
+template <class Value>
+void StoreInRecord(Value* field, Value value)
+{
+    std::memcpy(field, &value, sizeof value);
+}
 
 } // namespace
 
@@ -135,8 +144,8 @@ CRunInfoDialog::TextCheck CDlg_RunPerformance::TimeCheck(BOOL (CUtilityRun::*par
         int time = 0;
         if (!(this->*parse)(text, &time))
             return false;
-        m_record.*tenThousandths = time;
-        m_record.*legacy = time / 10;
+        StoreInRecord(&(m_record.*tenThousandths), time);
+        StoreInRecord(&(m_record.*legacy), static_cast<int32_t>(time / 10));
         FormatTime(text, time);
         return true;
     };
@@ -148,7 +157,7 @@ CRunInfoDialog::TextCheck CDlg_RunPerformance::SpeedCheck(float DRK_RUN::*speed)
         float value = 0;
         if (!ParseTimeSlipSpeed(text, &value))
             return false;
-        m_record.*speed = value;
+        StoreInRecord(&(m_record.*speed), value);
         FormatSpeed(text, value);
         return true;
     };
