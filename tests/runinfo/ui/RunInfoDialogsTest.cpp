@@ -101,28 +101,43 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(m_session.Script().Failures().empty()); }
 
-    // Runs the editor modally on the record; the action works on the open dialog.
-    int Run(Editor editor, DRK_RUN& record, int focusCode, std::function<void(DialogDriver&)> action)
+    // A message box the dialog shows (part of its text) and the button that answers it.
+    struct Answer
     {
+        std::string text;
+        int button;
+    };
+
+    // Runs the editor modally on the record; the action works on the open dialog, and the message
+    // boxes the dialog shows meanwhile get the answers, in order (given here: the script must not
+    // grow while one of its actions runs).
+    int Run(Editor editor, DRK_RUN& record, int focusCode, std::function<void(DialogDriver&)> action,
+            const std::vector<Answer>& answers = {})
+    {
+        auto expect = [&](int dialogId) {
+            m_session.Script().ExpectDialog(dialogId, action);
+            for (const Answer& answer : answers)
+                m_session.Script().ExpectMessageBox(answer.text).Answer(answer.button);
+        };
         switch (editor) {
         case Editor::GeneralInfo: {
             CDlg_GeneralInfo dialog(&record, focusCode, nullptr);
-            m_session.Script().ExpectDialog(IDD_GENERAL_INFO, action);
+            expect(IDD_GENERAL_INFO);
             return static_cast<int>(dialog.DoModal());
         }
         case Editor::RunPerformance: {
             CDlg_RunPerformance dialog(&record, focusCode, nullptr);
-            m_session.Script().ExpectDialog(IDD_RUN_PERFORMANCE, action);
+            expect(IDD_RUN_PERFORMANCE);
             return static_cast<int>(dialog.DoModal());
         }
         case Editor::TachReadings: {
             CDlg_SettingsTachReadings dialog(&record, focusCode, nullptr);
-            m_session.Script().ExpectDialog(IDD_TACH_READINGS, action);
+            expect(IDD_TACH_READINGS);
             return static_cast<int>(dialog.DoModal());
         }
         case Editor::Weather: {
             CDlg_WeatherCondition dialog(&record, focusCode, nullptr);
-            m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, action);
+            expect(IDD_WEATHER_CONDITION);
             return static_cast<int>(dialog.DoModal());
         }
         }
@@ -489,14 +504,11 @@ TEST_F(RunInfoDialogTest, OkWarnsOfMarkTimesOutOfOrder)
         record.timeNew0660 = c.times[2];
         record.timeNew1000 = c.times[3];
         record.timeNew1320 = c.times[4];
+        std::vector<Answer> answers;
+        for (const std::string& warning : c.warnings)
+            answers.push_back({warning, IDYES});
         const size_t before = m_session.Shown().size();
-        EXPECT_EQ(Run(Editor::RunPerformance, record, -1,
-                      [&](DialogDriver& d) {
-                          for (const std::string& warning : c.warnings)
-                              m_session.Script().ExpectMessageBox(warning).Answer(IDYES);
-                          d.Ok();
-                      }),
-                  IDOK);
+        EXPECT_EQ(Run(Editor::RunPerformance, record, -1, [&](DialogDriver& d) { d.Ok(); }, answers), IDOK);
         std::vector<std::string> shown;
         for (size_t i = before; i < m_session.Shown().size(); ++i)
             if (m_session.Shown()[i].kind == platform::ui::ModalKind::MessageBox)
@@ -509,14 +521,14 @@ TEST_F(RunInfoDialogTest, NoToAWarningKeepsTheDialogOpen)
 {
     theApp.m_nRaceLengthType = 1;
     m_record.timeNew0330 = 5000;
-    EXPECT_EQ(Run(Editor::RunPerformance, m_record, -1,
+    EXPECT_EQ(Run(
+                  Editor::RunPerformance, m_record, -1,
                   [&](DialogDriver& d) {
-                      m_session.Script().ExpectMessageBox("Time inserted for 330'").Answer(IDNO);
-                      m_session.Script().ExpectMessageBox("Time inserted for 330'").Answer(IDYES);
                       d.Ok();
                       EXPECT_TRUE(d.IsOpen());
                       d.Ok();
-                  }),
+                  },
+                  {{"Time inserted for 330'", IDNO}, {"Time inserted for 330'", IDYES}}),
               IDOK);
 }
 
