@@ -282,4 +282,26 @@ TEST_F(DocumentRunInfo, UncheckedLaneOrSkyIsLeftAsItWas)
     EXPECT_EQ(Column("TIMENEW_DIAL_IN, HUMIDITY, LANE, WEATHER_CONDITION"), "65000|55.0||");
 }
 
+// A comment lives in the run record only; changed alone, it still marks the file modified, or
+// unloading would drop it unsaved.
+TEST_F(DocumentRunInfo, ACommentChangedAloneMarksTheFileModified)
+{
+    const std::string row = Row();
+    EXPECT_EQ(Edit(EDITORS[3],
+                   [](DialogDriver& d) {
+                       d.SetText(IDC_WC_COMMENTS, "Gusts from the left");
+                       d.Ok();
+                   }),
+              1);
+    EXPECT_STREQ(Record().noteWeather, "Gusts from the left");
+    EXPECT_EQ(Row(), row);
+    EXPECT_TRUE(m_file->IsModified());
+    EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_WEATHER});
+    m_doc->UnloadDrkFile(m_file, -1);
+    CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = 0;
+    ASSERT_TRUE(reread.OpenRunFile(m_path, 1, 1, 0, &result, 4, 0, 0));
+    EXPECT_STREQ(reread.GetRunRecord(0)->noteWeather, "Gusts from the left");
+}
+
 } // namespace
