@@ -97,16 +97,19 @@ int CVelloranDoc::EditGeneralInfo(CDRKRun* run, int focusCode)
         return EDIT_CANCELLED;
     CDlg_GeneralInfo dialog(record, focusCode, nullptr);
     const CString date = dialog.m_strEventDate, name = dialog.m_strRunName, drive = dialog.m_strDriveNumber,
-                  driven = dialog.m_strDrivenNumber, wheel = dialog.m_strWheelCirc, comments = dialog.m_strComments;
+                  driven = dialog.m_strDrivenNumber, wheel = dialog.m_strWheelCirc,
+                  comments = dialog.m_strComments;
     const int runType = dialog.m_nRunType;
     if (dialog.DoModal() != IDOK)
         return EDIT_CANCELLED;
 
     ChangedFieldWriter write(run);
-    write.Text(date, dialog.m_strEventDate, &CUtilityRun::ParseRunDate, &CUtilityRun::SetRunDate, record->dateTime);
+    write.Text(date, dialog.m_strEventDate, &CUtilityRun::ParseRunDate, &CUtilityRun::SetRunDate,
+               record->dateTime);
     write.Text(name, dialog.m_strRunName, &CUtilityRun::ParseRunName, &CUtilityRun::SetRunName);
     write.Text(drive, dialog.m_strDriveNumber, &CUtilityRun::ParseDriveNumber, &CUtilityRun::SetDriveNumber);
-    write.Text(driven, dialog.m_strDrivenNumber, &CUtilityRun::ParseDrivenNumber, &CUtilityRun::SetDrivenNumber);
+    write.Text(driven, dialog.m_strDrivenNumber, &CUtilityRun::ParseDrivenNumber,
+               &CUtilityRun::SetDrivenNumber);
     write.Text(wheel, dialog.m_strWheelCirc, &CUtilityRun::ParseWheelCirc, &CUtilityRun::SetWheelCirc);
     write.Code(runType, dialog.m_nRunType, &CUtilityRun::SetRunType);
     write.Comment(comments, dialog.m_strComments, record->runNote);
@@ -177,9 +180,10 @@ int CVelloranDoc::EditTachReadings(CDRKRun* run, int focusCode)
         return EDIT_CANCELLED;
     CDlg_SettingsTachReadings dialog(record, focusCode, nullptr);
     const CDlg_SettingsTachReadings& d = dialog;
-    const CString launchRpm = d.m_strLaunchRpm, launchTemp2 = d.m_strLaunchTemp2, launchTemp1 = d.m_strLaunchTemp1,
-                  tire = d.m_strPressRearTire, maxRpm = d.m_strMaxRpm, maxTemp2 = d.m_strMaxTemp2,
-                  maxTemp1 = d.m_strMaxTemp1, readings = d.m_strReadingsComments, settings = d.m_strSettingsComments;
+    const CString launchRpm = d.m_strLaunchRpm, launchTemp2 = d.m_strLaunchTemp2,
+                  launchTemp1 = d.m_strLaunchTemp1, tire = d.m_strPressRearTire, maxRpm = d.m_strMaxRpm,
+                  maxTemp2 = d.m_strMaxTemp2, maxTemp1 = d.m_strMaxTemp1, readings = d.m_strReadingsComments,
+                  settings = d.m_strSettingsComments;
     if (dialog.DoModal() != IDOK)
         return EDIT_CANCELLED;
 
@@ -208,7 +212,8 @@ int CVelloranDoc::EditWeatherCondition(CDRKRun* run, int focusCode)
     const CString tempAir = d.m_strTempAir, humidity = d.m_strHumidity, pressure = d.m_strPressure,
                   windDirection = d.m_strWindDirection, windSpeed = d.m_strWindSpeed,
                   correctedAir = d.m_strCorrectedAir, correctedAltitude = d.m_strCorrectedAltitude,
-                  ratioAirDensity = d.m_strRatioAirDensity, dewPoint = d.m_strDewPoint, comments = d.m_strComments;
+                  ratioAirDensity = d.m_strRatioAirDensity, dewPoint = d.m_strDewPoint,
+                  comments = d.m_strComments;
     const int sky = d.m_nSky;
     if (dialog.DoModal() != IDOK)
         return EDIT_CANCELLED;
@@ -217,10 +222,12 @@ int CVelloranDoc::EditWeatherCondition(CDRKRun* run, int focusCode)
     write.Text(tempAir, d.m_strTempAir, &CUtilityRun::ParseTempAir, &CUtilityRun::SetTempAir);
     write.Text(humidity, d.m_strHumidity, &CUtilityRun::ParseHumidity, &CUtilityRun::SetHumidity);
     write.Text(pressure, d.m_strPressure, &CUtilityRun::ParsePressure, &CUtilityRun::SetPressure);
-    write.Text(windDirection, d.m_strWindDirection, &CUtilityRun::ParseWindDirection, &CUtilityRun::SetWindDirection);
+    write.Text(windDirection, d.m_strWindDirection, &CUtilityRun::ParseWindDirection,
+               &CUtilityRun::SetWindDirection);
     write.Text(windSpeed, d.m_strWindSpeed, &CUtilityRun::ParseWindSpeed, &CUtilityRun::SetWindSpeed);
     write.Code(sky, d.m_nSky, &CUtilityRun::SetWeatherCondition);
-    write.Text(correctedAir, d.m_strCorrectedAir, &CUtilityRun::ParseCorrectedAir, &CUtilityRun::SetCorrectedAir);
+    write.Text(correctedAir, d.m_strCorrectedAir, &CUtilityRun::ParseCorrectedAir,
+               &CUtilityRun::SetCorrectedAir);
     write.Text(correctedAltitude, d.m_strCorrectedAltitude, &CUtilityRun::ParseCorrectedAltitude,
                &CUtilityRun::SetCorrectedAltitude);
     write.Text(ratioAirDensity, d.m_strRatioAirDensity, &CUtilityRun::ParseRatioAirDensity,

@@ -24,7 +24,8 @@ CDlg_GeneralInfo::CDlg_GeneralInfo(DRK_RUN* runRecord, int focusCode, CWnd* pare
         FormatRunDate(text, moment);
         return true;
     });
-    AddField(IDC_GI_RUN_NAME, 20, &m_strRunName, ParseAndFormat(&CUtilityRun::ParseRunName, &CUtilityRun::FormatRunName));
+    AddField(IDC_GI_RUN_NAME, 20, &m_strRunName,
+             ParseAndFormat(&CUtilityRun::ParseRunName, &CUtilityRun::FormatRunName));
     AddField(IDC_GI_DRIVE_TEETH, 4, &m_strDriveNumber,
              ParseAndFormat(&CUtilityRun::ParseDriveNumber, &CUtilityRun::FormatDriveNumber));
     AddField(IDC_GI_DRIVEN_TEETH, 4, &m_strDrivenNumber,
@@ -55,13 +56,27 @@ BOOL CDlg_GeneralInfo::OnInitDialog()
         HideControls({IDC_GI_DRIVE_TEETH, IDC_GI_DRIVEN_TEETH, IDC_GI_WHEEL_CIRC, IDC_GI_DRIVE_TEETH_LABEL,
                       IDC_GI_DRIVEN_TEETH_LABEL, IDC_GI_WHEEL_CIRC_LABEL});
     switch (m_nFocusCode) {
-    case 2: PlaceFocus(IDC_GI_TIME_TRIAL); break;
-    case 3: PlaceFocus(IDC_GI_RUN_NAME); break;
-    case 5: PlaceFocus(IDC_GI_DRIVE_TEETH); break;
-    case 6: PlaceFocus(IDC_GI_DRIVEN_TEETH); break;
-    case 7: PlaceFocus(IDC_GI_WHEEL_CIRC); break;
-    case 9: PlaceFocus(IDC_GI_COMMENTS); break;
-    default: PlaceFocus(IDC_GI_EVENT_DATE); break;
+    case 2:
+        PlaceFocus(IDC_GI_TIME_TRIAL);
+        break;
+    case 3:
+        PlaceFocus(IDC_GI_RUN_NAME);
+        break;
+    case 5:
+        PlaceFocus(IDC_GI_DRIVE_TEETH);
+        break;
+    case 6:
+        PlaceFocus(IDC_GI_DRIVEN_TEETH);
+        break;
+    case 7:
+        PlaceFocus(IDC_GI_WHEEL_CIRC);
+        break;
+    case 9:
+        PlaceFocus(IDC_GI_COMMENTS);
+        break;
+    default:
+        PlaceFocus(IDC_GI_EVENT_DATE);
+        break;
     }
     if (vehicleType == 2)
         SetLabel(IDC_GI_WHEEL_CIRC_LABEL, "Track driver circumference");

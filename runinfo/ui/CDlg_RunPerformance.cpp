@@ -29,10 +29,8 @@ void StoreInRecord(Value* field, Value value)
 } // namespace
 
 CDlg_RunPerformance::CDlg_RunPerformance(DRK_RUN* runRecord, int focusCode, CWnd* parent)
-    : CRunInfoDialog(IDD_RUN_PERFORMANCE, focusCode, parent),
-      m_record(*runRecord),
-      m_nRaceLengthType(theApp.GetRaceLengthType()),
-      m_nVehicleType(theApp.GetVehicleType())
+    : CRunInfoDialog(IDD_RUN_PERFORMANCE, focusCode, parent), m_record(*runRecord),
+      m_nRaceLengthType(theApp.GetRaceLengthType()), m_nVehicleType(theApp.GetVehicleType())
 {
     FillTexts();
 
@@ -138,7 +136,8 @@ void CDlg_RunPerformance::ComputeSplits()
 }
 
 CRunInfoDialog::TextCheck CDlg_RunPerformance::TimeCheck(BOOL (CUtilityRun::*parse)(CString, int*),
-                                                         int32_t DRK_RUN::*legacy, int32_t DRK_RUN::*tenThousandths)
+                                                         int32_t DRK_RUN::*legacy,
+                                                         int32_t DRK_RUN::*tenThousandths)
 {
     return [this, parse, legacy, tenThousandths](CString& text) {
         int time = 0;
@@ -208,26 +207,30 @@ BOOL CDlg_RunPerformance::OnInitDialog()
     // Only the marks of the race length show.
     switch (m_nRaceLengthType) {
     case EIGHTH_MILE:
-        HideControls({IDC_RP_TIME_1000, IDC_RP_TIME_1320, IDC_RP_SPEED_1320, IDC_RP_SPLIT_1000, IDC_RP_SPLIT_1320,
-                      IDC_RP_TIME_1000_LABEL, IDC_RP_TIME_1320_LABEL, IDC_RP_SPEED_1320_LABEL});
+        HideControls({IDC_RP_TIME_1000, IDC_RP_TIME_1320, IDC_RP_SPEED_1320, IDC_RP_SPLIT_1000,
+                      IDC_RP_SPLIT_1320, IDC_RP_TIME_1000_LABEL, IDC_RP_TIME_1320_LABEL,
+                      IDC_RP_SPEED_1320_LABEL});
         break;
     case FEET_330:
-        HideControls({IDC_RP_TIME_1000, IDC_RP_TIME_1320, IDC_RP_SPEED_1320, IDC_RP_SPLIT_1000, IDC_RP_SPLIT_1320,
-                      IDC_RP_TIME_0660_LABEL, IDC_RP_TIME_1000_LABEL, IDC_RP_TIME_1320_LABEL, IDC_RP_SPEED_1320_LABEL,
-                      IDC_RP_SPEED_0660_LABEL, IDC_RP_SPLIT_0660, IDC_RP_TIME_0660, IDC_RP_SPEED_0660});
+        HideControls({IDC_RP_TIME_1000, IDC_RP_TIME_1320, IDC_RP_SPEED_1320, IDC_RP_SPLIT_1000,
+                      IDC_RP_SPLIT_1320, IDC_RP_TIME_0660_LABEL, IDC_RP_TIME_1000_LABEL,
+                      IDC_RP_TIME_1320_LABEL, IDC_RP_SPEED_1320_LABEL, IDC_RP_SPEED_0660_LABEL,
+                      IDC_RP_SPLIT_0660, IDC_RP_TIME_0660, IDC_RP_SPEED_0660});
         break;
     case FEET_500:
-        HideControls({IDC_RP_TIME_1000, IDC_RP_TIME_1320, IDC_RP_SPEED_1320, IDC_RP_SPLIT_1000, IDC_RP_SPLIT_1320,
-                      IDC_RP_TIME_1000_LABEL, IDC_RP_TIME_1320_LABEL, IDC_RP_SPEED_1320_LABEL, IDC_RP_TIME_0330_LABEL,
-                      IDC_RP_SPEED_0330_LABEL, IDC_RP_TIME_0330, IDC_RP_SPEED_0330, IDC_RP_SPLIT_0330});
+        HideControls({IDC_RP_TIME_1000, IDC_RP_TIME_1320, IDC_RP_SPEED_1320, IDC_RP_SPLIT_1000,
+                      IDC_RP_SPLIT_1320, IDC_RP_TIME_1000_LABEL, IDC_RP_TIME_1320_LABEL,
+                      IDC_RP_SPEED_1320_LABEL, IDC_RP_TIME_0330_LABEL, IDC_RP_SPEED_0330_LABEL,
+                      IDC_RP_TIME_0330, IDC_RP_SPEED_0330, IDC_RP_SPLIT_0330});
         SetLabel(IDC_RP_TIME_0660_LABEL, "500' Time  [60' to 500']");
         SetLabel(IDC_RP_SPEED_0660_LABEL, "500' Speed");
         break;
     case METRES_150:
-        HideControls({IDC_RP_DIAL_IN_LABEL, IDC_RP_DIAL_IN, IDC_RP_TIME_1000, IDC_RP_TIME_1320, IDC_RP_SPEED_1320,
-                      IDC_RP_SPLIT_1000, IDC_RP_SPLIT_1320, IDC_RP_TIME_1000_LABEL, IDC_RP_TIME_1320_LABEL,
-                      IDC_RP_SPEED_1320_LABEL, IDC_RP_TIME_0060_LABEL, IDC_RP_TIME_0330_LABEL, IDC_RP_SPEED_0330_LABEL,
-                      IDC_RP_TIME_0060, IDC_RP_TIME_0330, IDC_RP_SPEED_0330, IDC_RP_SPLIT_0330, IDC_RP_SPLIT_0660});
+        HideControls({IDC_RP_DIAL_IN_LABEL, IDC_RP_DIAL_IN, IDC_RP_TIME_1000, IDC_RP_TIME_1320,
+                      IDC_RP_SPEED_1320, IDC_RP_SPLIT_1000, IDC_RP_SPLIT_1320, IDC_RP_TIME_1000_LABEL,
+                      IDC_RP_TIME_1320_LABEL, IDC_RP_SPEED_1320_LABEL, IDC_RP_TIME_0060_LABEL,
+                      IDC_RP_TIME_0330_LABEL, IDC_RP_SPEED_0330_LABEL, IDC_RP_TIME_0060, IDC_RP_TIME_0330,
+                      IDC_RP_SPEED_0330, IDC_RP_SPLIT_0330, IDC_RP_SPLIT_0660});
         SetLabel(IDC_RP_TIME_0660_LABEL, "150m Time");
         SetLabel(IDC_RP_SPEED_0660_LABEL, "150m Speed");
         break;
@@ -238,9 +241,9 @@ BOOL CDlg_RunPerformance::OnInitDialog()
     // Full-scale dragsters and scooters have no shift or 1:1 figures.
     if (m_nVehicleType == 1 || m_nVehicleType == 3)
         HideControls({IDC_RP_SHIFT_RPM, IDC_RP_SHIFT_RPM_DISTANCE, IDC_RP_SHIFT_RPM_TIME, IDC_RP_RPM121,
-                      IDC_RP_RPM121_DISTANCE, IDC_RP_RPM121_TIME, IDC_RP_SHIFT_RPM_LABEL, IDC_RP_SHIFT_RPM_DISTANCE_LABEL,
-                      IDC_RP_SHIFT_RPM_TIME_LABEL, IDC_RP_RPM121_LABEL, IDC_RP_RPM121_DISTANCE_LABEL,
-                      IDC_RP_RPM121_TIME_LABEL});
+                      IDC_RP_RPM121_DISTANCE, IDC_RP_RPM121_TIME, IDC_RP_SHIFT_RPM_LABEL,
+                      IDC_RP_SHIFT_RPM_DISTANCE_LABEL, IDC_RP_SHIFT_RPM_TIME_LABEL, IDC_RP_RPM121_LABEL,
+                      IDC_RP_RPM121_DISTANCE_LABEL, IDC_RP_RPM121_TIME_LABEL});
     if (m_nVehicleType == 2)
         SetLabel(IDC_RP_CAR_REACTION_LABEL, "Snowmobile Reaction Time");
     else if (m_nVehicleType == 3)
@@ -252,12 +255,15 @@ BOOL CDlg_RunPerformance::OnInitDialog()
         int code;
         int id;
     } FOCUS[] = {
-        {101, IDC_RP_LANE_LEFT},   {102, IDC_RP_DIAL_IN},        {103, IDC_RP_REACTION},
-        {104, IDC_RP_TIME_0060},   {105, IDC_RP_TIME_0330},      {106, IDC_RP_SPEED_0330},
-        {107, IDC_RP_TIME_0660},   {108, IDC_RP_SPEED_0660},     {109, IDC_RP_TIME_1000},
-        {110, IDC_RP_TIME_1320},   {111, IDC_RP_SPEED_1320},     {113, IDC_RP_COMMENTS},
-        {114, IDC_RP_SHIFT_RPM},   {115, IDC_RP_SHIFT_RPM_DISTANCE}, {116, IDC_RP_SHIFT_RPM_TIME},
-        {117, IDC_RP_RPM121},      {118, IDC_RP_RPM121_DISTANCE}, {119, IDC_RP_RPM121_TIME},
+        {101, IDC_RP_LANE_LEFT},       {102, IDC_RP_DIAL_IN},
+        {103, IDC_RP_REACTION},        {104, IDC_RP_TIME_0060},
+        {105, IDC_RP_TIME_0330},       {106, IDC_RP_SPEED_0330},
+        {107, IDC_RP_TIME_0660},       {108, IDC_RP_SPEED_0660},
+        {109, IDC_RP_TIME_1000},       {110, IDC_RP_TIME_1320},
+        {111, IDC_RP_SPEED_1320},      {113, IDC_RP_COMMENTS},
+        {114, IDC_RP_SHIFT_RPM},       {115, IDC_RP_SHIFT_RPM_DISTANCE},
+        {116, IDC_RP_SHIFT_RPM_TIME},  {117, IDC_RP_RPM121},
+        {118, IDC_RP_RPM121_DISTANCE}, {119, IDC_RP_RPM121_TIME},
         {120, IDC_RP_CAR_REACTION},
     };
     int focus = IDC_RP_TIME_OF_DAY;

@@ -18,7 +18,8 @@ CDlg_SettingsTachReadings::CDlg_SettingsTachReadings(DRK_RUN* runRecord, int foc
     m_strReadingsComments = StoredTextToString(runRecord->noteReadings);
     m_strSettingsComments = StoredTextToString(runRecord->noteSettings);
 
-    AddField(IDC_TR_MAX_RPM, 8, &m_strMaxRpm, ParseAndFormat(&CUtilityRun::ParseMaxRpm, &CUtilityRun::FormatMaxRpm));
+    AddField(IDC_TR_MAX_RPM, 8, &m_strMaxRpm,
+             ParseAndFormat(&CUtilityRun::ParseMaxRpm, &CUtilityRun::FormatMaxRpm));
     AddField(IDC_TR_MAX_TEMP2, 8, &m_strMaxTemp2,
              ParseAndFormat(&CUtilityRun::ParseMaxTemp2, &CUtilityRun::FormatMaxTemp2));
     AddField(IDC_TR_MAX_TEMP1, 8, &m_strMaxTemp1,
@@ -67,15 +68,33 @@ BOOL CDlg_SettingsTachReadings::OnInitDialog()
         break;
     }
     switch (m_nFocusCode) {
-    case 201: PlaceFocus(IDC_TR_MAX_TEMP2); break;
-    case 202: PlaceFocus(IDC_TR_MAX_TEMP1); break;
-    case 203: PlaceFocus(IDC_TR_READINGS_COMMENTS); break;
-    case 300: PlaceFocus(IDC_TR_LAUNCH_TEMP2); break;
-    case 301: PlaceFocus(IDC_TR_LAUNCH_TEMP1); break;
-    case 302: PlaceFocus(IDC_TR_LAUNCH_RPM); break;
-    case 303: PlaceFocus(IDC_TR_TIRE_PRESSURE); break;
-    case 304: PlaceFocus(IDC_TR_SETTINGS_COMMENTS); break;
-    default: PlaceFocus(IDC_TR_MAX_RPM); break;
+    case 201:
+        PlaceFocus(IDC_TR_MAX_TEMP2);
+        break;
+    case 202:
+        PlaceFocus(IDC_TR_MAX_TEMP1);
+        break;
+    case 203:
+        PlaceFocus(IDC_TR_READINGS_COMMENTS);
+        break;
+    case 300:
+        PlaceFocus(IDC_TR_LAUNCH_TEMP2);
+        break;
+    case 301:
+        PlaceFocus(IDC_TR_LAUNCH_TEMP1);
+        break;
+    case 302:
+        PlaceFocus(IDC_TR_LAUNCH_RPM);
+        break;
+    case 303:
+        PlaceFocus(IDC_TR_TIRE_PRESSURE);
+        break;
+    case 304:
+        PlaceFocus(IDC_TR_SETTINGS_COMMENTS);
+        break;
+    default:
+        PlaceFocus(IDC_TR_MAX_RPM);
+        break;
     }
     // The focus is placed by hand.
     return FALSE;

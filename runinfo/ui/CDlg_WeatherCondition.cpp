@@ -17,7 +17,7 @@ constexpr int SKY_FRAMES[] = {IDC_WC_SUNNY_PICTURE, IDC_WC_PARTLY_CLOUDY_PICTURE
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlg_WeatherCondition, CDialog)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CDlg_WeatherCondition::CDlg_WeatherCondition(DRK_RUN* runRecord, int focusCode, CWnd* parent)
@@ -35,7 +35,8 @@ CDlg_WeatherCondition::CDlg_WeatherCondition(DRK_RUN* runRecord, int focusCode, 
     FormatDewPoint(m_strDewPoint, runRecord->dewPoint);
     m_strComments = StoredTextToString(runRecord->noteWeather);
 
-    AddField(IDC_WC_TEMP_AIR, 8, &m_strTempAir, ParseAndFormat(&CUtilityRun::ParseTempAir, &CUtilityRun::FormatTempAir));
+    AddField(IDC_WC_TEMP_AIR, 8, &m_strTempAir,
+             ParseAndFormat(&CUtilityRun::ParseTempAir, &CUtilityRun::FormatTempAir));
     AddField(IDC_WC_HUMIDITY, 8, &m_strHumidity,
              ParseAndFormat(&CUtilityRun::ParseHumidity, &CUtilityRun::FormatHumidity));
     AddField(IDC_WC_PRESSURE, 8, &m_strPressure,
@@ -76,17 +77,39 @@ BOOL CDlg_WeatherCondition::OnInitDialog()
     CDialog::OnInitDialog();
     ApplyTextLimits();
     switch (m_nFocusCode) {
-    case 400: PlaceFocus(IDC_WC_WIND_DIRECTION); break;
-    case 401: PlaceFocus(IDC_WC_WIND_SPEED); break;
-    case 402: PlaceFocus(IDC_WC_SUNNY); break;
-    case 404: PlaceFocus(IDC_WC_HUMIDITY); break;
-    case 405: PlaceFocus(IDC_WC_PRESSURE); break;
-    case 406: PlaceFocus(IDC_WC_CORRECTED_AIR); break;
-    case 407: PlaceFocus(IDC_WC_CORRECTED_ALTITUDE); break;
-    case 408: PlaceFocus(IDC_WC_RATIO_AIR_DENSITY); break;
-    case 409: PlaceFocus(IDC_WC_DEW_POINT); break;
-    case 410: PlaceFocus(IDC_WC_COMMENTS); break;
-    default: PlaceFocus(IDC_WC_TEMP_AIR); break;
+    case 400:
+        PlaceFocus(IDC_WC_WIND_DIRECTION);
+        break;
+    case 401:
+        PlaceFocus(IDC_WC_WIND_SPEED);
+        break;
+    case 402:
+        PlaceFocus(IDC_WC_SUNNY);
+        break;
+    case 404:
+        PlaceFocus(IDC_WC_HUMIDITY);
+        break;
+    case 405:
+        PlaceFocus(IDC_WC_PRESSURE);
+        break;
+    case 406:
+        PlaceFocus(IDC_WC_CORRECTED_AIR);
+        break;
+    case 407:
+        PlaceFocus(IDC_WC_CORRECTED_ALTITUDE);
+        break;
+    case 408:
+        PlaceFocus(IDC_WC_RATIO_AIR_DENSITY);
+        break;
+    case 409:
+        PlaceFocus(IDC_WC_DEW_POINT);
+        break;
+    case 410:
+        PlaceFocus(IDC_WC_COMMENTS);
+        break;
+    default:
+        PlaceFocus(IDC_WC_TEMP_AIR);
+        break;
     }
     if (theApp.GetVehicleType() == 3) // a scooter's log has no computed air figures
         HideControls({IDC_WC_CORRECTED_AIR_LABEL, IDC_WC_CORRECTED_AIR, IDC_WC_CORRECTED_ALTITUDE_LABEL,

@@ -54,8 +54,10 @@ protected:
         theApp.m_nRaceLengthType = 1;
         theApp.m_nVehicleType = 0;
         m_path = WriteRunFile("Edit.drk", TestRunFile({{.id = 1, .duration = 9000, .start = 300}}));
-        Sql("INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES (4, 'Test', 'Edit.drk', '" +
-            m_home.Path() + "/DATA/');"
+        Sql("INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES (4, 'Test', "
+            "'Edit.drk', '" +
+            m_home.Path() +
+            "/DATA/');"
             "INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, LUNGHEZZA_GARA) VALUES "
             "(7, 4, 1, 'old', 1);");
         m_doc->LoadDrkFile(m_path, -1, FALSE, TRUE);
@@ -80,7 +82,10 @@ protected:
         return hints;
     }
     std::string Row() { return Sql("SELECT * FROM TAB_RUN WHERE CODICE_RUN = 7;"); }
-    std::string Column(const std::string& columns) { return Sql("SELECT " + columns + " FROM TAB_RUN WHERE CODICE_RUN = 7;"); }
+    std::string Column(const std::string& columns)
+    {
+        return Sql("SELECT " + columns + " FROM TAB_RUN WHERE CODICE_RUN = 7;");
+    }
     DRK_RUN& Record() { return *m_run->GetRecord(); }
 
     // Runs an editor on the run with the action on its dialog.

@@ -196,13 +196,13 @@ TEST_F(TypedText, GeneralInformation)
     Check(Editor::GeneralInfo, {
                                    {IDC_GI_EVENT_DATE, "13/12/2009", "Fri 07 31 2009"}, // month 13
                                    {IDC_GI_EVENT_DATE, "12/13/2009", "Sun 12 13 2009"},
-                                   {IDC_GI_EVENT_DATE, "7/31/2002", "Sun 12 13 2009"},  // before 2003
+                                   {IDC_GI_EVENT_DATE, "7/31/2002", "Sun 12 13 2009"}, // before 2003
                                    {IDC_GI_RUN_NAME, "Final round", "Final round"},
                                    {IDC_GI_DRIVE_TEETH, "101", "12"},
                                    {IDC_GI_DRIVE_TEETH, "14", "14"},
                                    {IDC_GI_DRIVEN_TEETH, "400", "400"},
                                    {IDC_GI_DRIVEN_TEETH, "x", "400"},
-                                   {IDC_GI_WHEEL_CIRC, "60.3", "60.50"},                // up to a quarter
+                                   {IDC_GI_WHEEL_CIRC, "60.3", "60.50"}, // up to a quarter
                                    {IDC_GI_WHEEL_CIRC, "10001", "60.50"},
                                });
 }
@@ -272,11 +272,12 @@ TEST_F(RunInfoDialogTest, FillsEveryFieldFromTheRecord)
                                                  d.Text(IDC_RP_SPLIT_1000), d.Text(IDC_RP_SPLIT_1320)};
         EXPECT_EQ(splits, (std::vector<std::string>{"2.0000", "1.5000", "1.0000", "1.0000"}));
         // The engine figures, read-only; the 1:1 time counts from the run start.
-        const std::vector<std::string> engine = {d.Text(IDC_RP_SHIFT_RPM), d.Text(IDC_RP_SHIFT_RPM_DISTANCE),
-                                                 d.Text(IDC_RP_SHIFT_RPM_TIME), d.Text(IDC_RP_RPM121),
-                                                 d.Text(IDC_RP_RPM121_DISTANCE), d.Text(IDC_RP_RPM121_TIME),
-                                                 d.Text(IDC_RP_CAR_REACTION)};
-        EXPECT_EQ(engine, (std::vector<std::string>{"9500", "120.5", "1.5000", "8000", "400.0", "2.5000", "0.123"}));
+        const std::vector<std::string> engine = {
+            d.Text(IDC_RP_SHIFT_RPM),   d.Text(IDC_RP_SHIFT_RPM_DISTANCE), d.Text(IDC_RP_SHIFT_RPM_TIME),
+            d.Text(IDC_RP_RPM121),      d.Text(IDC_RP_RPM121_DISTANCE),    d.Text(IDC_RP_RPM121_TIME),
+            d.Text(IDC_RP_CAR_REACTION)};
+        EXPECT_EQ(engine,
+                  (std::vector<std::string>{"9500", "120.5", "1.5000", "8000", "400.0", "2.5000", "0.123"}));
         for (int id = IDC_RP_SHIFT_RPM; id <= IDC_RP_CAR_REACTION; ++id)
             EXPECT_FALSE(::IsWindowEnabled(d.Item(id))) << id;
         d.Cancel();
@@ -338,9 +339,10 @@ TEST_F(RunInfoDialogTest, SplitsFollowTheTimesAsTheyChange)
 
 TEST_F(RunInfoDialogTest, RaceLengthChoosesTheMarks)
 {
-    const int MARKS[] = {IDC_RP_DIAL_IN, IDC_RP_TIME_0060, IDC_RP_TIME_0330, IDC_RP_SPLIT_0330, IDC_RP_SPEED_0330,
-                         IDC_RP_TIME_0660, IDC_RP_SPLIT_0660, IDC_RP_SPEED_0660, IDC_RP_TIME_1000, IDC_RP_SPLIT_1000,
-                         IDC_RP_TIME_1320, IDC_RP_SPLIT_1320, IDC_RP_SPEED_1320};
+    const int MARKS[] = {IDC_RP_DIAL_IN,    IDC_RP_TIME_0060,  IDC_RP_TIME_0330,  IDC_RP_SPLIT_0330,
+                         IDC_RP_SPEED_0330, IDC_RP_TIME_0660,  IDC_RP_SPLIT_0660, IDC_RP_SPEED_0660,
+                         IDC_RP_TIME_1000,  IDC_RP_SPLIT_1000, IDC_RP_TIME_1320,  IDC_RP_SPLIT_1320,
+                         IDC_RP_SPEED_1320};
     const struct
     {
         int raceLength;
@@ -434,37 +436,61 @@ TEST_F(RunInfoDialogTest, FocusCodePlacesTheFocusWithTheTextSelected)
         int code;
         int id;
     } CASES[] = {
-        {Editor::GeneralInfo, -1, IDC_GI_EVENT_DATE},   {Editor::GeneralInfo, 2, IDC_GI_TIME_TRIAL},
-        {Editor::GeneralInfo, 3, IDC_GI_RUN_NAME},      {Editor::GeneralInfo, 5, IDC_GI_DRIVE_TEETH},
-        {Editor::GeneralInfo, 6, IDC_GI_DRIVEN_TEETH},  {Editor::GeneralInfo, 7, IDC_GI_WHEEL_CIRC},
-        {Editor::GeneralInfo, 8, IDC_GI_EVENT_DATE},    {Editor::GeneralInfo, 9, IDC_GI_COMMENTS},
-        {Editor::RunPerformance, 100, IDC_RP_TIME_OF_DAY}, {Editor::RunPerformance, 101, IDC_RP_LANE_LEFT},
-        {Editor::RunPerformance, 102, IDC_RP_DIAL_IN},  {Editor::RunPerformance, 103, IDC_RP_REACTION},
-        {Editor::RunPerformance, 104, IDC_RP_TIME_0060}, {Editor::RunPerformance, 105, IDC_RP_TIME_0330},
-        {Editor::RunPerformance, 106, IDC_RP_SPEED_0330}, {Editor::RunPerformance, 107, IDC_RP_TIME_0660},
-        {Editor::RunPerformance, 108, IDC_RP_SPEED_0660}, {Editor::RunPerformance, 109, IDC_RP_TIME_1000},
-        {Editor::RunPerformance, 110, IDC_RP_TIME_1320}, {Editor::RunPerformance, 111, IDC_RP_SPEED_1320},
-        {Editor::RunPerformance, 112, IDC_RP_TIME_OF_DAY}, {Editor::RunPerformance, 113, IDC_RP_COMMENTS},
-        {Editor::TachReadings, 200, IDC_TR_MAX_RPM},    {Editor::TachReadings, 201, IDC_TR_MAX_TEMP2},
-        {Editor::TachReadings, 202, IDC_TR_MAX_TEMP1},  {Editor::TachReadings, 203, IDC_TR_READINGS_COMMENTS},
-        {Editor::TachReadings, 300, IDC_TR_LAUNCH_TEMP2}, {Editor::TachReadings, 301, IDC_TR_LAUNCH_TEMP1},
-        {Editor::TachReadings, 302, IDC_TR_LAUNCH_RPM}, {Editor::TachReadings, 303, IDC_TR_TIRE_PRESSURE},
-        {Editor::TachReadings, 304, IDC_TR_SETTINGS_COMMENTS}, {Editor::TachReadings, -1, IDC_TR_MAX_RPM},
-        {Editor::Weather, 400, IDC_WC_WIND_DIRECTION},  {Editor::Weather, 401, IDC_WC_WIND_SPEED},
-        {Editor::Weather, 402, IDC_WC_SUNNY},           {Editor::Weather, 403, IDC_WC_TEMP_AIR},
-        {Editor::Weather, 404, IDC_WC_HUMIDITY},        {Editor::Weather, 405, IDC_WC_PRESSURE},
-        {Editor::Weather, 406, IDC_WC_CORRECTED_AIR},   {Editor::Weather, 407, IDC_WC_CORRECTED_ALTITUDE},
-        {Editor::Weather, 408, IDC_WC_RATIO_AIR_DENSITY}, {Editor::Weather, 409, IDC_WC_DEW_POINT},
-        {Editor::Weather, 410, IDC_WC_COMMENTS},        {Editor::Weather, -1, IDC_WC_TEMP_AIR},
+        {Editor::GeneralInfo, -1, IDC_GI_EVENT_DATE},
+        {Editor::GeneralInfo, 2, IDC_GI_TIME_TRIAL},
+        {Editor::GeneralInfo, 3, IDC_GI_RUN_NAME},
+        {Editor::GeneralInfo, 5, IDC_GI_DRIVE_TEETH},
+        {Editor::GeneralInfo, 6, IDC_GI_DRIVEN_TEETH},
+        {Editor::GeneralInfo, 7, IDC_GI_WHEEL_CIRC},
+        {Editor::GeneralInfo, 8, IDC_GI_EVENT_DATE},
+        {Editor::GeneralInfo, 9, IDC_GI_COMMENTS},
+        {Editor::RunPerformance, 100, IDC_RP_TIME_OF_DAY},
+        {Editor::RunPerformance, 101, IDC_RP_LANE_LEFT},
+        {Editor::RunPerformance, 102, IDC_RP_DIAL_IN},
+        {Editor::RunPerformance, 103, IDC_RP_REACTION},
+        {Editor::RunPerformance, 104, IDC_RP_TIME_0060},
+        {Editor::RunPerformance, 105, IDC_RP_TIME_0330},
+        {Editor::RunPerformance, 106, IDC_RP_SPEED_0330},
+        {Editor::RunPerformance, 107, IDC_RP_TIME_0660},
+        {Editor::RunPerformance, 108, IDC_RP_SPEED_0660},
+        {Editor::RunPerformance, 109, IDC_RP_TIME_1000},
+        {Editor::RunPerformance, 110, IDC_RP_TIME_1320},
+        {Editor::RunPerformance, 111, IDC_RP_SPEED_1320},
+        {Editor::RunPerformance, 112, IDC_RP_TIME_OF_DAY},
+        {Editor::RunPerformance, 113, IDC_RP_COMMENTS},
+        {Editor::TachReadings, 200, IDC_TR_MAX_RPM},
+        {Editor::TachReadings, 201, IDC_TR_MAX_TEMP2},
+        {Editor::TachReadings, 202, IDC_TR_MAX_TEMP1},
+        {Editor::TachReadings, 203, IDC_TR_READINGS_COMMENTS},
+        {Editor::TachReadings, 300, IDC_TR_LAUNCH_TEMP2},
+        {Editor::TachReadings, 301, IDC_TR_LAUNCH_TEMP1},
+        {Editor::TachReadings, 302, IDC_TR_LAUNCH_RPM},
+        {Editor::TachReadings, 303, IDC_TR_TIRE_PRESSURE},
+        {Editor::TachReadings, 304, IDC_TR_SETTINGS_COMMENTS},
+        {Editor::TachReadings, -1, IDC_TR_MAX_RPM},
+        {Editor::Weather, 400, IDC_WC_WIND_DIRECTION},
+        {Editor::Weather, 401, IDC_WC_WIND_SPEED},
+        {Editor::Weather, 402, IDC_WC_SUNNY},
+        {Editor::Weather, 403, IDC_WC_TEMP_AIR},
+        {Editor::Weather, 404, IDC_WC_HUMIDITY},
+        {Editor::Weather, 405, IDC_WC_PRESSURE},
+        {Editor::Weather, 406, IDC_WC_CORRECTED_AIR},
+        {Editor::Weather, 407, IDC_WC_CORRECTED_ALTITUDE},
+        {Editor::Weather, 408, IDC_WC_RATIO_AIR_DENSITY},
+        {Editor::Weather, 409, IDC_WC_DEW_POINT},
+        {Editor::Weather, 410, IDC_WC_COMMENTS},
+        {Editor::Weather, -1, IDC_WC_TEMP_AIR},
     };
     theApp.m_nRaceLengthType = 1;
     for (const auto& c : CASES) {
         Run(c.editor, m_record, c.code, [&](DialogDriver& d) {
             EXPECT_EQ(::GetFocus(), d.Item(c.id)) << "focus code " << c.code;
-            const bool isRadio = c.id == IDC_GI_TIME_TRIAL || c.id == IDC_RP_LANE_LEFT || c.id == IDC_WC_SUNNY;
+            const bool isRadio =
+                c.id == IDC_GI_TIME_TRIAL || c.id == IDC_RP_LANE_LEFT || c.id == IDC_WC_SUNNY;
             if (!isRadio) {
                 DWORD start = 1, end = 0;
-                ::SendMessage(d.Item(c.id), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                ::SendMessage(d.Item(c.id), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                              reinterpret_cast<LPARAM>(&end));
                 EXPECT_EQ(start, 0u) << "focus code " << c.code;
                 EXPECT_EQ(end, d.Text(c.id).size()) << "focus code " << c.code;
             }
@@ -483,8 +509,11 @@ TEST_F(RunInfoDialogTest, OkWarnsOfMarkTimesOutOfOrder)
         int times[5]; // 60', 330', 660' slot, 1000', 1320' in 1/10000 s
         std::vector<std::string> warnings;
     } CASES[] = {
-        {1, {30000, 10000, 45000, 55000, 65000}, {"Time inserted for 330' is lower than time for 60'.\nContinue anyway?"}},
-        {1, {10000, 30000, 20000, 15000, 14000},
+        {1,
+         {30000, 10000, 45000, 55000, 65000},
+         {"Time inserted for 330' is lower than time for 60'.\nContinue anyway?"}},
+        {1,
+         {10000, 30000, 20000, 15000, 14000},
          {"Time inserted for 660' is lower than time for 330'.\nContinue anyway?",
           "Time inserted for 1000' is lower than time for 660'.\nContinue anyway?",
           "Time inserted for 1320' is lower than time for 1000'.\nContinue anyway?"}},
@@ -492,8 +521,12 @@ TEST_F(RunInfoDialogTest, OkWarnsOfMarkTimesOutOfOrder)
         {1, {10000, 30000, 0, 20000, 20000}, {}},
         // Marks the race length does not show are not checked.
         {0, {10000, 30000, 45000, 5000, 4000}, {}},
-        {2, {30000, 10000, 5000, 0, 0}, {"Time inserted for 330' is lower than time for 60'.\nContinue anyway?"}},
-        {3, {50000, 10000, 45000, 0, 0}, {"Time inserted for 500' is lower than time for 60'.\nContinue anyway?"}},
+        {2,
+         {30000, 10000, 5000, 0, 0},
+         {"Time inserted for 330' is lower than time for 60'.\nContinue anyway?"}},
+        {3,
+         {50000, 10000, 45000, 0, 0},
+         {"Time inserted for 500' is lower than time for 60'.\nContinue anyway?"}},
         {4, {50000, 60000, 45000, 0, 0}, {}},
     };
     for (const auto& c : CASES) {
@@ -508,7 +541,9 @@ TEST_F(RunInfoDialogTest, OkWarnsOfMarkTimesOutOfOrder)
         for (const std::string& warning : c.warnings)
             answers.push_back({warning, IDYES});
         const size_t before = m_session.Shown().size();
-        EXPECT_EQ(Run(Editor::RunPerformance, record, -1, [&](DialogDriver& d) { d.Ok(); }, answers), IDOK);
+        EXPECT_EQ(Run(
+                      Editor::RunPerformance, record, -1, [&](DialogDriver& d) { d.Ok(); }, answers),
+                  IDOK);
         std::vector<std::string> shown;
         for (size_t i = before; i < m_session.Shown().size(); ++i)
             if (m_session.Shown()[i].kind == platform::ui::ModalKind::MessageBox)
@@ -521,8 +556,7 @@ TEST_F(RunInfoDialogTest, NoToAWarningKeepsTheDialogOpen)
 {
     theApp.m_nRaceLengthType = 1;
     m_record.timeNew0330 = 5000;
-    EXPECT_EQ(Run(
-                  Editor::RunPerformance, m_record, -1,
+    EXPECT_EQ(Run(Editor::RunPerformance, m_record, -1,
                   [&](DialogDriver& d) {
                       d.Ok();
                       EXPECT_TRUE(d.IsOpen());
