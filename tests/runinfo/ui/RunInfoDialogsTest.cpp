@@ -419,8 +419,9 @@ TEST_F(RunInfoDialogTest, VehicleTypeHidesAndRelabels)
         theApp.m_nVehicleType = c.vehicle;
         Run(c.editor, m_record, -1, [&](DialogDriver& d) {
             EXPECT_EQ(Shows(d, c.id), c.shown) << "vehicle " << c.vehicle << " control " << c.id;
-            if (c.label)
+            if (c.label) {
                 EXPECT_EQ(d.Text(c.id), c.label);
+            }
             d.Cancel();
         });
     }
