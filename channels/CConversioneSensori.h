@@ -14,6 +14,9 @@ constexpr int UNIT_FIELD_SIZE = 10;
 constexpr int SENSOR_PARAMS = 5;
 // The mark in P2 of a pulse count changed by the user.
 constexpr float PULSES_CHANGED_MARK = -666.0f;
+// Gear detection keeps ten gear values, two 16-bit halves (low first) in each parameter.
+constexpr int GEAR_VALUES = 2 * SENSOR_PARAMS;
+void GearValues(const float* params, int values[GEAR_VALUES]);
 
 // Whether the unit field starts a sensor descriptor (TAB: text form, 0x0B: packed form).
 bool IsSensorDescriptor(const char* unitField);

@@ -50,7 +50,6 @@ float Descending(int value, const PUNTO_SPEZZATA (&table)[N])
 
 // Pulses per revolution of the index stored in the pulse parameters.
 constexpr double PULSE_TABLE[] = {1, 2, 3, 4, 6, 0.5, 5};
-constexpr int GEAR_VALUES = 10;
 constexpr int GEAR_FAR = 10000;
 
 // [SECTION] Helpers
@@ -114,6 +113,8 @@ void FillWith(float* output, DWORD count, float value)
         output[i] = value;
 }
 
+} // namespace
+
 // The parameter block read as ten little-endian 16-bit gear values.
 void GearValues(const float* params, int values[GEAR_VALUES])
 {
@@ -124,6 +125,8 @@ void GearValues(const float* params, int values[GEAR_VALUES])
         values[2 * k + 1] = static_cast<int>(bits >> 16);
     }
 }
+
+namespace {
 
 // The index of the value nearest to s (below GEAR_FAR away; the lowest index on a tie), or -1.
 int NearestGear(int s, const int values[GEAR_VALUES])

@@ -2,6 +2,7 @@
 
 #include "app/CQORGestioneUtility.h"
 #include "app/CVelloranApp.h"
+#include "channels/ui/CDlg_SetMisure.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/Modal.h"
@@ -470,10 +471,9 @@ void CVelloranDoc::ShowSetChannels(int slot, int shownIndex, int channel)
 {
     if (GetOpenRunCount() == 0)
         return;
-    // The channel settings dialog applies its own changes and sends the channel hint itself.
-    (void)slot;
-    (void)shownIndex;
-    (void)channel;
+    // The dialog applies its own changes and sends the channel hint itself.
+    CDlg_SetMisure dialog(this, shownIndex, channel, slot, m_pViewProfiles.get());
+    dialog.DoModal();
 }
 
 // The application makes no math-channel engine yet: run files are computed without one.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 #include "platform/gdi/Recorder.h"
 #include "platform/gdi/internal/GdiModel.h"
 
@@ -130,6 +131,25 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
     o.bitmap.surface.reset(s);
     o.bitmap.width = width;
     o.bitmap.height = height;
+    return AddObject<HBITMAP>(std::move(o));
+}
+
+HBITMAP platform::gdi::CreateBitmapFromImageBytes(const std::vector<uint8_t>& bytes)
+{
+    std::unique_ptr<Picture> picture = LoadPicture(bytes);
+    if (!picture)
+        return nullptr;
+    SurfacePtr surface = NewWhiteRgbSurface(picture->Width(), picture->Height());
+    if (!surface)
+        return nullptr;
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(picture->CairoSurface()), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    GdiObject o{ObjectKind::Bitmap};
+    o.bitmap.surface = std::move(surface);
+    o.bitmap.width = picture->Width();
+    o.bitmap.height = picture->Height();
     return AddObject<HBITMAP>(std::move(o));
 }
 

@@ -38,5 +38,8 @@ private:
 // Null when the bytes are not a picture of a known kind, or are damaged.
 std::unique_ptr<Picture> LoadPicture(const std::vector<uint8_t>& bytes);
 std::unique_ptr<Picture> LoadPictureFile(const std::string& path);
+// A new bitmap of the picture, transparent parts white (the usual mask colour of image-list
+// strips); null when the bytes are no picture. The caller deletes it.
+HBITMAP CreateBitmapFromImageBytes(const std::vector<uint8_t>& bytes);
 
 }  // namespace platform::gdi

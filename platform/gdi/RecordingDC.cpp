@@ -17,18 +17,10 @@ HDC CreateOwnSurfaceDC(DeviceKind kind, int width, int height, bool draw, bool f
     dc->deviceSize = {width, height};
     dc->visible = Region(RECT{0, 0, width, height});
     if (draw) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
+        dc->ownedSurface = NewWhiteRgbSurface(width, height);
+        if (!dc->ownedSurface)
             return nullptr;
-        }
-        // A new device starts white, like a freshly erased window.
-        cairo_t* cr = cairo_create(s);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        dc->ownedSurface.reset(s);
-        dc->surface = s;
+        dc->surface = dc->ownedSurface.get();
     }
     if (recorder) {
         dc->recorderId = recorder->NextDcId();

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "platform/ui/Modal.h"
+#include "platform/ui/controls/ControlDefs.h"
 
 namespace platform::ui {
 
@@ -25,6 +26,12 @@ void DialogDriver::Select(int id, int index) const
     SendMessage(item, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessage(m_dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), combo ? CBN_SELCHANGE : LBN_SELCHANGE),
                 reinterpret_cast<LPARAM>(item));
+}
+
+void DialogDriver::Type(int id, const std::string& text) const
+{
+    SetText(id, text);
+    SendMessage(m_dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), EN_CHANGE), reinterpret_cast<LPARAM>(Item(id)));
 }
 
 }  // namespace platform::ui

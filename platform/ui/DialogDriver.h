@@ -16,6 +16,8 @@ public:
     HWND Item(int id) const { return GetDlgItem(m_dialog, id); }
     std::string Text(int id) const;
     void SetText(int id, const std::string& text) const { SetDlgItemText(m_dialog, id, text.c_str()); }
+    // Replaces an edit's text and tells the dialog, as the user's typing would (EN_CHANGE).
+    void Type(int id, const std::string& text) const;
     int Check(int id) const { return static_cast<int>(IsDlgButtonChecked(m_dialog, id)); }
     void SetCheck(int id, int state) const { CheckDlgButton(m_dialog, id, static_cast<UINT>(state)); }
     // Selects an entry of a combo or list box and tells the dialog, as a user's choice would.

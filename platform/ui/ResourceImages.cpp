@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/Picture.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ResourceTable.h"
 
@@ -30,6 +31,14 @@ HICON Load(FileResourceKind kind, int id)
 }  // namespace
 
 HCURSOR LoadResourceCursor(int id) { return Load(FileResourceKind::Cursor, id); }
+
+HBITMAP LoadResourceBitmap(int id)
+{
+    const FileResource* file = ResourceTable::FindFile(FileResourceKind::Bitmap, id);
+    if (!file)
+        return nullptr;
+    return gdi::CreateBitmapFromImageBytes(std::vector<uint8_t>(file->bytes, file->bytes + file->size));
+}
 
 }  // namespace platform::ui
 

@@ -11,4 +11,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 namespace platform::ui {
 // A cursor of the resource table by id, with its hot spot; null when there is none.
 HCURSOR LoadResourceCursor(int id);
+// A new bitmap of the resource table by id (the caller deletes it, e.g. by attaching it to a
+// CBitmap); null when there is none or its file is unreadable.
+HBITMAP LoadResourceBitmap(int id);
 }  // namespace platform::ui

@@ -1,8 +1,10 @@
 // Draws the program's own pictures: the window icon, the logo at the end of the main toolbar row
-// ("Logo_03.bmp", 90 x 39), the logo of the About box ("QORlogo.jpg") and the four sky pictures
-// of the weather editor and panel ("Sunny.jpg", "PartlyCloudy.jpg", "Cloudy.jpg", "Night.jpg").
+// ("Logo_03.bmp", 90 x 39), the logo of the About box ("QORlogo.jpg"), the channel list's image
+// strip and the four sky pictures of the weather editor and panel ("Sunny.jpg",
+// "PartlyCloudy.jpg", "Cloudy.jpg", "Night.jpg").
 //
 //   make_pictures icon <file.png>
+//   make_pictures channel-images <file.png>
 //   make_pictures logos <folder>
 //   make_pictures sky <folder>
 
@@ -10,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,6 +200,28 @@ cairo_surface_t* SkyPicture(Sky sky, int width, int height)
     return surface;
 }
 
+// A strip of 16-pixel cells on white (the strip's mask colour); cells 5 and 6 mark a channel
+// hidden from and shown in the analysis view: an empty chart frame, and one with a trace.
+cairo_surface_t* ChannelImages()
+{
+    constexpr int kCell = 16, kCells = 7;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCell * kCells, kCell);
+    cairo_t* cr = cairo_create(surface);
+    White(cr);
+    cairo_paint(cr);
+    for (int cell : {5, 6}) {
+        double x = cell * kCell;
+        cairo_set_line_width(cr, 1);
+        cell == 5 ? cairo_set_source_rgb(cr, 0.6, 0.6, 0.6) : Night(cr);
+        cairo_rectangle(cr, x + 1.5, 2.5, 12, 11);
+        cairo_stroke(cr);
+    }
+    DrawTrace(cr, 6 * kCell + 3, 5, 9, 6, 2);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
 // Pixels of an RGB24 surface as rows of R, G, B bytes.
 std::vector<uint8_t> RgbRow(cairo_surface_t* surface, int row)
 {
@@ -279,7 +304,8 @@ bool WriteJpeg(cairo_surface_t* surface, const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s icon <file.png> | logos <folder> | sky <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s icon <file.png> | channel-images <file.png> | logos <folder> | sky <folder>\n",
+                     argv[0]);
         return 2;
     }
     std::string what = argv[1], target = argv[2];
@@ -288,6 +314,10 @@ int main(int argc, char** argv)
         cairo_surface_t* icon = Icon();
         ok = cairo_surface_write_to_png(icon, target.c_str()) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(icon);
+    } else if (what == "channel-images") {
+        cairo_surface_t* strip = ChannelImages();
+        ok = cairo_surface_write_to_png(strip, target.c_str()) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(strip);
     } else if (what == "logos") {
         cairo_surface_t* small = Logo(90, 39);
         cairo_surface_t* large = Logo(300, 130);

@@ -145,5 +145,7 @@ int LogicalLengthX(const DcState& s, int len);
 int LogicalLengthY(const DcState& s, int len);
 // A logical rectangle in device pixels, normalised (primitives fill right- and bottom-exclusive).
 RECT ToDeviceRect(const DcState& s, const RECT& r);
+// A new RGB24 surface painted white, like a freshly erased window; null when none can be made.
+SurfacePtr NewWhiteRgbSurface(int width, int height);
 
 }  // namespace platform::gdi

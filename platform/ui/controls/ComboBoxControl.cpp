@@ -268,6 +268,10 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         auto state = std::make_shared<ComboState>();
         state->dropHeight = reinterpret_cast<CREATESTRUCT*>(lParam)->cy;
         SetState(hwnd, state);
+        // Scroll bars asked of a combo box are its drop-down list's (which scrolls anyway), never
+        // the field's.
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+        SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     auto* s = StateOf<ComboState>(hwnd);

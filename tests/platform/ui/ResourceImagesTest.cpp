@@ -113,3 +113,30 @@ TEST(ResourceImages, LoadFrameSetsTheIconOfItsIdBigAndSmallAndTellsTheDisplay)
     framed->DestroyWindow();
     plain->DestroyWindow();
 }
+
+TEST(ResourceImages, BitmapsAreNewCopiesOfTheirPictures)
+{
+    platform::headless::TestSession session;
+    static const std::vector<unsigned char> bmp = TinyBmp();
+    static const platform::ui::FileResource files[] = {
+        {platform::ui::FileResourceKind::Bitmap, 520, "strip.bmp", bmp.data(), bmp.size(), 0, 0}};
+    static const platform::ui::ResourceBundle bundle{"bitmaps", nullptr, 0, nullptr, 0, nullptr, 0,
+                                                     nullptr, 0, nullptr, 0, files, 1};
+    platform::ui::ResourceTable::Register(bundle);
+
+    HBITMAP first = platform::ui::LoadResourceBitmap(520);
+    HBITMAP second = platform::ui::LoadResourceBitmap(520);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second) << "each caller owns its bitmap";
+    BITMAP info{};
+    ASSERT_TRUE(GetObject(first, sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, 2);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, first);
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(first));
+    EXPECT_TRUE(DeleteObject(second));
+    EXPECT_EQ(platform::ui::LoadResourceBitmap(521), nullptr);
+}

@@ -177,6 +177,21 @@ TEST(ComboBox, TheDropListOpensAsksForColoursAndHandsBackTheChoice)
     EXPECT_FALSE(IsWindow(list));
 }
 
+TEST(ComboBox, ScrollBarStylesLeaveTheFieldWhole)
+{
+    TestSession session;
+    Form form;
+    form.CreateEx(0, AfxRegisterWndClass(0), "f", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(10, 10, 110, 200), &form, 4));
+    CRect window, client;
+    combo.GetWindowRect(&window);
+    combo.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), window.Width()) << "no scroll bar beside the field";
+    EXPECT_FALSE(combo.GetStyle() & WS_VSCROLL);
+    form.DestroyWindow();
+}
+
 TEST(ListBox, NotifiesWithLbsNotifyAndPaintsTheRowsThatShow)
 {
     TestSession session;

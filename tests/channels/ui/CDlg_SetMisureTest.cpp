@@ -1,0 +1,334 @@
+// "Set Channels" on a loaded run file, headless, driven as a user would: what each sensor code
+// shows, what Apply writes into the channel record, the file and the view profile, the clamps,
+// and the question on leaving a channel with unapplied edits.
+
+#include "tests/app/ui/DocumentFixture.h"
+#include "tests/support/PngOnRequest.h"
+
+#include "channels/CConversioneSensori.h"
+#include "channels/ui/CDlg_SetMisure.h"
+#include "resources/ids.h"
+#include "runfile/CDRK.h"
+#include "runfile/CDRKRun.h"
+#include "runfile/StoredText.h"
+#include "views/CStoredMeas.h"
+#include "views/ViewSetProfile.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace trov::test;
+using platform::ui::DialogDriver;
+
+constexpr int kView = 0;
+
+class SetChannels : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        CString error;
+        ASSERT_TRUE(theApp.OpenSensorDatabase(error)) << error.GetString();
+        RunFileContent content = TestRunFile({{.id = 1, .duration = 9000, .start = 300}});
+        content.channels[0].params[0] = 2000.0f; // wheel circumference, mm
+        content.channels[0].params[1] = 4.0f;    // magnets
+        content.channels[1].params[0] = 1.0f;    // pulses choice "/ 2"
+        content.channels[1].params[1] = 12000.0f;
+        m_doc->LoadDrkFile(WriteRunFile("Day.drk", content), -1, FALSE, TRUE);
+        ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+        m_file = m_doc->GetLoadedFile(0);
+        ASSERT_GE(Profiles().GetStoredMeasCount(kView), 3);
+    }
+
+    // The run files hold the converter: they go before the sensor database closes.
+    void TearDown() override
+    {
+        theApp.CloseAllDocuments(FALSE);
+        theApp.CloseSensorDatabase();
+    }
+
+    ViewSetProfile& Profiles() const { return *m_doc->GetViewSetProfile(); }
+    DRK_MEASURE& Record(const char* name) const { return *m_file->GetMeasureRecord(m_file->FindMeasure(name)); }
+    static CDlg_SetMisure& Dialog(DialogDriver& d)
+    {
+        return *static_cast<CDlg_SetMisure*>(CWnd::FromHandlePermanent(d.Window()));
+    }
+    // Runs the dialog on a channel; the script acts on it, then the dialog is cancelled if still open.
+    void RunOn(const char* channel, const std::function<void(DialogDriver&, CDlg_SetMisure&)>& script)
+    {
+        m_session.Script().ExpectDialog(IDD_SET_CHANNELS, [&](DialogDriver& d) {
+            script(d, Dialog(d));
+            if (d.IsOpen())
+                d.Cancel();
+        });
+        m_doc->ShowSetChannels(kView, 0, m_file->FindMeasure(channel));
+        EXPECT_TRUE(m_session.Script().Failures().empty());
+    }
+    static void SelectChannel(CDlg_SetMisure& dialog, const char* name)
+    {
+        int item = 0;
+        while (item < dialog.m_channelList.GetItemCount() && dialog.m_channelList.GetItemText(item, 0) != name)
+            ++item;
+        ASSERT_LT(item, dialog.m_channelList.GetItemCount()) << name;
+        dialog.m_channelList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    static float Sample(CDRK* file, const char* name, int index)
+    {
+        return file->GetFloatSamples(file->FindMeasure(name))[index];
+    }
+
+    CDRK* m_file = nullptr;
+};
+
+TEST_F(SetChannels, EngineSpeedPulsesAreMarkedChangedAndClearedWhenSetBackToTheLoggedValue)
+{
+    const float rpmBefore = Sample(m_file, "RPM", 10);
+    RunOn("RPM", [&](DialogDriver& d, CDlg_SetMisure& dialog) {
+        EXPECT_EQ(d.Text(IDC_SC_CHANNEL_NAME), "RPM");
+        EXPECT_EQ(d.Text(IDC_SC_SAMPLING_RATE), "20");
+        EXPECT_TRUE(IsWindowVisible(d.Item(IDC_SC_PULSES)));
+        EXPECT_FALSE(IsWindowVisible(d.Item(IDC_SC_ROW1)));
+        EXPECT_EQ(d.Text(IDC_SC_ROW1_LABEL), "Number of pulses per engine revolution");
+        EXPECT_EQ(d.Text(IDC_SC_ROW2_LABEL), "Max RPM value");
+        EXPECT_FALSE(IsWindowEnabled(d.Item(IDC_SC_UNIT)));
+        EXPECT_FALSE(IsWindowEnabled(d.Item(IDC_SC_APPLY)));
+
+        d.Select(IDC_SC_PULSES, 3);
+        EXPECT_TRUE(IsWindowEnabled(d.Item(IDC_SC_APPLY)));
+        d.Click(IDC_SC_APPLY);
+        EXPECT_EQ(Record("RPM").params[2], PULSES_CHANGED_MARK);
+        EXPECT_EQ(Record("RPM").params[3], 3.0f);
+        EXPECT_EQ(d.Text(IDC_SC_ROW4_LABEL), "Old value for RPM pulses") << "the controls show the record again";
+        EXPECT_FALSE(IsWindowEnabled(d.Item(IDC_SC_APPLY)));
+        EXPECT_NE(Sample(m_file, "RPM", 10), rpmBefore) << "the channel is converted again";
+
+        d.Select(IDC_SC_PULSES, 1);
+        d.Click(IDC_SC_APPLY);
+        EXPECT_EQ(Record("RPM").params[2], 0.0f);
+        EXPECT_EQ(Sample(m_file, "RPM", 10), rpmBefore);
+        (void)dialog;
+    });
+    EXPECT_TRUE(m_file->IsModified());
+}
+
+TEST_F(SetChannels, WheelCircumferenceIsRaisedToItsMinimumAndKeepsTheLoggedMagnets)
+{
+    theApp.GetUnitSystem()->SetLengthUnits(TRUE);
+    RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure&) {
+        EXPECT_EQ(d.Text(IDC_SC_ROW1_LABEL), "Wheel circumference [inches]:");
+        EXPECT_NEAR(std::stof(d.Text(IDC_SC_ROW1)), 2000.0f / 25.4f, 1e-3);
+        EXPECT_EQ(d.Text(IDC_SC_ROW2_LABEL), "Number of magnets (or teeth) per revolution:");
+        SavePngWhenAsked(m_session, d.Window(), "set-channels-wheel");
+        d.Type(IDC_SC_ROW1, "5");
+        d.Ok();
+        EXPECT_FALSE(d.IsOpen());
+    });
+    const DRK_MEASURE& speed = Record("Speed");
+    EXPECT_EQ(speed.params[2], PULSES_CHANGED_MARK);
+    EXPECT_FLOAT_EQ(speed.params[3], 10.0f * 25.4f);
+    EXPECT_EQ(speed.params[4], 4.0f) << "the logged magnet count is kept";
+    EXPECT_EQ(speed.params[0], 2000.0f) << "the logged circumference stays as the old value";
+
+    RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure&) {
+        EXPECT_EQ(d.Text(IDC_SC_ROW4_LABEL), "Old value for wheel circumference");
+        EXPECT_EQ(d.Text(IDC_SC_ROW2_LABEL), "Number of magnets (or teeth) per revolution");
+        d.Type(IDC_SC_ROW2, "0.5");
+        d.Click(IDC_SC_APPLY);
+    });
+    EXPECT_EQ(Record("Speed").params[4], 1.0f) << "at least one magnet";
+    EXPECT_EQ(Record("Speed").params[3], 10.0f * 25.4f) << "the changed circumference is not taken back";
+}
+
+TEST_F(SetChannels, ScaleAlarmsAndCorrectionAreClampedAndReachTheViewProfile)
+{
+    RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure&) {
+        EXPECT_FALSE(IsWindowEnabled(d.Item(IDC_SC_ALARM_MAX_VALUE)));
+        d.Type(IDC_SC_PLOT_MIN, "-2e6");
+        d.Type(IDC_SC_PLOT_MAX, "250");
+        d.Click(IDC_SC_ALARM_MAX_CHECK);
+        EXPECT_TRUE(IsWindowEnabled(d.Item(IDC_SC_ALARM_MAX_VALUE)));
+        d.Type(IDC_SC_ALARM_MAX_VALUE, "200");
+        d.Type(IDC_SC_GAIN, "5000");
+        d.Type(IDC_SC_OFFSET, "-600000");
+        d.Select(IDC_SC_FILTER_STEPS, 3);
+        d.Click(IDC_SC_APPLY);
+    });
+    const DRK_MEASURE& speed = Record("Speed");
+    EXPECT_EQ(speed.plotMin, -1e6f);
+    EXPECT_EQ(speed.plotMax, 250.0f);
+    EXPECT_TRUE(speed.alarmFlags & 0x10);
+    EXPECT_FALSE(speed.alarmFlags & 0x01);
+    EXPECT_EQ(speed.alarmHigh, 200.0f);
+    EXPECT_EQ(speed.gain, 1000.0f);
+    EXPECT_EQ(speed.offset, -500000.0f);
+    EXPECT_EQ(speed.userFilter & 0x1F, 3);
+    const CStoredMeas* stored = Profiles().FindStoredMeas(kView, "Speed");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->iniz, -1e6f);
+    EXPECT_EQ(stored->fine, 250.0f);
+    EXPECT_EQ(stored->b_al_max, 1);
+    EXPECT_EQ(stored->al_max, 200.0f);
+}
+
+TEST_F(SetChannels, ARenamedChannelIsCleanedCutAndGetsItsOwnStoredMeasure)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"Left rear wheel speed xyz", "Left rear wheel spe"}, Case{"Wheel*speed, rear", "Wheelspeed rear"}}) {
+        SCOPED_TRACE(c.typed);
+        const int storedBefore = Profiles().GetStoredMeasCount(kView);
+        RunOn("RPM", [&](DialogDriver& d, CDlg_SetMisure&) {
+            d.Type(IDC_SC_CHANNEL_NAME, c.typed);
+            d.Click(IDC_SC_APPLY);
+        });
+        const DRK_MEASURE* record = m_file->GetMeasureRecord(1);
+        EXPECT_EQ(StoredTextToString(record->name), c.stored);
+        ASSERT_EQ(Profiles().GetStoredMeasCount(kView), storedBefore + 1);
+        const CStoredMeas* stored = Profiles().FindStoredMeas(kView, c.stored);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->fine, record->plotMax);
+        EXPECT_EQ(stored->fmt, m_file->GetMeasureFormat(1));
+        std::memcpy(m_file->GetMeasureRecord(1)->name, "RPM", 4);
+    }
+}
+
+TEST_F(SetChannels, LeavingAChannelWithUnappliedEditsAsks)
+{
+    const float gainBefore = Record("Speed").gain;
+    struct Case
+    {
+        int answer;
+        const char* selectedAfter;
+        float gainAfter;
+    };
+    for (const Case& c : {Case{IDCANCEL, "Speed", gainBefore}, Case{IDNO, "RPM", gainBefore}, Case{IDYES, "RPM", 2.0f}}) {
+        SCOPED_TRACE(c.answer);
+        RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure& dialog) {
+            d.Type(IDC_SC_GAIN, "2");
+            m_session.Script().ExpectMessageBox(CDlg_SetMisure::kChangedQuestion).Answer(c.answer);
+            SelectChannel(dialog, "RPM");
+            EXPECT_EQ(d.Text(IDC_SC_CHANNEL_NAME), c.selectedAfter);
+            EXPECT_EQ(dialog.HasChanges(), c.answer == IDCANCEL) << "No drops the edits";
+        });
+        EXPECT_EQ(Record("Speed").gain, c.gainAfter);
+        EXPECT_EQ(Record("RPM").gain, 1.0f) << "nothing spills into the next channel";
+    }
+}
+
+TEST_F(SetChannels, ATextThatIsNoNumberIsReportedAndNothingIsWritten)
+{
+    const int modifiedBefore = m_file->IsModified();
+    RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure&) {
+        d.Type(IDC_SC_PLOT_MAX, "300");
+        d.Type(IDC_SC_GAIN, "fast");
+        m_session.Script().ExpectMessageBox("number").Answer(IDOK);
+        d.Ok();
+        EXPECT_TRUE(d.IsOpen());
+    });
+    EXPECT_NE(Record("Speed").plotMax, 300.0f);
+    EXPECT_EQ(m_file->IsModified(), modifiedBefore);
+}
+
+// What each sensor family shows and lets the user edit, on the speed channel's record.
+TEST_F(SetChannels, EachSensorCodeShowsItsRowsAndEnablesItsEdits)
+{
+    struct Case
+    {
+        uint16_t code;
+        std::vector<std::string> labels; // rows 1 to 5
+        std::vector<bool> enabled;       // row edits 1 to 5
+        bool unitEnabled;
+    };
+    const std::string none = "Parameter not used.";
+    const std::vector<Case> cases = {
+        {7, {"ADC zero value", "Top value", "ADC top value", none, none}, {false, true, false, false, false}, true},
+        {8, {"ADC zero value", "ADC bottom value", "Bottom value", "ADC top value", "Top value"},
+         {false, false, true, false, true}, true},
+        {11, {"ADC zero value", none, none, none, none}, {false, false, false, false, false}, false},
+        {17, {"X (0)", "Y (0)", "X (1)", "Y (1)", none}, {true, true, true, true, false}, true},
+        {38, {"ADC zero value", "Top value pressure sensor [bar]", "SENSOR top value", "Multiply factor", none},
+         {false, true, false, true, false}, false},
+        {86, {"0th curve coefficient", "1st curve coefficient", "2nd curve coefficient", "3rd curve coefficient",
+              "4th curve coefficient"},
+         {false, false, false, false, false}, true},
+        {999, {"Minimum value", "Maximum value", none, none, none}, {false, false, false, false, false}, true},
+        {5, {none, none, none, none, none}, {false, false, false, false, false}, false},
+    };
+    RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure& dialog) {
+        constexpr int labels[5] = {IDC_SC_ROW1_LABEL, IDC_SC_ROW2_LABEL, IDC_SC_ROW3_LABEL, IDC_SC_ROW4_LABEL,
+                                   IDC_SC_ROW5_LABEL};
+        constexpr int edits[5] = {IDC_SC_ROW1, IDC_SC_ROW2, IDC_SC_ROW3, IDC_SC_ROW4, IDC_SC_ROW5};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.code);
+            Record("Speed").sensorCode = c.code;
+            std::memset(Record("Speed").unit, 0, sizeof Record("Speed").unit);
+            std::memcpy(Record("Speed").unit, "km/h", 4);
+            dialog.ShowChannel();
+            for (int row = 0; row < 5; ++row) {
+                EXPECT_EQ(d.Text(labels[row]), c.labels[row]) << "row " << row + 1;
+                EXPECT_EQ(IsWindowEnabled(d.Item(edits[row])) != 0, c.enabled[row]) << "row " << row + 1;
+            }
+            EXPECT_EQ(IsWindowEnabled(d.Item(IDC_SC_UNIT)) != 0, c.unitEnabled);
+        }
+        // Gear detection lists its ten values, two 16-bit halves per parameter.
+        const uint32_t packed = (20u << 16) | 10u;
+        std::memcpy(&Record("Speed").params[0], &packed, sizeof packed);
+        Record("Speed").sensorCode = 90;
+        dialog.ShowChannel();
+        EXPECT_EQ(d.Text(IDC_SC_ROW1_LABEL), "[0] 10 - [1] 20");
+    });
+}
+
+TEST_F(SetChannels, ThreePointPotentiometerKeepsOnlyTheRightSignAtEachEnd)
+{
+    Record("Speed").sensorCode = 8;
+    struct Case
+    {
+        const char* bottom;
+        const char* top;
+        float storedBottom;
+        float storedTop;
+    };
+    for (const Case& c : {Case{"-40", "60", -40.0f, 60.0f}, Case{"40", "-60", 0.0f, 0.0f}}) {
+        RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure&) {
+            d.Type(IDC_SC_ROW3, c.bottom);
+            d.Type(IDC_SC_ROW5, c.top);
+            d.Click(IDC_SC_APPLY);
+        });
+        EXPECT_EQ(Record("Speed").params[2], c.storedBottom);
+        EXPECT_EQ(Record("Speed").params[4], c.storedTop);
+    }
+}
+
+TEST_F(SetChannels, AppliedSettingsAreSavedWithTheFile)
+{
+    // An analogue input with a plain unit text, so the unit may be edited.
+    Record("Speed").sensorCode = 7;
+    std::memcpy(Record("Speed").unit, "V", 2);
+    RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure&) {
+        EXPECT_TRUE(IsWindowEnabled(d.Item(IDC_SC_UNIT)));
+        d.Type(IDC_SC_UNIT, "volts-long");
+        d.Type(IDC_SC_OFFSET, "7");
+        m_session.Pump();
+        SavePngWhenAsked(m_session, d.Window(), "set-channels");
+        d.Ok();
+    });
+    const CString path = m_file->GetFolder() + m_file->GetFileName();
+    const float speed = Sample(m_file, "Speed", 10);
+    m_doc->UnloadDrkFile(m_file, -1);
+    CDRK reopened(theApp.GetConverter(), theApp.GetMathEngine(), DRK_DEFAULT_SEGMENTS);
+    int result = 0;
+    ASSERT_TRUE(reopened.OpenRunFile(path, 1, 1, 0, &result, 4, 0, 0));
+    const DRK_MEASURE* record = reopened.GetMeasureRecord(reopened.FindMeasure("Speed"));
+    EXPECT_EQ(record->offset, 7.0f);
+    EXPECT_EQ(StoredBytesToString(reinterpret_cast<const char*>(record->unit), sizeof record->unit), "volts-lon");
+    EXPECT_EQ(Sample(&reopened, "Speed", 10), speed);
+}
+
+} // namespace
