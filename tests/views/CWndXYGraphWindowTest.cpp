@@ -6,6 +6,7 @@
 #include "tests/views/GraphPassSupport.h"
 #include "tests/views/TimeGraphFixture.h"
 #include "runfile/CDRKMisura.h"
+#include "tests/support/TempFolder.h"
 #include "views/CWndXYGraph.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,30 @@ TEST_F(CWndXYGraphWindowTest, ThePictureShowsAxesPairsCursorAndReadouts)
     if (const char* out = std::getenv("TROV_PNG_DIR"))
         m_session.SavePng(m_frame.GetSafeHwnd(), (std::string(out) + "/XYGraph.png").c_str());
     EXPECT_EQ(m_xy->GetCursorRecords().GetSize(), 4);
+}
+
+TEST_F(CWndXYGraphWindowTest, APrintedPageShowsThePairOnWhitePaperAndKeepsTheScreensRecords)
+{
+    ShowFirstRun();
+    CreateXYWindow();
+    m_session.MouseMove(m_xy->GetSafeHwnd(), PlotCentre());
+    const CRect screenPlot = m_xy->GetPlotRect();
+    const CRect screenArea(m_xy->GetCursorRecords()[0].rcArea);
+    TempFolder folder;
+    const std::vector<GreyPage> pages = PrintedPage(*m_xy, folder.Path(), "XYGraph.pdf");
+    ASSERT_EQ(pages.size(), 1u);
+    const GreyPage& grey = pages[0];
+    const auto px = [&](double mm) { return static_cast<int>(mm / 25.4 * 50); };
+    EXPECT_GT(grey.Mean(px(2), px(2), px(8), px(8)), 250.0);
+    // Speed climbs with RPM: a line 6 x 2 units wide across the plot.
+    int dark = 0;
+    for (int y = px(12); y < px(180); ++y)
+        for (int x = px(25); x < px(275); ++x)
+            dark += grey.At(x, y) < 160 ? 1 : 0;
+    EXPECT_GT(dark, 100);
+    EXPECT_EQ(m_xy->GetPlotRect(), screenPlot);
+    EXPECT_EQ(CRect(m_xy->GetCursorRecords()[0].rcArea), screenArea);
+    EXPECT_EQ(m_xy->GetReadouts().GetSize(), 1);
 }
 
 } // namespace

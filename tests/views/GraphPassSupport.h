@@ -88,3 +88,37 @@ inline std::vector<std::vector<POINT>> Lines(const std::vector<RecordedOp>& ops,
 }
 
 } // namespace trov::test
+
+#include "platform/gdi/Printing.h"
+#include "tests/support/PdfPages.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace trov::test {
+
+// The graph drawn on an A4 landscape page into 10..280 mm across and 10..190 mm down, read back
+// at 50 dpi; the PDF is kept in $TROV_PNG_DIR under the given name when that is set.
+template <class Graph>
+std::vector<GreyPage> PrintedPage(Graph& graph, const std::string& folder, const std::string& name)
+{
+    const std::string path = folder + "/" + name;
+    CDC page;
+    if (!page.Attach(platform::gdi::CreatePrinterDC(platform::gdi::Paper::A4, true)))
+        return {};
+    page.m_bPrinting = TRUE;
+    DOCINFO info{sizeof(DOCINFO), name.c_str(), path.c_str(), nullptr, 0};
+    if (page.StartDoc(&info) <= 0)
+        return {};
+    page.StartPage();
+    page.SetMapMode(MM_HIMETRIC);
+    CRect area(1000, -1000, 28000, -19000);  // 0.01 mm, y upwards
+    graph.Draw(&page, &area);
+    page.EndPage();
+    page.EndDoc();
+    if (const char* out = std::getenv("TROV_PNG_DIR"))
+        std::filesystem::copy_file(path, std::string(out) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+    return RenderPdfPages(path, 50);
+}
+
+} // namespace trov::test
