@@ -69,9 +69,7 @@ CWndHistoGraph::CWndHistoGraph(int view, ViewSetProfile* profile, CVelloranDoc* 
 
 CWndHistoGraph::~CWndHistoGraph()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr)
-        m_dcCache.DeleteDC();
-    m_bmpCache.DeleteObject();
+    GraphPainting::ReleaseCache(m_dcCache, m_bmpCache);
     m_penGrid.DeleteObject();
     if (m_ToolTip.GetSafeHwnd() != nullptr)
         m_ToolTip.DestroyWindow();
@@ -114,10 +112,7 @@ void CWndHistoGraph::LoadSettings()
 
 void CWndHistoGraph::ResetCache()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr && m_bmpCache.GetSafeHandle() != nullptr) {
-        m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-    }
+    GraphPainting::DropCache(m_dcCache, m_bmpCache);
     // The records point at stored measures and run channels, which may be gone once the view
     // resets; the next pass builds them anew.
     m_arrCursors.RemoveAll();
@@ -136,15 +131,8 @@ void CWndHistoGraph::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (m_dcCache.GetSafeHdc() == nullptr || m_bmpCache.GetSafeHandle() == nullptr) {
-        if (m_dcCache.GetSafeHdc() != nullptr)
-            m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-        m_dcCache.CreateCompatibleDC(&dc);
-        m_bmpCache.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-        m_dcCache.SelectObject(&m_bmpCache);
+    if (GraphPainting::MakeCache(m_dcCache, m_bmpCache, &dc, client))
         DrawGraph(&m_dcCache, &client);
-    }
     CMemDC memDC(&dc);
     memDC.BitBlt(0, 0, client.Width(), client.Height(), &m_dcCache, 0, 0, SRCCOPY);
     DrawCursor(&memDC);
@@ -380,15 +368,10 @@ void CWndHistoGraph::DrawMixed(CDC* dc)
 
 void CWndHistoGraph::DrawAxes(CDC* dc, const CStoredMeasList& measures, int top, int bottom)
 {
-    const int count = static_cast<int>(measures.GetCount());
-    int i = 0;
-    for (POSITION at = measures.GetHeadPosition(); at != nullptr; ++i) {
-        const CStoredMeas* m = measures.GetNext(at);
-        PlotGeometry::AxisPlace place;
-        if (!PlotGeometry::PlaceAxis(i, count, place))
-            return;
-        DrawBinAxis(dc, PlotGeometry::AxisRect(m_rcDraw, place, AxisWidth(dc), top, bottom), m, place.left, place.grid);
-    }
+    GraphPainting::ForEachOwnAxis(measures, m_rcDraw, AxisWidth(dc), top, bottom,
+                                  [&](const CRect& rect, const CStoredMeas* m, const PlotGeometry::AxisPlace& place) {
+                                      DrawBinAxis(dc, rect, m, place.left, place.grid);
+                                  });
 }
 
 void CWndHistoGraph::DrawValueAxis(CDC* dc)

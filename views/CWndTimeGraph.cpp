@@ -53,9 +53,7 @@ CWndTimeGraph::CWndTimeGraph(int view, ViewSetProfile* profile, CVelloranDoc* do
 
 CWndTimeGraph::~CWndTimeGraph()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr)
-        m_dcCache.DeleteDC();
-    m_bmpCache.DeleteObject();
+    GraphPainting::ReleaseCache(m_dcCache, m_bmpCache);
     DeleteDrawingTools();
 }
 
@@ -84,10 +82,7 @@ void CWndTimeGraph::LoadSettings()
 
 void CWndTimeGraph::ResetCache()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr && m_bmpCache.GetSafeHandle() != nullptr) {
-        m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-    }
+    GraphPainting::DropCache(m_dcCache, m_bmpCache);
     if (GetSafeHwnd() != nullptr)
         Invalidate(TRUE);
 }
@@ -103,15 +98,8 @@ void CWndTimeGraph::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (m_dcCache.GetSafeHdc() == nullptr || m_bmpCache.GetSafeHandle() == nullptr) {
-        if (m_dcCache.GetSafeHdc() != nullptr)
-            m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-        m_dcCache.CreateCompatibleDC(&dc);
-        m_bmpCache.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-        m_dcCache.SelectObject(&m_bmpCache);
+    if (GraphPainting::MakeCache(m_dcCache, m_bmpCache, &dc, client))
         Draw(&m_dcCache, &client);
-    }
     CMemDC memDC(&dc);
     memDC.BitBlt(0, 0, client.Width(), client.Height(), &m_dcCache, 0, 0, SRCCOPY);
     DrawCursor(&memDC);
@@ -358,16 +346,10 @@ void CWndTimeGraph::DrawTimeAxis(CDC* dc, const CRect& axis)
 
 void CWndTimeGraph::DrawAxes(CDC* dc, const CStoredMeasList& measures, int top, int bottom)
 {
-    const int count = static_cast<int>(measures.GetCount());
-    int i = 0;
-    for (POSITION at = measures.GetHeadPosition(); at != nullptr; ++i) {
-        const CStoredMeas* m = measures.GetNext(at);
-        PlotGeometry::AxisPlace place;
-        if (!PlotGeometry::PlaceAxis(i, count, place))
-            return;
-        const CRect rect = PlotGeometry::AxisRect(m_rcDraw, place, AxisWidth(dc), top, bottom);
-        DrawValueAxis(dc, rect, m, place.left, place.grid);
-    }
+    GraphPainting::ForEachOwnAxis(measures, m_rcDraw, AxisWidth(dc), top, bottom,
+                                  [&](const CRect& rect, const CStoredMeas* m, const PlotGeometry::AxisPlace& place) {
+                                      DrawValueAxis(dc, rect, m, place.left, place.grid);
+                                  });
 }
 
 void CWndTimeGraph::DrawValueAxis(CDC* dc, const CRect& axis, const CStoredMeas* m, bool leftSide, bool grid)

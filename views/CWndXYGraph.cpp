@@ -48,9 +48,7 @@ CWndXYGraph::CWndXYGraph(int view, ViewSetProfile* profile, CVelloranDoc* doc) :
 
 CWndXYGraph::~CWndXYGraph()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr)
-        m_dcCache.DeleteDC();
-    m_bmpCache.DeleteObject();
+    GraphPainting::ReleaseCache(m_dcCache, m_bmpCache);
     DeleteGridPen();
 }
 
@@ -74,10 +72,7 @@ void CWndXYGraph::LoadSettings()
 
 void CWndXYGraph::ResetCache()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr && m_bmpCache.GetSafeHandle() != nullptr) {
-        m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-    }
+    GraphPainting::DropCache(m_dcCache, m_bmpCache);
     // The records point at stored measures and run channels, which may be gone once the view
     // resets; the next pass and mouse move build them anew.
     m_arrCursors.RemoveAll();
@@ -97,15 +92,8 @@ void CWndXYGraph::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (m_dcCache.GetSafeHdc() == nullptr || m_bmpCache.GetSafeHandle() == nullptr) {
-        if (m_dcCache.GetSafeHdc() != nullptr)
-            m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-        m_dcCache.CreateCompatibleDC(&dc);
-        m_bmpCache.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-        m_dcCache.SelectObject(&m_bmpCache);
+    if (GraphPainting::MakeCache(m_dcCache, m_bmpCache, &dc, client))
         Draw(&m_dcCache, &client);
-    }
     CMemDC memDC(&dc);
     memDC.BitBlt(0, 0, client.Width(), client.Height(), &m_dcCache, 0, 0, SRCCOPY);
     DrawCursor(&memDC);
@@ -376,19 +364,13 @@ void CWndXYGraph::DrawRightAxis(CDC* dc, const CRect& axis, const CStoredMeas* m
 
 void CWndXYGraph::DrawAxes(CDC* dc, const CStoredMeasList& measures, int top, int bottom)
 {
-    const int count = static_cast<int>(measures.GetCount());
-    int i = 0;
-    for (POSITION at = measures.GetHeadPosition(); at != nullptr; ++i) {
-        const CStoredMeas* m = measures.GetNext(at);
-        PlotGeometry::AxisPlace place;
-        if (!PlotGeometry::PlaceAxis(i, count, place))
-            return;
-        const CRect rect = PlotGeometry::AxisRect(m_rcDraw, place, AxisWidth(dc), top, bottom);
-        if (place.left)
-            DrawLeftAxis(dc, rect, m, place.grid);
-        else
-            DrawRightAxis(dc, rect, m);
-    }
+    GraphPainting::ForEachOwnAxis(measures, m_rcDraw, AxisWidth(dc), top, bottom,
+                                  [&](const CRect& rect, const CStoredMeas* m, const PlotGeometry::AxisPlace& place) {
+                                      if (place.left)
+                                          DrawLeftAxis(dc, rect, m, place.grid);
+                                      else
+                                          DrawRightAxis(dc, rect, m);
+                                  });
 }
 
 // ---- mouse

@@ -107,6 +107,9 @@ private:
     const CStoredMeas* HorizontalMeasure(int nRun) const;
 
     // ---- pairs, cursor and readouts
+    struct PairSource;  // a pair's file, lap, sample times and channels
+    // False when the run's window starts after its end or its file lacks a channel of the pair.
+    bool FindPair(int nRun, const CStoredMeas* pMeasX, const CStoredMeas* pMeasY, PairSource& pair) const;
     void DrawPairs(CDC* dc, const CRect& area, int nRun, const CStoredMeas* pMeasX, const CStoredMeas* pMeasY);
     void DrawColourChannelPairs(CDC* dc, const CRect& area, int nRun, const CStoredMeas* pMeasX,
                                 const CStoredMeas* pMeasY);

@@ -54,26 +54,40 @@ int PairY(double v, const CStoredMeas& m, const CRect& area)
     return PlotGeometry::TraceValueToY(v, m.iniz, m.fine, area.top, area.bottom);
 }
 
-// The sample times of a run's window: every 10 ms from W0 while below W1. A window end that would
-// pass the largest time starts the window at 0, as an end wrapping round would.
-struct SampleTimes
-{
-    int64_t first = 0;
-    int64_t end = 0;
-};
-
-SampleTimes WindowSamples(uint32_t windowStart, uint32_t window)
-{
-    const uint32_t end = windowStart + window;
-    return {end < windowStart ? 0 : static_cast<int64_t>(windowStart), static_cast<int64_t>(end)};
-}
-
 uint32_t AsTime(int64_t t)
 {
     return static_cast<uint32_t>(std::clamp<int64_t>(t, 0, std::numeric_limits<uint32_t>::max()));
 }
 
 } // namespace
+
+// The sample times run every 10 ms from the window start while below its end. A window end that
+// would pass the largest time starts the window at 0, as an end wrapping round would.
+struct CWndXYGraph::PairSource
+{
+    CDRK* file = nullptr;
+    int lap = 0;
+    int64_t first = 0;
+    int64_t end = 0;
+    int ix = -1;
+    int iy = -1;
+};
+
+bool CWndXYGraph::FindPair(int nRun, const CStoredMeas* pMeasX, const CStoredMeas* pMeasY, PairSource& pair) const
+{
+    CDRKRun* run = m_pDoc->GetShownRun(nRun);
+    const uint32_t windowStart = m_pDoc->GetRunWindowStart(nRun);
+    if (windowStart > run->GetDuration())
+        return false;
+    pair.file = run->GetOwner();
+    pair.lap = run->GetFirstLap();
+    pair.iy = pair.file->FindMeasure(pMeasY->nome);
+    pair.ix = pair.file->FindMeasure(pMeasX->nome);
+    const uint32_t end = windowStart + m_pProfile->TimeWindow;
+    pair.first = end < windowStart ? 0 : static_cast<int64_t>(windowStart);
+    pair.end = end;
+    return pair.ix >= 0 && pair.iy >= 0;
+}
 
 void CWndXYGraph::AddCursorRecord(int nRun, int channelX, int channelY, const CRect& area, const CStoredMeas* pMeasX,
                                   const CStoredMeas* pMeasY)
@@ -98,23 +112,19 @@ void CWndXYGraph::DrawPairs(CDC* dc, const CRect& area, int nRun, const CStoredM
         DrawColourChannelPairs(dc, area, nRun, pMeasX, pMeasY);
         return;
     }
-    CDRKRun* run = m_pDoc->GetShownRun(nRun);
-    CDRK* file = run->GetOwner();
-    const int lap = run->GetFirstLap();
-    const uint32_t windowStart = m_pDoc->GetRunWindowStart(nRun);
-    if (windowStart > run->GetDuration())
+    PairSource pair;
+    if (!FindPair(nRun, pMeasX, pMeasY, pair))
         return;
-    const int iy = file->FindMeasure(pMeasY->nome);
-    const int ix = file->FindMeasure(pMeasX->nome);
-    if (ix < 0 || iy < 0)
-        return;
+    CDRK* file = pair.file;
+    const int lap = pair.lap;
+    const int ix = pair.ix;
+    const int iy = pair.iy;
 
     const bool printing = dc->IsPrinting() != FALSE;
     const COLORREF colour = m_pProfile->GetChannelColour(m_nView, nRun, m_pDoc->GetShownRunCount(), pMeasY->nome);
-    const SampleTimes times = WindowSamples(windowStart, m_pProfile->TimeWindow);
     std::vector<POINT> points;
-    points.reserve(static_cast<size_t>(std::max<int64_t>((times.end - times.first) / SAMPLE_STEP_MS + 1, 0)));
-    for (int64_t t = times.first; t < times.end; t += SAMPLE_STEP_MS) {
+    points.reserve(static_cast<size_t>(std::max<int64_t>((pair.end - pair.first) / SAMPLE_STEP_MS + 1, 0)));
+    for (int64_t t = pair.first; t < pair.end; t += SAMPLE_STEP_MS) {
         points.push_back({PairX(file->GetValueAtTime(ix, lap, AsTime(t)), *pMeasX, area),
                           PairY(file->GetValueAtTime(iy, lap, AsTime(t)), *pMeasY, area)});
     }
@@ -138,21 +148,19 @@ void CWndXYGraph::DrawPairs(CDC* dc, const CRect& area, int nRun, const CStoredM
 void CWndXYGraph::DrawColourChannelPairs(CDC* dc, const CRect& area, int nRun, const CStoredMeas* pMeasX,
                                          const CStoredMeas* pMeasY)
 {
-    CDRKRun* run = m_pDoc->GetShownRun(nRun);
-    CDRK* file = run->GetOwner();
-    const int lap = run->GetFirstLap();
-    const uint32_t windowStart = m_pDoc->GetRunWindowStart(nRun);
-    if (windowStart > run->GetDuration())
+    PairSource pair;
+    if (!FindPair(nRun, pMeasX, pMeasY, pair))
         return;
-    const int iy = file->FindMeasure(pMeasY->nome);
-    const int ix = file->FindMeasure(pMeasX->nome);
+    CDRK* file = pair.file;
+    const int lap = pair.lap;
+    const int ix = pair.ix;
+    const int iy = pair.iy;
     const int ic = file->FindMeasure(m_pProfile->Measure3D1[m_nView].nome);
-    if (ix < 0 || iy < 0 || ic < 0)
+    if (ic < 0)
         return;
 
     CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
     CGdiObject* oldBrush = dc->SelectStockObject(BLACK_BRUSH);
-    const SampleTimes times = WindowSamples(windowStart, m_pProfile->TimeWindow);
     // Consecutive segments of one band colour are drawn as one line; an unused band is a gap.
     std::vector<POINT> line;
     COLORREF lineColour = 0;
@@ -163,7 +171,7 @@ void CWndXYGraph::DrawColourChannelPairs(CDC* dc, const CRect& area, int nRun, c
     const int d = m_nDrawType == DRAW_DOTS ? m_nDotsDim : m_nCirclesDim;
     bool first = true;
     POINT previous{};
-    for (int64_t t = times.first; t < times.end; t += SAMPLE_STEP_MS, first = false) {
+    for (int64_t t = pair.first; t < pair.end; t += SAMPLE_STEP_MS, first = false) {
         const POINT p{PairX(file->GetValueAtTime(ix, lap, AsTime(t)), *pMeasX, area),
                       PairY(file->GetValueAtTime(iy, lap, AsTime(t)), *pMeasY, area)};
         bool used = false;

@@ -156,4 +156,28 @@ void DrawValueBoxes(CDC* dc, const std::vector<ValueBoxEntry>& entries, const Vi
     dc->SelectObject(oldFont);
 }
 
+bool MakeCache(CDC& cacheDC, CBitmap& cacheBitmap, CDC* paintDC, const CRect& client)
+{
+    if (cacheDC.GetSafeHdc() != nullptr && cacheBitmap.GetSafeHandle() != nullptr)
+        return false;
+    ReleaseCache(cacheDC, cacheBitmap);
+    cacheDC.CreateCompatibleDC(paintDC);
+    cacheBitmap.CreateCompatibleBitmap(paintDC, client.Width(), client.Height());
+    cacheDC.SelectObject(&cacheBitmap);
+    return true;
+}
+
+void DropCache(CDC& cacheDC, CBitmap& cacheBitmap)
+{
+    if (cacheDC.GetSafeHdc() != nullptr && cacheBitmap.GetSafeHandle() != nullptr)
+        ReleaseCache(cacheDC, cacheBitmap);
+}
+
+void ReleaseCache(CDC& cacheDC, CBitmap& cacheBitmap)
+{
+    if (cacheDC.GetSafeHdc() != nullptr)
+        cacheDC.DeleteDC();
+    cacheBitmap.DeleteObject();
+}
+
 } // namespace GraphPainting

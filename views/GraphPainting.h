@@ -1,15 +1,15 @@
 #pragma once
 // Drawing steps the graph windows share, on top of the numbers of PlotGeometry.
 
+#include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "views/PlotGeometry.h"
+#include "views/ViewSetProfile.h"
 
 #include <vector>
 
 struct DRK_MEASURE;
-class CStoredMeas;
 class CWnd;
-class ViewSetProfile;
 
 namespace GraphPainting {
 
@@ -51,5 +51,29 @@ struct ValueBoxEntry
 // stock ANSI_VAR_FONT in the channel's colour; the box outline uses the selected pen.
 void DrawValueBoxes(CDC* dc, const std::vector<ValueBoxEntry>& entries, const ViewSetProfile& profile, int view,
                     int runs, int lineHeight, COLORREF background);
+
+// The cached picture of a graph window: a memory context and a bitmap of the client size.
+// MakeCache makes them when either is missing and says whether it did (the caller then draws
+// into the cache); DropCache deletes them when both exist; ReleaseCache deletes whatever exists.
+bool MakeCache(CDC& cacheDC, CBitmap& cacheBitmap, CDC* paintDC, const CRect& client);
+void DropCache(CDC& cacheDC, CBitmap& cacheBitmap);
+void ReleaseCache(CDC& cacheDC, CBitmap& cacheBitmap);
+
+// Calls draw(rect, measure, place) for each measure of a list of own-axis measures with its axis
+// column between top and bottom: dealt to the left and right in list order.
+template <class DrawAxis>
+void ForEachOwnAxis(const CStoredMeasList& measures, const CRect& drawRect, int axisWidth, int top, int bottom,
+                    DrawAxis draw)
+{
+    const int count = static_cast<int>(measures.GetCount());
+    int i = 0;
+    for (POSITION at = measures.GetHeadPosition(); at != nullptr; ++i) {
+        const CStoredMeas* m = measures.GetNext(at);
+        PlotGeometry::AxisPlace place;
+        if (!PlotGeometry::PlaceAxis(i, count, place))
+            return;
+        draw(PlotGeometry::AxisRect(drawRect, place, axisWidth, top, bottom), m, place);
+    }
+}
 
 } // namespace GraphPainting

@@ -110,8 +110,9 @@ TEST_F(CWndXYGraphTest, PairsAreSampledEvery10MsOfTheWindowAndKeptInsideTheirAre
         EXPECT_EQ(lines[0].front().x, plot.left + static_cast<int>(w0 * plot.Width() / 20000.0 + 0.5));
         for (const POINT& p : lines[0]) {
             EXPECT_TRUE(p.x >= plot.left && p.x <= plot.right && p.y >= plot.top && p.y <= plot.bottom);
-            if (c.onTop)
+            if (c.onTop) {
                 EXPECT_EQ(p.y, plot.top);
+            }
         }
         ASSERT_EQ(graph.GetCursorRecords().GetSize(), 1);
         EXPECT_EQ(graph.GetCursorRecords()[0].pMeasY->nome, "Speed");
