@@ -103,9 +103,11 @@ BOOL CWndHistoGraph::PreTranslateMessage(MSG* msg)
 void CWndHistoGraph::LoadSettings()
 {
     const int v = m_nView;
-    // A channel's histogram holds at most its capacity of bins.
-    m_nBeans = std::clamp(m_pProfile->NBeans[v], 1, CDRKMisura::HISTOGRAM_BIN_CAPACITY);
-    m_nBands3D = m_pProfile->NBands3D[v];
+    // A channel's histogram computes nothing for counts it cannot hold (and would keep the bars
+    // of an earlier pass): bins and bands stay within what it and the colour bands hold.
+    m_nBeans = std::clamp(m_pProfile->NBeans[v], 2, CDRKMisura::HISTOGRAM_BIN_CAPACITY);
+    constexpr int maxBands = std::min(CDRKMisura::HISTOGRAM_SUB_BINS, CStoredMeas::BAND_COUNT);
+    m_nBands3D = std::clamp(m_pProfile->NBands3D[v], 2, maxBands);
     m_nHistoType = m_pProfile->HistoType[v];
     ResetCache();
 }

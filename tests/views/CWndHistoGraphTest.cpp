@@ -283,8 +283,9 @@ TEST_F(CWndHistoGraphTest, PrintingUsesPaperColoursAndUnitsAndKeepsTheScreenPass
         EXPECT_EQ(op.state.mapMode, MM_HIMETRIC) << op.name;
         if (op.name == "LineTo" && op.state.penColor != Colour("Temp"))
             gridColours.insert(op.state.penColor);
-        if (op.name == "TextOut")
+        if (op.name == "TextOut") {
             EXPECT_GT(op.args[1], page.bottom) << op.text;  // the value axis stays on the graph
+        }
     }
     EXPECT_EQ(gridColours, std::set<COLORREF>{0x808080});
     for (const RecordedOp& bar : Named(ops, "Rectangle")) {
@@ -314,6 +315,21 @@ TEST_F(CWndHistoGraphTest, AMissingColourChannelGivesWayAndWithoutARunNothingIsD
     EXPECT_EQ(m_profile->Measure3D1[0].nome, "RPM");
     ASSERT_EQ(graph.GetCursorRecords().GetSize(), 1);
     EXPECT_EQ(graph.GetCursorRecords()[0].pMeas->nome, "Temp");
+}
+
+TEST_F(CWndHistoGraphTest, BinAndBandCountsStayWithinWhatAHistogramHolds)
+{
+    ShowTenSeconds();
+    Show("Temp", 0, 100);
+    for (const auto& [bins, rows] : {std::pair{99, 52}, {0, 4}}) {
+        m_profile->NBeans[0] = bins;
+        CWndHistoGraph graph(0, m_profile, &m_doc);
+        graph.LoadSettings();
+        DrawPass(graph);
+        ASSERT_EQ(graph.GetCursorRecords().GetSize(), 1) << bins;
+        EXPECT_EQ(graph.GetCursorRecords()[0].bars.size(), static_cast<size_t>(rows)) << bins;
+        EXPECT_GT(graph.GetScaleMax(), 0.0f) << bins;  // computed, not left from an earlier pass
+    }
 }
 
 } // namespace
