@@ -9,6 +9,7 @@
 #include "platform/ui/CPaintDC.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
+#include "views/GraphPainting.h"
 #include "views/PlotGeometry.h"
 #include "views/ViewSetProfile.h"
 
@@ -33,11 +34,6 @@ constexpr COLORREF RED = 0x0000FF;
 constexpr int SCREEN_AXIS_WIDTH = 50;
 constexpr int PRINT_AXIS_WIDTH = 1200;
 
-CString ChannelName(const DRK_MEASURE& record)
-{
-    return CString(record.name, static_cast<int>(strnlen(record.name, sizeof(record.name))));
-}
-
 // The screen pass's records and geometry, kept across a printed page.
 struct ScreenState
 {
@@ -57,9 +53,7 @@ CWndTimeGraph::CWndTimeGraph(int view, ViewSetProfile* profile, CVelloranDoc* do
 
 CWndTimeGraph::~CWndTimeGraph()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr)
-        m_dcCache.DeleteDC();
-    m_bmpCache.DeleteObject();
+    GraphPainting::ReleaseCache(m_dcCache, m_bmpCache);
     DeleteDrawingTools();
 }
 
@@ -88,10 +82,7 @@ void CWndTimeGraph::LoadSettings()
 
 void CWndTimeGraph::ResetCache()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr && m_bmpCache.GetSafeHandle() != nullptr) {
-        m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-    }
+    GraphPainting::DropCache(m_dcCache, m_bmpCache);
     if (GetSafeHwnd() != nullptr)
         Invalidate(TRUE);
 }
@@ -107,15 +98,8 @@ void CWndTimeGraph::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (m_dcCache.GetSafeHdc() == nullptr || m_bmpCache.GetSafeHandle() == nullptr) {
-        if (m_dcCache.GetSafeHdc() != nullptr)
-            m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-        m_dcCache.CreateCompatibleDC(&dc);
-        m_bmpCache.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-        m_dcCache.SelectObject(&m_bmpCache);
+    if (GraphPainting::MakeCache(m_dcCache, m_bmpCache, &dc, client))
         Draw(&m_dcCache, &client);
-    }
     CMemDC memDC(&dc);
     memDC.BitBlt(0, 0, client.Width(), client.Height(), &m_dcCache, 0, 0, SRCCOPY);
     DrawCursor(&memDC);
@@ -156,7 +140,7 @@ void CWndTimeGraph::Draw(CDC* pDC, CRect* rect)
         CDRK* file = m_pDoc->GetShownRun(0)->GetOwner();
         const DRK_MEASURE* first = file->GetMeasureRecord(0);
         if (first != nullptr && file->FindMeasure(m_pProfile->Measure3D1[m_nView].nome) < 0)
-            m_pProfile->SetMeasure3D(m_nView, ChannelName(*first));
+            m_pProfile->SetMeasure3D(m_nView, GraphPainting::ChannelName(first));
     }
 
     m_rcDraw = *rect;
@@ -362,40 +346,14 @@ void CWndTimeGraph::DrawTimeAxis(CDC* dc, const CRect& axis)
 
 void CWndTimeGraph::DrawAxes(CDC* dc, const CStoredMeasList& measures, int top, int bottom)
 {
-    const int count = static_cast<int>(measures.GetCount());
-    int i = 0;
-    for (POSITION at = measures.GetHeadPosition(); at != nullptr; ++i) {
-        const CStoredMeas* m = measures.GetNext(at);
-        PlotGeometry::AxisPlace place;
-        if (!PlotGeometry::PlaceAxis(i, count, place))
-            return;
-        const CRect rect = PlotGeometry::AxisRect(m_rcDraw, place, AxisWidth(dc), top, bottom);
-        DrawValueAxis(dc, rect, m, place.left, place.grid);
-    }
+    GraphPainting::ForEachOwnAxis(measures, m_rcDraw, AxisWidth(dc), top, bottom,
+                                  [&](const CRect& rect, const CStoredMeas* m, const PlotGeometry::AxisPlace& place) {
+                                      DrawValueAxis(dc, rect, m, place.left, place.grid);
+                                  });
 }
 
 void CWndTimeGraph::DrawValueAxis(CDC* dc, const CRect& axis, const CStoredMeas* m, bool leftSide, bool grid)
 {
-    const PlotGeometry::ValueAxisLayout layout = PlotGeometry::LayoutValueAxis(
-        axis, leftSide, grid, m->iniz, m->fine, m->fmt, m_nLineHeight,
-        [dc](const CString& text) { return static_cast<int>(dc->GetTextExtent(text).cx); });
-
-    CPen* oldPen = dc->SelectObject(&m_penGrid);
-    dc->MoveTo(layout.lineX, axis.top);
-    dc->LineTo(layout.lineX, axis.bottom);
-    for (int y : layout.gridYs) {
-        dc->MoveTo(m_rcPlot.left, y);
-        dc->LineTo(m_rcPlot.right, y);
-    }
     const COLORREF colour = m_pProfile->GetChannelColour(m_nView, 0, m_pDoc->GetShownRunCount(), m->nome);
-    CPen pen(PS_SOLID, 0, colour);
-    dc->SelectObject(&pen);
-    const COLORREF oldText = dc->SetTextColor(colour);
-    for (const PlotGeometry::AxisLabel& label : layout.labels) {
-        dc->MoveTo(label.tickFrom, label.y);
-        dc->LineTo(label.tickTo, label.y);
-        dc->TextOut(label.textTopLeft.x, label.textTopLeft.y, label.text);
-    }
-    dc->SetTextColor(oldText);
-    dc->SelectObject(oldPen);
+    GraphPainting::PaintValueAxis(dc, axis, m_rcPlot, *m, leftSide, grid, m_nLineHeight, &m_penGrid, colour);
 }
