@@ -32,6 +32,7 @@ namespace {
 constexpr COLORREF MASK_COLOUR = RGB(0, 255, 255);
 constexpr int VK_INSERT_KEY = 0x2D;
 constexpr int VK_DELETE_KEY = 0x2E;
+constexpr int CELL_MARGINS = 12;
 
 struct ColumnSpec
 {
@@ -131,6 +132,8 @@ int CXSuperGridCtrlProveRun::OnCreate(LPCREATESTRUCT cs)
         return -1;
     if (!CreateStripImageList(m_images) || !CreateStripImageList(m_cellImages))
         return -1;
+    // The rows are measured and drawn with one font, the dialog font of the desktop.
+    SetFont(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))), FALSE);
     SetImageList(&m_images, LVSIL_SMALL);
     IMAGEINFO info{};
     if (m_images.GetImageInfo(0, &info)) {
@@ -237,9 +240,13 @@ void CXSuperGridCtrlProveRun::FillRunList()
         SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         EnsureVisible(0, FALSE);
     }
-    for (int c = 0; c < COLUMN_COUNT; ++c)
-        SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
     RedrawOn();
+    // Sized with drawing on, so that the header follows its columns. The grid draws a cell's text
+    // inside wider margins than the list sizes for, and the first column's tree indent besides.
+    for (int c = 0; c < COLUMN_COUNT; ++c) {
+        SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+        SetColumnWidth(c, GetColumnWidth(c) + CELL_MARGINS + (c == 0 ? m_cxImage : 0));
+    }
 }
 
 BOOL CXSuperGridCtrlProveRun::RepairRunRows(const PROVA_DB& test, CDRK& scratch)

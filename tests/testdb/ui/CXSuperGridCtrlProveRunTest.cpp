@@ -195,7 +195,7 @@ TEST_F(RunGrid, GridLooksRight)
     AddRun(test, 1, "Warm up", 0, CTime(2010, 6, 1, 14, 30, 0).GetTime());
     AddRun(test, 2, "Hidden", 1);
     m_grid->SetShowHidden(TRUE);
-    m_grid->UpdateWindow();
+    m_session.Pump();
     ASSERT_TRUE(m_session.SavePng(m_main->GetSafeHwnd(), "/tmp/trov_run_grid.png"));
     // The strip's 25 cells are in, and its cyan is drawn as transparent.
     ASSERT_NE(m_grid->GetImageList(LVSIL_SMALL), nullptr);
