@@ -9,6 +9,7 @@
 #include "runfile/CDRK.h"
 #include "runfile/StoredText.h"
 #include "runinfo/CUtilityRun.h"
+#include "testdb/TestDbRecords.h"
 #include "testdb/ui/CDlg_ModifTabDB.h"
 #include "testdb/ui/NameTables.h"
 
@@ -98,6 +99,16 @@ void CDlg_Properties::WriteTextsToFile(CDRK* file) const
     CUtilityRun::StoreText(description.vehicle, sizeof description.vehicle, m_strVehicle);
     DRK_DESCRIPTION_EXT& extension = file->GetDescriptionExt();
     CUtilityRun::StoreText(extension.championship, sizeof extension.championship, m_strChampionship);
+}
+
+void CDlg_Properties::WriteChoicesToTest(PROVA_DB& test) const
+{
+    test.NOME_PROVA = m_strTestName;
+    test.COMMENTO = m_strComments;
+    test.CODICE_VEICOLO = m_nVehicle;
+    test.CODICE_PILOTA = m_nDriver;
+    test.CODICE_CAMPIONATO = m_nChampionship;
+    test.CODICE_PISTA = m_nTrack;
 }
 
 CDlg_Properties::LookupParts CDlg_Properties::PartsOf(Lookup lookup)

@@ -9,6 +9,7 @@
 
 class CDRK;
 class IDBFileDRKDragster;
+struct PROVA_DB;
 
 class CDlg_Properties : public CDialog
 {
@@ -26,6 +27,8 @@ public:
     int DoModalForFile(CDRK* file);
     // Test name, comments, driver, track, vehicle and championship into the file's texts.
     void WriteTextsToFile(CDRK* file) const;
+    // Test name, comments and the four chosen codes into a test row.
+    void WriteChoicesToTest(PROVA_DB& test) const;
 
     // Codes chosen (-1 before OK), in the order the test row keeps them.
     int m_nChampionship = -1;

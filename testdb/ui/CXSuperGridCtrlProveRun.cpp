@@ -275,11 +275,8 @@ BOOL CXSuperGridCtrlProveRun::RepairRunRows(const PROVA_DB& test, CDRK& scratch)
     }
     if (!InsertRunRows(rows))
         return FALSE;
-    if (defaultsWritten && !scratch.SaveAnalysis(&result, -1)) {
-        CString text, key, table;
-        scratch.GetMessage(result, text, key, table);
-        AfxMessageBox(text, MB_OK);
-    }
+    if (defaultsWritten && !scratch.SaveAnalysis(&result, -1))
+        ShowFileMessage(scratch, result);
     return TRUE;
 }
 
@@ -312,6 +309,13 @@ BOOL CXSuperGridCtrlProveRun::InsertRunRows(const std::vector<RUN_DB>& rows)
         }
         return FALSE;
     }
+}
+
+void CXSuperGridCtrlProveRun::ShowFileMessage(const CDRK& file, int result)
+{
+    CString text, key, table;
+    file.GetMessage(result, text, key, table);
+    AfxMessageBox(text, MB_OK);
 }
 
 // ---- the selection

@@ -106,6 +106,8 @@ private:
     // lies on a medium other than a fixed disk; empty when it could not be copied (reported).
     CString CopyToDataFolder(const CString& path, int& copyNumber);
     static BOOL IsExportMedium(const CString& path);
+    // The first text of the run file's message for a result code, in a message box.
+    static void ShowFileMessage(const CDRK& file, int result);
 
     CXSuperGridCtrlCampCirc* m_pSelectionTree;  // not owned
     CImageList m_images;

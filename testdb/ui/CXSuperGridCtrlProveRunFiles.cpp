@@ -27,11 +27,6 @@ namespace {
 constexpr int MAX_COPY_NUMBER = 1000000;
 const char* const COMPANION_EXTENSIONS[] = {"bak", "gpk", "imd", "dat", "rrk"};
 
-CString FolderOf(const CString& path)
-{
-    return path.Left(path.ReverseFind('/') + 1);
-}
-
 CString NameOf(const CString& path)
 {
     return path.Mid(path.ReverseFind('/') + 1);
@@ -40,13 +35,6 @@ CString NameOf(const CString& path)
 void ShowSystemError()
 {
     AfxMessageBox(platform::core::SystemErrorText(GetLastError()), MB_OK | MB_ICONINFORMATION);
-}
-
-void ShowFileMessage(const CDRK& file, int result)
-{
-    CString text, key, table;
-    file.GetMessage(result, text, key, table);
-    AfxMessageBox(text, MB_OK);
 }
 
 void ShowDatabaseError(CDBException* e)
@@ -129,7 +117,7 @@ void CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& prope
                       MB_OK);
         return;
     }
-    const CString chosenFolder = FolderOf(path);
+    const CString chosenFolder = GetFolderOfPath(path);
     if (GetDriveType(chosenFolder) != DRIVE_FIXED) {
         path = CopyToDataFolder(path, copyNumber);
         if (path.IsEmpty())
@@ -143,7 +131,7 @@ void CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& prope
 
     PROVA_DB test;
     test.NOME_FILE = NameOf(path);
-    test.PATH_FILE = FolderOf(path);
+    test.PATH_FILE = GetFolderOfPath(path);
     if (m_pTests->Find(&test, -5, nullptr) == 1) {
         AfxMessageBox("This test is already in the database.", MB_OK);
         return;
@@ -257,7 +245,7 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
         dialog.m_ofn.nFilterIndex = 1;
         if (dialog.DoModal() == IDOK) {
             const CString chosen = dialog.GetPathName();
-            if (!IsExportMedium(FolderOf(chosen)))
+            if (!IsExportMedium(GetFolderOfPath(chosen)))
                 AfxMessageBox("Impossible to save on this media.", MB_OK);
             else if (!CopyFile(paths[0], chosen, FALSE))
                 ShowSystemError();

@@ -39,12 +39,7 @@ BOOL CXSuperGridCtrlProveRun::EditLoadedTestProperties(CDRK* file)
     m_pDoc->SaveDrkFile(file);
     // The test row names the test too: it follows the file, so the grid shows the new name.
     if (found) {
-        test.NOME_PROVA = dialog.m_strTestName;
-        test.COMMENTO = dialog.m_strComments;
-        test.CODICE_VEICOLO = dialog.m_nVehicle;
-        test.CODICE_PILOTA = dialog.m_nDriver;
-        test.CODICE_CAMPIONATO = dialog.m_nChampionship;
-        test.CODICE_PISTA = dialog.m_nTrack;
+        dialog.WriteChoicesToTest(test);
         m_pTests->Update(&test, TRUE);
         FillRunList();
     }
@@ -67,29 +62,19 @@ BOOL CXSuperGridCtrlProveRun::EditClosedTestProperties(PROVA_DB test)
     }
     int result = 0;
     if (!file.OpenRunFile(path, 0, 0, 0, &result, 4, theApp.GetVehicleType(), theApp.GetRaceLengthType())) {
-        CString text, key, table;
-        file.GetMessage(result, text, key, table);
-        AfxMessageBox(text, MB_OK);
+        ShowFileMessage(file, result);
         return FALSE;
     }
     dialog.m_nChampionship = test.CODICE_CAMPIONATO;
     if (dialog.DoModalForFile(&file) != IDOK)
         return TRUE;
-    test.NOME_PROVA = dialog.m_strTestName;
-    test.COMMENTO = dialog.m_strComments;
-    test.CODICE_VEICOLO = dialog.m_nVehicle;
-    test.CODICE_PILOTA = dialog.m_nDriver;
-    test.CODICE_CAMPIONATO = dialog.m_nChampionship;
-    test.CODICE_PISTA = dialog.m_nTrack;
+    dialog.WriteChoicesToTest(test);
     test.CODICE_TIPOPROVA = 0;
     test.NOME_MAPPA.Empty();
     m_pTests->Update(&test, TRUE);
     dialog.WriteTextsToFile(&file);
-    if (!file.SaveAnalysis(&result, -1)) {
-        CString text, key, table;
-        file.GetMessage(result, text, key, table);
-        AfxMessageBox(text, MB_OK);
-    }
+    if (!file.SaveAnalysis(&result, -1))
+        ShowFileMessage(file, result);
     FillRunList();
     return TRUE;
 }
