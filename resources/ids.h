@@ -237,3 +237,41 @@
 #define IDC_SC_RUN_TABS 1523
 #define IDC_SC_ALARM_MIN_CHECK 1757
 #define IDC_SC_ALARM_MAX_CHECK 1758
+// The run manager's grid: its image strip (cells 21-24: run hidden/shown, loaded or not).
+#define IDB_RUN_GRID 147
+// Test properties (dialog 102): the label pictures, the controls.
+#define IDD_TEST_PROPERTIES 102
+#define IDI_LABEL_NAME 166
+#define IDI_LABEL_COMMENTS 167
+#define IDI_LABEL_TRACK 263
+#define IDI_LABEL_VEHICLE 266
+#define IDI_LABEL_DRIVER 267
+#define IDI_LABEL_CHAMPIONSHIP 268
+#define IDC_TEST_NAME 1003
+#define IDC_TEST_COMMENTS 1004
+#define IDC_TEST_EXTRA_TEXT 1225
+#define IDC_TRACK_COMBO 1177
+#define IDC_VEHICLE_COMBO 1340
+#define IDC_DRIVER_COMBO 1176
+#define IDC_CHAMPIONSHIP_COMBO 1178
+#define IDC_TRACK_EDIT_TABLE 1251
+#define IDC_VEHICLE_EDIT_TABLE 1250
+#define IDC_DRIVER_EDIT_TABLE 1252
+#define IDC_CHAMPIONSHIP_EDIT_TABLE 1253
+// The lookup-table editor (dialog 252) and its window icons per table.
+#define IDD_MODIF_TAB_DB 252
+#define IDC_TABLE_VALUES 1423
+#define IDC_TABLE_RELATED_TESTS 1424
+#define IDC_TABLE_VALUE_EDIT 1225
+#define IDC_TABLE_ADD 1427
+#define IDC_TABLE_MODIFY 1251
+#define IDC_TABLE_DELETE 1252
+#define IDC_TABLE_RELATED_LABEL 1440
+#define IDI_CHAMPIONSHIP 271
+#define IDI_DRIVER 272
+#define IDI_TRACK 273
+#define IDI_VEHICLE 274
+// Removing tests from the database (dialog 433).
+#define IDD_REMOVE_DRK_FILE 433
+#define IDC_REMOVE_TEXT 2074
+#define IDC_REMOVE_FROM_DISK 2042

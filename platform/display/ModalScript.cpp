@@ -78,8 +78,10 @@ bool ModalScript::ModalReady(ui::ShownModal& shown, HWND window, const std::func
         shown.chosenPaths = e.m_paths;
         shown.chosenColor = e.m_color;
         if (e.m_action) {
+            // The action may add expectations, which can move this one: it runs from a copy.
+            const std::function<void(ui::DialogDriver&)> action = e.m_action;
             ui::DialogDriver driver(window);
-            e.m_action(driver);
+            action(driver);
         } else {
             end(e.m_answer);
         }

@@ -1,0 +1,335 @@
+// The run grid's operations on whole run files: import, export, removal and e-mail, on real files,
+// a real test database and the drive types of a scripted mount table.
+
+#include "tests/testdb/ui/RunGridFixture.h"
+
+#include "app/CQORGestioneUtility.h"
+#include "platform/core/DriveType.h"
+#include "platform/ui/FolderBrowser.h"
+#include "runfile/CDRK.h"
+#include "runfile/StoredText.h"
+#include "tests/platform/shell/RecordingLauncher.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace trov::test;
+namespace fs = std::filesystem;
+
+// The mount table the drive types are read from: the home's "USB" and "USB2" folders are a
+// removable stick, "CD" a CD-ROM, everything else the root disk.
+std::string g_mounts;
+std::string Mounts()
+{
+    return g_mounts;
+}
+
+class RunFiles : public RunGridTest
+{
+protected:
+    RunFiles()
+    {
+        g_mounts = "1 0 8:2 / / rw - ext4 /dev/sda2 rw\n";
+        for (const char* stick : {"USB", "USB2"})
+            g_mounts += "2 1 8:17 / " + (m_home / stick) + " rw - vfat /dev/sdb1 rw\n";
+        g_mounts += "3 1 11:0 / " + (m_home / "CD") + " ro - iso9660 /dev/sr0 ro\n";
+        platform::core::SetMountTableSource(Mounts, [](const std::string& device) { return device == "8:17"; });
+        // As the program does at start: the folder browser is the window layer's dialog.
+        trov::app::SetFolderBrowser(&platform::ui::BrowseForFolderDialog);
+        for (const char* folder : {"FIXED", "USB", "USB2", "CD", "OUT", "A", "B", "M", "R", "C", "x.drk", "x.bak"})
+            fs::create_directories(m_home / folder);
+    }
+    ~RunFiles() override
+    {
+        platform::core::SetMountTableSource(nullptr, nullptr);
+        trov::app::SetFolderBrowser(nullptr);
+    }
+
+    std::string Write(const std::string& name, const std::string& testName = "From logger")
+    {
+        m_home.Folder().WriteFile(name, AsText(BuildRunFile(TestRunFile({{.id = 1}}, testName))));
+        return m_home / name;
+    }
+    // Answers the properties dialog with a test name.
+    void ExpectProperties(const std::string& name)
+    {
+        m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [name](platform::ui::DialogDriver& d) {
+            d.SetText(IDC_TEST_NAME, name);
+            d.Ok();
+        });
+    }
+    // The file dialog comes first: call this before the expectations of the files.
+    void ChooseFiles(const std::vector<std::string>& paths) { m_session.Script().ExpectFileDialog().Choose(paths); }
+    void Import() { m_grid->ImportRunFiles(); }
+    // The script's failures, joined; empty when every modal loop was answered as expected.
+    std::string Failures()
+    {
+        std::string text;
+        for (const std::string& failure : m_session.Script().TakeFailures())
+            text += failure + "\n";
+        return text;
+    }
+};
+
+TEST_F(RunFiles, ImportInsertsTheTestThenWritesItsTextsIntoTheFile)
+{
+    const std::string path = Write("FIXED/day.drk");
+    ChooseFiles({path});
+    ExpectProperties("Sunday");
+    Import();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT NOME_PROVA, PATH_FILE, NOME_FILE, IS_IMPORTATO, CODICE_TIPOPROVA, NUMERO_GIRI_PROVA FROM "
+                  "TAB_PROVE"),
+              "Sunday|" + (m_home / "FIXED/") + "|day.drk|1|0|1");
+    // The file's driver went into its name table.
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PILOTI WHERE NOME_PILOTA = 'Driver'"), "1");
+    CDRK file(nullptr, nullptr, 8);
+    int result = 0;
+    ASSERT_TRUE(file.OpenRunFile(path.c_str(), 0, 0, 0, &result, 4, 0, 0));
+    EXPECT_EQ(StoredTextToString(file.GetDescription().testName), "Sunday");
+    EXPECT_EQ(StoredTextToString(file.GetDescription().driver), "Driver");
+    CString folder;
+    theApp.ReadDefaultTrackFolder(folder);
+    EXPECT_EQ(folder, CString((m_home / "FIXED").c_str()));
+    // The grid refilled and built the run rows from the file.
+    EXPECT_EQ(m_grid->GetItemCount(), 1);
+
+    ChooseFiles({path});
+    m_session.Script().ExpectMessageBox("This test is already in the database.");
+    Import();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE"), "1");
+}
+
+TEST_F(RunFiles, RefusalsGoOnWithTheNextFile)
+{
+    const std::string quoted = Write("FIXED/o'neil.drk");
+    // A file older than version 600 opens, but is not taken.
+    m_home.Folder().WriteFile("FIXED/old.drk", AsText(BuildRunFile(SampleRunFile(550))));
+    const std::string cancelled = Write("FIXED/cancelled.drk");
+    const std::string good = Write("FIXED/good.drk");
+    ChooseFiles({quoted, m_home / "FIXED/old.drk", cancelled, good});
+    m_session.Script().ExpectMessageBox("can NOT use ' ' ' character.");
+    m_session.Script().ExpectMessageBox("Impossible to open the file.");
+    m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [](platform::ui::DialogDriver& d) { d.Cancel(); });
+    ExpectProperties("Good");
+    Import();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT NOME_FILE FROM TAB_PROVE"), "good.drk");
+
+    // Cancel in the file dialog still refills the grid.
+    const int test = AddTest("Late", "/data/late.drk");
+    AddRun(test, 1, "Late run");
+    m_session.Script().ExpectFileDialog().Cancel();
+    m_grid->ImportRunFiles();
+    EXPECT_EQ(m_grid->GetItemCount(), 2);
+}
+
+TEST_F(RunFiles, FilesOfARemovableDriveAreCopiedIntoNumberedDataFolders)
+{
+    const std::string first = Write("USB/run.drk");
+    const std::string second = Write("USB2/run.drk");
+    for (const std::string& path : {first, second}) {
+        ChooseFiles({path});
+        ExpectProperties("Copied");
+        Import();
+    }
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT PATH_FILE || NOME_FILE FROM TAB_PROVE ORDER BY CODICE_PROVA"),
+              (m_home / "DATA/run.drk") + "\n" + (m_home / "DATA/000001/run.drk"));
+    // The copies took the texts; the sticks' files are as they were.
+    EXPECT_TRUE(m_home.Folder().ReadFile("USB/run.drk") == AsText(BuildRunFile(TestRunFile({{.id = 1}}, "From logger"))));
+}
+
+TEST_F(RunFiles, FailedSaveOfTheTextsKeepsTheRowAndTheFileWhole)
+{
+    const std::string path = Write("FIXED/locked.drk");
+    const std::string before = m_home.Folder().ReadFile("FIXED/locked.drk");
+    ChooseFiles({path});
+    m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [path](platform::ui::DialogDriver& d) {
+        chmod(path.c_str(), 0444);
+        d.SetText(IDC_TEST_NAME, "Locked");
+        d.Ok();
+    });
+    m_session.Script().ExpectMessageBox("");
+    Import();
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT NOME_PROVA FROM TAB_PROVE"), "Locked");
+    EXPECT_TRUE(m_home.Folder().ReadFile("FIXED/locked.drk") == before);
+}
+
+TEST_F(RunFiles, ExportOfOneFileGoesWhereTheSaveDialogSays)
+{
+    const std::string path = Write("FIXED/one.drk");
+    const int test = AddTest("One", path.c_str());
+    AddRun(test, 1, "A");
+    AddRun(test, 2, "B");
+    m_grid->FillRunList();
+    SelectRows({0, 1});
+    fs::create_directories(m_home / "OUT");
+    m_session.Script().ExpectFileDialog().Choose(m_home / "OUT/copy.drk");
+    m_grid->ExportSelectedTests();
+    EXPECT_TRUE(m_home.Folder().ReadFile("OUT/copy.drk") == m_home.Folder().ReadFile("FIXED/one.drk"));
+
+    fs::create_directories(m_home / "CD");
+    m_session.Script().ExpectFileDialog().Choose(m_home / "CD/copy.drk");
+    m_session.Script().ExpectMessageBox("Impossible to save on this media.");
+    m_grid->ExportSelectedTests();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_FALSE(fs::exists(m_home / "CD/copy.drk"));
+}
+
+TEST_F(RunFiles, ExportOfSeveralFilesFillsADatedFolderAndNeverReplacesAFile)
+{
+    for (const char* name : {"A/run.drk", "B/run.drk", "B/other.drk"}) {
+        const std::string path = Write(name, name);
+        AddRun(AddTest(name, path.c_str()), 1, name);
+    }
+    m_grid->FillRunList();
+    SelectRows({0, 1, 2});
+    m_session.Clock().SetWallSeconds(1765800000);
+    const std::string folder = std::string(CTime(1765800000).Format("QOR_%Y_%m_%d_%H_%M_%S").GetString());
+    fs::create_directories(m_home / "OUT");
+    m_session.Script().ExpectFolderDialog().Choose(m_home / "OUT");
+    m_session.Script().ExpectMessageBox("File exists");
+    m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named\n' " + folder +
+                                        " '\ninto the folder you choose.");
+    m_grid->ExportSelectedTests();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_TRUE(m_home.Folder().ReadFile("OUT/" + folder + "/other.drk") == m_home.Folder().ReadFile("B/other.drk"));
+    // Two tests of one name (the newest listed first): the first copy stays, whole.
+    EXPECT_TRUE(m_home.Folder().ReadFile("OUT/" + folder + "/run.drk") == m_home.Folder().ReadFile("B/run.drk"));
+    ASSERT_TRUE(fs::exists(m_home / ("OUT/" + folder)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_home / ("OUT/" + folder)), fs::directory_iterator()), 2);
+
+    fs::create_directories(m_home / "CD");
+    m_session.Script().ExpectFolderDialog().Choose(m_home / "CD");
+    m_session.Script().ExpectMessageBox("Impossible to save on this media.");
+    m_grid->ExportSelectedTests();
+    EXPECT_EQ(Failures(), "");
+}
+
+class Removal : public RunFiles
+{
+protected:
+    // A test of the file with one run row, the only row of the grid, selected.
+    void SelectOnlyTestOf(const std::string& path)
+    {
+        AddRun(AddTest("Doomed", path.c_str()), 1, "Doomed run");
+        m_grid->SetShowHidden(TRUE);
+        SelectRows({0});
+    }
+    // message: a part of the one message box expected after the dialog.
+    void Remove(bool fromDisk, const std::string& message = "")
+    {
+        m_session.Script().ExpectDialog(IDD_REMOVE_DRK_FILE, [fromDisk](platform::ui::DialogDriver& d) {
+            d.SetCheck(IDC_REMOVE_FROM_DISK, fromDisk ? 1 : 0);
+            d.Ok();
+        });
+        if (!message.empty())
+            m_session.Script().ExpectMessageBox(message);
+        m_grid->RemoveSelectedTests(TRUE);
+        EXPECT_EQ(Failures(), "");
+    }
+};
+
+TEST_F(Removal, FromDiskTakesTheRunFileAndItsCompanionsOnly)
+{
+    for (const char* name : {"R/run.drk", "R/run.bak", "R/run.gpk", "R/run.imd", "R/run.dat", "R/run.rrk",
+                             "R/run.txt", "R/other.bak"})
+        m_home.Folder().WriteFile(name, "x");
+    SelectOnlyTestOf(m_home / "R/run.drk");
+    Remove(true);
+    EXPECT_EQ(Sql("SELECT (SELECT COUNT(*) FROM TAB_PROVE) || ' ' || (SELECT COUNT(*) FROM TAB_RUN)"), "0 0");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_home / "R"))
+        left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.bak", "run.txt"}));
+    EXPECT_EQ(m_grid->GetItemCount(), 0);
+}
+
+TEST_F(Removal, WithoutDiskEveryFileStays)
+{
+    m_home.Folder().WriteFile("R/run.drk", "x");
+    SelectOnlyTestOf(m_home / "R/run.drk");
+    Remove(false);
+    EXPECT_TRUE(fs::exists(m_home / "R/run.drk"));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE"), "0");
+
+    // A run file already gone is reported by its result alone.
+    EXPECT_EQ(m_grid->DeleteRunFiles(CString((m_home / "R/").c_str()), "missing.drk"), -1);
+    EXPECT_TRUE(m_session.Shown().size() == 1u);
+}
+
+TEST_F(Removal, CompanionsAreFoundOnlyBesideALowerCaseRunFileInItsOwnFolder)
+{
+    for (const char* name : {"C/RUN.DRK", "C/RUN.bak", "x.drk/run.drk", "x.drk/run.bak", "x.bak/run.bak"})
+        m_home.Folder().WriteFile(name, "x");
+    EXPECT_EQ(m_grid->DeleteRunFiles(CString((m_home / "C/").c_str()), "RUN.DRK"), 0);
+    EXPECT_FALSE(fs::exists(m_home / "C/RUN.DRK"));
+    EXPECT_TRUE(fs::exists(m_home / "C/RUN.bak"));
+    EXPECT_EQ(m_grid->DeleteRunFiles(CString((m_home / "x.drk/").c_str()), "run.drk"), 0);
+    EXPECT_FALSE(fs::exists(m_home / "x.drk/run.drk"));
+    EXPECT_FALSE(fs::exists(m_home / "x.drk/run.bak"));
+    EXPECT_TRUE(fs::exists(m_home / "x.bak/run.bak"));
+}
+
+TEST_F(Removal, FailedDeletionIsReportedAndTheRowsStayDeleted)
+{
+    m_home.Folder().WriteFile("R/run.drk", "x");
+    m_home.Folder().WriteFile("R/run.gpk", "x");
+    ASSERT_EQ(chmod((m_home / "R/run.gpk").c_str(), 0444), 0);
+    SelectOnlyTestOf(m_home / "R/run.drk");
+    Remove(true, "Problems found while deleting file from hard disk. Please check your data folder. (" +
+                     (m_home / "R/run.gpk") + ")");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE"), "0");
+    EXPECT_FALSE(fs::exists(m_home / "R/run.drk"));
+}
+
+TEST_F(Removal, DatabaseErrorRollsBackAndDeletesNoFile)
+{
+    m_home.Folder().WriteFile("R/run.drk", "x");
+    SelectOnlyTestOf(m_home / "R/run.drk");
+    Sql("CREATE TRIGGER keep_tests BEFORE DELETE ON TAB_PROVE BEGIN SELECT RAISE(ABORT, 'tests are kept'); END");
+    Remove(true, "tests are kept");
+    EXPECT_EQ(Sql("SELECT (SELECT COUNT(*) FROM TAB_PROVE) || ' ' || (SELECT COUNT(*) FROM TAB_RUN)"), "1 1");
+    EXPECT_TRUE(fs::exists(m_home / "R/run.drk"));
+}
+
+TEST_F(RunFiles, MailGoesToSupportWithTheFilesOrFallsBackToAMailtoLink)
+{
+    RecordingLauncher launcher;
+    const std::string path = Write("M/run.drk");
+    m_home.Folder().WriteFile("M/run.dat", "d");
+    m_home.Folder().WriteFile("M/run.imd", "i");
+    AddRun(AddTest("Mail", path.c_str()), 1, "Mailed");
+    m_grid->FillRunList();
+    SelectRows({0});
+    m_grid->SendSelectedByMail(TRUE);
+    const std::string subject = "File '" + path + "' is being sent.";
+    // The mail program's body lists the files over several lines: the call is read whole.
+    std::string call;
+    for (const std::string& line : launcher.Calls(1))
+        call += line + "\n";
+    EXPECT_EQ(call.rfind("xdg-email|--cc|support@trov.example|--subject|" + subject + "|", 0), 0u) << call;
+    for (const std::string& attached : {path, m_home / "M/run.dat", m_home / "M/run.imd"})
+        EXPECT_NE(call.find("|--attach|" + attached + "|"), std::string::npos) << attached;
+    EXPECT_NE(call.find("|support@trov.example\n"), std::string::npos) << call;
+    const size_t mailLines = launcher.Calls().size();
+
+    launcher.InstallPlain("xdg-email", "exit 1");
+    m_grid->SendSelectedByMail(FALSE);
+    const std::vector<std::string> calls = launcher.Calls(mailLines + 1);
+    ASSERT_EQ(calls.size(), mailLines + 1);
+    const std::string& link = calls.back();
+    EXPECT_EQ(link.rfind("xdg-open|mailto:support@trov.example?", 0), 0u) << link;
+    EXPECT_NE(link.find("Please%20attach%20files"), std::string::npos) << link;
+    EXPECT_NE(link.find("run.drk"), std::string::npos) << link;
+}
+
+} // namespace
