@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ResourceTable.h"
 
@@ -30,6 +32,24 @@ HICON Load(FileResourceKind kind, int id)
 }  // namespace
 
 HCURSOR LoadResourceCursor(int id) { return Load(FileResourceKind::Cursor, id); }
+
+HBITMAP LoadResourceBitmap(int id)
+{
+    const FileResource* file = ResourceTable::FindFile(FileResourceKind::Bitmap, id);
+    if (!file)
+        return nullptr;
+    auto picture = gdi::LoadPicture(std::vector<uint8_t>(file->bytes, file->bytes + file->size));
+    if (!picture)
+        return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, picture->Width(), picture->Height());
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, picture->Width(), picture->Height()};
+    picture->Draw(dc, all);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
 
 }  // namespace platform::ui
 
