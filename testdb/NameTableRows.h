@@ -16,8 +16,9 @@ NameTableRows ReadNameTableRows(IRSDbNameTable<Record>* table)
     if (!table)
         return rows;
     Record record;
-    for (int found = table->Find(&record, TESTDB_FIND_FIRST, nullptr, nullptr); found == 1;
-         found = table->Find(&record, TESTDB_FIND_NEXT, nullptr, nullptr))
+    const CString tableOrder; // no sort order
+    for (int found = table->Find(&record, TESTDB_FIND_FIRST, nullptr, &tableOrder); found == 1;
+         found = table->Find(&record, TESTDB_FIND_NEXT, nullptr, &tableOrder))
         rows.emplace_back(record.code, record.name);
     return rows;
 }

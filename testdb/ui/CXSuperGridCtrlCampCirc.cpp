@@ -417,12 +417,14 @@ void CXSuperGridCtrlCampCirc::DrawItem(LPDRAWITEMSTRUCT dis)
     GetItemRect(row, &icon, LVIR_ICON);
     GetItemRect(row, &bounds, LVIR_BOUNDS);
     CClientDC dc(this);
-    CFont* old = dc.SelectObject(GetFont());
+    CFont* font = GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
     int x = icon.right + dc.GetTextExtent(m_personal->m_info->GetItemText()).cx + 4;
-    dc.SelectObject(old);
-    CRect client;
-    GetClientRect(&client);
-    m_editButton.SetWindowPos(nullptr, x, bounds.top, client.Width() - x, bounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (font)
+        dc.SelectObject(old);
+    CRect window;
+    GetWindowRect(&window);
+    m_editButton.SetWindowPos(nullptr, x, bounds.top, window.Width() - x, bounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     m_editButton.ShowWindow(SW_SHOW);
 }
 
