@@ -3,10 +3,12 @@
 #include "app/CVelloranApp.h"
 #include "app/ProgramGlobals.h"
 #include "platform/ui/CDataExchange.h"
+#include "platform/ui/CPaintDC.h"
 #include "resources/ids.h"
 #include "testdb/CSelezionePersonale.h"
 #include "testdb/ui/CViewFormPrincipale.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -170,8 +172,7 @@ void CDlg_Custom_DB_Select::SelectionChanged()
 void CDlg_Custom_DB_Select::ShowPage(int kind)
 {
     bool shown = kind != PAGE_NONE;
-    m_label.SetWindowPos(nullptr, 19, 210, shown ? 92 : 200, 18, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_label.SetWindowText(shown ? "Criterion Name" : "Select a Criterion to edit its parameters");
+    PlaceLabel(shown ? "Criterion Name" : "Select a Criterion to edit its parameters", shown ? 92 : 200);
     if (kind == PAGE_BY_CRITERIA) {
         m_selectionPage.Show(SW_HIDE);
         m_criteriaPage.Show(SW_SHOW, &m_criteria, m_selected);
@@ -198,6 +199,18 @@ void CDlg_Custom_DB_Select::ShowPage(int kind)
         m_name.EnableWindow(FALSE);
         m_name.SetWindowText("");
     }
+}
+
+// The label at its place, as wide as its text needs where the dialog font is wider than the
+// widths were made for.
+void CDlg_Custom_DB_Select::PlaceLabel(const char* text, int width)
+{
+    CClientDC dc(&m_label);
+    CFont* old = dc.SelectObject(m_label.GetFont());
+    width = std::max(width, static_cast<int>(dc.GetTextExtent(text).cx) + 2);
+    dc.SelectObject(old);
+    m_label.SetWindowPos(nullptr, 19, 210, width, 18, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_label.SetWindowText(text);
 }
 
 bool CDlg_Custom_DB_Select::NamesAreUnique(bool speak)

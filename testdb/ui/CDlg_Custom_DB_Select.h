@@ -54,6 +54,7 @@ private:
     HTREEITEM FindItem(HTREEITEM from, DWORD_PTR id) const;
     void SelectionChanged();
     void ShowPage(int kind);
+    void PlaceLabel(const char* text, int width);
     // False (and, when asked, the message) when two by-criteria selections share a name.
     bool NamesAreUnique(bool speak);
     void AddSelection(HTREEITEM parent, int kind);

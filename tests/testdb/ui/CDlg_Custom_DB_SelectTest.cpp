@@ -146,9 +146,8 @@ TEST_F(SelectionEditor, NamesAreTrimmedCutAtTheSectionSignAndLimitedTo30Characte
 TEST_F(SelectionEditor, DuplicateNamesAreRefusedAtApplyAndOkKeepsTheEditorOpen)
 {
     int refusals = 0;
-    // The check speaks at Apply and each time the name edit loses the focus to a button: twice
-    // around Apply, twice around the first OK, twice more while "Final 2" is typed over "final"'s
-    // sibling and the edit gives the focus away.
+    // The check speaks at Apply and at every focus loss of the name edit while two names clash
+    // (the buttons take the focus when clicked): six times in this script.
     auto boxes = [&] {
         m_session.Script().ExpectMessageBox("Invalid name: two or more criteria have the same name.").Answer(IDOK).Times(6);
     };
