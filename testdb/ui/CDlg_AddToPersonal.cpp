@@ -15,17 +15,12 @@ const char NOTE[] = "Note: you can not add the selected test/run\n"
                     "In the last case, you should first add the\n"
                     "test/run to the parent criterion.";
 
-bool Holds(const std::vector<int32_t>& list, int32_t code)
-{
-    return std::find(list.begin(), list.end(), code) != list.end();
-}
-
 // The runs, in order, that the selection does not hold (A) and that it holds (B).
 void Split(const CustomSelectParam& selection, const std::vector<int32_t>& runs, std::vector<int32_t>& notHeld,
            std::vector<int32_t>& held)
 {
     for (int32_t code : runs)
-        (Holds(selection.selection, code) ? held : notHeld).push_back(code);
+        (SelectionListHolds(selection.selection, code) ? held : notHeld).push_back(code);
 }
 
 } // namespace

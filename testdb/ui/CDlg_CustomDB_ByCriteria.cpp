@@ -15,17 +15,6 @@ constexpr char INVALID_DATE[] = "Invalid date: beginning of selection period mus
 constexpr UINT CHECK_IDS[] = {IDC_TIME_WINDOW, IDC_CHAMPIONSHIP_CHECK, IDC_TRACK_CHECK, IDC_RACER_CHECK, IDC_VEHICLE_CHECK};
 constexpr UINT COMBO_IDS[] = {0, IDC_CHAMPIONSHIP_COMBO, IDC_TRACK_COMBO, IDC_RACER_COMBO, IDC_VEHICLE_COMBO};
 
-bool Holds(const std::vector<int32_t>& list, int32_t code)
-{
-    return std::find(list.begin(), list.end(), code) != list.end();
-}
-
-// Removes every code that the allowed list does not hold.
-void KeepOnly(std::vector<int32_t>& list, const std::vector<int32_t>& allowed)
-{
-    std::erase_if(list, [&](int32_t code) { return !Holds(allowed, code); });
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlg_CustomDB_ByCriteria, CDialog)
@@ -128,7 +117,7 @@ void CDlg_CustomDB_ByCriteria::PropagateToChildren(CustomSelectParam& selection,
     if (!FlagOf(*parent, attribute))
         return;
     FlagOf(selection, attribute) = 1;
-    KeepOnly(ListOf(selection, attribute), ListOf(*parent, attribute));
+    KeepOnlyAllowed(ListOf(selection, attribute), ListOf(*parent, attribute));
     for (CustomSelectParam& child : selection.children)
         PropagateToChildren(child, attribute);
 }
@@ -189,7 +178,7 @@ void CDlg_CustomDB_ByCriteria::FillAttribute(int attribute, CustomSelectParam& c
     for (const auto& [code, name] : entries) {
         int index = m_combos[attribute].AddString(name);
         m_combos[attribute].SetItemValue(index, static_cast<DWORD>(code));
-        m_combos[attribute].SetCheck(index, on && Holds(chosen, code));
+        m_combos[attribute].SetCheck(index, on && SelectionListHolds(chosen, code));
     }
 }
 
@@ -247,7 +236,7 @@ void CDlg_CustomDB_ByCriteria::OnAttributeClicked(UINT id)
         return;
     const std::vector<int32_t>& chosen = ListOf(*m_node, attribute);
     for (int i = 0; i < combo.GetCount(); ++i)
-        combo.SetCheck(i, Holds(chosen, static_cast<int32_t>(combo.GetItemValue(i))));
+        combo.SetCheck(i, SelectionListHolds(chosen, static_cast<int32_t>(combo.GetItemValue(i))));
     combo.ShowDropDown(TRUE);
     PushToChildren(attribute);
 }

@@ -8,15 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Holds(const std::vector<int32_t>& list, int32_t code)
-{
-    return std::find(list.begin(), list.end(), code) != list.end();
-}
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CDlg_CustomDB_BySelection, CDialog)
 ON_NOTIFY(TVN_SELCHANGED, IDC_AVAILABLE_RUNS, OnAvailableSelChanged)
 ON_NOTIFY(TVN_SELCHANGED, IDC_SELECTED_RUNS, OnSelectedSelChanged)
@@ -72,9 +63,9 @@ void CDlg_CustomDB_BySelection::Fill()
     m_available.DeleteAllItems();
     m_selected.DeleteAllItems();
     for (const auto& [code, text] : m_catalogue) {
-        if (parentRuns && !Holds(*parentRuns, code))
+        if (parentRuns && !SelectionListHolds(*parentRuns, code))
             continue;
-        CTreeCtrl& tree = Holds(m_node->selection, code) ? m_selected : m_available;
+        CTreeCtrl& tree = SelectionListHolds(m_node->selection, code) ? m_selected : m_available;
         HTREEITEM item = tree.InsertItem(text);
         tree.SetItemData(item, static_cast<DWORD_PTR>(code));
     }
