@@ -105,6 +105,8 @@ public:
     CString GetTestName() const;
 
     int16_t IsOpened() const { return m_opened; }
+    // Set once the header and descriptive texts are read, also by an open without the body.
+    BYTE IsHeaderRead() const { return m_headerRead; }
     int IsModified() const { return m_modified; }
     void SetModified(int modified) { m_modified = modified; }
     int GetMaxSegments() const { return m_maxSegments; }

@@ -28,6 +28,9 @@ public:
     IRSDbCampionati* GetRSDbCampionati() override { return m_championships.get(); }
     IRSDbVeicoli* GetRSDbVeicoli() override { return m_vehicles.get(); }
     IRSDbPiste* GetRSDbPiste() override { return m_tracks.get(); }
+    BOOL BeginTrans() override { return CDatabase::BeginTrans(); }
+    BOOL CommitTrans() override { return CDatabase::CommitTrans(); }
+    BOOL Rollback() override { return CDatabase::Rollback(); }
 
     int GetRunSchemaLevel() const { return m_runs ? m_runs->GetSchemaLevel() : 0; }
 

@@ -97,6 +97,10 @@ public:
     virtual IRSDbCampionati* GetRSDbCampionati() = 0;
     virtual IRSDbVeicoli* GetRSDbVeicoli() = 0;
     virtual IRSDbPiste* GetRSDbPiste() = 0;
+    // One transaction around several table operations; errors raise CDBException*.
+    virtual BOOL BeginTrans() = 0;
+    virtual BOOL CommitTrans() = 0;
+    virtual BOOL Rollback() = 0;
 };
 
 // Opens the database "<folder>/<name>.db" through its file data source "<folder>/<name>.dsn" and

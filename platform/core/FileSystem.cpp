@@ -1,6 +1,7 @@
 #include "platform/core/FileSystem.h"
 
 #include "platform/core/Paths.h"
+#include "platform/core/SystemErrors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,7 +100,7 @@ std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const s
 
 } // namespace
 
-BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
+static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
 {
     struct stat source, target;
     if (!StatPath(existingPath, source) || S_ISDIR(source.st_mode) || !newPath || !*newPath)
@@ -126,7 +127,7 @@ BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
     return result == 0 ? TRUE : FALSE;
 }
 
-BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath)
+static BOOL MoveFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath)
 {
     struct stat st;
     if (!StatPath(existingPath, st) || !newPath || !*newPath)
@@ -134,7 +135,7 @@ BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath)
     if (renameat2(AT_FDCWD, existingPath, AT_FDCWD, newPath, RENAME_NOREPLACE) == 0)
         return TRUE;
     // A file moves to another file system as a copy followed by the removal of the original.
-    if (errno != EXDEV || S_ISDIR(st.st_mode) || !CopyFile(existingPath, newPath, TRUE))
+    if (errno != EXDEV || S_ISDIR(st.st_mode) || !CopyFileUnchecked(existingPath, newPath, TRUE))
         return FALSE;
     if (unlink(existingPath) != 0) {
         unlink(newPath);
@@ -143,7 +144,7 @@ BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath)
     return TRUE;
 }
 
-BOOL DeleteFile(LPCTSTR path)
+static BOOL DeleteFileUnchecked(LPCTSTR path)
 {
     struct stat st;
     if (!path || lstat(path, &st) != 0)
@@ -155,12 +156,12 @@ BOOL DeleteFile(LPCTSTR path)
     return unlink(path) == 0 ? TRUE : FALSE;
 }
 
-BOOL CreateDirectory(LPCTSTR path, LPVOID)
+static BOOL CreateDirectoryUnchecked(LPCTSTR path, LPVOID)
 {
     return path && *path && mkdir(path, 0777) == 0 ? TRUE : FALSE;
 }
 
-BOOL RemoveDirectory(LPCTSTR path)
+static BOOL RemoveDirectoryUnchecked(LPCTSTR path)
 {
     return path && *path && rmdir(path) == 0 ? TRUE : FALSE;
 }
@@ -178,7 +179,7 @@ DWORD GetFileAttributes(LPCTSTR path)
     return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
 }
 
-BOOL SetFileAttributes(LPCTSTR path, DWORD attributes)
+static BOOL SetFileAttributesUnchecked(LPCTSTR path, DWORD attributes)
 {
     struct stat st;
     if (!StatPath(path, st))
@@ -189,6 +190,43 @@ BOOL SetFileAttributes(LPCTSTR path, DWORD attributes)
     else
         mode |= S_IWUSR;
     return chmod(path, mode) == 0 ? TRUE : FALSE;
+}
+
+// The public file functions: each records why it failed in the last error.
+BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
+{
+    errno = 0;
+    return platform::core::KeepLastError(CopyFileUnchecked(existingPath, newPath, failIfExists));
+}
+
+BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath)
+{
+    errno = 0;
+    return platform::core::KeepLastError(MoveFileUnchecked(existingPath, newPath));
+}
+
+BOOL DeleteFile(LPCTSTR path)
+{
+    errno = 0;
+    return platform::core::KeepLastError(DeleteFileUnchecked(path));
+}
+
+BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes)
+{
+    errno = 0;
+    return platform::core::KeepLastError(CreateDirectoryUnchecked(path, securityAttributes));
+}
+
+BOOL RemoveDirectory(LPCTSTR path)
+{
+    errno = 0;
+    return platform::core::KeepLastError(RemoveDirectoryUnchecked(path));
+}
+
+BOOL SetFileAttributes(LPCTSTR path, DWORD attributes)
+{
+    errno = 0;
+    return platform::core::KeepLastError(SetFileAttributesUnchecked(path, attributes));
 }
 
 namespace platform::core {

@@ -1,6 +1,7 @@
 #include "platform/ui/ResourceImages.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,15 +39,17 @@ HBITMAP LoadResourceBitmap(int id)
     const FileResource* file = ResourceTable::FindFile(FileResourceKind::Bitmap, id);
     if (!file)
         return nullptr;
-    auto picture = gdi::LoadPicture(std::vector<uint8_t>(file->bytes, file->bytes + file->size));
+    std::unique_ptr<gdi::Picture> picture = gdi::LoadPicture(std::vector<uint8_t>(file->bytes, file->bytes + file->size));
     if (!picture)
         return nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, picture->Width(), picture->Height());
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, picture->Width(), picture->Height()};
-    picture->Draw(dc, all);
-    SelectObject(dc, old);
+    if (bitmap) {
+        // One picture pixel on one bitmap pixel: no blending, so mask colours stay exact.
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        picture->Draw(dc, RECT{0, 0, picture->Width(), picture->Height()});
+        SelectObject(dc, old);
+    }
     DeleteDC(dc);
     return bitmap;
 }

@@ -11,7 +11,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 namespace platform::ui {
 // A cursor of the resource table by id, with its hot spot; null when there is none.
 HCURSOR LoadResourceCursor(int id);
-// A new bitmap holding the picture of a BITMAP resource (the caller deletes it); null when the
-// table has none or its file is unreadable.
+// A new bitmap (the caller deletes it) with the pixels of the table's bitmap of that id, as the
+// class library's LoadBitmap gives; null when there is none or its file is unreadable.
 HBITMAP LoadResourceBitmap(int id);
 }  // namespace platform::ui

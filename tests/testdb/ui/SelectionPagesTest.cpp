@@ -131,13 +131,13 @@ TEST_F(CriteriaPage, SubSelectionOffersOnlyItsParentsEntriesAndKeepsItsOwnSelect
 {
     CustomSelectList list = Tree(Criteria(1, 0, 0, 0, 0, 1, {2, 1}), Criteria(2, 1, 0, 0, 0, 0, {3}), Criteria(3, 2, 0, 0, 0, 0, {}));
     m_page.Show(SW_SHOW, &list, &Child(list));
-    EXPECT_EQ(Entries(IDC_CHAMPIONSHIP_COMBO), std::vector<std::string>({"Alpha", "Beta"})) << "sorted";
+    EXPECT_EQ(Entries(IDC_CRITERIA_CHAMPIONSHIP_COMBO), std::vector<std::string>({"Alpha", "Beta"})) << "sorted";
     EXPECT_EQ(m_page.IsDlgButtonChecked(IDC_CHAMPIONSHIP_CHECK), BST_CHECKED);
     EXPECT_FALSE(m_page.GetDlgItem(IDC_CHAMPIONSHIP_CHECK)->IsWindowEnabled());
-    EXPECT_TRUE(m_page.GetDlgItem(IDC_CHAMPIONSHIP_COMBO)->IsWindowEnabled());
-    EXPECT_EQ(Entries(IDC_TRACK_COMBO), std::vector<std::string>({"None", "Track A", "Track B"}));
+    EXPECT_TRUE(m_page.GetDlgItem(IDC_CRITERIA_CHAMPIONSHIP_COMBO)->IsWindowEnabled());
+    EXPECT_EQ(Entries(IDC_CRITERIA_TRACK_COMBO), std::vector<std::string>({"None", "Track A", "Track B"}));
     EXPECT_TRUE(m_page.GetDlgItem(IDC_TRACK_CHECK)->IsWindowEnabled());
-    EXPECT_FALSE(m_page.GetDlgItem(IDC_TRACK_COMBO)->IsWindowEnabled());
+    EXPECT_FALSE(m_page.GetDlgItem(IDC_CRITERIA_TRACK_COMBO)->IsWindowEnabled());
     EXPECT_EQ(Child(list).champ_ck, 0) << "filling changes no data";
     EXPECT_EQ(Child(list).champ_id, std::vector<int32_t>({3}));
 }
@@ -151,11 +151,11 @@ TEST_F(CriteriaPage, TickingAndClosingACombosListStoresTheTicksAndPushesThemDown
                        reinterpret_cast<LPARAM>(m_page.GetDlgItem(IDC_CHAMPIONSHIP_CHECK)->m_hWnd));
     EXPECT_EQ(list.front().champ_ck, 1);
     EXPECT_EQ(Child(list).champ_id, std::vector<int32_t>()) << "an empty list above empties the child";
-    auto* combo = static_cast<CCheckComboBox*>(m_page.GetDlgItem(IDC_CHAMPIONSHIP_COMBO));
+    auto* combo = static_cast<CCheckComboBox*>(m_page.GetDlgItem(IDC_CRITERIA_CHAMPIONSHIP_COMBO));
     combo->ShowDropDown(FALSE);
     for (int i = 0; i < combo->GetCount(); ++i)
         combo->SetCheck(i, combo->GetItemValue(i) == 2);
-    m_page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHAMPIONSHIP_COMBO, CBN_CLOSEUP), reinterpret_cast<LPARAM>(combo->m_hWnd));
+    m_page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CRITERIA_CHAMPIONSHIP_COMBO, CBN_CLOSEUP), reinterpret_cast<LPARAM>(combo->m_hWnd));
     EXPECT_EQ(list.front().champ_id, std::vector<int32_t>({2}));
 }
 

@@ -1,0 +1,123 @@
+#pragma once
+// The run manager's grid of runs: one row per run of the test database that the selection tree's
+// current choice and the personal-selection filters admit, with an icon that tells whether the run
+// is loaded and whether it is hidden. It gathers the selected runs and carries the run manager's
+// operations on them: load, unload, hide, import, export, remove, mail and the test properties.
+// While it fills, a test that has no run rows gets them rebuilt from its run file.
+
+#include "controls/CXSuperGridCtrl.h"
+#include "platform/gdi/ImageList.h"
+#include "testdb/IDBFileDRKDragster.h"
+
+#include <vector>
+
+class CDRK;
+class CDlg_Properties;
+class CVelloranDoc;
+class CXSuperGridCtrlCampCirc;
+struct DRK_RUN;
+
+// One selected row of the grid.
+struct SELECTED_RUN
+{
+    int CODICE_PROVA = -1;
+    int CODICE_RUN = -1;
+    int NUMERO_RUN = -1;  // the run's number inside its run file
+};
+
+class CXSuperGridCtrlProveRun : public CXSuperGridCtrl
+{
+public:
+    // Cells of the image strip a row shows.
+    static constexpr int ICON_HIDDEN = 21;
+    static constexpr int ICON_HIDDEN_LOADED = 22;
+    static constexpr int ICON_SHOWN = 23;
+    static constexpr int ICON_SHOWN_LOADED = 24;
+    static constexpr int COLUMN_COUNT = 8;
+
+    // selectionTree: the run manager's selection tree, the target of a run dragged onto a personal
+    // selection (may be null). The tables come from the application's test database.
+    CXSuperGridCtrlProveRun(CXSuperGridCtrlCampCirc* selectionTree, CVelloranDoc* document);
+    ~CXSuperGridCtrlProveRun() override;
+
+    // The row's image index; a row without one: its collapsed flag when it has children, else 2.
+    int GetItemIcon(CTreeItem* item) override;
+    // No cell is ever edited in place.
+    void OnCellLButtonDown(UINT flags, CPoint point, LVHITTESTINFO* hit) override;
+    // Rows never move inside the grid.
+    void OnBeginDrag(NMHDR* notify, LRESULT* result) override;
+
+    virtual void FillRunList();
+    virtual void SetupColumns();
+
+    // ---- the selection
+    // Rebuilds the selected-run list and its counters from the selected rows: 1, or 0 when no row
+    // is selected.
+    int GetSelectedRuns();
+    const std::vector<SELECTED_RUN>& GetSelectedRunList() const { return m_selectedRuns; }
+    int GetSelectedRowCount() const { return m_nSelectedRows; }
+    int GetSelectedLoadedCount() const { return m_nSelectedLoaded; }
+    // Rows are selected and none (all) of them show a loaded, not hidden run.
+    BOOL CanLoadSelection();
+    BOOL CanUnloadSelection();
+    void LoadSelectedRuns();
+    void UnloadSelectedRuns();
+    // Hidden runs of the selection are shown again and the others hidden; then the grid refills.
+    void ToggleHiddenRuns();
+    BOOL GetShowHidden() const { return m_bShowHidden; }
+    void SetShowHidden(BOOL show);
+
+    // ---- run files (CXSuperGridCtrlProveRunFiles.cpp)
+    void ImportRunFiles();
+    void ExportSelectedTests();
+    // ask: confirm with the removal dialog, whose check box also deletes the files.
+    void RemoveSelectedTests(BOOL ask);
+    // Deletes the run file and its companions: 0 done, -1 not found or a deletion failed.
+    int DeleteRunFiles(CString folder, CString name);
+    void SendSelectedByMail(BOOL withCompanions);
+
+    // ---- test properties (CXSuperGridCtrlProveRunProperties.cpp)
+    // The properties of the first selected run's test; TRUE when its selection tree may need a
+    // refill (also after Cancel).
+    BOOL EditTestProperties();
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDblClk(NMHDR* notify, LRESULT* result);
+    afx_msg void OnKeyDown(NMHDR* notify, LRESULT* result);
+    afx_msg void OnColumnClick(NMHDR* notify, LRESULT* result);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The test of a code; FALSE when the table has none.
+    BOOL FindTest(int testCode, PROVA_DB& test);
+    CItemInfo* MakeRowInfo(const PROVA_DB& test, const RUN_DB& run);
+    // Builds the missing run rows of a test from its run file; TRUE when rows were inserted.
+    BOOL RepairRunRows(const PROVA_DB& test, CDRK& scratch);
+    // Inserts the rows in one transaction; FALSE (nothing inserted) when one fails.
+    BOOL InsertRunRows(const std::vector<RUN_DB>& rows);
+    // Deletes a test's run rows and its row in one transaction; the number of run rows deleted,
+    // or -1 after a database error (nothing deleted).
+    int DeleteTestRows(const PROVA_DB& test);
+    BOOL EditLoadedTestProperties(CDRK* file);
+    BOOL EditClosedTestProperties(PROVA_DB test);
+    void ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber);
+    // The path of the file to import: the chosen one, or its copy in the data folder when it
+    // lies on a medium other than a fixed disk; empty when it could not be copied (reported).
+    CString CopyToDataFolder(const CString& path, int& copyNumber);
+    static BOOL IsExportMedium(const CString& path);
+
+    CXSuperGridCtrlCampCirc* m_pSelectionTree;  // not owned
+    CImageList m_images;
+    CVelloranDoc* m_pDoc;                       // not owned
+    IRSDbRunDragster* m_pRuns = nullptr;
+    IRSDbProve* m_pTests = nullptr;
+    BOOL m_bShowHidden = FALSE;
+    std::vector<SELECTED_RUN> m_selectedRuns;
+    int m_nSelectedRows = 0;
+    int m_nSelectedLoaded = 0;
+};
+
+// The default texts a run record gets for each of its empty texts (the run name from its number
+// and the elapsed time of the race length); TRUE when any was written.
+BOOL WriteDefaultRunTexts(DRK_RUN& record, int raceLengthType);

@@ -1,0 +1,390 @@
+// The run grid's operations on whole run files: import into the test database, export to another
+// folder or medium, removal from the database (and the disk) and sending by e-mail.
+
+#include "testdb/ui/CXSuperGridCtrlProveRun.h"
+
+#include "app/CQORGestioneUtility.h"
+#include "app/CVelloranApp.h"
+#include "app/DesktopShell.h"
+#include "app/ProgramGlobals.h"
+#include "app/ui/CVelloranDoc.h"
+#include "platform/core/DriveType.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/SystemErrors.h"
+#include "platform/db/CDBException.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/CWaitCursor.h"
+#include "platform/ui/Modal.h"
+#include "runfile/CDRK.h"
+#include "testdb/ui/CDlgRemoveDrkFile.h"
+#include "testdb/ui/CDlg_Properties.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int MAX_COPY_NUMBER = 1000000;
+const char* const COMPANION_EXTENSIONS[] = {"bak", "gpk", "imd", "dat", "rrk"};
+
+CString FolderOf(const CString& path)
+{
+    return path.Left(path.ReverseFind('/') + 1);
+}
+
+CString NameOf(const CString& path)
+{
+    return path.Mid(path.ReverseFind('/') + 1);
+}
+
+void ShowSystemError()
+{
+    AfxMessageBox(platform::core::SystemErrorText(GetLastError()), MB_OK | MB_ICONINFORMATION);
+}
+
+void ShowFileMessage(const CDRK& file, int result)
+{
+    CString text, key, table;
+    file.GetMessage(result, text, key, table);
+    AfxMessageBox(text, MB_OK);
+}
+
+void ShowDatabaseError(CDBException* e)
+{
+    AfxMessageBox(CString("Database error: ") + e->m_strError, MB_OK | MB_ICONEXCLAMATION);
+    e->Delete();
+}
+
+void RollbackQuietly(IDBFileDRKDragster* database)
+{
+    try {
+        database->Rollback();
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+}
+
+} // namespace
+
+// ---- import
+
+void CXSuperGridCtrlProveRun::ImportRunFiles()
+{
+    CString folder;
+    theApp.ReadDefaultTrackFolder(folder);
+    if (folder.IsEmpty())
+        folder = GetExeFolder();
+    std::string names(4096, '\0');
+    CFileDialog dialog(TRUE, "drk", nullptr,
+                       OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                           OFN_ENABLESIZING | OFN_EXPLORER,
+                       "QOR - Velloran (*.drk)|*.DRK||", theApp.m_pMainWnd);
+    dialog.m_ofn.lpstrTitle = "Open DRK file";
+    dialog.m_ofn.nFilterIndex = 1;
+    dialog.m_ofn.lpstrFile = names.data();
+    dialog.m_ofn.nMaxFile = static_cast<DWORD>(names.size());
+    dialog.m_ofn.lpstrInitialDir = folder;
+    CWaitCursor wait;
+    if (dialog.DoModal() == IDOK) {
+        const BOOL lookups = !m_pDoc || m_pDoc->GetOpenRunCount() == 0;
+        CDlg_Properties properties(theApp.GetTestDatabase(), lookups, nullptr, this);
+        int copyNumber = 0;
+        for (POSITION at = dialog.GetStartPosition(); at;)
+            ImportRunFile(dialog.GetNextPathName(at), properties, copyNumber);
+    }
+    FillRunList();
+}
+
+CString CXSuperGridCtrlProveRun::CopyToDataFolder(const CString& path, int& copyNumber)
+{
+    const CString data = GetDataFolder();
+    const CString name = NameOf(path);
+    CString target = data + "/" + name;
+    CString numbered;
+    while (GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES && copyNumber < MAX_COPY_NUMBER) {
+        ++copyNumber;
+        numbered.Format("%06d", copyNumber);
+        target = data + "/" + numbered + "/" + name;
+    }
+    if (copyNumber >= MAX_COPY_NUMBER && GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
+        SetLastError(EEXIST);
+        ShowSystemError();
+        return CString();
+    }
+    if (!numbered.IsEmpty() && !DirectoryExists(data + "/" + numbered))
+        CreateDirectory(data + "/" + numbered);
+    if (!CopyFile(path, target, TRUE)) {
+        AfxMessageBox("Impossible to import the file you choose. Try again after copying it on your hard drive.",
+                      MB_OK);
+        return CString();
+    }
+    return target;
+}
+
+void CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber)
+{
+    if (path.Find('\'') >= 0) {
+        AfxMessageBox("The path and the name of the selected file can NOT use ' ' ' character.\n"
+                      "Impossible to import the file you choose. Try again after renaming it on your hard drive.",
+                      MB_OK);
+        return;
+    }
+    const CString chosenFolder = FolderOf(path);
+    if (GetDriveType(chosenFolder) != DRIVE_FIXED) {
+        path = CopyToDataFolder(path, copyNumber);
+        if (path.IsEmpty())
+            return;
+    }
+    CString trackFolder = chosenFolder;
+    if (trackFolder.GetLength() > 1)
+        trackFolder.TrimRight('/');
+    theApp.WriteDefaultTrackFolder(trackFolder);
+    ClearFileAttributes(path);
+
+    PROVA_DB test;
+    test.NOME_FILE = NameOf(path);
+    test.PATH_FILE = FolderOf(path);
+    if (m_pTests->Find(&test, -5, nullptr) == 1) {
+        AfxMessageBox("This test is already in the database.", MB_OK);
+        return;
+    }
+    CDRK file(nullptr, nullptr, 8);
+    if (m_pDoc)
+        m_pDoc->SetFileConverters(&file);
+    int result = 0;
+    if (!file.OpenRunFile(path, 1, 1, 0, &result, 4, theApp.GetVehicleType(), theApp.GetRaceLengthType())) {
+        ShowFileMessage(file, result);
+        AfxMessageBox("Impossible to open the file.", MB_OK);
+        return;
+    }
+    if (file.GetHeader().version < DRK_VERSION_600) {
+        AfxMessageBox("Impossible to open the file.", MB_OK);
+        return;
+    }
+    if (properties.DoModalForFile(&file) != IDOK)
+        return;
+    PROVA_DB existing;
+    existing.NOME_FILE = file.GetFileName();
+    existing.PATH_FILE = file.GetFolder();
+    if (m_pTests->Find(&existing, -5, nullptr) == 1)
+        return;
+
+    PROVA_DB row;
+    row.NOME_PROVA = properties.m_strTestName;
+    row.COMMENTO = properties.m_strComments;
+    row.NOME_FILE = file.GetFileName();
+    row.PATH_FILE = file.GetFolder();
+    CTime date;
+    file.GetTestDate(&date);
+    row.DATAORA_FILE = date;
+    row.DATAORA_PROVA = date;
+    row.IS_IMPORTATO = TRUE;
+    row.CODICE_TIPOPROVA = 0;
+    row.CODICE_VEICOLO = properties.m_nVehicle;
+    row.CODICE_PILOTA = properties.m_nDriver;
+    row.CODICE_CAMPIONATO = properties.m_nChampionship;
+    row.CODICE_PISTA = properties.m_nTrack;
+    short laps = 0;
+    file.GetLapCount(&laps);
+    row.NUMERO_GIRI_PROVA = laps;
+    row.NUMERO_GIRO_BEST = 0;
+    row.TEMPO_GIRO_BEST = 0;
+    // The texts go into the file only once the test row is in: a file never names a test that the
+    // database lacks.
+    try {
+        if (m_pTests->Insert(&row) != 1) {
+            AfxMessageBox("Unable to add the test to the database.", MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    } catch (CDBException* e) {
+        ShowDatabaseError(e);
+        return;
+    }
+    properties.WriteTextsToFile(&file);
+    if (!file.SaveAnalysis(&result, -1))
+        ShowFileMessage(file, result);
+}
+
+// ---- export
+
+BOOL CXSuperGridCtrlProveRun::IsExportMedium(const CString& path)
+{
+    const UINT type = GetDriveType(path);
+    return type == DRIVE_REMOVABLE || type == DRIVE_FIXED || type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR;
+}
+
+void CXSuperGridCtrlProveRun::ExportSelectedTests()
+{
+    const CTime stamp = CTime::GetCurrentTime();
+    GetSelectedRuns();
+    std::vector<CString> paths, names;
+    for (const SELECTED_RUN& entry : m_selectedRuns) {
+        PROVA_DB test;
+        if (!FindTest(entry.CODICE_PROVA, test))
+            continue;
+        const CString path = test.PATH_FILE + test.NOME_FILE;
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+            paths.push_back(path);
+            names.push_back(test.NOME_FILE);
+        }
+    }
+    if (paths.size() > 1) {
+        const CString folder = BrowseForFolder(this, "Select folder to which export tests");
+        if (folder.IsEmpty())
+            return;
+        if (!IsExportMedium(folder)) {
+            AfxMessageBox("Impossible to save on this media.", MB_OK);
+            return;
+        }
+        const CString subFolder = stamp.Format("QOR_%Y_%m_%d_%H_%M_%S");
+        const CString target = folder + "/" + subFolder;
+        if (!CreateDirectory(target)) {
+            ShowSystemError();
+            return;
+        }
+        // Each copy goes through a temporary file and never replaces a file of the same name.
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (!CopyFile(paths[i], target + "/" + names[i], TRUE))
+                ShowSystemError();
+        AfxMessageBox("Selected tests were saved into a subfolder named\n' " + subFolder +
+                          " '\ninto the folder you choose.",
+                      MB_OK);
+    } else if (paths.size() == 1) {
+        CFileDialog dialog(FALSE, "DRK", names[0],
+                           OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           "QOR - Orbanel 2 (*.drk)|*.DRK||", theApp.m_pMainWnd);
+        dialog.m_ofn.lpstrTitle = "Export test";
+        dialog.m_ofn.nFilterIndex = 1;
+        if (dialog.DoModal() == IDOK) {
+            const CString chosen = dialog.GetPathName();
+            if (!IsExportMedium(FolderOf(chosen)))
+                AfxMessageBox("Impossible to save on this media.", MB_OK);
+            else if (!CopyFile(paths[0], chosen, FALSE))
+                ShowSystemError();
+        }
+    }
+    Invalidate();
+}
+
+// ---- removal
+
+int CXSuperGridCtrlProveRun::DeleteTestRows(const PROVA_DB& test)
+{
+    IDBFileDRKDragster* database = theApp.GetTestDatabase();
+    if (!database)
+        return -1;
+    int deleted = 0;
+    try {
+        database->BeginTrans();
+        RUN_DB run;
+        run.CODICE_PROVA = test.CODICE_PROVA;
+        while (m_pRuns->Find(&run, -5, nullptr) == 1) {
+            const int code = run.CODICE_RUN;
+            if (m_pRuns->Delete(&code) != 1) {
+                RollbackQuietly(database);
+                return -1;
+            }
+            ++deleted;
+            run = RUN_DB();
+            run.CODICE_PROVA = test.CODICE_PROVA;
+        }
+        const int testCode = test.CODICE_PROVA;
+        if (m_pTests->Delete(&testCode) != 1) {
+            RollbackQuietly(database);
+            return -1;
+        }
+        database->CommitTrans();
+    } catch (CDBException* e) {
+        RollbackQuietly(database);
+        ShowDatabaseError(e);
+        return -1;
+    }
+    return deleted;
+}
+
+void CXSuperGridCtrlProveRun::RemoveSelectedTests(BOOL ask)
+{
+    if (GetSelectedRuns() == 0)
+        return;
+    BOOL removeFromDisk = FALSE;
+    if (ask) {
+        CDlgRemoveDrkFile dialog(this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        removeFromDisk = dialog.IsRemoveFromDisk();
+    }
+    const std::vector<SELECTED_RUN> selection = m_selectedRuns;
+    for (const SELECTED_RUN& entry : selection) {
+        PROVA_DB test;
+        if (!FindTest(entry.CODICE_PROVA, test))
+            continue;
+        // The files go only once the rows are gone for good; a test without run rows keeps them.
+        const int runsDeleted = DeleteTestRows(test);
+        if (runsDeleted < 0)
+            break;
+        if (removeFromDisk && runsDeleted > 0)
+            DeleteRunFiles(test.PATH_FILE, test.NOME_FILE);
+    }
+    FillRunList();
+}
+
+int CXSuperGridCtrlProveRun::DeleteRunFiles(CString folder, CString name)
+{
+    const CString path = folder + name;
+    if (!FileExists(path))
+        return -1;
+    // Companions share the run file's name with another extension, in its own folder; a name
+    // that does not end in ".drk" (as written) has none.
+    std::vector<CString> targets = {path};
+    if (name.GetLength() > 4 && name.Right(4) == ".drk")
+        for (const char* extension : COMPANION_EXTENSIONS)
+            targets.push_back(folder + name.Left(name.GetLength() - 4) + "." + extension);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (i > 0 && !FileExists(targets[i]))
+            continue;
+        if (!DeleteFile(targets[i])) {
+            const CString text =
+                "Problems found while deleting file from hard disk. Please check your data folder. (" + targets[i] + ")";
+            ::MessageBox(m_hWnd, text, nullptr, MB_OK);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// ---- e-mail
+
+void CXSuperGridCtrlProveRun::SendSelectedByMail(BOOL withCompanions)
+{
+    if (GetSelectedRuns() == 0)
+        return;
+    CStringList attachments;
+    CString status;
+    for (const SELECTED_RUN& entry : m_selectedRuns) {
+        PROVA_DB test;
+        if (!FindTest(entry.CODICE_PROVA, test))
+            continue;
+        const CString path = test.PATH_FILE + test.NOME_FILE;
+        if (FileExists(path)) {
+            attachments.AddTail(path);
+            status = "File '" + path + "' is being sent.";
+        } else {
+            status = "Unable to find file '" + path + "' on your hard disk.";
+        }
+        if (withCompanions && path.GetLength() >= 4) {
+            for (const char* extension : {"dat", "imd"}) {
+                const CString companion = path.Left(path.GetLength() - 4) + "." + extension;
+                if (FileExists(companion))
+                    attachments.AddTail(companion);
+            }
+        }
+    }
+    const CString address = SUPPORT_EMAIL_ADDRESS;
+    if (SendMailByMapi(this, address, address, CString(), status, CString(), &attachments, nullptr) == 0)
+        return;
+    CStringList to, cc;
+    to.AddTail(address);
+    cc.AddTail(address);
+    SendMailByMailto(m_hWnd, &to, &cc, nullptr, status, CString(), &attachments, "Please attach files",
+                     "into this e-mail");
+}
