@@ -4,6 +4,7 @@
 #include "platform/ui/CDataExchange.h"
 #include "resources/ids.h"
 #include "testdb/CSelezionePersonale.h"
+#include "testdb/ui/NameTables.h"
 
 #include <algorithm>
 
@@ -30,14 +31,13 @@ END_MESSAGE_MAP()
 
 CDlg_CustomDB_ByCriteria::CDlg_CustomDB_ByCriteria() : CDialog(IDD_CUSTOMDB_BYCRITERIA)
 {
-    if (IDBFileDRKDragster* db = theApp.GetTestDatabase()) {
-        m_rows[ATTR_CHAMPIONSHIP] = ReadNameTableRows(db->GetRSDbCampionati());
-        m_rows[ATTR_TRACK] = ReadNameTableRows(db->GetRSDbPiste());
-        m_rows[ATTR_RACER] = ReadNameTableRows(db->GetRSDbPiloti());
-        m_rows[ATTR_VEHICLE] = ReadNameTableRows(db->GetRSDbVeicoli());
-    }
+    IDBFileDRKDragster* db = theApp.GetTestDatabase();
+    m_rows[ATTR_CHAMPIONSHIP] = ReadNameTable(db, NAME_TABLE_CHAMPIONSHIPS);
+    m_rows[ATTR_TRACK] = ReadNameTable(db, NAME_TABLE_TRACKS);
+    m_rows[ATTR_RACER] = ReadNameTable(db, NAME_TABLE_DRIVERS);
+    m_rows[ATTR_VEHICLE] = ReadNameTable(db, NAME_TABLE_VEHICLES);
     for (int a = ATTR_CHAMPIONSHIP; a <= ATTR_VEHICLE; ++a)
-        for (const auto& [code, name] : m_rows[a])
+        for (const auto& [name, code] : m_rows[a])
             m_names[a][code] = name;
 }
 
@@ -161,12 +161,12 @@ void CDlg_CustomDB_ByCriteria::Fill()
 void CDlg_CustomDB_ByCriteria::FillAttribute(int attribute, CustomSelectParam& copy, CustomSelectParam* parent)
 {
     PropagateToChildren(copy, attribute);
-    NameTableRows entries;
+    std::vector<std::pair<CString, int>> entries;
     if (parent && FlagOf(*parent, attribute) == 1) {
         FlagOf(copy, attribute) = 1;
         m_checks[attribute].EnableWindow(FALSE);
         for (int32_t code : ListOf(*parent, attribute))
-            entries.emplace_back(code, m_names[attribute][code]);
+            entries.emplace_back(m_names[attribute][code], code);
     } else {
         m_checks[attribute].EnableWindow(TRUE);
         entries = m_rows[attribute];
@@ -175,7 +175,7 @@ void CDlg_CustomDB_ByCriteria::FillAttribute(int attribute, CustomSelectParam& c
     m_checks[attribute].SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
     m_combos[attribute].EnableWindow(on);
     const std::vector<int32_t>& chosen = ListOf(copy, attribute);
-    for (const auto& [code, name] : entries) {
+    for (const auto& [name, code] : entries) {
         int index = m_combos[attribute].AddString(name);
         m_combos[attribute].SetItemValue(index, static_cast<DWORD>(code));
         m_combos[attribute].SetCheck(index, on && SelectionListHolds(chosen, code));

@@ -10,9 +10,10 @@
 #include "platform/ui/controls/CDateTimeCtrl.h"
 #include "platform/ui/controls/CStatic.h"
 #include "testdb/CustomSelectParam.h"
-#include "testdb/NameTableRows.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 class CDlg_CustomDB_ByCriteria : public CDialog
 {
@@ -64,7 +65,8 @@ private:
     void PushToChildren(int attribute);
     CustomSelectParam* FindParent(const CustomSelectParam& selection);
 
-    NameTableRows m_rows[LIST_ATTRIBUTES + 1];
+    // (name, code) in table order.
+    std::vector<std::pair<CString, int>> m_rows[LIST_ATTRIBUTES + 1];
     std::map<int, CString> m_names[LIST_ATTRIBUTES + 1];
     CustomSelectList* m_list = nullptr;
     CustomSelectParam* m_node = nullptr;

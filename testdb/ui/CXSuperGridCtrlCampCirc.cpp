@@ -9,7 +9,7 @@
 #include "resources/ids.h"
 #include "testdb/CSelezionePersonale.h"
 #include "testdb/IDBFileDRKDragster.h"
-#include "testdb/NameTableRows.h"
+#include "testdb/ui/NameTables.h"
 
 
 namespace {
@@ -175,11 +175,11 @@ void CXSuperGridCtrlCampCirc::FillChampionships(CTreeItem* heading, int champion
     IDBFileDRKDragster* db = theApp.GetTestDatabase();
     if (!db || !m_tests)
         return;
-    NameTableRows championships = ReadNameTableRows(db->GetRSDbCampionati());
-    NameTableRows tracks = ReadNameTableRows(db->GetRSDbPiste());
-    for (const auto& [champCode, champName] : championships) {
+    auto championships = ReadNameTable(db, NAME_TABLE_CHAMPIONSHIPS);
+    auto tracks = ReadNameTable(db, NAME_TABLE_TRACKS);
+    for (const auto& [champName, champCode] : championships) {
         CTreeItem* champItem = AddItem(heading, champName, KIND_CHAMPIONSHIP, champCode, -1, IMAGE_CHAMPIONSHIP);
-        for (const auto& [trackCode, trackName] : tracks) {
+        for (const auto& [trackName, trackCode] : tracks) {
             PROVA_DB probe;
             probe.CODICE_CAMPIONATO = champCode;
             probe.CODICE_PISTA = trackCode;
