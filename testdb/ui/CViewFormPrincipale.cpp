@@ -6,6 +6,7 @@
 #include "app/ui/CVelloranDoc.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CMenu.h"
 #include "resources/ids.h"
 #include "testdb/CSelezionePersonale.h"
@@ -137,7 +138,18 @@ void CViewFormPrincipale::OnInitialUpdate()
         frame->SetWindowText("Test/Run manager");
     m_pRunGrid->FillRunList();
     UpdateData(FALSE);
-    if (CFrameWnd* frame = GetParentFrame())
+    ShowFrameMaximised();
+}
+
+// An MDI child is maximised through its MDI client, which keeps the next active child maximised.
+void CViewFormPrincipale::ShowFrameMaximised()
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || ::IsZoomed(frame->m_hWnd))
+        return;
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(frame))
+        child->MDIMaximize();
+    else
         frame->ShowWindow(SW_SHOWMAXIMIZED);
 }
 
@@ -147,8 +159,7 @@ void CViewFormPrincipale::OnActivateView(BOOL activate, CView* activateView, CVi
     if (auto* mainFrame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd))
         mainFrame->ShowRunManagerBar();
     if (activate)
-        if (CFrameWnd* frame = GetParentFrame())
-            frame->ShowWindow(SW_SHOWMAXIMIZED);
+        ShowFrameMaximised();
     CFormView::OnActivateView(activate, activateView, deactiveView);
 }
 

@@ -416,12 +416,9 @@ void CXSuperGridCtrlCampCirc::DrawItem(LPDRAWITEMSTRUCT dis)
     CRect icon, bounds;
     GetItemRect(row, &icon, LVIR_ICON);
     GetItemRect(row, &bounds, LVIR_BOUNDS);
-    CClientDC dc(this);
-    CFont* font = GetFont();
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    int x = icon.right + dc.GetTextExtent(m_personal->m_info->GetItemText()).cx + 4;
-    if (font)
-        dc.SelectObject(old);
+    // Measured on the row's own device context, in the font its text was drawn with.
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    int x = icon.right + dc->GetTextExtent(m_personal->m_info->GetItemText()).cx + 4;
     CRect window;
     GetWindowRect(&window);
     m_editButton.SetWindowPos(nullptr, x, bounds.top, window.Width() - x, bounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
