@@ -117,11 +117,6 @@ int SectionsPresent(int kind, const CString& path)
     return present;
 }
 
-bool Contains(const std::vector<int32_t>& ids, int32_t id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 // Reads one selection's section; kind 0 has the criteria keys, kind 1 the run lists.
 CustomSelectParam ReadSelection(int kind, const CString& section, const CString& path)
 {
@@ -396,10 +391,10 @@ bool CSelezionePersonale::PassesCriteria(const CustomSelectParam& c, const PROVA
 {
     const int64_t date = test.DATAORA_PROVA.GetTime();
     return (c.time_ck == 0 || (c.time_from <= date && date <= c.time_to)) &&
-           (c.champ_ck == 0 || Contains(c.champ_id, test.CODICE_CAMPIONATO)) &&
-           (c.track_ck == 0 || Contains(c.track_id, test.CODICE_PISTA)) &&
-           (c.racer_ck == 0 || Contains(c.racer_id, test.CODICE_PILOTA)) &&
-           (c.vehicle_ck == 0 || Contains(c.vehicle_id, test.CODICE_VEICOLO));
+           (c.champ_ck == 0 || SelectionListHolds(c.champ_id, test.CODICE_CAMPIONATO)) &&
+           (c.track_ck == 0 || SelectionListHolds(c.track_id, test.CODICE_PISTA)) &&
+           (c.racer_ck == 0 || SelectionListHolds(c.racer_id, test.CODICE_PILOTA)) &&
+           (c.vehicle_ck == 0 || SelectionListHolds(c.vehicle_id, test.CODICE_VEICOLO));
 }
 
 bool CSelezionePersonale::IsTestAdmitted(const PROVA_DB& test)
@@ -439,7 +434,7 @@ bool CSelezionePersonale::IsRunAdmitted(const RUN_DB& run)
     if (FindSelectionCriterion(store.m_customSelection, store.m_criteria, &holder, &found))
         return true; // a by-criteria selection: the test filter has decided
     if (FindSelectionCriterion(store.m_customSelection, store.m_bySelectionCriteria, &holder, &found))
-        return Contains(found->selection, run.CODICE_RUN);
+        return SelectionListHolds(found->selection, run.CODICE_RUN);
     return false;
 }
 
@@ -478,10 +473,7 @@ std::vector<int32_t>* CSelezionePersonale::PruneSelectionToParent(CustomSelectPa
     if (selection.child_of == 0 || !FindSelectionCriterion(selection.child_of, root, &holder, &parent) ||
         parent == &selection)
         return nullptr;
-    std::vector<int32_t>& runs = selection.selection;
-    const std::vector<int32_t>& allowed = parent->selection;
-    runs.erase(std::remove_if(runs.begin(), runs.end(), [&](int32_t run) { return !Contains(allowed, run); }),
-               runs.end());
+    KeepOnlyAllowed(selection.selection, parent->selection);
     for (CustomSelectParam& child : selection.children)
         PruneSelectionToParent(child, root);
     return &parent->selection;

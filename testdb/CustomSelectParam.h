@@ -6,6 +6,7 @@
 
 #include "platform/core/CString.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -33,3 +34,15 @@ struct CustomSelectParam
     int32_t child_of = 0;            // item_id of the parent, 0 at the top
     CustomSelectList children;
 };
+
+// Whether a list of codes of a selection holds the code.
+inline bool SelectionListHolds(const std::vector<int32_t>& codes, int32_t code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// Removes every code (all its occurrences) that the allowed list does not hold.
+inline void KeepOnlyAllowed(std::vector<int32_t>& codes, const std::vector<int32_t>& allowed)
+{
+    std::erase_if(codes, [&](int32_t code) { return !SelectionListHolds(allowed, code); });
+}

@@ -6,7 +6,7 @@
 #include "app/ui/FirstRunSearch.h"
 #include "platform/ui/CDocTemplate.h"
 #include "resources/ids.h"
-#include "views/CViewFormPrincipale.h"
+#include "testdb/ui/CViewFormPrincipale.h"
 #include "views/CWndMDIChild.h"
 
 void InstallApplicationWindows()

@@ -17,6 +17,7 @@
 #include "runinfo/CUtilityRun.h"
 #include "testdb/CSelezionePersonale.h"
 #include "testdb/RunRowFromRecord.h"
+#include "testdb/ui/CDlg_AddToPersonal.h"
 
 #include <ctime>
 
@@ -158,12 +159,6 @@ int CXSuperGridCtrlProveRun::GetItemIcon(CTreeItem* item)
 }
 
 void CXSuperGridCtrlProveRun::OnCellLButtonDown(UINT, CPoint, LVHITTESTINFO*) {}
-
-void CXSuperGridCtrlProveRun::OnBeginDrag(NMHDR*, LRESULT* result)
-{
-    if (result)
-        *result = 0;
-}
 
 void CXSuperGridCtrlProveRun::OnColumnClick(NMHDR*, LRESULT* result)
 {

@@ -9,9 +9,11 @@
 #include "platform/gdi/ImageList.h"
 #include "testdb/IDBFileDRKDragster.h"
 
+#include <memory>
 #include <vector>
 
 class CDRK;
+class CDlg_AddToPersonal;
 class CDlg_Properties;
 class CVelloranDoc;
 class CXSuperGridCtrlCampCirc;
@@ -44,7 +46,11 @@ public:
     int GetItemIcon(CTreeItem* item) override;
     // No cell is ever edited in place.
     void OnCellLButtonDown(UINT flags, CPoint point, LVHITTESTINFO* hit) override;
-    // Rows never move inside the grid.
+    // A run dragged onto an explicit-run selection of the selection tree joins it
+    // (CXSuperGridCtrlProveRunDrag.cpp); rows never move inside the grid.
+    CImageList* CreateTreeDragImage(int row) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
     void OnBeginDrag(NMHDR* notify, LRESULT* result) override;
 
     virtual void FillRunList();
@@ -118,6 +124,12 @@ private:
     std::vector<SELECTED_RUN> m_selectedRuns;
     int m_nSelectedRows = 0;
     int m_nSelectedLoaded = 0;
+    // While a run is dragged: tells where it may go and adds it on drop; never shown.
+    std::unique_ptr<CDlg_AddToPersonal> m_pAddToPersonal;
+    BOOL m_bDragAllowed = TRUE;
+
+    // The selection the tree offers under a point of this grid; FALSE when none takes the run.
+    BOOL DropSelectionAt(CPoint point, int& id);
 };
 
 // The default texts a run record gets for each of its empty texts (the run name from its number

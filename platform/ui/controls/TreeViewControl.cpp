@@ -314,10 +314,13 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         PaintControl(hwnd, [&](HDC dc, const RECT& update) { Paint(hwnd, *s, dc, update); });
         return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
+    case WM_KILLFOCUS: {
         s->focused = message == WM_SETFOCUS;
         InvalidateRect(hwnd, nullptr, TRUE);
+        NMHDR header{};
+        SendNotify(hwnd, header, s->focused ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
+    }
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
         m.ButtonDown(pt, style & TVS_HASBUTTONS, sink);

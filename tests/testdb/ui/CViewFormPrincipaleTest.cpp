@@ -1,0 +1,256 @@
+// The run manager's view in an MDI frame on a real test database: its layout, the enabling of its
+// commands, the run grid's right-click menu, Remove Run, the grids kept in step, and a run dragged
+// onto explicit-run selections (cursor and what is stored).
+
+#include "app/ProgramGlobals.h"
+#include "app/ui/CVelloranDoc.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/ResourceImages.h"
+#include "resources/ids.h"
+#include "testdb/ui/CViewFormPrincipale.h"
+#include "testdb/ui/CXSuperGridCtrlCampCirc.h"
+#include "testdb/ui/CXSuperGridCtrlProveRun.h"
+#include "tests/testdb/ui/SelectionFixture.h"
+#include "views/CWndMDIChild.h"
+
+namespace trov::test {
+namespace {
+
+using CTreeItem = CXSuperGridCtrl::CTreeItem;
+
+// "Fast runs" (7: runs 101, 102, 201) with "Fastest" (8: 201, 101), and "Other" (9: none).
+const char SELECTIONS[] = "NumberOfBySelCriteria=3\n"
+                          "[CustBySel#00]\nname=Fast runs\nitem_id=7\nselection=101,102,201,\nchild_of=0\n"
+                          "[CustBySel#01]\nname=Fastest\nitem_id=8\nselection=201,101,\nchild_of=7\n"
+                          "[CustBySel#02]\nname=Other\nitem_id=9\nselection=\nchild_of=0\n";
+const char SHOW_ALL[] = "[Selection]\nStyle=0\n[Champ_Track]\nChampionship=-2\nTrack=-2\n[Custom]\n";
+
+class RunManagerView : public SelectionTest
+{
+protected:
+    void Open(const std::string& settings)
+    {
+        WriteSelections(settings + SELECTIONS);
+        m_template = new CMultiDocTemplate(128, RUNTIME_CLASS(CVelloranDoc), RUNTIME_CLASS(CWndMDIChild),
+                                           RUNTIME_CLASS(CViewFormPrincipale));
+        theApp.AddDocTemplate(m_template);
+        m_main = new CMDIFrameWnd; // deletes itself with its window
+        ASSERT_TRUE(m_main->Create(nullptr, "Trov", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600)));
+        theApp.m_pMainWnd = m_main;
+        m_main->ShowWindow(SW_SHOW);
+        m_doc = static_cast<CVelloranDoc*>(m_template->OpenDocumentFile(nullptr));
+        ASSERT_NE(m_doc, nullptr);
+        m_session.Pump();
+        m_view = theApp.m_pViewFormPrincipale;
+        ASSERT_NE(m_view, nullptr);
+        m_tree = m_view->GetSelectionTree();
+        m_grid = m_view->GetRunGrid();
+    }
+    ~RunManagerView() override
+    {
+        if (m_main) {
+            theApp.CloseAllDocuments(FALSE);
+            m_main->DestroyWindow();
+        }
+        theApp.m_pMainWnd = &m_parent;
+        m_session.Pump();
+        theApp.DeleteDocTemplates();
+        EXPECT_EQ(theApp.m_pViewFormPrincipale, nullptr);
+    }
+
+    struct State
+    {
+        bool enabled = false;
+        int checked = 0;
+    };
+    State StateOf(UINT id)
+    {
+        struct Recorder : CCmdUI
+        {
+            State state;
+            void Enable(BOOL on) override
+            {
+                state.enabled = on != FALSE;
+                m_bEnableChanged = TRUE;
+            }
+            void SetCheck(int check) override { state.checked = check; }
+        } ui;
+        ui.m_nID = id;
+        ui.DoUpdate(m_view, TRUE);
+        return ui.state;
+    }
+    void SelectRows(std::initializer_list<int> rows)
+    {
+        for (int row = 0; row < m_grid->GetItemCount(); ++row)
+            m_grid->SetItemState(row, 0, LVIS_SELECTED);
+        for (int row : rows)
+            m_grid->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    int RunCodeOfRow(int row)
+    {
+        SelectRows({row});
+        m_grid->GetSelectedRuns();
+        return m_grid->GetSelectedRunList().front().CODICE_RUN;
+    }
+    std::vector<std::string> RightClickMenu()
+    {
+        m_session.Script().ExpectPopupMenu().Answer(0);
+        NMITEMACTIVATE click{};
+        click.hdr = {m_grid->m_hWnd, IDC_RUN_GRID, static_cast<UINT>(NM_RCLICK)};
+        click.ptAction = CPoint(20, 20);
+        m_view->SendMessage(WM_NOTIFY, IDC_RUN_GRID, reinterpret_cast<LPARAM>(&click));
+        return m_session.Shown().back().buttons;
+    }
+    CTreeItem* TreeItem(const CString& text)
+    {
+        for (int row = 0; row < m_tree->GetItemCount(); ++row)
+            if (m_tree->GetTreeItem(row)->m_info->GetItemText() == text)
+                return m_tree->GetTreeItem(row);
+        return nullptr;
+    }
+    // The middle of a shown tree row, in the run grid's client coordinates.
+    CPoint TreeRowInGrid(const CString& text)
+    {
+        CTreeItem* item = TreeItem(text);
+        EXPECT_NE(item, nullptr) << text.GetString();
+        CRect row;
+        m_tree->GetItemRect(m_tree->GetItemIndex(item), &row, LVIR_LABEL);
+        CPoint point = row.CenterPoint();
+        m_tree->ClientToScreen(&point);
+        m_grid->ScreenToClient(&point);
+        return point;
+    }
+
+    CMultiDocTemplate* m_template = nullptr;
+    CMDIFrameWnd* m_main = nullptr;
+    CVelloranDoc* m_doc = nullptr;
+    CViewFormPrincipale* m_view = nullptr;
+    CXSuperGridCtrlCampCirc* m_tree = nullptr;
+    CXSuperGridCtrlProveRun* m_grid = nullptr;
+};
+
+TEST_F(RunManagerView, TreeAtTheLeftRunGridBesideItWithTheAdmittedRuns)
+{
+    Open(SHOW_ALL);
+    CRect client, tree, grid;
+    m_view->GetClientRect(&client);
+    m_tree->GetWindowRect(&tree);
+    m_grid->GetWindowRect(&grid);
+    m_view->ScreenToClient(&tree);
+    m_view->ScreenToClient(&grid);
+    EXPECT_EQ(tree, CRect(1, 1, 201, client.bottom - 2));
+    EXPECT_EQ(grid, CRect(206, 1, client.right - 1, client.bottom - 2));
+    EXPECT_EQ(m_grid->GetItemCount(), 3) << "the hidden run stays out";
+    m_session.SavePng(m_main->m_hWnd, "run_manager.png");
+}
+
+TEST_F(RunManagerView, CommandsFollowTheSelectedRowsAndTheTreesItem)
+{
+    Open(SHOW_ALL);
+    struct Expect
+    {
+        UINT id;
+        bool none, one;
+    };
+    const Expect table[] = {
+        {ID_DATA_LOAD, false, true},          {ID_DATA_UNLOAD, false, false},      {ID_TEST_PROPERTIES, false, true},
+        {ID_TEST_IMPORT, true, true},         {ID_TEST_EXPORT, false, true},       {ID_TEST_REMOVE, false, true},
+        {ID_SEND_BY_EMAIL, false, true},      {ID_SEND_FILES_TO_MAKER, true, true}, {ID_HIDE_UNHIDE_RUN, false, true},
+        {ID_SHOW_HIDDEN_RUNS, true, true},    {ID_SELECTION_EDIT, true, true},     {ID_SELECTION_REMOVE, false, false},
+        {ID_SELECTION_ADD_SUBITEM, false, false}, {ID_SELECTION_SEND_RUN, false, true}, {ID_SELECTION_REMOVE_RUN, false, false},
+    };
+    SelectRows({});
+    for (const Expect& e : table)
+        EXPECT_EQ(StateOf(e.id).enabled, e.none) << "no row, command " << e.id;
+    SelectRows({1});
+    for (const Expect& e : table)
+        EXPECT_EQ(StateOf(e.id).enabled, e.one) << "one row, command " << e.id;
+    SelectRows({0, 2});
+    EXPECT_FALSE(StateOf(ID_TEST_PROPERTIES).enabled) << "exactly one row";
+
+    EXPECT_EQ(StateOf(ID_SHOW_HIDDEN_RUNS).checked, 0);
+    m_view->SendMessage(WM_COMMAND, ID_SHOW_HIDDEN_RUNS);
+    EXPECT_EQ(StateOf(ID_SHOW_HIDDEN_RUNS).checked, 1);
+    EXPECT_EQ(m_grid->GetItemCount(), 4);
+}
+
+TEST_F(RunManagerView, RightClickMenuIsBuiltFromWhatTheSelectionAllows)
+{
+    Open(std::string("[Selection]\nStyle=2\n[Custom]\nSelection=7\n"));
+    SelectRows({});
+    EXPECT_EQ(RightClickMenu(), std::vector<std::string>({"Import test file"}));
+    SelectRows({0});
+    EXPECT_EQ(RightClickMenu(),
+              std::vector<std::string>({"Load", "Test file properties", "Import test file", "Export test file",
+                                        "Remove test file", "Hide/Unhide Run", "Send by e-mail",
+                                        "Send files by e-mail to QOR", "Remove Run", "Send Run to Selection..."}));
+}
+
+TEST_F(RunManagerView, RemoveRunTakesOnlyTheFirstSelectedRunFromTheSelectionAndItsChildren)
+{
+    Open(std::string("[Selection]\nStyle=2\n[Custom]\nSelection=7\n"));
+    ASSERT_EQ(m_grid->GetItemCount(), 3);
+    int first = RunCodeOfRow(0);
+    EXPECT_EQ(first, 201);
+    SelectRows({0, 1, 2});
+    EXPECT_TRUE(StateOf(ID_SELECTION_REMOVE_RUN).enabled);
+    m_view->SendMessage(WM_COMMAND, ID_SELECTION_REMOVE_RUN);
+    EXPECT_EQ(Stored("CustBySel#00", "selection"), "101,102,");
+    EXPECT_EQ(Stored("CustBySel#01", "selection"), "101,");
+    EXPECT_EQ(m_grid->GetItemCount(), 2) << "refilled";
+}
+
+TEST_F(RunManagerView, TreeClicksRefillTheRunGridAndTheEditButtonOpensTheEditor)
+{
+    Open(SHOW_ALL);
+    ASSERT_EQ(m_grid->GetItemCount(), 3);
+    m_tree->SetCurrentItem(TreeItem("Historical"));
+    m_tree->ApplyCurrentItem();
+    m_view->SendMessage(WM_CAMBIATA_SELEZIONE_CAMPCIRC);
+    EXPECT_EQ(m_grid->GetItemCount(), 0) << "\"Historical\" itself admits no test";
+
+    m_session.Script().ExpectDialog(IDD_CUSTOM_DB_SELECT, [](platform::ui::DialogDriver& d) {
+        d.Click(IDC_NEW_BY_SELECTION);
+        d.Click(IDC_APPLY_CRITERIA);
+        d.Cancel();
+    });
+    m_view->SendMessage(WM_TASTO_EDIT_CUSTOM);
+    EXPECT_EQ(m_grid->GetItemCount(), 0) << "the new selection holds no run";
+    EXPECT_EQ(Stored("Custom", "NumberOfBySelCriteria"), "4");
+}
+
+TEST_F(RunManagerView, DraggedRunJoinsOnlyASelectionThatAcceptsIt)
+{
+    Open(SHOW_ALL);
+    const int row = 2;
+    ASSERT_EQ(RunCodeOfRow(row), 102);
+    auto drag = [&](std::initializer_list<const char*> over, const char* dropOn) {
+        CRect cell;
+        m_grid->GetSubItemRect(row, 1, LVIR_LABEL, cell);
+        CPoint at = cell.CenterPoint();
+        m_session.MouseDown(m_grid->m_hWnd, at);
+        // Past the threshold the list reports the drag on the next move.
+        m_session.MouseMove(m_grid->m_hWnd, CPoint(at.x, at.y + 8));
+        m_session.MouseMove(m_grid->m_hWnd, CPoint(at.x, at.y + 12));
+        std::vector<bool> accepted;
+        for (const char* text : over) {
+            m_session.MouseMove(m_grid->m_hWnd, TreeRowInGrid(text));
+            accepted.push_back(m_session.CurrentCursor() == platform::ui::LoadResourceCursor(IDC_CURSOR_DROP_ALLOWED));
+            EXPECT_TRUE(accepted.back() ||
+                        m_session.CurrentCursor() == platform::ui::LoadResourceCursor(IDC_CURSOR_DROP_REFUSED));
+        }
+        m_session.MouseUp(m_grid->m_hWnd, TreeRowInGrid(dropOn));
+        return accepted;
+    };
+    // The headings open under the pointer and refuse; "Fast runs" holds 102 already; "Other"
+    // takes it.
+    EXPECT_EQ(drag({"Personal Selections", "By Selection", "Fast runs", "Other"}, "Other"),
+              std::vector<bool>({false, false, false, true}));
+    EXPECT_EQ(Stored("CustBySel#00", "selection"), "101,102,201,");
+    EXPECT_EQ(Stored("CustBySel#02", "selection"), "102,");
+}
+
+} // namespace
+} // namespace trov::test
