@@ -167,9 +167,17 @@ public:
     // Runs the channel settings dialog for a view slot on a shown run; nothing without open runs.
     void ShowSetChannels(int slot, int shownIndex, int channel);
 
+    // ---- [SECTION] race calculators (VelloranDocRaceCalculators.cpp)
+    // The gear chart of a run, for a junior dragster only: 2 when its modal loop returned 0, else 1
+    // (also when nothing was shown).
+    int ShowGearChart(CDRKRun* run);
+
 protected:
     afx_msg void OnAddAnalysisView();
     afx_msg void OnUpdateAddAnalysisView(CCmdUI* ui);
+    afx_msg void OnEtSettings();
+    // Dragsters: enabled while a run is open; snowmobiles and scooters: disabled.
+    afx_msg void OnUpdateEtSettings(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -126,6 +126,26 @@ TEST_F(GearSettingsFile, AddingRefusesListedValuesAndSavesNewOnes)
     EXPECT_EQ(Read("Tires", "Tire_0002"), "56.02");
 }
 
+TEST_F(GearSettingsFile, HandEditedFileIsSortedOnLoadAndDamagedCountsAreCapped)
+{
+    { CINIGearSettings first; }
+    Write("Drive", "Nruote", "3");
+    Write("Drive", "Gear_0000", "18");
+    Write("Drive", "Gear_0001", "11");
+    Write("Drive", "Gear_0002", "16");
+    Write("Tires", "Nsizes", "3");
+    Write("Tires", "Tire_0000", "60");
+    Write("Tires", "Tire_0001", "nan");
+    Write("Tires", "Tire_0002", "55");
+    Write("Driven", "Nruote", "99999999");
+    CINIGearSettings settings;
+    EXPECT_EQ(Values(settings.driveGears), (std::vector<WORD>{11, 16, 18}));
+    EXPECT_FALSE(settings.AddDriveGear(11)) << "found although the file listed it second";
+    EXPECT_EQ(Values(settings.tires), (std::vector<float>{55.0f, 60.0f}));
+    // The count stays as stored; only the entries present are loaded.
+    EXPECT_EQ(Values(settings.drivenGears), (std::vector<WORD>{70, 80, 85, 90}));
+}
+
 TEST_F(GearSettingsFile, DialogPlacementDefaultsAndStaysOnTheMainWindow)
 {
     CINIGearSettings settings;
@@ -178,7 +198,7 @@ TEST(GearFieldParsing, ValuesAreClampedAndNegativesRefused)
     }
     const struct { const char* text; BOOL ok; float stored; } floats[] = {
         {"56.5", TRUE, 56.5f}, {"130", TRUE, 130.0f}, {"39.9", FALSE, 40.0f}, {"x", FALSE, 60.0f},
-        {"-5", FALSE, 40.0f},
+        {"-5", FALSE, 40.0f}, {"nan", FALSE, 60.0f}, {"inf", FALSE, 130.0f},
     };
     for (const auto& c : floats) {
         float value = 0.0f;
