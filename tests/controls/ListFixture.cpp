@@ -1,7 +1,5 @@
 #include "tests/controls/ListFixture.h"
 
-#include <cstdlib>
-
 namespace trov::test {
 
 BEGIN_MESSAGE_MAP(LoggingParent, CWnd)
@@ -14,12 +12,3 @@ END_MESSAGE_MAP()
 
 }  // namespace trov::test
 
-namespace trov::test {
-
-void SavePngWhenAsked(platform::headless::TestSession& session, HWND top, const char* name)
-{
-    if (const char* folder = std::getenv("TROV_PNG_DIR"); folder && *folder)
-        session.SavePng(top, (std::string(folder) + "/" + name + ".png").c_str());
-}
-
-}  // namespace trov::test

@@ -7,6 +7,7 @@
 #include "app/ProgramGlobals.h"
 #include "controls/CXListCtrl.h"
 #include "platform/display/TestSession.h"
+#include "tests/support/PngOnRequest.h"
 
 namespace trov::test {
 
@@ -83,9 +84,4 @@ struct ListFixture {
     }
 };
 
-}  // namespace trov::test
-
-namespace trov::test {
-// Saves a top-level window as <name>.png in the folder TROV_PNG_DIR names, when it names one.
-void SavePngWhenAsked(platform::headless::TestSession& session, HWND top, const char* name);
 }  // namespace trov::test

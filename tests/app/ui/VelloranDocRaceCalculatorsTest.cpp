@@ -10,6 +10,7 @@
 #include "runfile/CDRKRun.h"
 #include "runfile/CDRKRuns.h"
 #include "runinfo/ui/CDlg_ETprediction.h"
+#include "tests/support/PngOnRequest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,9 @@ TEST_F(RaceCalculators, ReferencesAreChosenAndDeletedButDefaultStays)
         EXPECT_EQ(Selected(references), "Other");
         m_session.Advance(CDlg_ETprediction::BUTTON_TIMER_PERIOD);
         EXPECT_FALSE(IsWindowEnabled(deleteButton)) << "the table in use";
+        d.Select(IDC_ET_GOOD_RUNS, 0);
+        m_session.Advance(CDlg_ETprediction::BUTTON_TIMER_PERIOD);
+        SavePngWhenAsked(m_session, d.Window(), "et_prediction");
         d.Ok();
     });
     ChooseEtSettings();

@@ -2,7 +2,7 @@
 
 #include "runinfo/CINIGearSettings.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -44,12 +44,6 @@ void GearDialogTest::WriteLists(const std::vector<const char*>& tires, const std
     writeList("Tires", "Nsizes", "Tire_%04d", tires);
     writeList("Drive", "Nruote", "Gear_%04d", drives);
     writeList("Driven", "Nruote", "Gear_%04d", drivens);
-}
-
-void SavePngWhenAsked(platform::headless::TestSession& session, HWND top, const char* name)
-{
-    if (const char* folder = std::getenv("TROV_PNG_DIR"); folder && *folder)
-        session.SavePng(top, (std::string(folder) + "/" + name + ".png").c_str());
 }
 
 } // namespace trov::test

@@ -5,6 +5,7 @@
 #include "app/CVelloranApp.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/display/TestSession.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/support/TempProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +43,5 @@ protected:
     TempProgramHome m_home;
     int m_savedVehicleType = theApp.m_nVehicleType;
 };
-
-// Saves a top-level's picture into $TROV_PNG_DIR when that is set (to look at it).
-void SavePngWhenAsked(platform::headless::TestSession& session, HWND top, const char* name);
 
 } // namespace trov::test
