@@ -7,10 +7,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr COLORREF BLACK = RGB(0, 0, 0);
-constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr COLORREF RED = RGB(255, 0, 0);
-constexpr COLORREF BLUE = RGB(0, 0, 255);
 constexpr int COLUMN_WIDTH = 50;
 
 CString Teeth(WORD teeth)

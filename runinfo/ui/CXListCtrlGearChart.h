@@ -11,6 +11,13 @@ class CXListCtrlGearChart : public CXListCtrl, public CINIGearSettings
 public:
     // The list column of drive index c is c + FIRST_DRIVE_COLUMN; column 1 shows the driven teeth.
     static constexpr int FIRST_DRIVE_COLUMN = 2;
+    // The chart's colours: text is black but for the driven teeth.
+    static constexpr COLORREF BLACK = RGB(0, 0, 0);
+    static constexpr COLORREF WHITE = RGB(255, 255, 255);
+    static constexpr COLORREF RED = RGB(255, 0, 0);
+    static constexpr COLORREF GREEN = RGB(0, 255, 0);
+    static constexpr COLORREF YELLOW = RGB(255, 255, 0);
+    static constexpr COLORREF BLUE = RGB(0, 0, 255);
 
     CXListCtrlGearChart();
 

@@ -20,10 +20,10 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr COLORREF RED = RGB(255, 0, 0);
-constexpr COLORREF GREEN = RGB(0, 255, 0);
-constexpr COLORREF YELLOW = RGB(255, 255, 0);
+constexpr COLORREF WHITE = CXListCtrlGearChart::WHITE;
+constexpr COLORREF RED = CXListCtrlGearChart::RED;
+constexpr COLORREF GREEN = CXListCtrlGearChart::GREEN;
+constexpr COLORREF YELLOW = CXListCtrlGearChart::YELLOW;
 
 // The sprocket ranges the gear file keeps on load: a run's value outside them is never written.
 constexpr float MIN_TIRE = 40.0f;
@@ -350,15 +350,10 @@ void CXTabCtrlGearChartJunior::Step(int direction)
     curTab = static_cast<int>(tires.Find(&current.wheel));
     curCol = static_cast<int>(driveGears.Find(&current.drive));
     curRow = static_cast<int>(drivenGears.Find(&current.driven));
-    CString text;
-    if (steps > 0)
-        text.Format("faster [%d] wheel %.2f - drive %d - driven %d", steps, current.wheel, current.drive,
-                    current.driven);
-    else if (steps < 0)
-        text.Format("slower [%d] wheel %.2f - drive %d - driven %d", steps, current.wheel, current.drive,
-                    current.driven);
-    else
-        text = "You selected used ratio";
+    CString text = "You selected used ratio";
+    if (steps != 0)
+        text.Format("%s [%d] wheel %.2f - drive %d - driven %d", steps > 0 ? "faster" : "slower", steps,
+                    current.wheel, current.drive, current.driven);
     m_indicator.SetWindowText(text);
     MarkCurrent();
     Redraw();

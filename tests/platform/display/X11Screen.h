@@ -54,6 +54,8 @@ private:
 // A private Xvfb server with the layer's display on it; windows left by a test go with the registry.
 class X11Screen : public ::testing::Test {
 protected:
+    explicit X11Screen(const char* screen = "320x240x24") : server(screen) {}
+
     void SetUp() override
     {
         display = platform::x11::X11Display::Open(server.Name());

@@ -17,24 +17,12 @@
 
 namespace {
 
-class GearChartOnX : public ::testing::Test
+// A screen large enough for the chart's largest size.
+class GearChartOnX : public X11Screen
 {
 protected:
-    void SetUp() override
-    {
-        display = platform::x11::X11Display::Open(server.Name());
-        if (!display)
-            GTEST_SKIP() << "no X server could be started";
-        platform::ui::ResetWindowRegistry();
-        platform::ui::SetDisplay(display.get());
-    }
-    void TearDown() override
-    {
-        if (!display)
-            return;
-        platform::ui::SetDisplay(nullptr);
-        platform::ui::ResetWindowRegistry();
-    }
+    GearChartOnX() : X11Screen("1280x1024x24") {}
+
     void Settle()
     {
         for (int round = 0; round < 3; ++round)
@@ -56,8 +44,6 @@ protected:
         return pixel;
     }
 
-    XServer server{"1280x1024x24"};
-    std::unique_ptr<platform::x11::X11Display> display;
     trov::test::TempProgramHome home;
 };
 

@@ -3,8 +3,8 @@
 // (the first load writes its defaults) and the vehicle is a junior dragster.
 
 #include "app/CVelloranApp.h"
-#include "platform/core/PrivateProfile.h"
 #include "platform/display/TestSession.h"
+#include "tests/support/IniValues.h"
 #include "tests/support/PngOnRequest.h"
 #include "tests/support/TempProgramHome.h"
 
@@ -22,15 +22,10 @@ protected:
     ~GearDialogTest() override { theApp.m_nVehicleType = m_savedVehicleType; }
 
     std::string Ini() const { return m_home / "INIGearSettings.ini"; }
-    std::string Read(const char* section, const char* key) const
-    {
-        char buffer[256] = {};
-        GetPrivateProfileString(section, key, "", buffer, sizeof buffer, Ini().c_str());
-        return buffer;
-    }
+    std::string Read(const char* section, const char* key) const { return ReadIniValue(Ini(), section, key); }
     void Write(const char* section, const char* key, const char* value) const
     {
-        WritePrivateProfileString(section, key, value, Ini().c_str());
+        WriteIniValue(Ini(), section, key, value);
     }
     std::string FileText() const;
     // The texts of a list box, in order.
