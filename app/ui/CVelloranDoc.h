@@ -166,6 +166,13 @@ public:
     // ---- [SECTION] commands and dialog hand-offs
     // Runs the channel settings dialog for a view slot on a shown run; nothing without open runs.
     void ShowSetChannels(int slot, int shownIndex, int channel);
+    // The run-information editors on a run (VelloranDocRunInfo.cpp); focusCode -1 for none. After
+    // OK only the fields whose text the user changed are written (run record and TAB_RUN), then
+    // the editor's hint goes out; 1 after OK, 2 after Cancel or when the dialog could not run.
+    int EditGeneralInfo(CDRKRun* run, int focusCode);
+    int EditRunPerformance(CDRKRun* run, int focusCode);
+    int EditTachReadings(CDRKRun* run, int focusCode);
+    int EditWeatherCondition(CDRKRun* run, int focusCode);
 
     // ---- [SECTION] race calculators (VelloranDocRaceCalculators.cpp)
     // The gear chart of a run, for a junior dragster only: 2 when its modal loop returned 0, else 1
