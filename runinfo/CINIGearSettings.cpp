@@ -7,6 +7,7 @@
 #include "platform/ui/CWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -24,6 +25,8 @@ constexpr float DEFAULT_TIRES[] = {55.0f, 56.0f, 56.5f, 58.0f, 60.0f};
 constexpr float DEFAULT_RATIOS[] = {2.56f, 2.52f, 2.2f};
 
 constexpr float TIRE_TOLERANCE = 0.009999f;
+// Counts are stored as 16-bit values; a damaged larger count must not make a load read for ever.
+constexpr int MAX_ENTRY_COUNT = 65535;
 constexpr int DIALOG_MARGIN = 50;
 
 CString Numbered(LPCTSTR format, int index)
@@ -73,6 +76,10 @@ void CINIGearSettings::LoadLists()
     LoadTires();
     LoadTeeth(driveGears, "Drive", DEFAULT_DRIVE, 4, 8, 50, 18, EntryRule::KeepInRange);
     LoadTeeth(drivenGears, "Driven", DEFAULT_DRIVEN, 4, 50, 100, 80, EntryRule::KeepInRange);
+    // A file edited by hand may be out of order; the duplicate checks search these lists.
+    tires.Sort();
+    driveGears.Sort();
+    drivenGears.Sort();
     for (int g = 0; g < GEARBOX_GEARS; ++g) {
         LoadTeeth(gearDrive[g], Numbered("Drive_Gear_%02d", g), DEFAULT_DRIVE, 4, 0, 100, 10, EntryRule::KeepAlways);
         LoadTeeth(gearDriven[g], Numbered("Driven_Gear_%02d", g), DEFAULT_DRIVEN, 4, 0, 100, 10,
@@ -89,7 +96,7 @@ int CINIGearSettings::ReadCount(LPCTSTR section, LPCTSTR countKey, LPCTSTR keyFo
 {
     const int count = static_cast<int>(GetPrivateProfileInt(section, countKey, -1, iniPath));
     if (count > 0)
-        return count;
+        return std::min(count, MAX_ENTRY_COUNT);
     WriteInt(section, countKey, defaultCount);
     for (int i = 0; i < defaultCount; ++i)
         WritePrivateProfileString(section, Numbered(keyFormat, i), defaults[i], iniPath);
@@ -268,11 +275,18 @@ BOOL CINIGearSettings::AddDrivenGear(WORD teeth)
     return SaveDrivenGears();
 }
 
-BOOL CINIGearSettings::AddTire(float inches)
+BOOL CINIGearSettings::IsTireListed(float inches) const
 {
     for (INT_PTR i = 0; i < tires.GetSize(); ++i)
         if (IsWithinTolerance(&tires[i], &inches, &TIRE_TOLERANCE))
-            return FALSE;
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CINIGearSettings::AddTire(float inches)
+{
+    if (IsTireListed(inches))
+        return FALSE;
     tires.Add(inches);
     return SaveTires();
 }
@@ -336,7 +350,8 @@ BOOL CINIGearSettings::ParseUShortInRange(CString text, WORD* out, WORD min, WOR
 BOOL CINIGearSettings::ParseFloatInRange(CString text, float* out, float min, float max, float def)
 {
     float value = 0.0f;
-    if (std::sscanf(text, "%f", &value) != 1) {
+    // "nan" scans as a number; it would break every order and tolerance test.
+    if (std::sscanf(text, "%f", &value) != 1 || std::isnan(value)) {
         *out = def;
         return FALSE;
     }

@@ -31,6 +31,7 @@ public:
     BOOL AddDrivenGear(WORD teeth);
     // A tire within 0.009999 inch of a listed one counts as listed.
     BOOL AddTire(float inches);
+    BOOL IsTireListed(float inches) const;
 
     BOOL SaveDialogPlacement(int left, int top, int width, int height);
     // FALSE when the placement was missing and defaults were written. Left and top are kept
@@ -38,7 +39,8 @@ public:
     BOOL LoadDialogPlacement(int& left, int& top, int& width, int& height);
 
     // FALSE with `def` stored when nothing is scanned, with the nearer bound stored when the
-    // value lies outside min..max (inclusive bounds). A negative number counts as below min.
+    // value lies outside min..max (inclusive bounds). A negative number counts as below min; a
+    // text that scans as NaN counts as nothing scanned.
     BOOL ParseUShortInRange(CString text, WORD* out, WORD min, WORD max, WORD def);
     BOOL ParseFloatInRange(CString text, float* out, float min, float max, float def);
 

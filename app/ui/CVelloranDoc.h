@@ -174,9 +174,17 @@ public:
     int EditTachReadings(CDRKRun* run, int focusCode);
     int EditWeatherCondition(CDRKRun* run, int focusCode);
 
+    // ---- [SECTION] race calculators (VelloranDocRaceCalculators.cpp)
+    // The gear chart of a run, for a junior dragster only: 2 when its modal loop returned 0, else 1
+    // (also when nothing was shown).
+    int ShowGearChart(CDRKRun* run);
+
 protected:
     afx_msg void OnAddAnalysisView();
     afx_msg void OnUpdateAddAnalysisView(CCmdUI* ui);
+    afx_msg void OnEtSettings();
+    // Dragsters: enabled while a run is open; snowmobiles and scooters: disabled.
+    afx_msg void OnUpdateEtSettings(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:

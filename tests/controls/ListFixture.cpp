@@ -1,7 +1,5 @@
 #include "tests/controls/ListFixture.h"
 
-#include <cstdlib>
-
 namespace trov::test {
 
 BEGIN_MESSAGE_MAP(LoggingParent, CWnd)

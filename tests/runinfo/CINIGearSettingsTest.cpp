@@ -3,6 +3,7 @@
 #include "platform/core/PrivateProfile.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
+#include "tests/support/IniValues.h"
 #include "tests/support/TempProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,10 @@ class GearSettingsFile : public ::testing::Test
 {
 protected:
     std::string Ini() const { return m_home / "INIGearSettings.ini"; }
-    std::string Read(const char* section, const char* key) const
-    {
-        char buffer[256] = {};
-        GetPrivateProfileString(section, key, "", buffer, sizeof buffer, Ini().c_str());
-        return buffer;
-    }
+    std::string Read(const char* section, const char* key) const { return trov::test::ReadIniValue(Ini(), section, key); }
     void Write(const char* section, const char* key, const char* value) const
     {
-        WritePrivateProfileString(section, key, value, Ini().c_str());
+        trov::test::WriteIniValue(Ini(), section, key, value);
     }
 
     trov::test::TempProgramHome m_home;
@@ -126,6 +122,28 @@ TEST_F(GearSettingsFile, AddingRefusesListedValuesAndSavesNewOnes)
     EXPECT_EQ(Read("Tires", "Tire_0002"), "56.02");
 }
 
+TEST_F(GearSettingsFile, HandEditedFileIsSortedOnLoadAndDamagedCountsAreCapped)
+{
+    // Only the three lists, so that the capped count's reads each parse a short file.
+    Write("Drive", "Nruote", "3");
+    Write("Drive", "Gear_0000", "18");
+    Write("Drive", "Gear_0001", "11");
+    Write("Drive", "Gear_0002", "16");
+    Write("Tires", "Nsizes", "3");
+    Write("Tires", "Tire_0000", "60");
+    Write("Tires", "Tire_0001", "nan");
+    Write("Tires", "Tire_0002", "55");
+    Write("Driven", "Nruote", "99999999");
+    Write("Driven", "Gear_0000", "80");
+    Write("Driven", "Gear_0001", "70");
+    CINIGearSettings settings;
+    EXPECT_EQ(Values(settings.driveGears), (std::vector<WORD>{11, 16, 18}));
+    EXPECT_FALSE(settings.AddDriveGear(11)) << "found although the file listed it second";
+    EXPECT_EQ(Values(settings.tires), (std::vector<float>{55.0f, 60.0f}));
+    // The count stays as stored; only the entries present are loaded.
+    EXPECT_EQ(Values(settings.drivenGears), (std::vector<WORD>{70, 80}));
+}
+
 TEST_F(GearSettingsFile, DialogPlacementDefaultsAndStaysOnTheMainWindow)
 {
     CINIGearSettings settings;
@@ -178,7 +196,7 @@ TEST(GearFieldParsing, ValuesAreClampedAndNegativesRefused)
     }
     const struct { const char* text; BOOL ok; float stored; } floats[] = {
         {"56.5", TRUE, 56.5f}, {"130", TRUE, 130.0f}, {"39.9", FALSE, 40.0f}, {"x", FALSE, 60.0f},
-        {"-5", FALSE, 40.0f},
+        {"-5", FALSE, 40.0f}, {"nan", FALSE, 60.0f}, {"inf", FALSE, 130.0f},
     };
     for (const auto& c : floats) {
         float value = 0.0f;

@@ -17,7 +17,8 @@
 
 class XServer {
 public:
-    XServer()
+    // screen: Xvfb's "<width>x<height>x<depth>".
+    explicit XServer(const char* screen = "320x240x24")
     {
         for (int n = 90 + getpid() % 50; n < 200 && !m_pid; ++n) {
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
@@ -27,7 +28,7 @@ public:
             m_name = ":" + std::to_string(n);
             pid_t pid = fork();
             if (pid == 0) {
-                execlp("Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+                execlp("Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                        static_cast<char*>(nullptr));
                 _exit(127);
             }
@@ -53,6 +54,8 @@ private:
 // A private Xvfb server with the layer's display on it; windows left by a test go with the registry.
 class X11Screen : public ::testing::Test {
 protected:
+    explicit X11Screen(const char* screen = "320x240x24") : server(screen) {}
+
     void SetUp() override
     {
         display = platform::x11::X11Display::Open(server.Name());
