@@ -17,7 +17,7 @@
 
 class XServer {
 public:
-    XServer()
+    explicit XServer(const char* screen = "320x240x24")
     {
         for (int n = 90 + getpid() % 50; n < 200 && !m_pid; ++n) {
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
@@ -27,7 +27,7 @@ public:
             m_name = ":" + std::to_string(n);
             pid_t pid = fork();
             if (pid == 0) {
-                execlp("Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+                execlp("Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                        static_cast<char*>(nullptr));
                 _exit(127);
             }
