@@ -329,6 +329,9 @@ TEST_F(ProgramTest, ASecondStartHandsItsFileToTheFirstAndEnds)
     EXPECT_EQ(ReadFile(m_home / "drktopen__data_runs_final_pass_drk.txt"), "/data/runs/final.pass.drk");
     EXPECT_EQ(ReadFile(m_home / "TrovMain.ini"), settings);
     EXPECT_TRUE(WaitFor([&] { return ViewableTopLevels(m_x).back() == main; }, 5s)) << "the first came to the front";
+    XWindowAttributes placed{};
+    XGetWindowAttributes(m_x, main, &placed);
+    EXPECT_EQ(placed.width, 1024) << "and stayed maximised";
 
     XEvent close{};
     close.xclient.type = ClientMessage;
