@@ -1,6 +1,7 @@
 #include "app/ui/ApplicationWindows.h"
 
 #include "app/CVelloranApp.h"
+#include "app/ui/CDlg_AboutRT.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CVelloranDoc.h"
 #include "app/ui/FirstRunSearch.h"
@@ -9,9 +10,18 @@
 #include "testdb/ui/CViewFormPrincipale.h"
 #include "views/CWndMDIChild.h"
 
+namespace {
+void RunAboutBox(LPCTSTR title, LPCTSTR nameLine, LPCTSTR makerLine, LPCTSTR webLine, LPCTSTR logoFile)
+{
+    CDlg_AboutRT about(title, nameLine, makerLine, webLine, logoFile);
+    about.DoModal();
+}
+}  // namespace
+
 void InstallApplicationWindows()
 {
     CVelloranApp::SetMainWindowMaker(&CreateApplicationWindows);
+    CXWinApp::SetAboutBoxRunner(&RunAboutBox);
 }
 
 BOOL CreateApplicationWindows(CVelloranApp& app)

@@ -271,6 +271,17 @@ void X11Display::TopLevelChanged(HWND hwnd)
     XFlush(d);
 }
 
+void X11Display::TopLevelRaised(HWND hwnd)
+{
+    auto it = m_impl->windows.find(hwnd);
+    if (it == m_impl->windows.end() || !it->second.mapped)
+        return;
+    XRaiseWindow(m_impl->display, it->second.window);
+    if (it->second.managed)
+        RequestActivation(m_impl->display, it->second.window, *m_impl->atoms, m_impl->lastEventTime);
+    XFlush(m_impl->display);
+}
+
 // Title and icons for every top-level; state for those the window manager frames.
 void X11Display::Impl::ShowProperties(HWND hwnd)
 {

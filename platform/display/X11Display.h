@@ -17,6 +17,8 @@ public:
 
     void TopLevelCreated(HWND) override {}
     void TopLevelChanged(HWND hwnd) override;
+    // Above every other window of the screen; a framed one also asks the window manager.
+    void TopLevelRaised(HWND hwnd) override;
     void TopLevelDestroyed(HWND hwnd) override;
     void Present(HWND hwnd, const RECT& damage) override;
     SIZE ScreenSize() const override;

@@ -428,6 +428,27 @@ void DrawCheckMark(Canvas& canvas, const RECT& box, COLORREF color)
             canvas.Pixel(x0 + i, y0 + rise[i] + t, color);
 }
 
+// A round well with a shaded rim, and a dot in it when checked.
+void DrawRadioMark(Canvas& canvas, const RECT& box, COLORREF well, bool checked, COLORREF dot)
+{
+    cairo_t* cr = canvas.Cairo();
+    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    double radius = (box.right - box.left) / 2.0 - 0.5;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+    SetSource(cr, well);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.0);
+    SetSource(cr, GetSysColor(COLOR_BTNSHADOW));
+    cairo_stroke(cr);
+    if (checked) {
+        cairo_arc(cr, cx, cy, radius / 2.5, 0, 2 * M_PI);
+        SetSource(cr, dot);
+        cairo_fill(cr);
+    }
+    canvas.Touch(box);
+}
+
 void DrawArrow(Canvas& canvas, const RECT& box, UINT which, COLORREF color)
 {
     int size = std::max(1, std::min(box.right - box.left, box.bottom - box.top) / 4);
@@ -465,11 +486,16 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state)
     bool inactive = state & DFCS_INACTIVE, pushed = state & DFCS_PUSHED;
     UINT kind = state & 0xFF;
     if (type == DFC_BUTTON && kind != DFCS_BUTTONPUSH) {
-        // Check box (radio buttons draw the same box): a 13x13 sunken well centred in the rectangle.
+        // Check box: a 13x13 sunken well centred in the rectangle; a radio button: a round one.
         int size = std::min<LONG>({13, r.right - r.left, r.bottom - r.top});
         RECT box{r.left + (r.right - r.left - size) / 2, r.top + (r.bottom - r.top - size) / 2, 0, 0};
         box.right = box.left + size;
         box.bottom = box.top + size;
+        if (kind == DFCS_BUTTONRADIO) {
+            DrawRadioMark(canvas, box, inactive || pushed ? face : GetSysColor(COLOR_WINDOW),
+                          state & DFCS_CHECKED, inactive ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+            return TRUE;
+        }
         UINT flags = BF_RECT | ((state & DFCS_FLAT) ? BF_FLAT : 0) | ((state & DFCS_MONO) ? BF_MONO : 0);
         COLORREF light = GetSysColor(COLOR_3DLIGHT), highlight = GetSysColor(COLOR_BTNHIGHLIGHT),
                  shadow = GetSysColor(COLOR_BTNSHADOW), dark = GetSysColor(COLOR_3DDKSHADOW);

@@ -118,7 +118,11 @@ bool AskMainWindow(const std::string& messageName)
     if (id == 0 || static_cast<UINT>(::SendMessage(main->m_hWnd, id, 0, 0)) != id)
         return false;
     if (::IsWindow(main->m_hWnd)) {
-        ::ShowWindow(main->m_hWnd, SW_RESTORE);
+        // Restored from the task bar, shown when hidden: a maximised window stays maximised.
+        if (::IsIconic(main->m_hWnd))
+            ::ShowWindow(main->m_hWnd, SW_RESTORE);
+        else if (!::IsWindowVisible(main->m_hWnd))
+            ::ShowWindow(main->m_hWnd, SW_SHOW);
         ::SetWindowPos(main->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     return true;

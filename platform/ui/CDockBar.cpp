@@ -119,7 +119,26 @@ CSize CDockBar::CalcFixedLayout(BOOL, BOOL horizontal)
         CSize size = bar->CalcFixedLayout(FALSE, horizontal);
         row = std::max(row, static_cast<int>(horizontal ? size.cy : size.cx));
     }
+    // A visible window of its own that is no docked bar (a frame's logo at the row's end) is never
+    // cut by the bar's edge.
+    total = std::max(total, ThickestOtherChild(horizontal));
     return horizontal ? CSize(32767, total) : CSize(total, 32767);
+}
+
+int CDockBar::ThickestOtherChild(bool horizontal) const
+{
+    int thickest = 0;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        bool docked = false;
+        for (INT_PTR i = 0; i < m_arrBars.GetSize() && !docked; ++i)
+            docked = m_arrBars[i] && static_cast<CWnd*>(m_arrBars[i])->m_hWnd == child;
+        if (docked || !::IsWindowVisible(child))
+            continue;
+        RECT r;
+        ::GetWindowRect(child, &r);
+        thickest = std::max(thickest, static_cast<int>(horizontal ? r.bottom - r.top : r.right - r.left));
+    }
+    return thickest;
 }
 
 void CDockBar::RecalcRows()

@@ -40,4 +40,6 @@ private:
     };
     std::vector<Placement> m_offsets;
     int& OffsetOf(CControlBar* bar);
+    // The thickest visible child window that is not a docked bar, across the bar's length.
+    int ThickestOtherChild(bool horizontal) const;
 };

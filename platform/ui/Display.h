@@ -14,6 +14,7 @@ public:
     virtual ~Display() = default;
     virtual void TopLevelCreated(HWND) {}
     virtual void TopLevelChanged(HWND) {}  // shown, hidden, moved, sized, retitled
+    virtual void TopLevelRaised(HWND) {}   // put above the other top-levels
     virtual void TopLevelDestroyed(HWND) {}
     virtual void Present(HWND, const RECT& /*damage*/) {}
     virtual void SetCursor(HCURSOR) {}

@@ -69,6 +69,8 @@ void EnsureSurface(WindowRecord& top)
     DetachDCs(top);
     top.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     top.damage = Region(RECT{0, 0, width, height});
+    // A new surface holds nothing of the frame either (the menu bar is drawn there).
+    top.frameDirty = true;
 }
 
 // What of a window's area (client or whole window) a DC may touch, in surface coordinates:

@@ -595,6 +595,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     bool moved = before.left != after.left || before.top != after.top;
     bool sized = (before.right - before.left) != (after.right - after.left) ||
                  (before.bottom - before.top) != (after.bottom - after.top);
+    bool raisedTopLevel = false;
     if (!(pos.flags & SWP_NOZORDER)) {
         std::vector<HWND>& siblings = SiblingsOf((w->style & WS_CHILD) ? w->parent : nullptr);
         siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
@@ -604,6 +605,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
             siblings.insert(it + 1, hwnd);
         else
             siblings.insert(siblings.begin(), hwnd);
+        raisedTopLevel = !(w->style & WS_CHILD) && siblings.front() == hwnd;
     }
     if (moved || sized)
         WindowMoving(hwnd, pos.flags);
@@ -622,6 +624,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         ShowWindow(hwnd, SW_SHOWNA);
     if (pos.flags & SWP_HIDEWINDOW)
         ShowWindow(hwnd, SW_HIDE);
+    if (raisedTopLevel && IsWindowVisible(hwnd))
+        CurrentDisplay().TopLevelRaised(hwnd);
     ::SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if ((w = FindWindow(hwnd)) && !(w->style & WS_CHILD))
         CurrentDisplay().TopLevelChanged(hwnd);

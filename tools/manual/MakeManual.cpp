@@ -101,6 +101,7 @@ public:
             }
             first = false;
         }
+        Footer();
         EndPage(m_dc);
         return EndDoc(m_dc) > 0;
     }

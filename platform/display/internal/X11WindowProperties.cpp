@@ -63,8 +63,21 @@ NetAtoms::NetAtoms(::Display* d)
       state(XInternAtom(d, "_NET_WM_STATE", False)),
       modal(XInternAtom(d, "_NET_WM_STATE_MODAL", False)),
       maximizedVert(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
-      maximizedHorz(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False))
+      maximizedHorz(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
+      activeWindow(XInternAtom(d, "_NET_ACTIVE_WINDOW", False))
 {
+}
+
+void RequestActivation(::Display* display, Window window, const NetAtoms& atoms, Time time)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = atoms.activeWindow;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // from an application
+    e.xclient.data.l[1] = static_cast<long>(time);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
 void SetTitle(::Display* display, Window window, const NetAtoms& atoms, const std::string& utf8)

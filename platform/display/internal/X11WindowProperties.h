@@ -13,7 +13,7 @@ namespace platform::x11 {
 
 struct NetAtoms {
     explicit NetAtoms(::Display* display);
-    Atom utf8, name, icon, type, typeNormal, typeDialog, state, modal, maximizedVert, maximizedHorz;
+    Atom utf8, name, icon, type, typeNormal, typeDialog, state, modal, maximizedVert, maximizedHorz, activeWindow;
 };
 
 void SetTitle(::Display* display, Window window, const NetAtoms& atoms, const std::string& utf8);
@@ -22,6 +22,8 @@ void SetIcons(::Display* display, Window window, const NetAtoms& atoms, HICON bi
 void SetWindowType(::Display* display, Window window, const NetAtoms& atoms, bool dialog);
 // A window not mapped yet carries its states as a property; a mapped one asks the window manager,
 // which owns the property from then on.
+// Asks the window manager to bring a mapped window to the front and give it the focus.
+void RequestActivation(::Display* display, Window window, const NetAtoms& atoms, Time time);
 void SetStates(::Display* display, Window window, const NetAtoms& atoms, const std::vector<Atom>& before,
                const std::vector<Atom>& after, bool mapped);
 

@@ -1,17 +1,23 @@
 #include "app/CVelloranApp.h"
 #include "app/ui/ApplicationWindows.h"
+#include "app/ProgramGlobals.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CVelloranDoc.h"
 
 #include "platform/core/PrivateProfile.h"
 #include "platform/display/TestSession.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CToolBar.h"
 #include "resources/ids.h"
+#include "tests/platform/shell/RecordingLauncher.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempProgramHome.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <fstream>
 
 namespace {
 
@@ -161,6 +167,179 @@ TEST_F(StartUpTest, DatabaseThatCannotOpenEndsStartUpWithItsText)
         EXPECT_EQ(theApp.GetSensorDatabase() != nullptr, c.sensorOpened) << c.file;
         EXPECT_EQ(theApp.m_pMainWnd, nullptr);
         theApp.ExitInstance();
+    }
+}
+
+TEST_F(StartUpTest, FrameCommandsReachTheDesktopOrSayWhyNot)
+{
+    Settings("[General]\r\nN_TimesAnalysis=1\r\n");
+    ASSERT_TRUE(theApp.InitInstance());
+    m_session.Pump();
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    const std::string manual = m_home / "HELP/KV-770_1_eng.pdf";
+    const std::string contact = m_home / "CONTACT_US/contact_us.htm";
+    ASSERT_TRUE(std::ifstream(manual).good()) << "the home setup installs the user guide";
+    // A program of the home that logs its start.
+    const std::string started = m_home / "started.log";
+    auto installProgram = [&](const char* name) {
+        std::string path = m_home / name;
+        std::ofstream(path) << "#!/bin/sh\necho " << name << " >> '" << started << "'\n";
+        chmod(path.c_str(), 0755);
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* handler;        // the desktop's default handler; "" for none
+        std::string launched;       // the desktop tool's logged call; "" for none
+        const char* message;        // part of the message shown; nullptr for none
+        int answer;
+    } cases[] = {
+        {"download without its program", [&] { frame->SendMessage(WM_COMMAND, ID_DOWNLOAD); }, "viewer.desktop", "",
+         "Cannot find file Download.exe", IDOK},
+        {"configuration without its program", [&] { frame->SendMessage(WM_COMMAND, ID_CONFIGURATION); },
+         "viewer.desktop", "", "Cannot find file Skirra.exe", IDOK},
+        {"contact page", [&] { frame->SendMessage(WM_COMMAND, ID_CONTACT_US); }, "viewer.desktop",
+         "xdg-open|" + contact, nullptr, 0},
+        {"contact page without a browser", [&] { frame->SendMessage(WM_COMMAND, ID_CONTACT_US); }, "", "",
+         "unable to locate your default internet browser.\nPlease open file '", IDOK},
+        {"logo click", [&] { frame->SendMessage(WM_ON_LOGO_CLICK); }, "viewer.desktop",
+         std::string("xdg-open|") + MAKER_WEB_SITE, nullptr, 0},
+        {"logo click without a browser", [&] { frame->SendMessage(WM_ON_LOGO_CLICK); }, "", "",
+         "Please visit website 'www.trov.example'", IDOK},
+        {"manual", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_MANUAL); }, "viewer.desktop", "xdg-open|" + manual,
+         nullptr, 0},
+        {"manual without a reader", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_MANUAL); }, "", "",
+         "unable to find a PDF reader", IDNO},
+    };
+    for (const Case& c : cases) {
+        RecordingLauncher launcher(c.handler);
+        size_t shownBefore = m_session.Shown().size();
+        if (c.message)
+            m_session.Script().ExpectMessageBox(c.message).Answer(c.answer);
+        c.act();
+        m_session.Pump();
+        EXPECT_EQ(m_session.Shown().size(), shownBefore + (c.message ? 1 : 0)) << c.what;
+        std::vector<std::string> calls = launcher.Calls(c.launched.empty() ? 0 : 1);
+        if (c.launched.empty())
+            EXPECT_TRUE(calls.empty()) << c.what << ": " << (calls.empty() ? "" : calls[0]);
+        else
+            EXPECT_EQ(calls, std::vector<std::string>{c.launched}) << c.what;
+    }
+
+    // The programs of the home start when they are there.
+    installProgram("Download.exe");
+    frame->SendMessage(WM_COMMAND, ID_DOWNLOAD);
+    std::string line;
+    for (int i = 0; i < 500 && line.empty(); ++i) {
+        std::ifstream(started) >> line;
+        usleep(10000);
+    }
+    EXPECT_EQ(line, "Download.exe");
+
+    // Without a manual, the manuals finder is offered.
+    std::remove(manual.c_str());
+    m_session.Script().ExpectMessageBox("No QOR help files are installed, would you like to install manuals now?")
+        .Answer(IDYES);
+    m_session.Script().ExpectDialog(IDD_FIND_MANUALS, [](platform::ui::DialogDriver& d) { d.Ok(); });
+    frame->SendMessage(WM_COMMAND, ID_HELP_MANUAL);
+}
+
+TEST_F(StartUpTest, DropDownButtonsOpenTheirMenuAndCloseWaitsForThePreview)
+{
+    Settings("[General]\r\nN_TimesAnalysis=1\r\n");
+    ASSERT_TRUE(theApp.InitInstance());
+    m_session.Pump();
+    CMainFrame* frame = Frame();
+    struct Case {
+        CToolBar* bar;
+        UINT button;
+        const char* firstItem;
+        size_t items;
+    } cases[] = {
+        {&frame->m_wndTimePlotBar, ID_ZOOM_IN, "2 seconds window", 7},
+        {&frame->m_wndTimePlotBar, ID_CHANGE_GRAPH_TYPE, "Overlapped", 3},
+        {&frame->m_wndTimePlotBar, ID_CHANGE_PLOT_TYPE, "Time", 5},  // and a separator
+        {&frame->m_wndRunManagerBar, ID_HIDE_UNHIDE_RUN, "Show Hidden Runs", 1},
+    };
+    for (const Case& c : cases) {
+        m_session.Script().ExpectPopupMenu().Answer(0);
+        NMTOOLBAR notice{};
+        notice.hdr.hwndFrom = c.bar->GetSafeHwnd();
+        notice.hdr.idFrom = AFX_IDW_TOOLBAR;
+        notice.hdr.code = TBN_DROPDOWN;
+        notice.iItem = static_cast<int>(c.button);
+        frame->SendMessage(WM_NOTIFY, AFX_IDW_TOOLBAR, reinterpret_cast<LPARAM>(&notice));
+        ASSERT_FALSE(m_session.Shown().empty());
+        const std::vector<std::string>& items = m_session.Shown().back().buttons;
+        ASSERT_FALSE(items.empty()) << c.firstItem;
+        EXPECT_EQ(items.front(), c.firstItem);
+        EXPECT_EQ(items.size(), c.items) << c.firstItem;
+    }
+
+    CVelloranDoc* doc = frame->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->m_nPrintPreviewCount = 1;
+    m_session.Script().ExpectMessageBox("It's impossible to close the application while a view is print previewing.")
+        .Answer(IDOK);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(frame->GetSafeHwnd()));
+    doc->m_nPrintPreviewCount = 0;
+}
+
+TEST_F(StartUpTest, PreferencesWriteTheSettingsAndSayWhenARestartIsNeeded)
+{
+    struct Case {
+        const char* what;
+        std::function<void(platform::ui::DialogDriver&)> change;
+        bool ok;
+        bool restartMessage;
+        const char* length;   // [Run] Length written, nullptr: untouched
+        const char* vehicle;  // [Vehicle] Type written
+        const char* orx;      // [Instruments] using_orx_vk written
+        bool metric;
+    } cases[] = {
+        {"vehicle type", [](auto& d) { d.Click(IDC_VEHICLE_FULL_SCALE); }, true, true, "0", "1", "1", false},
+        {"an instrument", [](auto& d) { d.Click(IDC_INSTRUMENT_ORX); }, true, true, "0", "0", "0", false},
+        {"race length only", [](auto& d) { d.Click(IDC_RUN_LENGTH_150M); }, true, false, "4", "0", "1", true},
+        {"team only", [](auto& d) { d.SetText(IDC_TEAM_NAME, "Blue Team"); }, true, false, "0", "0", "1", false},
+        {"cancelled", [](auto& d) { d.Click(IDC_VEHICLE_SCOOTER); }, false, false, nullptr, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        Settings("[General]\r\nN_TimesAnalysis=5\r\n");
+        ASSERT_TRUE(theApp.InitInstance()) << c.what;
+        m_session.Pump();
+        m_session.Script().ExpectDialog(IDD_PREFERENCES, [&](platform::ui::DialogDriver& d) {
+            c.change(d);
+            if (c.ok)
+                d.Ok();
+            else
+                d.Cancel();
+        });
+        if (c.restartMessage)
+            m_session.Script().ExpectMessageBox("New vehicle settings will not be available until the software is restarted.")
+                .Answer(IDOK);
+        size_t shownBefore = m_session.Shown().size();
+        Frame()->SendMessage(WM_COMMAND, ID_PREFERENCES);
+        EXPECT_EQ(m_session.Shown().size(), shownBefore + (c.restartMessage ? 2 : 1)) << c.what;
+        std::string ini = (m_home / "TrovMain.ini");
+        auto read = [&](const char* section, const char* key) {
+            char value[64] = {};
+            GetPrivateProfileString(section, key, "missing", value, sizeof value, ini.c_str());
+            return std::string(value);
+        };
+        EXPECT_EQ(read("Run", "Length"), c.length ? c.length : "missing") << c.what;
+        EXPECT_EQ(read("Vehicle", "Type"), c.vehicle ? c.vehicle : "missing") << c.what;
+        EXPECT_EQ(read("Instruments", "using_orx_vk"), c.orx ? c.orx : "missing") << c.what;
+        if (c.ok)
+            EXPECT_EQ(read("TeamName", "Name"), std::string(c.what) == "team only" ? "Blue Team"
+                                                   : "To insert your name here use menu File->preferences.")
+                << c.what;
+        EXPECT_EQ(theApp.GetRaceLengthType(), c.length ? std::atoi(c.length) : 0) << c.what;
+        EXPECT_EQ(theApp.m_unitSystem.m_imperial, c.metric ? 0 : 1) << c.what;
+        EXPECT_EQ(theApp.GetVehicleType(), 0) << c.what << ": the program keeps its type until the next start";
+        EndProgram();
     }
 }
 

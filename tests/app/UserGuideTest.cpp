@@ -1,0 +1,50 @@
+// The user guide made at build time reads as a PDF viewer shows it: one page or more per chapter,
+// none blank, its text searchable.
+
+#include "app/ProgramHomeSetup.h"
+#include "tests/support/PdfPages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string TextLayer(const std::string& pdf)
+{
+    std::string text;
+    std::string command = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
+    if (std::FILE* out = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+            text.append(buffer, n);
+        pclose(out);
+    }
+    return text;
+}
+
+TEST(UserGuide, EveryChapterIsLaidOutOnPagesThatAreNotBlank)
+{
+    const std::string pdf = std::string(GetBuiltResourcesFolder()) + "/manual/KV-770_1_eng.pdf";
+    int chapters = 0;
+    std::ifstream guide(std::string(GetResourcesFolder()) + "/manual/UserGuide.txt");
+    for (std::string line; std::getline(guide, line);)
+        chapters += line.rfind("# ", 0) == 0;
+    ASSERT_GT(chapters, 5);
+
+    std::vector<trov::test::GreyPage> pages = trov::test::RenderPdfPages(pdf, 50);
+    ASSERT_GE(static_cast<int>(pages.size()), chapters) << pdf;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const trov::test::GreyPage& page = pages[i];
+        // The upper part of each page holds text; the page number sits at the foot.
+        EXPECT_LT(page.Mean(0, 0, page.width, page.height / 4), 250.0) << "page " << i + 1;
+        EXPECT_LT(page.Mean(0, page.height * 9 / 10, page.width, page.height), 255.0) << "page " << i + 1;
+    }
+    std::string text = TextLayer(pdf);
+    for (const char* words : {"Trov user guide", "TROV_HOME", "Preferences", "Import", "000000_Error.loe"})
+        EXPECT_NE(text.find(words), std::string::npos) << words;
+}
+
+}  // namespace
