@@ -40,8 +40,8 @@ void CreateDashDotPen(CPen& pen, int width, COLORREF colour)
 
 // Points per drawn piece of a trace. A trace one value per column crosses the plot's height at
 // every column when the data is noisy; drawn as one line, every scanline of the plot meets
-// hundreds of its edges. Pieces that share their end points draw the same pixels (the pen's ends
-// and joins are both round) at a small part of the cost.
+// hundreds of its edges. Pieces that share their end points cost a small part of that, and with a
+// round pen of an odd width (the default 3) they draw exactly the pixels of one line.
 constexpr size_t TRACE_PIECE = 32;
 
 void DrawPolyline(CDC* dc, const std::vector<POINT>& points, int width, COLORREF colour)
