@@ -99,9 +99,10 @@ void CVelloranApp::ImportFirstRunList()
     if (m_nFirstRun) {
         int count = lists.ReadCount(CListaFileKjs::AddList);
         for (int entry = 1; entry <= count; ++entry) {
+            // Each entry names a file under the data folder, where the downloads are kept.
             CString file;
             if (lists.ReadEntry(entry, file, CListaFileKjs::AddList))
-                ImportRunFile(file);
+                ImportRunFile(GetDataFolder() + "/" + file);
         }
     }
     // Whatever it listed was for the first run only.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 CString CompanionPath(const CString& runFilePath, LPCTSTR extension)
@@ -65,3 +66,14 @@ void RunGpsLoadStep(CDRK& file, const CString& runFilePath, uint16_t key)
         // A damaged companion must never stop the load.
     }
 }
+
+namespace {
+GpsLoadStepFunction g_gpsLoadStep = RunGpsLoadStep;
+} // namespace
+
+GpsLoadStepFunction SetGpsLoadStep(GpsLoadStepFunction step)
+{
+    return std::exchange(g_gpsLoadStep, step != nullptr ? step : RunGpsLoadStep);
+}
+
+GpsLoadStepFunction GetGpsLoadStep() { return g_gpsLoadStep; }

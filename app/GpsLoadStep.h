@@ -17,3 +17,9 @@ CString CompanionPath(const CString& runFilePath, LPCTSTR extension);
 // key: the number of run files the document held before this one. Never throws: a missing,
 // unreadable or damaged companion leaves the run file as it was, and the user is not told.
 void RunGpsLoadStep(CDRK& file, const CString& runFilePath, uint16_t key);
+
+// The step the document's load runs: RunGpsLoadStep unless another was put in its place (tests
+// watch what a load hands it). Returns the step it replaced.
+using GpsLoadStepFunction = void (*)(CDRK& file, const CString& runFilePath, uint16_t key);
+GpsLoadStepFunction SetGpsLoadStep(GpsLoadStepFunction step);
+GpsLoadStepFunction GetGpsLoadStep();

@@ -81,7 +81,10 @@ void OpenMenuInPlot(CWnd* wnd, const CRect& plot, CPoint pt)
 }
 
 namespace {
-// Points per drawn piece of a polyline.
+// Points per drawn piece of a polyline. A trace one value per column crosses the plot's height at
+// every column when the data is noisy; drawn as one line, every scanline of the plot meets
+// hundreds of its edges. Pieces that share their end points cost a small part of that, and with a
+// round pen of an odd width (the default 3) they draw exactly the pixels of one line.
 constexpr size_t POLYLINE_PIECE = 32;
 } // namespace
 

@@ -262,7 +262,7 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
         file = loaded.get();
         m_loadedFiles.push_back(std::move(loaded));
 
-        RunGpsLoadStep(*file, path, index);
+        GetGpsLoadStep()(*file, path, index);
         theApp.WriteDefaultTrackFolder(file->GetFolder());
         if (resetComments)
             ResetRunComments(file);

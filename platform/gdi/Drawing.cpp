@@ -44,6 +44,18 @@ bool UsesRasteriser(const DeviceContext& dc, const PenData& pen, Canvas& canvas)
     return canvas.PixelExact() && DeviceWidth(dc, pen) == 1;
 }
 
+// Solid pens of an odd width with round ends and joins (the default) go through the exact
+// wide-line rasteriser on image surfaces: its pixels do not depend on how a line is cut into
+// pieces, and it is far quicker than a general stroke for the long traces of the graphs.
+bool UsesWideRasteriser(const DeviceContext& dc, const PenData& pen, Canvas& canvas, const std::vector<POINT>& pts)
+{
+    const int width = DeviceWidth(dc, pen);
+    const UINT style = pen.style & PS_STYLE_MASK;
+    return canvas.PixelExact() && width >= 3 && width % 2 == 1 && (style == PS_SOLID || style == PS_INSIDEFRAME) &&
+           (pen.style & PS_ENDCAP_MASK) == PS_ENDCAP_ROUND && (pen.style & PS_JOIN_MASK) == PS_JOIN_ROUND &&
+           Canvas::WideLineFits(pts);
+}
+
 void ApplyPen(cairo_t* cr, const DeviceContext& dc, const PenData& pen, bool forRectangle = false)
 {
     int width = DeviceWidth(dc, pen);
@@ -99,6 +111,10 @@ void StrokePath(DeviceContext& dc, Canvas& canvas, const std::vector<POINT>& pts
             canvas.CosmeticLine(pts[i - 1], pts[i], pen.style, pen.color, dc.state.dashPhase);
         if (closed)
             canvas.CosmeticLine(pts.back(), pts.front(), pen.style, pen.color, dc.state.dashPhase);
+        return;
+    }
+    if (UsesWideRasteriser(dc, pen, canvas, pts)) {
+        canvas.RoundWideLine(pts, closed, DeviceWidth(dc, pen), pen.color);
         return;
     }
     cairo_t* cr = canvas.Cairo();

@@ -121,6 +121,33 @@ TEST_F(FirstRunImport, TestDateOnlyOfKnownFilesThatOpen)
     EXPECT_EQ(theApp.GetTestDateOfKnownFile(CString((m_home / "none.drk").c_str()), &date), 0);
 }
 
+TEST_F(FirstRunImport, FirstRunListImportsItsEntriesUnderTheDataFolderAndIsDeleted)
+{
+    fs::create_directories(m_home / "DATA/Track1");
+    m_home.Folder().WriteFile("DATA/Track1/a.drk", RunFileBytes(600, "Dragster", "Listed in a folder"));
+    m_home.Folder().WriteFile("DATA/b.drk", RunFileBytes(600, "Dragster", "Listed last"));
+    m_home.Folder().WriteFile("c.drk", RunFileBytes(600, "Dragster", "Beside the list"));
+    // Entries 1..NFILES: the second names a file only outside the data folder; a fourth is past NFILES.
+    m_home.Folder().WriteFile("FileToAdd.kjs", "[GENERAL]\r\nNFILES=3\r\nPATH_0001=Track1\\\r\nNAME_0001=a.drk\r\n"
+                                               "PATH_0002=\r\nNAME_0002=c.drk\r\nNAME_0003=b.drk\r\nNAME_0004=c.drk\r\n");
+    const int firstRun = theApp.m_nFirstRun;
+    theApp.m_nFirstRun = 1;
+    theApp.ImportFirstRunList();
+    theApp.m_nFirstRun = firstRun;
+    EXPECT_EQ(Sql("SELECT PATH_FILE || NOME_FILE FROM TAB_PROVE ORDER BY NOME_FILE;"),
+              m_home.Path() + "/DATA/Track1/a.drk\n" + m_home.Path() + "/DATA/b.drk");
+    EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.kjs"));
+
+    // Not the first run: nothing is imported, and the list still goes.
+    Sql("DELETE FROM TAB_PROVE;");
+    m_home.Folder().WriteFile("FileToAdd.kjs", "[GENERAL]\r\nNFILES=1\r\nNAME_0001=b.drk\r\n");
+    theApp.m_nFirstRun = 0;
+    theApp.ImportFirstRunList();
+    theApp.m_nFirstRun = firstRun;
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "0");
+    EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.kjs"));
+}
+
 // The walk over one root: what is found, what is copied where, what is passed over.
 class FirstRunSearchWalk : public FirstRunImport
 {

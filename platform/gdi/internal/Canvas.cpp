@@ -1,6 +1,7 @@
 #include "platform/gdi/internal/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/gdi/Recorder.h"
@@ -211,6 +212,180 @@ void Canvas::CosmeticLine(POINT a, POINT b, UINT style, COLORREF color, int& pha
     }
     phase += static_cast<int>(n);
     Touch(touched);
+}
+
+namespace {
+
+// Whether the pixel at (px, py) from a line's start, the line running by (dx, dy), has its centre
+// within half of the width: 4 * distance^2 <= width^2, in exact integers. (Points and pixel
+// centres share the same half-pixel offset, so the offsets are whole numbers.)
+bool WithinHalfWidth(int64_t px, int64_t py, int64_t dx, int64_t dy, int64_t width2)
+{
+    const int64_t along = px * dx + py * dy;
+    const int64_t length2 = dx * dx + dy * dy;
+    if (along <= 0)
+        return 4 * (px * px + py * py) <= width2;
+    if (along >= length2)
+        return 4 * ((px - dx) * (px - dx) + (py - dy) * (py - dy)) <= width2;
+    const __int128 cross = static_cast<__int128>(dx) * py - static_cast<__int128>(dy) * px;
+    return 4 * cross * cross <= static_cast<__int128>(width2) * length2;
+}
+
+// The rows (offsets from the start) of column px that lie within radius of the line, estimated
+// in floating point: the union of the two end discs and the band along the line. Empty when
+// lo > hi.
+void EstimateColumn(double px, double dx, double dy, double radius, double& lo, double& hi)
+{
+    lo = 1e300;
+    hi = -1e300;
+    const auto add = [&](double a, double b) {
+        if (a > b)
+            return;
+        lo = std::min(lo, a);
+        hi = std::max(hi, b);
+    };
+    const auto disc = [&](double cx, double cy) {
+        const double h = radius * radius - (px - cx) * (px - cx);
+        if (h >= 0) {
+            const double s = std::sqrt(h);
+            add(cy - s, cy + s);
+        }
+    };
+    disc(0, 0);
+    disc(dx, dy);
+    const double length2 = dx * dx + dy * dy;
+    if (length2 == 0)
+        return;
+    if (dx == 0) {
+        if (std::abs(px) <= radius)
+            add(std::min(0.0, dy), std::max(0.0, dy));
+        return;
+    }
+    const double reach = radius * std::sqrt(length2);
+    double a = (dy * px - reach) / dx, b = (dy * px + reach) / dx;
+    if (a > b)
+        std::swap(a, b);
+    // Along the line: 0 <= px*dx + py*dy <= length2.
+    if (dy == 0) {
+        const double along = px * dx;
+        if (along < 0 || along > length2)
+            return;
+    } else {
+        double c = -px * dx / dy, d = (length2 - px * dx) / dy;
+        if (c > d)
+            std::swap(c, d);
+        a = std::max(a, c);
+        b = std::min(b, d);
+    }
+    add(a, b);
+}
+
+constexpr int64_t WIDE_LINE_LIMIT = int64_t{1} << 24;  // coordinates the exact arithmetic allows
+
+}  // namespace
+
+void Canvas::FillColumn(int x, int top, int bottom, uint32_t pixel, RECT& touched)
+{
+    const size_t stride = static_cast<size_t>(m_stride);
+    const auto fill = [&](int from, int to) {
+        uint32_t* p = m_data + (from + m_dc.surfaceOrigin.y) * stride + x + m_dc.surfaceOrigin.x;
+        for (int y = from; y <= to; ++y, p += stride)
+            *p = pixel;
+        touched.left = std::min<LONG>(touched.left, x);
+        touched.right = std::max<LONG>(touched.right, x + 1);
+        touched.top = std::min<LONG>(touched.top, from);
+        touched.bottom = std::max<LONG>(touched.bottom, to + 1);
+    };
+    // The run lies inside the clip's bounds already, which is the whole clip when it is one box.
+    if (m_clip->size() == 1) {
+        fill(top, bottom);
+        return;
+    }
+    for (const RECT& c : *m_clip) {
+        if (x < c.left || x >= c.right)
+            continue;
+        const int from = std::max<int>(top, c.top), to = std::min<int>(bottom, c.bottom - 1);
+        if (from <= to)
+            fill(from, to);
+    }
+}
+
+void Canvas::RoundWideLine(const std::vector<POINT>& points, bool closed, int width, COLORREF color)
+{
+    if (!m_data || m_clip->empty() || points.empty())
+        return;
+    const int reach = width / 2;  // whole pixels a centre may lie off the line
+    LONG minX = points[0].x, maxX = points[0].x;
+    for (const POINT& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+    }
+    const int first = std::max<int64_t>(int64_t{minX} - reach, m_bounds.left);
+    const int last = std::min<int64_t>(int64_t{maxX} + reach, m_bounds.right - 1);
+    if (first > last)
+        return;
+    // Each column's rows gathered over the segments and written once where they overlap.
+    struct Run {
+        int top = 1, bottom = 0;
+    };
+    thread_local std::vector<Run> runs;
+    runs.assign(static_cast<size_t>(last - first + 1), Run{});
+    const uint32_t pixel = PixelOf(color);
+    RECT touched{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    const int64_t width2 = int64_t{width} * width;
+    const double radius = width / 2.0;
+
+    const size_t segments = points.size() == 1 ? 1 : (closed ? points.size() : points.size() - 1);
+    for (size_t i = 0; i < segments; ++i) {
+        const POINT a = points[i], b = points[(i + 1) % points.size()];
+        const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+        if (std::min<int64_t>(a.y, b.y) - reach >= m_bounds.bottom || std::max<int64_t>(a.y, b.y) + reach < m_bounds.top)
+            continue;
+        const int from = std::max<int64_t>(std::min<int64_t>(a.x, b.x) - reach, first);
+        const int to = std::min<int64_t>(std::max<int64_t>(a.x, b.x) + reach, last);
+        for (int x = from; x <= to; ++x) {
+            const int64_t px = int64_t{x} - a.x;
+            double lo, hi;
+            EstimateColumn(static_cast<double>(px), static_cast<double>(dx), static_cast<double>(dy), radius, lo, hi);
+            if (lo > hi)
+                continue;
+            // The estimate settles on whole rows by the exact test.
+            int64_t top = static_cast<int64_t>(std::ceil(lo)), bottom = static_cast<int64_t>(std::floor(hi));
+            while (WithinHalfWidth(px, top - 1, dx, dy, width2))
+                --top;
+            while (top <= bottom && !WithinHalfWidth(px, top, dx, dy, width2))
+                ++top;
+            while (WithinHalfWidth(px, bottom + 1, dx, dy, width2))
+                ++bottom;
+            while (bottom >= top && !WithinHalfWidth(px, bottom, dx, dy, width2))
+                --bottom;
+            top = std::max<int64_t>(top + a.y, m_bounds.top);
+            bottom = std::min<int64_t>(bottom + a.y, m_bounds.bottom - 1);
+            if (top > bottom)
+                continue;
+            Run& run = runs[static_cast<size_t>(x - first)];
+            if (run.top > run.bottom) {
+                run = {static_cast<int>(top), static_cast<int>(bottom)};
+            } else if (top <= run.bottom + 1 && bottom >= run.top - 1) {
+                run.top = std::min<int>(run.top, static_cast<int>(top));
+                run.bottom = std::max<int>(run.bottom, static_cast<int>(bottom));
+            } else {
+                FillColumn(x, run.top, run.bottom, pixel, touched);
+                run = {static_cast<int>(top), static_cast<int>(bottom)};
+            }
+        }
+    }
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].top <= runs[i].bottom)
+            FillColumn(first + static_cast<int>(i), runs[i].top, runs[i].bottom, pixel, touched);
+    Touch(touched);
+}
+
+bool Canvas::WideLineFits(const std::vector<POINT>& points)
+{
+    return std::all_of(points.begin(), points.end(), [](const POINT& p) {
+        return std::abs(int64_t{p.x}) < WIDE_LINE_LIMIT && std::abs(int64_t{p.y}) < WIDE_LINE_LIMIT;
+    });
 }
 
 cairo_t* Canvas::Cairo()

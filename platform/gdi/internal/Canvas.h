@@ -28,6 +28,11 @@ public:
     void FillRect(RECT r, COLORREF color);
     // A one-pixel line without its last pixel; dashes run on through `phase`.
     void CosmeticLine(POINT a, POINT b, UINT style, COLORREF color, int& phase);
+    // A solid line of an odd width of at least 3 with round ends and joins through the points:
+    // every pixel whose centre lies within half the width of the line.
+    void RoundWideLine(const std::vector<POINT>& points, bool closed, int width, COLORREF color);
+    // Whether the points are small enough for the wide line's exact arithmetic.
+    static bool WideLineFits(const std::vector<POINT>& points);
 
     // A Cairo context in device coordinates with the clip set and antialiasing off.
     cairo_t* Cairo();
@@ -35,6 +40,7 @@ public:
 
 private:
     bool InClip(int x, int y) const;
+    void FillColumn(int x, int top, int bottom, uint32_t pixel, RECT& touched);
 
     DeviceContext& m_dc;
     cairo_surface_t* m_surface = nullptr;

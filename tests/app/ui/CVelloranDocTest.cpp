@@ -4,6 +4,7 @@
 
 #include "tests/app/ui/DocumentFixture.h"
 
+#include "app/GpsLoadStep.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "runfile/CDRK.h"
@@ -21,6 +22,9 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -393,6 +397,27 @@ TEST_F(Document, LoadingRunsOfALoadedFile)
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 2);
     EXPECT_EQ(m_doc->FindOpenFile(m_doc->GetLoadedFile(0)->GetFolder(), "Three.drk", 2), m_doc->GetLoadedFile(0));
     EXPECT_EQ(m_doc->FindOpenFile(m_doc->GetLoadedFile(0)->GetFolder(), "THREE.drk", -1), nullptr);
+}
+
+namespace {
+std::vector<std::pair<std::string, uint16_t>> g_gpsSteps;
+void RecordGpsStep(CDRK&, const CString& path, uint16_t key) { g_gpsSteps.emplace_back(path.GetString(), key); }
+} // namespace
+
+TEST_F(Document, EachLoadedFileRunsTheGpsStepUnderTheCountOfFilesBeforeIt)
+{
+    const CString first = WriteRunFile("First.drk", TestRunFile(THREE_RUNS));
+    const CString second = WriteRunFile("Second.drk", TestRunFile(THREE_RUNS));
+    g_gpsSteps.clear();
+    const GpsLoadStepFunction real = SetGpsLoadStep(RecordGpsStep);
+    m_doc->LoadDrkFile(first, -1, FALSE, TRUE);
+    m_session.Script().ExpectMessageBox("was already opened").Answer(IDOK);
+    m_doc->LoadDrkFile(first, 2, FALSE, TRUE);  // already loaded: no second step
+    m_doc->LoadDrkFile(second, -1, FALSE, TRUE);
+    SetGpsLoadStep(real);
+    const std::vector<std::pair<std::string, uint16_t>> expected{{first.GetString(), 0}, {second.GetString(), 1}};
+    EXPECT_EQ(g_gpsSteps, expected);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
 TEST_F(Document, ResetCommentsAndStoredMeasuresFromTheChannelRecords)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingDC.h"
@@ -217,4 +220,67 @@ TEST_F(Raster, HugeCoordinatesAreClippedWithoutWalkingThem)
     EXPECT_EQ(Row(5, 0, 3), "###");
     dc.MoveTo(0, 0);
     EXPECT_TRUE(dc.LineTo(0x7FFFFFFF, 0x7FFFFFFF));
+}
+
+namespace {
+
+// Distance from the pixel (x, y) to the segment a-b; pixel centres and points share their
+// half-pixel offset, so whole-number coordinates compare directly.
+double DistanceToSegment(double x, double y, POINT a, POINT b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, length2 = dx * dx + dy * dy;
+    double t = length2 == 0 ? 0 : ((x - a.x) * dx + (y - a.y) * dy) / length2;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+}  // namespace
+
+TEST_F(Raster, WideRoundPensPaintEveryPixelWhoseCentreLiesWithinHalfTheWidth)
+{
+    struct Case {
+        const char* name;
+        UINT style;
+        int width;
+        std::vector<POINT> points;
+        bool clipped;  // drawn through a clip of two boxes
+    };
+    const Case cases[] = {
+        {"spike", PS_SOLID, 3, {{5, 40}, {6, 3}, {7, 40}, {9, 20}}, false},
+        {"shallow then steep", PS_INSIDEFRAME, 5, {{-6, 10}, {60, 14}, {30, 52}}, false},
+        {"trace of one value per column", PS_SOLID, 3, {{10, 30}, {11, 8}, {12, 9}, {13, 44}, {14, 44}, {15, 2}}, false},
+        {"clipped", PS_SOLID, 7, {{0, 0}, {63, 47}, {0, 47}}, true},
+        {"far outside", PS_SOLID, 3, {{-2000000000, 20}, {2000000000, 20}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dc.SelectClipRgn(nullptr);
+        dc.FillSolidRect(0, 0, 64, 48, kWhite);
+        if (c.clipped) {
+            dc.IntersectClipRect(4, 4, 60, 44);
+            dc.ExcludeClipRect(20, 10, 40, 30);
+        }
+        CPen pen(c.style, c.width, kBlue);
+        CPen* old = dc.SelectObject(&pen);
+        // In two pieces that share a point, as long traces are drawn.
+        const int half = static_cast<int>(c.points.size()) / 2;
+        dc.Polyline(c.points.data(), half + 1);
+        if (half + 1 < static_cast<int>(c.points.size()))
+            dc.Polyline(c.points.data() + half, static_cast<int>(c.points.size()) - half);
+        dc.SelectObject(old);
+        dc.SelectClipRgn(nullptr);
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                double nearest = 1e9;
+                for (size_t i = 0; i + 1 < c.points.size(); ++i)
+                    nearest = std::min(nearest, DistanceToSegment(x, y, c.points[i], c.points[i + 1]));
+                const bool inClip = !c.clipped || (x >= 4 && x < 60 && y >= 4 && y < 44 && !(x >= 20 && x < 40 && y >= 10 && y < 30));
+                const COLORREF expected = inClip && nearest <= c.width / 2.0 ? kBlue : kWhite;
+                if (dc.GetPixel(x, y) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " at distance " << nearest;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
