@@ -98,12 +98,14 @@ void CVelloranApp::ImportFirstRunList()
     CListaFileKjs lists;
     if (m_nFirstRun) {
         int count = lists.ReadCount(CListaFileKjs::AddList);
+        CStringList files;
         for (int entry = 1; entry <= count; ++entry) {
             // Each entry names a file under the data folder, where the downloads are kept.
             CString file;
             if (lists.ReadEntry(entry, file, CListaFileKjs::AddList))
-                ImportRunFile(GetDataFolder() + "/" + file);
+                files.AddTail(GetDataFolder() + "/" + file);
         }
+        ImportRunFiles(files);
     }
     // Whatever it listed was for the first run only.
     lists.DeleteAddList();

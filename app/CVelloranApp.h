@@ -110,6 +110,10 @@ public:
     // championship and track ("None" when empty) added to their tables when missing. A file the
     // test database knows already is left alone; one that does not open shows its error.
     void ImportRunFile(const CString& path);
+    // Imports each file as ImportRunFile does, in order. The rows are committed a batch of files
+    // at a time, in one transaction each rather than several per file: each commit costs the
+    // database's syncs, and a row that fails leaves the others of its batch in.
+    void ImportRunFiles(const CStringList& paths);
     // 1 and the file's test date when the test database knows the file and it opens; else 0.
     int GetTestDateOfKnownFile(const CString& path, CTime* date);
 

@@ -4,6 +4,7 @@
 #include "app/CQORGestioneUtility.h"
 #include "app/CVelloranApp.h"
 #include "platform/db/CDBException.h"
+#include "platform/db/CDatabase.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
 #include "runfile/StoredText.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int FIRST_IMPORTED_VERSION = 600;
 // Names are stored and looked up as their first 39 bytes.
 constexpr size_t STORED_NAME_MAX = 39;
+// Files whose test rows are committed together.
+constexpr int IMPORT_BATCH = 32;
 
 void ShowOpenError(const CDRK& file, int result)
 {
@@ -119,6 +122,32 @@ void CVelloranApp::ImportRunFile(const CString& path)
     }
     if (!failure.IsEmpty())
         AfxMessageBox(failure, MB_OK);
+}
+
+void CVelloranApp::ImportRunFiles(const CStringList& paths)
+{
+    // The test database object is the database connection too.
+    CDatabase* database = dynamic_cast<CDatabase*>(m_pTestDb);
+    int inBatch = 0;
+    const auto commit = [&] {
+        if (database != nullptr && inBatch > 0)
+            database->CommitTrans();
+        inBatch = 0;
+    };
+    try {
+        for (POSITION pos = paths.GetHeadPosition(); pos;) {
+            if (database != nullptr && inBatch == 0)
+                database->BeginTrans();
+            ImportRunFile(paths.GetNext(pos));
+            if (++inBatch == IMPORT_BATCH)
+                commit();
+        }
+    } catch (...) {
+        // The rows imported so far are whole: they stay.
+        commit();
+        throw;
+    }
+    commit();
 }
 
 int CVelloranApp::GetTestDateOfKnownFile(const CString& path, CTime* date)

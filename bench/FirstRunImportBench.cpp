@@ -63,8 +63,7 @@ void SearchCopyAndImport(benchmark::State& state)
         finder.SearchFolder(root.Path().c_str(), root.Path().c_str(), found, excluded);
         finder.CopyFound(found, companions, copied);
         searchAndCopySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        for (POSITION pos = copied.GetHeadPosition(); pos;)
-            theApp.ImportRunFile(copied.GetNext(pos));
+        theApp.ImportRunFiles(copied);
         state.PauseTiming();
         if (copied.GetCount() != FILES)
             state.SkipWithError("not every file was found");

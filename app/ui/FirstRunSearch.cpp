@@ -45,8 +45,7 @@ void OfferFirstRunSearch(BOOL standardHome)
             excluded.Add(name);
         CStringList found;
         finder.FindAndCopy(found, excluded);
-        for (POSITION pos = found.GetHeadPosition(); pos;)
-            theApp.ImportRunFile(found.GetNext(pos));
+        theApp.ImportRunFiles(found);
     }
     WriteMarker(marker);
 }

@@ -109,6 +109,26 @@ TEST_F(FirstRunImport, FailuresAreShown)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "0");
 }
 
+TEST_F(FirstRunImport, FilesImportedTogetherAreCommittedAroundARowThatFails)
+{
+    // More files than one batch holds; the database refuses one in the middle.
+    CStringList paths;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "run" + std::to_string(i) + ".drk";
+        paths.AddTail(Write(name, RunFileBytes(600, "Dragster", i == 20 ? "" : "Test day")));
+    }
+    // Refused again by the second import below.
+    m_session.Script().ExpectMessageBox("run20.drk").Answer(IDOK).Times(2);
+    theApp.ImportRunFiles(paths);
+    // Another connection sees every committed row.
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "39");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE WHERE NOME_FILE = 'run20.drk';"), "0");
+    // A later import of the same files adds nothing.
+    theApp.ImportRunFiles(paths);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "39");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
 TEST_F(FirstRunImport, TestDateOnlyOfKnownFilesThatOpen)
 {
     const CString known = Write("known.drk", RunFileBytes(600, "Dragster"));
