@@ -102,3 +102,8 @@
 #define IDC_INSTALL_MANUALS 1667
 #define IDC_READER_DOWNLOAD 1668
 #define IDC_READER_FROM_CDROM 1669
+
+// Big icons of the document windows' frames, by what they host.
+#define IDI_FRAME_RUN_MANAGER 205
+#define IDI_FRAME_ANALYSIS 211
+#define IDI_FRAME_TEST_LOADED 275
