@@ -9,6 +9,7 @@
 #include "platform/ui/CPaintDC.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
+#include "views/GraphPainting.h"
 #include "views/PlotGeometry.h"
 #include "views/ViewSetProfile.h"
 
@@ -32,11 +33,6 @@ constexpr COLORREF SCREEN_DASH = 0x969696;
 constexpr COLORREF RED = 0x0000FF;
 constexpr int SCREEN_AXIS_WIDTH = 50;
 constexpr int PRINT_AXIS_WIDTH = 1200;
-
-CString ChannelName(const DRK_MEASURE& record)
-{
-    return CString(record.name, static_cast<int>(strnlen(record.name, sizeof(record.name))));
-}
 
 // The screen pass's records and geometry, kept across a printed page.
 struct ScreenState
@@ -156,7 +152,7 @@ void CWndTimeGraph::Draw(CDC* pDC, CRect* rect)
         CDRK* file = m_pDoc->GetShownRun(0)->GetOwner();
         const DRK_MEASURE* first = file->GetMeasureRecord(0);
         if (first != nullptr && file->FindMeasure(m_pProfile->Measure3D1[m_nView].nome) < 0)
-            m_pProfile->SetMeasure3D(m_nView, ChannelName(*first));
+            m_pProfile->SetMeasure3D(m_nView, GraphPainting::ChannelName(first));
     }
 
     m_rcDraw = *rect;
@@ -376,26 +372,6 @@ void CWndTimeGraph::DrawAxes(CDC* dc, const CStoredMeasList& measures, int top, 
 
 void CWndTimeGraph::DrawValueAxis(CDC* dc, const CRect& axis, const CStoredMeas* m, bool leftSide, bool grid)
 {
-    const PlotGeometry::ValueAxisLayout layout = PlotGeometry::LayoutValueAxis(
-        axis, leftSide, grid, m->iniz, m->fine, m->fmt, m_nLineHeight,
-        [dc](const CString& text) { return static_cast<int>(dc->GetTextExtent(text).cx); });
-
-    CPen* oldPen = dc->SelectObject(&m_penGrid);
-    dc->MoveTo(layout.lineX, axis.top);
-    dc->LineTo(layout.lineX, axis.bottom);
-    for (int y : layout.gridYs) {
-        dc->MoveTo(m_rcPlot.left, y);
-        dc->LineTo(m_rcPlot.right, y);
-    }
     const COLORREF colour = m_pProfile->GetChannelColour(m_nView, 0, m_pDoc->GetShownRunCount(), m->nome);
-    CPen pen(PS_SOLID, 0, colour);
-    dc->SelectObject(&pen);
-    const COLORREF oldText = dc->SetTextColor(colour);
-    for (const PlotGeometry::AxisLabel& label : layout.labels) {
-        dc->MoveTo(label.tickFrom, label.y);
-        dc->LineTo(label.tickTo, label.y);
-        dc->TextOut(label.textTopLeft.x, label.textTopLeft.y, label.text);
-    }
-    dc->SetTextColor(oldText);
-    dc->SelectObject(oldPen);
+    GraphPainting::PaintValueAxis(dc, axis, m_rcPlot, *m, leftSide, grid, m_nLineHeight, &m_penGrid, colour);
 }

@@ -12,6 +12,7 @@
 #include "runfile/CDRKTratti.h"
 #include "runfile/CDRKTratto.h"
 #include "runinfo/CUtilityRun.h"
+#include "views/GraphPainting.h"
 #include "views/PlotGeometry.h"
 #include "views/ViewSetProfile.h"
 
@@ -36,25 +37,6 @@ void CreateDashDotPen(CPen& pen, int width, COLORREF colour)
 {
     LOGBRUSH brush{BS_SOLID, colour, 0};
     pen.CreatePen(PS_GEOMETRIC | PS_DASHDOT | PS_ENDCAP_SQUARE, width, &brush);
-}
-
-// Points per drawn piece of a trace. A trace one value per column crosses the plot's height at
-// every column when the data is noisy; drawn as one line, every scanline of the plot meets
-// hundreds of its edges. Pieces that share their end points draw the same pixels (the pen's ends
-// and joins are both round) at a small part of the cost.
-constexpr size_t TRACE_PIECE = 32;
-
-void DrawPolyline(CDC* dc, const std::vector<POINT>& points, int width, COLORREF colour)
-{
-    if (points.size() < 2)
-        return;
-    CPen pen(PS_INSIDEFRAME, width, colour);
-    CPen* old = dc->SelectObject(&pen);
-    for (size_t first = 0; first + 1 < points.size(); first += TRACE_PIECE) {
-        const size_t count = std::min(TRACE_PIECE + 1, points.size() - first);
-        dc->Polyline(points.data() + first, static_cast<int>(count));
-    }
-    dc->SelectObject(old);
 }
 
 // A zone between two marks of the run (0 is the start itself), its colour and its end label.
@@ -143,7 +125,7 @@ void CWndTimeGraph::DrawTrace(CDC* dc, const CRect& area, int nRun, const CStore
         points.push_back({c, y(t)});
     }
     const COLORREF colour = m_pProfile->GetChannelColour(m_nView, nRun, m_pDoc->GetShownRunCount(), pMeas->nome);
-    DrawPolyline(dc, points, dc->IsPrinting() ? 2 * m_nLineWidth : m_nLineWidth, colour);
+    GraphPainting::DrawPolyline(dc, points, dc->IsPrinting() ? 2 * m_nLineWidth : m_nLineWidth, colour);
     AddCursorRecord(run, channel, area, nRun, pMeas);
 }
 
@@ -176,7 +158,7 @@ void CWndTimeGraph::DrawColourChannelTrace(CDC* dc, const CRect& area, int nRun,
         const COLORREF band = m_pProfile->GetBandColourForValue(
             m_nView, file->GetValueAtTime(colourChannel, lap, ClampTime(t)), used);
         if (!used || (band != colour && !points.empty())) {
-            DrawPolyline(dc, points, width, colour);
+            GraphPainting::DrawPolyline(dc, points, width, colour);
             points.clear();
         }
         if (used) {
@@ -187,7 +169,7 @@ void CWndTimeGraph::DrawColourChannelTrace(CDC* dc, const CRect& area, int nRun,
         }
         previous = point;
     }
-    DrawPolyline(dc, points, width, colour);
+    GraphPainting::DrawPolyline(dc, points, width, colour);
     AddCursorRecord(run, channel, area, nRun, pMeas);
 }
 

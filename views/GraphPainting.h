@@ -1,0 +1,55 @@
+#pragma once
+// Drawing steps the graph windows share, on top of the numbers of PlotGeometry.
+
+#include "platform/gdi/CDC.h"
+#include "views/PlotGeometry.h"
+
+#include <vector>
+
+struct DRK_MEASURE;
+class CStoredMeas;
+class CWnd;
+class ViewSetProfile;
+
+namespace GraphPainting {
+
+// A channel record's name (a fixed field, not always terminated); empty for no record.
+CString ChannelName(const DRK_MEASURE* record);
+
+// A value axis of a measure in its rectangle: the axis line and the horizontal grid across the
+// plot in the grid pen, ticks and labels in the channel's colour.
+void PaintValueAxis(CDC* dc, const CRect& axis, const CRect& plot, const CStoredMeas& m, bool leftSide, bool grid,
+                    int lineHeight, CPen* gridPen, COLORREF colour);
+
+// The four edges of a rectangle in the current pen, without filling it.
+void OutlineRect(CDC* dc, const CRect& r);
+
+// A right click at a client point: inside the plot, the graphs' popup menu at the point in screen
+// coordinates (for the keyboard's (-1, -1) at the client area's top left plus (5, 5)), owned by
+// the window's top-level ancestor so its commands reach the frame and the active view.
+void OpenMenuInPlot(CWnd* wnd, const CRect& plot, CPoint pt);
+
+// A polyline in a PS_INSIDEFRAME pen, drawn in pieces that share their end points. A line
+// through many points crossing the area at every step meets hundreds of its own edges on every
+// scanline when drawn as one path; the pieces draw the same pixels (the pen's ends and joins are
+// both round) at a small part of the cost.
+void DrawPolyline(CDC* dc, const std::vector<POINT>& points, int width, COLORREF colour);
+
+// One line of the cursor's value boxes: a measure's name and value text in an area, for a run.
+struct ValueBoxEntry
+{
+    const CStoredMeas* meas = nullptr;
+    CString name;
+    CString value;
+    CRect area;
+    int run = 0;
+};
+// The value boxes at the top right of their areas, one per run-0 entry, with the values of the
+// run-1 entry of the same measure beside it: stacked by entry position in the overlapped
+// placement, by the count already placed in the measure's group in the mixed one, at the area's
+// top otherwise. Widths are measured in the context's current font, the texts drawn in the
+// stock ANSI_VAR_FONT in the channel's colour; the box outline uses the selected pen.
+void DrawValueBoxes(CDC* dc, const std::vector<ValueBoxEntry>& entries, const ViewSetProfile& profile, int view,
+                    int runs, int lineHeight, COLORREF background);
+
+} // namespace GraphPainting
