@@ -46,8 +46,10 @@ protected:
     }
     // x of a run's window start in the strip.
     int Left(const CRect& window) const { return window.left; }
+    // A press, one move and a release, apart in time from the last press.
     void Drag(CPoint from, CPoint to)
     {
+        m_session.Advance(600);
         m_session.MouseDown(m_nav->m_hWnd, from);
         m_session.MouseMove(m_nav->m_hWnd, to, {});
         m_session.MouseUp(m_nav->m_hWnd, to);

@@ -68,10 +68,13 @@ protected:
         m_list->GetCellRect(row, column, LVIR_BOUNDS, &cell);
         return cell.CenterPoint();
     }
-    void HoldCtrl(bool down)
+    // A single click on a cell, far enough in time from the last one not to make a double click.
+    void ClickCell(int row, int column, bool ctrl = false)
     {
-        platform::ui::QueueKey(VK_CONTROL, down);
-        m_session.Pump();
+        m_session.Advance(600);
+        const CPoint point = CellCentre(row, column);
+        m_session.MouseDown(m_list->m_hWnd, point, platform::headless::TestSession::Button::Left, {.control = ctrl});
+        m_session.MouseUp(m_list->m_hWnd, point);
     }
     COLORREF PixelAt(CPoint client)
     {
@@ -168,27 +171,25 @@ TEST_F(MeasuresList, ClicksGoThroughTheView)
     CStoredMeas* meas = Profiles().FindStoredMeas(0, "RPM");
     meas->nMixed = 0;
     // The group: one down without Ctrl (0 wraps to 5), one up with it.
-    m_session.Click(m_list->m_hWnd, CellCentre(RowOf("RPM"), 3));
+    ClickCell(RowOf("RPM"), 3);
     EXPECT_EQ(Profiles().FindStoredMeas(0, "RPM")->nMixed, 5);
-    HoldCtrl(true);
-    m_session.Click(m_list->m_hWnd, CellCentre(RowOf("RPM"), 3));
-    HoldCtrl(false);
+    ClickCell(RowOf("RPM"), 3, true);
     EXPECT_EQ(Profiles().FindStoredMeas(0, "RPM")->nMixed, 0);
 
     // The name hides and shows the channel.
-    m_session.Click(m_list->m_hWnd, CellCentre(RowOf("RPM"), 4));
+    ClickCell(RowOf("RPM"), 4);
     EXPECT_FALSE(Profiles().IsMeasureShown(0, "RPM"));
-    m_session.Click(m_list->m_hWnd, CellCentre(RowOf("RPM"), 4));
+    ClickCell(RowOf("RPM"), 4);
     EXPECT_TRUE(Profiles().IsMeasureShown(0, "RPM"));
 
     // The colour box: a chosen colour is stored, a cancelled dialog changes nothing.
     View()->SetPlacement(0, 0);
     const COLORREF before = Profiles().GetChannelColour(0, 0, 1, "Speed");
     m_session.Script().ExpectColorDialog().Cancel();
-    m_session.Click(m_list->m_hWnd, CellCentre(RowOf("Speed"), 5));
+    ClickCell(RowOf("Speed"), 5);
     EXPECT_EQ(Profiles().GetChannelColour(0, 0, 1, "Speed"), before);
     m_session.Script().ExpectColorDialog().ChooseColor(RGB(12, 34, 56));
-    m_session.Click(m_list->m_hWnd, CellCentre(RowOf("Speed"), 5));
+    ClickCell(RowOf("Speed"), 5);
     EXPECT_EQ(Profiles().GetChannelColour(0, 0, 1, "Speed"), RGB(12, 34, 56));
     EXPECT_EQ(m_list->GetRow(RowOf("Speed"))->pMeasure->crColour, RGB(12, 34, 56));
 }
@@ -202,7 +203,7 @@ TEST_F(MeasuresList, AGroupWithoutRoomGreysTheToggle)
     View()->SetPlacement(0, 2);
     const RIGA* row = m_list->GetRow(RowOf("RPM"));
     EXPECT_EQ(row->pMeasure->nMixedState, 2);
-    m_session.Click(m_list->m_hWnd, CellCentre(RowOf("RPM"), 2));
+    ClickCell(RowOf("RPM"), 2);
     EXPECT_FALSE(Profiles().GetMeasureAxMixed(0, "RPM"));
     m_list->RedrawWindow();
 }
