@@ -14,6 +14,7 @@
 #include "tests/support/RunFileWriter.h"
 #include "views/CInTimeView.h"
 #include "views/CView_Time.h"
+#include "views/CWndLegenda.h"
 #include "views/CWndMDIChild.h"
 #include "views/CWndWeather.h"
 #include "views/CXListCtrlMisure.h"
@@ -261,6 +262,34 @@ TEST_F(Weather, DoubleClickAsksForTheWeatherEditor)
     // The editor's hand-off answers as cancelled; nothing changes and nothing breaks.
     m_session.DoubleClick(weather.m_hWnd, CPoint(100, 100));
     EXPECT_EQ(m_doc->GetShownRunCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace trov::test;
+
+TEST_F(Panels, LegendStartsCollapsedWhileTheColourChannelIsOff)
+{
+    for (BYTE colourChannel : {0, 1}) {
+        m_doc->GetViewSetProfile()->b3D[0] = colourChannel;
+        CWndLegenda legend(0, m_doc->GetViewSetProfile(), m_doc);
+        ASSERT_TRUE(legend.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CAPTION, CRect(0, 0, 200, 120), &m_parent, 1));
+        m_session.Pump();
+        EXPECT_EQ(legend.IsCollapsed(), colourChannel == 0);
+        CString caption;
+        legend.GetWindowText(caption);
+        EXPECT_EQ(caption, "Color Channel");
+        // A double click in the client area changes nothing.
+        m_session.DoubleClick(legend.m_hWnd, CPoint(50, 50));
+        EXPECT_EQ(legend.IsCollapsed(), colourChannel == 0);
+        const CPoint button = legend.GetCaptionStrip()->GetCollapseButtonRect().CenterPoint();
+        legend.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(button.x, button.y));
+        EXPECT_EQ(legend.IsCollapsed(), colourChannel != 0);
+        EXPECT_EQ(m_parent.resized, colourChannel + 1);
+        legend.DestroyWindow();
+    }
 }
 
 } // namespace

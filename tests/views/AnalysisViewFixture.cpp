@@ -75,4 +75,13 @@ AnalysisViewTest::UiState AnalysisViewTest::Update(UINT id)
     return ui.state;
 }
 
+COLORREF AnalysisViewTest::PixelAt(const CWnd& window, CPoint client)
+{
+    const platform::ui::Image image = m_session.Capture(m_main->m_hWnd);
+    window.ClientToScreen(&client);
+    CRect frame;
+    m_main->GetWindowRect(&frame);
+    return image.At(client.x - frame.left, client.y - frame.top);
+}
+
 } // namespace trov::test

@@ -31,6 +31,8 @@ protected:
         int checked = -1;  // -1: not set
     };
     UiState Update(UINT id);
+    // What the user sees at a client point of a window inside the main frame.
+    COLORREF PixelAt(const CWnd& window, CPoint client);
 };
 
 } // namespace trov::test

@@ -54,15 +54,6 @@ protected:
         m_session.MouseMove(m_nav->m_hWnd, to, {});
         m_session.MouseUp(m_nav->m_hWnd, to);
     }
-    COLORREF PixelAt(CPoint client)
-    {
-        const platform::ui::Image image = m_session.Capture(m_main->m_hWnd);
-        POINT origin = client;
-        m_nav->ClientToScreen(&origin);
-        CRect frame;
-        m_main->GetWindowRect(&frame);
-        return image.At(origin.x - frame.left, origin.y - frame.top);
-    }
 
     CWndRunHistory* m_nav = nullptr;
     CRect m_client;
@@ -76,8 +67,8 @@ TEST_F(RunHistory, TwoBandsLeaveTheMiddleRowInTheBackground)
     ASSERT_EQ(m_client.Height(), 128);
     const int middle = m_client.Height() / 2;
     const COLORREF background = Profiles().ViewColours[0].Background;
-    EXPECT_EQ(PixelAt(CPoint(m_client.Width() - 3, middle)), background);
-    EXPECT_NE(PixelAt(CPoint(m_client.Width() - 3, middle - 1)), background);  // the first band's edge
+    EXPECT_EQ(PixelAt(*m_nav, CPoint(m_client.Width() - 3, middle)), background);
+    EXPECT_NE(PixelAt(*m_nav, CPoint(m_client.Width() - 3, middle - 1)), background);  // the first band's edge
     EXPECT_EQ(m_nav->GetWindowRect2().top, middle + 1);
 }
 

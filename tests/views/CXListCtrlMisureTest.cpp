@@ -76,15 +76,6 @@ protected:
         m_session.MouseDown(m_list->m_hWnd, point, platform::headless::TestSession::Button::Left, {.control = ctrl});
         m_session.MouseUp(m_list->m_hWnd, point);
     }
-    COLORREF PixelAt(CPoint client)
-    {
-        const platform::ui::Image image = m_session.Capture(m_main->m_hWnd);
-        POINT origin = client;
-        m_list->ClientToScreen(&origin);
-        CRect frame;
-        m_main->GetWindowRect(&frame);
-        return image.At(origin.x - frame.left, origin.y - frame.top);
-    }
 
     CXListCtrlMisure* m_list = nullptr;
 };
@@ -160,7 +151,7 @@ TEST_F(MeasuresList, ValueCellShowsTheAlarms)
         meas->b_al_max = c.high;
         meas->al_max = c.highLimit;
         m_list->RedrawWindow();
-        EXPECT_EQ(PixelAt(corner), c.expected) << c.lowLimit << " " << c.highLimit;
+        EXPECT_EQ(PixelAt(*m_list, corner), c.expected) << c.lowLimit << " " << c.highLimit;
     }
 }
 
