@@ -15,4 +15,7 @@ void RegisterProgramHomeContents(ProgramHomeSetup& setup)
     setup.AddDefaultFile("CONTACT_US/contact_us.htm", "CONTACT_US/contact_us.htm");
     setup.AddFolder("HELP");
     setup.AddDefaultFile("manual/KV-770_1_eng.pdf", "HELP/KV-770_1_eng.pdf");
+    // The sky pictures of the weather editor and the analysis view's weather panel.
+    for (const char* sky : {"Sunny.jpg", "PartlyCloudy.jpg", "Cloudy.jpg", "Night.jpg"})
+        setup.AddDefaultFile(sky, sky);
 }

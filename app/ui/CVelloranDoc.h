@@ -166,10 +166,13 @@ public:
     // ---- [SECTION] commands and dialog hand-offs
     // Runs the channel settings dialog for a view slot on a shown run; nothing without open runs.
     void ShowSetChannels(int slot, int shownIndex, int channel);
-    // The run-information editors on a shown run (focus: the field to start in, -1 for none):
-    // 1 on OK, 2 on Cancel; on OK the edited fields are written and the editor's hint is sent.
-    int EditRunPerformance(CDRKRun* run, int focus);
-    int EditWeatherCondition(CDRKRun* run, int focus);
+    // The run-information editors on a run (VelloranDocRunInfo.cpp); focusCode -1 for none. After
+    // OK only the fields whose text the user changed are written (run record and TAB_RUN), then
+    // the editor's hint goes out; 1 after OK, 2 after Cancel or when the dialog could not run.
+    int EditGeneralInfo(CDRKRun* run, int focusCode);
+    int EditRunPerformance(CDRKRun* run, int focusCode);
+    int EditTachReadings(CDRKRun* run, int focusCode);
+    int EditWeatherCondition(CDRKRun* run, int focusCode);
     // The gear chart of a run, for junior dragsters only (1 when nothing is shown).
     int ShowGearChart(CDRKRun* run);
 

@@ -1,10 +1,6 @@
-// Stand-ins for the document's hand-offs to the run-information editors and the gear chart,
-// until those dialogs land: they show nothing and answer as a cancelled editor would.
+// Stand-in for the document's hand-off to the gear chart until that dialog lands: it shows
+// nothing, as for a vehicle that has no gear chart.
 
 #include "app/ui/CVelloranDoc.h"
-
-int CVelloranDoc::EditRunPerformance(CDRKRun*, int) { return 2; }
-
-int CVelloranDoc::EditWeatherCondition(CDRKRun*, int) { return 2; }
 
 int CVelloranDoc::ShowGearChart(CDRKRun*) { return 1; }

@@ -10,6 +10,7 @@
 #include "resources/ids.h"
 #include "runfile/CDRKRun.h"
 #include "runfile/DrkRun.h"
+#include "platform/ui/DialogDriver.h"
 #include "tests/support/PictureBytes.h"
 #include "tests/support/RunFileWriter.h"
 #include "views/CInTimeView.h"
@@ -241,14 +242,16 @@ TEST_F(Weather, UnitFollowsTheRaceLength)
 
 TEST_F(Weather, PictureIsLoadedOnceAndRetriedAfterAFailure)
 {
+    // A sky code without a picture: every paint tries again.
+    Run(1)->GetRecord()->weatherCondition = 9;
     CWndWeather& weather = CreateWeather();
-    // No picture file yet: every paint tries again.
     const int before = weather.GetPictureLoadCount();
     weather.RedrawWindow();
     weather.RedrawWindow();
     EXPECT_EQ(weather.GetPictureLoadCount(), before + 2);
 
     m_home.Folder().WriteFile("Sunny.jpg", AsText(JpegBytes(16, 12, Rgb{0, 0, 255})));
+    Run(1)->GetRecord()->weatherCondition = 0;
     weather.RedrawWindow();
     const int loaded = weather.GetPictureLoadCount();
     weather.RedrawWindow();
@@ -256,12 +259,16 @@ TEST_F(Weather, PictureIsLoadedOnceAndRetriedAfterAFailure)
     EXPECT_EQ(weather.GetPictureLoadCount(), loaded);
 }
 
-TEST_F(Weather, DoubleClickAsksForTheWeatherEditor)
+TEST_F(Weather, DoubleClickOpensTheWeatherEditorOfTheShownRun)
 {
     CWndWeather& weather = CreateWeather();
-    // The editor's hand-off answers as cancelled; nothing changes and nothing breaks.
+    bool opened = false;
+    m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [&](platform::ui::DialogDriver& dialog) {
+        opened = true;
+        dialog.Cancel();
+    });
     m_session.DoubleClick(weather.m_hWnd, CPoint(100, 100));
-    EXPECT_EQ(m_doc->GetShownRunCount(), 1);
+    EXPECT_TRUE(opened);
 }
 
 } // namespace

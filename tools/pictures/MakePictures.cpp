@@ -1,15 +1,18 @@
 // Draws the program's own pictures: the window icon, the logo at the end of the main toolbar row
-// ("Logo_03.bmp", 90 x 39) and the logo of the About box ("QORlogo.jpg").
+// ("Logo_03.bmp", 90 x 39), the logo of the About box ("QORlogo.jpg") and the four sky pictures
+// of the weather editor and panel ("Sunny.jpg", "PartlyCloudy.jpg", "Cloudy.jpg", "Night.jpg").
 //
 //   make_pictures icon <file.png>
 //   make_pictures frame-icons <folder>   (the big icons of the document windows)
 //   make_pictures logos <folder>
+//   make_pictures sky <folder>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cairo.h>
@@ -125,6 +128,113 @@ cairo_surface_t* Logo(int width, int height)
     return surface;
 }
 
+// A sky picture: a gradient sky over a dark strip of track, with a sun, clouds or a moon.
+enum class Sky
+{
+    Sunny,
+    PartlyCloudy,
+    Cloudy,
+    Night,
+};
+
+void DrawCloud(cairo_t* cr, double x, double y, double size, double grey)
+{
+    cairo_set_source_rgb(cr, grey, grey, grey * 1.02 > 1 ? 1 : grey * 1.02);
+    cairo_arc(cr, x, y, size * 0.5, 0, 2 * kPi);
+    cairo_arc(cr, x + size * 0.55, y - size * 0.25, size * 0.6, 0, 2 * kPi);
+    cairo_arc(cr, x + size * 1.15, y, size * 0.45, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x, y - size * 0.1, size * 1.15, size * 0.55);
+    cairo_fill(cr);
+}
+
+void DrawSun(cairo_t* cr, double x, double y, double radius)
+{
+    cairo_set_source_rgb(cr, 1.0, 0.85, 0.2);
+    cairo_set_line_width(cr, radius * 0.18);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int ray = 0; ray < 8; ++ray) {
+        double angle = ray * kPi / 4;
+        cairo_move_to(cr, x + std::cos(angle) * radius * 1.35, y + std::sin(angle) * radius * 1.35);
+        cairo_line_to(cr, x + std::cos(angle) * radius * 1.8, y + std::sin(angle) * radius * 1.8);
+    }
+    cairo_stroke(cr);
+    cairo_arc(cr, x, y, radius, 0, 2 * kPi);
+    cairo_fill(cr);
+}
+
+cairo_surface_t* SkyPicture(Sky sky, int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, height);
+    switch (sky) {
+    case Sky::Sunny:
+        cairo_pattern_add_color_stop_rgb(gradient, 0, 0.16, 0.47, 0.90);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.62, 0.84, 1.0);
+        break;
+    case Sky::PartlyCloudy:
+        cairo_pattern_add_color_stop_rgb(gradient, 0, 0.30, 0.55, 0.86);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.70, 0.84, 0.95);
+        break;
+    case Sky::Cloudy:
+        cairo_pattern_add_color_stop_rgb(gradient, 0, 0.45, 0.49, 0.55);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.72, 0.75, 0.79);
+        break;
+    case Sky::Night:
+        cairo_pattern_add_color_stop_rgb(gradient, 0, 0.02, 0.03, 0.12);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.10, 0.14, 0.30);
+        break;
+    }
+    cairo_set_source(cr, gradient);
+    cairo_paint(cr);
+    cairo_pattern_destroy(gradient);
+
+    const double unit = height / 10.0;
+    switch (sky) {
+    case Sky::Sunny:
+        DrawSun(cr, width * 0.5, height * 0.4, unit * 1.6);
+        break;
+    case Sky::PartlyCloudy:
+        DrawSun(cr, width * 0.38, height * 0.35, unit * 1.4);
+        DrawCloud(cr, width * 0.42, height * 0.55, unit * 2.2, 0.97);
+        break;
+    case Sky::Cloudy:
+        DrawCloud(cr, width * 0.12, height * 0.38, unit * 2.0, 0.85);
+        DrawCloud(cr, width * 0.45, height * 0.58, unit * 2.4, 0.95);
+        break;
+    case Sky::Night:
+        cairo_set_source_rgb(cr, 0.95, 0.95, 0.85);
+        cairo_arc(cr, width * 0.62, height * 0.35, unit * 1.5, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.04, 0.06, 0.17);
+        cairo_arc(cr, width * 0.62 + unit * 0.8, height * 0.35 - unit * 0.4, unit * 1.35, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        for (int star = 0; star < 12; ++star) {
+            double sx = width * (0.06 + 0.077 * star), sy = height * (0.1 + 0.05 * ((star * 7) % 6));
+            cairo_arc(cr, sx, sy, unit * 0.12, 0, 2 * kPi);
+            cairo_fill(cr);
+        }
+        break;
+    }
+    // The track at the foot of the picture, with its centre line.
+    cairo_set_source_rgb(cr, sky == Sky::Night ? 0.08 : 0.25, sky == Sky::Night ? 0.08 : 0.25,
+                         sky == Sky::Night ? 0.1 : 0.27);
+    cairo_rectangle(cr, 0, height * 0.8, width, height * 0.2);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
+    cairo_set_line_width(cr, unit * 0.2);
+    double dashes[] = {unit * 1.2, unit * 0.8};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_move_to(cr, 0, height * 0.9);
+    cairo_line_to(cr, width, height * 0.9);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
 // Pixels of an RGB24 surface as rows of R, G, B bytes.
 std::vector<uint8_t> RgbRow(cairo_surface_t* surface, int row)
 {
@@ -207,7 +317,7 @@ bool WriteJpeg(cairo_surface_t* surface, const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s icon <file.png> | frame-icons <folder> | logos <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s icon <file.png> | frame-icons <folder> | logos <folder> | sky <folder>\n", argv[0]);
         return 2;
     }
     std::string what = argv[1], target = argv[2];
@@ -230,6 +340,17 @@ int main(int argc, char** argv)
         ok = WriteBmp(small, target + "/Logo_03.bmp") && WriteJpeg(large, target + "/QORlogo.jpg");
         cairo_surface_destroy(small);
         cairo_surface_destroy(large);
+    } else if (what == "sky") {
+        const std::pair<Sky, const char*> pictures[] = {{Sky::Sunny, "/Sunny.jpg"},
+                                                        {Sky::PartlyCloudy, "/PartlyCloudy.jpg"},
+                                                        {Sky::Cloudy, "/Cloudy.jpg"},
+                                                        {Sky::Night, "/Night.jpg"}};
+        ok = true;
+        for (const auto& [sky, name] : pictures) {
+            cairo_surface_t* picture = SkyPicture(sky, 160, 120);
+            ok = WriteJpeg(picture, target + name) && ok;
+            cairo_surface_destroy(picture);
+        }
     }
     if (!ok)
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], target.c_str());
