@@ -359,3 +359,8 @@
 #define IDC_GEAR_DELETE_DRIVEN 1709
 #define IDC_GEAR_THIS_GEAR_LABEL 1710
 #define IDC_GEAR_COUNT_LABEL 1711
+
+// Big icons of the document windows' frames, by what they host.
+#define IDI_FRAME_RUN_MANAGER 205
+#define IDI_FRAME_ANALYSIS 211
+#define IDI_FRAME_TEST_LOADED 275

@@ -1,21 +1,51 @@
 #include "views/CWndMDIChild.h"
 
+#include "platform/core/TextEncoding.h"
+#include "platform/ui/ResourceImages.h"
+#include "resources/ids.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
 IMPLEMENT_DYNCREATE(CWndMDIChild, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CWndMDIChild, CMDIChildWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
+
+namespace {
+
+constexpr size_t TIP_LIMIT = 80;
+
+} // namespace
+
+BOOL CWndMDIChild::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CMDIChildWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.style = WS_CHILD;
+    return CMDIChildWnd::PreCreateWindow(cs);
+}
 
 int CWndMDIChild::OnCreate(LPCREATESTRUCT cs)
 {
     if (CMDIChildWnd::OnCreate(cs) == -1)
         return -1;
     // The analysis view names its own frame. The title is kept so that title updates keep it.
-    if (static_cast<uint32_t>(m_nKind) >= 8) {
+    UINT icon = IDI_FRAME_RUN_MANAGER;
+    if (static_cast<uint32_t>(m_nKind) < 8) {
+        icon = IDI_FRAME_ANALYSIS;
+    } else {
+        icon = m_nKind == 8 ? IDI_FRAME_TEST_LOADED : IDI_FRAME_RUN_MANAGER;
         SetTitle(m_nKind == 8 ? "Test loaded" : "Run manager");
         SetWindowText(GetTitle());
     }
+    if (HICON big = ::LoadIcon(nullptr, MAKEINTRESOURCE(icon)))
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     return 0;
 }
 
@@ -23,4 +53,31 @@ void CWndMDIChild::OnClose()
 {
     if (m_bMayClose)
         CMDIChildWnd::OnClose();
+}
+
+bool CWndMDIChild::GetCustomToolTipText(UINT, CString& text)
+{
+    text.Empty();
+    return false;
+}
+
+BOOL CWndMDIChild::OnToolTipText(UINT id, NMHDR* notify, LRESULT* result)
+{
+    CString text;
+    if (!GetCustomToolTipText(id, text))
+        return FALSE;
+    if (notify->code == TTN_NEEDTEXTA) {
+        auto* narrow = reinterpret_cast<TOOLTIPTEXTA*>(notify);
+        const size_t length = std::min<size_t>(static_cast<size_t>(text.GetLength()), TIP_LIMIT - 1);
+        std::memcpy(narrow->szText, text.GetString(), length);
+        narrow->szText[length] = '\0';
+    } else {
+        auto* wide = reinterpret_cast<TOOLTIPTEXTW*>(notify);
+        const std::wstring converted = platform::core::Utf8ToWide(text.GetString());
+        const size_t count = std::min<size_t>(converted.size(), TIP_LIMIT - 1);
+        std::wmemcpy(wide->szText, converted.data(), count);
+        wide->szText[count] = L'\0';
+    }
+    *result = 0;
+    return TRUE;
 }

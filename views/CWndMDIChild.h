@@ -1,6 +1,8 @@
 #pragma once
-// The MDI child frame of the document's windows. It keeps what the frame hosts and closes only
-// when the document allows it.
+// The MDI child frame of every document window: the analysis views, the loaded-test view and the
+// run manager. It has no caption or border of its own (the MDI tab workspace shows its title and
+// big icon), takes its title and icon from the kind of window it hosts, closes only when the
+// document allows it and offers a hook for custom tool-tip texts.
 
 #include "platform/Afx.h"
 #include "platform/ui/CMDIChildWnd.h"
@@ -12,6 +14,8 @@ class CWndMDIChild : public CMDIChildWnd
 public:
     CWndMDIChild() = default;
 
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
     // 0..7 the analysis view of that view slot, 8 the loaded-test view, other values the run
     // manager. Set by the document before the window is created.
     int32_t m_nKind = -1;
@@ -19,7 +23,11 @@ public:
     BYTE m_bMayClose = 0;
 
 protected:
+    // A text for a control's tool tip; false leaves the tip to the frame's own handling.
+    virtual bool GetCustomToolTipText(UINT id, CString& text);
+
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnClose();
+    afx_msg BOOL OnToolTipText(UINT id, NMHDR* notify, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 };

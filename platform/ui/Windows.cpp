@@ -652,6 +652,12 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         if (!(w = FindWindow(hwnd)))
             return FALSE;
     }
+    // An MDI child maximises inside its MDI client, as WM_MDIMAXIMIZE does.
+    if ((w->exStyle & WS_EX_MDICHILD) && cmd == SW_MAXIMIZE) {
+        ::SendMessage(w->parent, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(hwnd), 0);
+        if (!(w = FindWindow(hwnd)))
+            return FALSE;
+    }
     bool wasVisible = w->style & WS_VISIBLE;
     bool show = cmd != SW_HIDE;
     if (show != wasVisible) {

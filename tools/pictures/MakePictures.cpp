@@ -5,6 +5,7 @@
 //
 //   make_pictures icon <file.png>
 //   make_pictures channel-images <file.png>
+//   make_pictures frame-icons <folder>   (the big icons of the document windows)
 //   make_pictures logos <folder>
 //   make_pictures sky <folder>
 
@@ -73,6 +74,43 @@ cairo_surface_t* Icon()
     cairo_move_to(cr, 16 - extents.width / 2 - extents.x_bearing, 16 - extents.height / 2 - extents.y_bearing);
     cairo_show_text(cr, "T");
     DrawTrace(cr, 5, 7, 22, 19, 2.5);
+    cairo_destroy(cr);
+    return surface;
+}
+
+// The big icons of the document windows' tabs: a small chart for an analysis view, a folder with a
+// trace for the loaded test, a grid of rows for the run manager.
+cairo_surface_t* FrameIcon(const std::string& kind)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 32);
+    cairo_t* cr = cairo_create(surface);
+    Night(cr);
+    cairo_rectangle(cr, 2, 4, 28, 24);
+    cairo_fill(cr);
+    White(cr);
+    if (kind == "analysis") {
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, 6.5, 7), cairo_line_to(cr, 6.5, 24.5), cairo_line_to(cr, 27, 24.5);
+        cairo_stroke(cr);
+        Orange(cr);
+        DrawTrace(cr, 8, 9, 18, 13, 2);
+    } else if (kind == "test") {
+        cairo_rectangle(cr, 6, 10, 20, 14);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 6, 8, 8, 3);
+        cairo_fill(cr);
+        Orange(cr);
+        DrawTrace(cr, 9, 13, 14, 8, 2);
+    } else {
+        for (int row = 0; row < 4; ++row) {
+            cairo_rectangle(cr, 6, 8 + row * 5, 4, 3);
+            cairo_rectangle(cr, 12, 8 + row * 5, 14, 3);
+        }
+        cairo_fill(cr);
+        Orange(cr);
+        cairo_rectangle(cr, 12, 13, 14, 3);
+        cairo_fill(cr);
+    }
     cairo_destroy(cr);
     return surface;
 }
@@ -304,7 +342,9 @@ bool WriteJpeg(cairo_surface_t* surface, const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s icon <file.png> | channel-images <file.png> | logos <folder> | sky <folder>\n",
+        std::fprintf(stderr,
+                     "usage: %s icon <file.png> | channel-images <file.png> | frame-icons <folder> | logos <folder> | "
+                     "sky <folder>\n",
                      argv[0]);
         return 2;
     }
@@ -318,6 +358,14 @@ int main(int argc, char** argv)
         cairo_surface_t* strip = ChannelImages();
         ok = cairo_surface_write_to_png(strip, target.c_str()) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(strip);
+    } else if (what == "frame-icons") {
+        ok = true;
+        for (const char* kind : {"analysis", "test", "runmanager"}) {
+            cairo_surface_t* icon = FrameIcon(kind);
+            const std::string path = target + "/Frame_" + kind + ".png";
+            ok = cairo_surface_write_to_png(icon, path.c_str()) == CAIRO_STATUS_SUCCESS && ok;
+            cairo_surface_destroy(icon);
+        }
     } else if (what == "logos") {
         cairo_surface_t* small = Logo(90, 39);
         cairo_surface_t* large = Logo(300, 130);

@@ -287,6 +287,14 @@ TEST_F(DocView, TwoDocumentsActivateThroughTheClientAndRetitleTheFrame)
     secondFrame->GetClientRect(&child);
     EXPECT_EQ(child.Size(), client.Size());
 
+    // ShowWindow maximises an MDI child inside its client, as a placement written back does.
+    firstFrame->MDIRestore();
+    EXPECT_FALSE(firstFrame->GetStyle() & WS_MAXIMIZE);
+    firstFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(firstFrame->GetStyle() & WS_MAXIMIZE);
+    firstFrame->GetClientRect(&child);
+    EXPECT_EQ(child.Size(), client.Size());
+
     // Closing the active child closes its document; the other one becomes active.
     g_log.clear();
     secondFrame->SendMessage(WM_CLOSE);

@@ -177,18 +177,23 @@ TEST(ComboBox, TheDropListOpensAsksForColoursAndHandsBackTheChoice)
     EXPECT_FALSE(IsWindow(list));
 }
 
-TEST(ComboBox, ScrollBarStylesLeaveTheFieldWhole)
+TEST(ComboBox, AMoveKeepsTheFieldAndSizesTheDropList)
 {
     TestSession session;
     Form form;
     form.CreateEx(0, AfxRegisterWndClass(0), "f", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
     CComboBox combo;
-    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(10, 10, 110, 200), &form, 4));
-    CRect window, client;
-    combo.GetWindowRect(&window);
-    combo.GetClientRect(&client);
-    EXPECT_EQ(client.Width(), window.Width()) << "no scroll bar beside the field";
-    EXPECT_FALSE(combo.GetStyle() & WS_VSCROLL);
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 0), &form, 4));
+    EXPECT_FALSE(combo.GetStyle() & WS_VSCROLL);  // the list's, not the field's
+    CRect field;
+    combo.GetWindowRect(&field);
+    combo.MoveWindow(10, 10, 150, 125);
+    CRect moved, dropped;
+    combo.GetWindowRect(&moved);
+    EXPECT_EQ(moved.Height(), field.Height());
+    EXPECT_EQ(moved.Width(), 150);
+    combo.GetDroppedControlRect(&dropped);
+    EXPECT_EQ(dropped.Height(), 125);
     form.DestroyWindow();
 }
 
