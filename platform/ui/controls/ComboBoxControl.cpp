@@ -268,10 +268,8 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         auto state = std::make_shared<ComboState>();
         state->dropHeight = reinterpret_cast<CREATESTRUCT*>(lParam)->cy;
         SetState(hwnd, state);
-        // Scroll bars asked of a combo box are its drop-down list's (which scrolls anyway), never
-        // the field's.
-        const DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
-        SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+        // The scroll bar a combo is given belongs to its list, which scrolls by itself.
+        SetWindowLongPtr(hwnd, GWL_STYLE, GetWindowLongPtr(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VSCROLL));
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     auto* s = StateOf<ComboState>(hwnd);
@@ -315,6 +313,16 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if ((style & CBS_DROPDOWNLIST) == CBS_DROPDOWN)
             CreateEdit(hwnd, *s, style);
         FitToField(hwnd, *s);
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // A new height is the dropped list's, as at creation; the window keeps the field's.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        const int field = FieldHeight(hwnd, *s) + 6;
+        if (pos != nullptr && !(pos->flags & SWP_NOSIZE) && pos->cy != field) {
+            s->dropHeight = pos->cy;
+            pos->cy = field;
+        }
         return 0;
     }
     case WM_SIZE:
