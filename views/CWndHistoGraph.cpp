@@ -32,8 +32,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr COLORREF PAPER_WHITE = 0xFFFFFF;
-constexpr COLORREF PRINT_GRID = 0x808080;
+using GraphPainting::PAPER_WHITE;
+using GraphPainting::PRINT_GRID;
+
 constexpr int SCREEN_AXIS_WIDTH = 50;
 constexpr int PRINT_AXIS_WIDTH = 1200;
 constexpr int VALUE_DIVISIONS = 10;

@@ -27,8 +27,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr COLORREF PAPER_WHITE = 0xFFFFFF;
-constexpr COLORREF PRINT_GRID = 0x808080;
+using GraphPainting::PAPER_WHITE;
+using GraphPainting::PRINT_GRID;
+
 constexpr COLORREF SCREEN_DASH = 0x969696;
 constexpr COLORREF RED = 0x0000FF;
 constexpr int SCREEN_AXIS_WIDTH = 50;

@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr COLORREF PAPER_WHITE = 0xFFFFFF;
+using GraphPainting::PAPER_WHITE;
+using GraphPainting::PRINT_GRID;
+
 constexpr COLORREF MARK_RED = 0x0000BE;
 constexpr COLORREF PREDICTED_SPEED_RED = 0x0000FF;
 constexpr int VEHICLE_SCOOTER = 3;

@@ -13,6 +13,10 @@ class CWnd;
 
 namespace GraphPainting {
 
+// A printed graph's background and grid: white paper, grey lines, whatever the screen colours.
+constexpr COLORREF PAPER_WHITE = 0xFFFFFF;
+constexpr COLORREF PRINT_GRID = 0x808080;
+
 // A channel record's name (a fixed field, not always terminated); empty for no record.
 CString ChannelName(const DRK_MEASURE* record);
 
