@@ -7,6 +7,7 @@
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
 #include "runfile/DrkRun.h"
+#include "views/GraphPainting.h"
 #include "views/PlotGeometry.h"
 #include "views/ViewSetProfile.h"
 
@@ -42,9 +43,7 @@ CWndRunHistory::CWndRunHistory(int view, ViewSetProfile* profile, CVelloranDoc* 
 
 CWndRunHistory::~CWndRunHistory()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr)
-        m_dcCache.DeleteDC();
-    m_bmpCache.DeleteObject();
+    GraphPainting::ReleaseCache(m_dcCache, m_bmpCache);
 }
 
 BOOL CWndRunHistory::PreCreateWindow(CREATESTRUCT& cs)
@@ -55,10 +54,7 @@ BOOL CWndRunHistory::PreCreateWindow(CREATESTRUCT& cs)
 
 void CWndRunHistory::ResetCache()
 {
-    if (m_dcCache.GetSafeHdc() != nullptr && m_bmpCache.GetSafeHandle() != nullptr) {
-        m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-    }
+    GraphPainting::DropCache(m_dcCache, m_bmpCache);
     if (GetSafeHwnd() != nullptr)
         Invalidate(TRUE);
 }
@@ -106,15 +102,8 @@ void CWndRunHistory::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (m_dcCache.GetSafeHdc() == nullptr || m_bmpCache.GetSafeHandle() == nullptr) {
-        if (m_dcCache.GetSafeHdc() != nullptr)
-            m_dcCache.DeleteDC();
-        m_bmpCache.DeleteObject();
-        m_dcCache.CreateCompatibleDC(&dc);
-        m_bmpCache.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-        m_dcCache.SelectObject(&m_bmpCache);
+    if (GraphPainting::MakeCache(m_dcCache, m_bmpCache, &dc, client))
         DrawTraces(&m_dcCache, client);
-    }
     CMemDC memDC(&dc);
     memDC.BitBlt(client.left, client.top, client.Width(), client.Height(), &m_dcCache, 0, 0, SRCCOPY);
     DrawOverlay(&memDC, client);
