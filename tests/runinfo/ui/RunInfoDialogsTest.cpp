@@ -11,6 +11,7 @@
 #include "runinfo/ui/CDlg_RunPerformance.h"
 #include "runinfo/ui/CDlg_SettingsTachReadings.h"
 #include "runinfo/ui/CDlg_WeatherCondition.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/support/TempProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -574,7 +575,7 @@ TEST_F(RunInfoDialogTest, WeatherFramesShowTheirPicturesAndAMissingOneLeavesItsF
     std::filesystem::remove(m_home / "Night.jpg");
     Run(Editor::Weather, m_record, -1, [&](DialogDriver& d) {
         m_session.Pump();
-        m_session.SavePng(d.Window(), "weather_condition.png");
+        trov::test::SavePngWhenAsked(m_session, d.Window(), "weather_condition");
         const platform::ui::Image image = m_session.Capture(d.Window());
         RECT window{};
         ::GetWindowRect(d.Window(), &window);
