@@ -70,6 +70,12 @@ function(trov_test name)
   target_link_libraries(${exe} PRIVATE trov_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   trov_defer_links(${exe} ${ARG_DEPS})
   trov_set_warnings(${exe})
+  # In the sanitizer build the tests' own code is compiled for building speed, not running speed:
+  # the code under test keeps the build's optimisation, and the whole suite fits a two-core CI
+  # machine. Line tables stay for the sanitizers' stack traces.
+  if(TROV_SANITIZE)
+    target_compile_options(${exe} PRIVATE -Og -g1)
+  endif()
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TROV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TROV_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
