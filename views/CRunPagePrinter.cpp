@@ -189,11 +189,7 @@ CRect CRunPagePrinter::PrintPage(PRINT_PAGE page, int raceLengthType, BOOL repor
             if (block.run == nullptr)
                 continue;
             PRINT_RUN_INFO info;
-            info.dc = dc;
-            info.left = block.left;
-            info.top = titleTop;
-            info.right = block.right;
-            info.bottom = titleTop - titleHeight;
+            PlaceRecord(info, dc, CRect(block.left, titleTop, block.right, titleTop - titleHeight));
             info.testName = block.testName;
             info.run = block.run;
             info.testTexts = block.texts;
@@ -337,16 +333,16 @@ void CRunPagePrinter::PrintRunInfo(PRINT_RUN_INFO info, int raceLengthType, int 
         left.Print(text);
     }
     if (vehicleType == VEHICLE_JUNIOR_DRAGSTER || vehicleType == VEHICLE_SNOWMOBILE) {
-        if (run.timeNewShiftRpmTime != 0) {
-            text.Format("Shift RPM  -  value %.0f [rpm]  distance %.3f [ft]", static_cast<double>(run.shiftRpmValue),
-                        static_cast<double>(run.shiftRpmDistance));
-            left.Print(text);
-        }
-        if (run.timeNewRpm121Time != 0) {
-            text.Format("Rpm / Shaft 1:1  -  value %.0f [rpm]  distance %.3f [ft]",
-                        static_cast<double>(run.rpm121Value), static_cast<double>(run.rpm121Distance));
-            left.Print(text);
-        }
+        auto reading = [&](int32_t time, const char* format, float value, float distance) {
+            if (time != 0) {
+                text.Format(format, static_cast<double>(value), static_cast<double>(distance));
+                left.Print(text);
+            }
+        };
+        reading(run.timeNewShiftRpmTime, "Shift RPM  -  value %.0f [rpm]  distance %.3f [ft]", run.shiftRpmValue,
+                run.shiftRpmDistance);
+        reading(run.timeNewRpm121Time, "Rpm / Shaft 1:1  -  value %.0f [rpm]  distance %.3f [ft]", run.rpm121Value,
+                run.rpm121Distance);
     }
     frame.bottom = left.Rect().bottom;
     frame.left = L - width / 80;

@@ -69,11 +69,7 @@ void CView_Time::OnPrint(CDC* dc, CPrintInfo* info)
     printer.ComputePageLayout(info->m_rectDraw, header, body, footer, FALSE);
 
     PRINT_PAGE page;
-    page.dc = dc;
-    page.left = header.left;
-    page.top = header.top;
-    page.right = header.right;
-    page.bottom = header.bottom;
+    PlaceRecord(page, dc, header);
     auto fillRun = [&](int index, CString& testName, const DRK_RUN*& record, const DRK_DESCRIPTION*& texts,
                        const DRK_DESCRIPTION_EXT*& championship, PRINT_LINES& lines) {
         CDRKRun* run = m_pDoc->GetShownRun(index);
@@ -110,11 +106,7 @@ void CView_Time::OnPrint(CDC* dc, CPrintInfo* info)
         printer.DrawFrame(dc, band->left, band->top, band->right, band->bottom);
 
     PRINT_HEADER team;
-    team.dc = dc;
-    team.left = footer.left;
-    team.top = footer.top;
-    team.right = footer.right;
-    team.bottom = footer.bottom;
+    PlaceRecord(team, dc, footer);
     theApp.ReadTeamLogoFile(team.pictureFile);
     theApp.ReadTeamInfo(team.secondText);
     theApp.ReadTeamName(team.firstText);

@@ -4,6 +4,7 @@
 // no run block. Rectangles are in the page's logical units (0.01 mm, y growing upwards).
 
 #include "platform/core/CString.h"
+#include "platform/core/Geometry.h"
 #include "runfile/DrkRecords.h"
 #include "runfile/DrkRun.h"
 
@@ -83,3 +84,14 @@ struct PRINT_HEADER
     CString secondText;  // the team's information
     CString firstText;   // the team's name
 };
+
+// Gives a record its device context and rectangle.
+template <class Record>
+void PlaceRecord(Record& record, CDC* dc, const CRect& rect)
+{
+    record.dc = dc;
+    record.left = rect.left;
+    record.top = rect.top;
+    record.right = rect.right;
+    record.bottom = rect.bottom;
+}

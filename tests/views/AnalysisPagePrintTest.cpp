@@ -37,13 +37,14 @@ protected:
     AnalysisPagePrint() : m_savedRaceLength(theApp.m_nRaceLengthType) {}
     ~AnalysisPagePrint() override { theApp.m_nRaceLengthType = m_savedRaceLength; }
 
-    // Prints the view's page on a recording DC of an A4 page at 96 dpi; the page rectangle.
-    CRect PrintOn(RecordingDC& dc)
+    // Prints the view's page on a recording DC whose whole area is the page (an A4 page at 96 dpi
+    // unless told); the page rectangle.
+    CRect PrintOn(RecordingDC& dc, CSize pixels = CSize(794, 1123))
     {
         dc.m_bPrinting = TRUE;
         CPrintInfo info;
         View()->OnPrepareDC(&dc, &info);
-        info.m_rectDraw.SetRect(0, 0, 794, 1123);
+        info.m_rectDraw.SetRect(0, 0, pixels.cx, pixels.cy);
         dc.DPtoLP(&info.m_rectDraw);
         View()->OnPrint(&dc, &info);
         return info.m_rectDraw;
@@ -127,16 +128,11 @@ TEST_F(AnalysisPagePrint, TwoShownRunsPrintTwoBlocksAndATallBlockPushesTheBodyDo
     theApp.m_nRaceLengthType = RACE_LENGTH_QUARTER_MILE;
     // A wide, low page: the blocks reach below the header.
     RecordingDC dc({.width = 2400, .height = 500});
-    dc.m_bPrinting = TRUE;
-    CPrintInfo info;
-    View()->OnPrepareDC(&dc, &info);
-    info.m_rectDraw.SetRect(0, 0, 2400, 500);
-    dc.DPtoLP(&info.m_rectDraw);
-    View()->OnPrint(&dc, &info);
+    const CRect page = PrintOn(dc, CSize(2400, 500));
 
     CRunPagePrinter printer;
     CRect header, body, footer;
-    printer.ComputePageLayout(info.m_rectDraw, header, body, footer, FALSE);
+    printer.ComputePageLayout(page, header, body, footer, FALSE);
     const std::vector<CRect> frames = Frames(dc);
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_GT(frames[1].left, header.left + header.Width() / 2);

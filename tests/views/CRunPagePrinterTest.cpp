@@ -143,11 +143,7 @@ protected:
     PRINT_PAGE OnePage(CDC& dc, CRect header)
     {
         PRINT_PAGE page;
-        page.dc = &dc;
-        page.left = header.left;
-        page.top = header.top;
-        page.right = header.right;
-        page.bottom = header.bottom;
+        PlaceRecord(page, &dc, header);
         page.titleFirst = "Trov";
         page.titleSecond = "Run Summary";
         page.testName1 = "Test day";
@@ -427,11 +423,7 @@ TEST_F(PagePrinter, FooterBandPutsTheTeamBesideItsLogo)
     CRect page = Page(m_dc), header, body, footer;
     m_printer.ComputePageLayout(page, header, body, footer, FALSE);
     PRINT_HEADER band;
-    band.dc = &m_dc;
-    band.left = footer.left;
-    band.top = footer.top;
-    band.right = footer.right;
-    band.bottom = footer.bottom;
+    PlaceRecord(band, &m_dc, footer);
     band.firstText = "Red Arrows Racing";
     band.secondText = "Garage 4";
     m_printer.PrintHeader(band);
@@ -469,11 +461,7 @@ TEST_F(PagePrinter, PicturesOnlyOnDevicesThatCopyBitmaps)
         p.rightLogo = CString((m_home / "HELP/Team.png").c_str());
         m_printer.PrintPage(p, RACE_LENGTH_QUARTER_MILE, FALSE);
         PRINT_HEADER band;
-        band.dc = &dc;
-        band.left = footer.left;
-        band.top = footer.top;
-        band.right = footer.right;
-        band.bottom = footer.bottom;
+        PlaceRecord(band, &dc, footer);
         band.pictureFile = p.rightLogo;
         m_printer.PrintHeader(band);
         return std::make_pair(header, footer);
