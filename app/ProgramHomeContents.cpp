@@ -18,4 +18,6 @@ void RegisterProgramHomeContents(ProgramHomeSetup& setup)
     // The sky pictures of the weather editor and the analysis view's weather panel.
     for (const char* sky : {"Sunny.jpg", "PartlyCloudy.jpg", "Cloudy.jpg", "Night.jpg"})
         setup.AddDefaultFile(sky, sky);
+    // The instrument logo of the printed analysis page.
+    setup.AddDefaultFile("kv0770_logo.jpg", "kv0770_logo.jpg");
 }

@@ -27,7 +27,9 @@ class CXButton;
 class CXListCtrlMisure;
 class CXListCtrlTimeSlip;
 class CXTabCtrl;
+class CDRKRun;
 class ViewSetProfile;
+struct PRINT_LINES;
 
 class CView_Time : public CView
 {
@@ -70,6 +72,8 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnDraw(CDC*) override {}
     BOOL OnPreparePrinting(CPrintInfo* info) override;
+    // The analysis page: header with run blocks, the view's graph as body, the footer band.
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
     void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* preview) override;
 
     // ---- operations of the view's windows
@@ -107,6 +111,9 @@ public:
     static int LeftColumnWidth(int totalWidth, int placement, bool colourChannel);
     // The expanded time slip's height.
     static int TimeSlipHeight(int raceLengthType, bool etRow);
+    // A run's channel table for its printed block: the names and values at the time-slip marks of
+    // the race length of the file's first (at most four) logged channels.
+    static void FillPrintLines(CDRKRun* run, int raceLengthType, PRINT_LINES& lines);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -58,6 +58,8 @@ public:
     BOOL Start(CView* printView, CPrintInfo* info);
     int PageCount() const;
     int CurrentPage() const { return m_page; }
+    // The DC that holds the job's pages (for platform::gdi::DrawPreviewPage).
+    HDC GetPagesDC() const { return m_previewDC.m_hDC; }
     void OnDraw(CDC* dc) override;
 
 protected:

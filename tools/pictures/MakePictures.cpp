@@ -1,5 +1,6 @@
 // Draws the program's own pictures: the window icon, the logo at the end of the main toolbar row
-// ("Logo_03.bmp", 90 x 39), the logo of the About box ("QORlogo.jpg"), the channel list's image
+// ("Logo_03.bmp", 90 x 39), the logo of the About box ("QORlogo.jpg"), the instrument logo of the
+// printed analysis page ("kv0770_logo.jpg", as wide as its place: 4.6 to 1), the channel list's image
 // strip and the four sky pictures of the weather editor and panel ("Sunny.jpg",
 // "PartlyCloudy.jpg", "Cloudy.jpg", "Night.jpg").
 //
@@ -126,6 +127,41 @@ cairo_surface_t* Logo(int width, int height)
     DrawTrace(cr, width * 0.05, height * 0.2, width * 0.7, height * 0.6, height / 14.0);
     White(cr);
     DrawText(cr, "TROV", width * 0.08, height * 0.72, height * 0.55);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+// The instrument logo: a gauge dial with its needle beside the word "LOGGER", on white paper so
+// that it prints light.
+cairo_surface_t* InstrumentLogo(int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    White(cr);
+    cairo_paint(cr);
+    const double radius = height * 0.42, cx = height * 0.55, cy = height * 0.5;
+    Night(cr);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
+    cairo_fill(cr);
+    White(cr);
+    cairo_set_line_width(cr, height / 40.0);
+    for (int tick = 0; tick <= 8; ++tick) {
+        const double angle = kPi * (0.75 + tick * 1.5 / 8);
+        cairo_move_to(cr, cx + std::cos(angle) * radius * 0.72, cy + std::sin(angle) * radius * 0.72);
+        cairo_line_to(cr, cx + std::cos(angle) * radius * 0.88, cy + std::sin(angle) * radius * 0.88);
+    }
+    cairo_stroke(cr);
+    Orange(cr);
+    cairo_set_line_width(cr, height / 18.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double needle = kPi * 1.85;
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + std::cos(needle) * radius * 0.8, cy + std::sin(needle) * radius * 0.8);
+    cairo_stroke(cr);
+    Night(cr);
+    DrawText(cr, "LOGGER", height * 1.2, height * 0.72, height * 0.5);
+    DrawTrace(cr, height * 1.2, height * 0.78, width - height * 1.35, height * 0.12, height / 24.0);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     return surface;
@@ -369,9 +405,12 @@ int main(int argc, char** argv)
     } else if (what == "logos") {
         cairo_surface_t* small = Logo(90, 39);
         cairo_surface_t* large = Logo(300, 130);
-        ok = WriteBmp(small, target + "/Logo_03.bmp") && WriteJpeg(large, target + "/QORlogo.jpg");
+        cairo_surface_t* instrument = InstrumentLogo(540, 117);
+        ok = WriteBmp(small, target + "/Logo_03.bmp") && WriteJpeg(large, target + "/QORlogo.jpg") &&
+             WriteJpeg(instrument, target + "/kv0770_logo.jpg");
         cairo_surface_destroy(small);
         cairo_surface_destroy(large);
+        cairo_surface_destroy(instrument);
     } else if (what == "sky") {
         const std::pair<Sky, const char*> pictures[] = {{Sky::Sunny, "/Sunny.jpg"},
                                                         {Sky::PartlyCloudy, "/PartlyCloudy.jpg"},
