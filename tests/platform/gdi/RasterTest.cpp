@@ -284,3 +284,62 @@ TEST_F(Raster, WideRoundPensPaintEveryPixelWhoseCentreLiesWithinHalfTheWidth)
         EXPECT_EQ(wrong, 0);
     }
 }
+
+namespace {
+
+// The pixels of a one-pixel line from a to b, end left out: along the longer axis one pixel per
+// step, the other coordinate at step i of n being i * d / n rounded half away from zero.
+std::vector<POINT> ExpectedLinePixels(POINT a, POINT b)
+{
+    const long long dx = b.x - a.x, dy = b.y - a.y;
+    const long long n = std::max(std::llabs(dx), std::llabs(dy));
+    const auto rounded = [n](long long v) { return v >= 0 ? (2 * v + n) / (2 * n) : -((-2 * v + n) / (2 * n)); };
+    std::vector<POINT> pixels;
+    for (long long i = 0; i < n; ++i) {
+        if (std::llabs(dx) >= std::llabs(dy))
+            pixels.push_back({LONG(a.x + (dx > 0 ? i : -i)), LONG(a.y + rounded(i * dy))});
+        else
+            pixels.push_back({LONG(a.x + rounded(i * dx)), LONG(a.y + (dy > 0 ? i : -i))});
+    }
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(Raster, OnePixelLinesRoundTheirMinorStepHalfAwayFromZeroInEveryOctant)
+{
+    // Every pixel of the picture against the rule, for lines in all eight directions with slopes
+    // that round on exact halves, lines entering from outside, and a clip of two boxes.
+    struct Case {
+        POINT a, b;
+    };
+    const Case lines[] = {
+        {{2, 2}, {61, 9}},   {{61, 12}, {2, 5}},  {{3, 45}, {60, 40}}, {{60, 30}, {4, 37}},
+        {{10, 1}, {13, 46}}, {{20, 46}, {27, 1}}, {{40, 2}, {33, 45}}, {{50, 44}, {45, 3}},
+        {{0, 20}, {4, 22}},  {{7, 20}, {3, 22}},  {{-30, -20}, {90, 60}}, {{70, -5}, {-8, 50}},
+        {{5, 5}, {5, 5}},    {{63, 0}, {0, 47}},
+    };
+    for (bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "whole");
+        dc.SelectClipRgn(nullptr);
+        dc.FillSolidRect(0, 0, 64, 48, kWhite);
+        if (clipped) {
+            dc.IntersectClipRect(4, 4, 60, 44);
+            dc.ExcludeClipRect(20, 10, 40, 30);
+        }
+        std::vector<std::string> expected(48, std::string(64, '.'));
+        for (const Case& line : lines) {
+            dc.MoveTo(line.a);
+            dc.LineTo(line.b);
+            for (const POINT& p : ExpectedLinePixels(line.a, line.b)) {
+                const bool inClip = !clipped || (p.x >= 4 && p.x < 60 && p.y >= 4 && p.y < 44 &&
+                                                 !(p.x >= 20 && p.x < 40 && p.y >= 10 && p.y < 30));
+                if (p.x >= 0 && p.x < 64 && p.y >= 0 && p.y < 48 && inClip)
+                    expected[p.y][p.x] = '#';
+            }
+        }
+        dc.SelectClipRgn(nullptr);
+        for (int y = 0; y < 48; ++y)
+            EXPECT_EQ(Row(y, 0, 64), expected[y]) << "row " << y;
+    }
+}
