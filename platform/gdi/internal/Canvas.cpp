@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/Recorder.h"
+#include "platform/gdi/internal/ShapeStamp.h"
 
 namespace platform::gdi {
 
@@ -460,6 +461,34 @@ bool Canvas::WideLineFits(const std::vector<POINT>& points)
     return std::all_of(points.begin(), points.end(), [](const POINT& p) {
         return std::abs(int64_t{p.x}) < WIDE_LINE_LIMIT && std::abs(int64_t{p.y}) < WIDE_LINE_LIMIT;
     });
+}
+
+void Canvas::Stamp(const ShapeStamp& stamp, POINT at, COLORREF fill, COLORREF outline)
+{
+    if (!m_data || m_clip->empty())
+        return;
+    const uint32_t fillPixel = PixelOf(fill), outlinePixel = PixelOf(outline);
+    RECT touched{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const StampRun& run : stamp.runs) {
+        const int64_t y = int64_t{at.y} + run.y;
+        if (y < m_bounds.top || y >= m_bounds.bottom)
+            continue;
+        for (const RECT& c : *m_clip) {
+            if (y < c.top || y >= c.bottom)
+                continue;
+            const int64_t left = std::max<int64_t>(int64_t{at.x} + run.left, c.left);
+            const int64_t right = std::min<int64_t>(int64_t{at.x} + run.right, c.right);
+            if (left >= right)
+                continue;
+            std::fill_n(m_data + (y + m_dc.surfaceOrigin.y) * m_stride + left + m_dc.surfaceOrigin.x, right - left,
+                        run.outline ? outlinePixel : fillPixel);
+            touched.left = std::min<LONG>(touched.left, static_cast<LONG>(left));
+            touched.right = std::max<LONG>(touched.right, static_cast<LONG>(right));
+            touched.top = std::min<LONG>(touched.top, static_cast<LONG>(y));
+            touched.bottom = std::max<LONG>(touched.bottom, static_cast<LONG>(y + 1));
+        }
+    }
+    Touch(touched);
 }
 
 cairo_t* Canvas::Cairo()
