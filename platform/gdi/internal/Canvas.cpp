@@ -167,14 +167,21 @@ bool DashOn(UINT style, int phase)
 
 // The minor coordinate of a one-pixel line of n steps whose minor extent is d: at step i it has
 // moved i * |d| / n, rounded half away from zero, which is floor((2 * i * |d| + n) / (2 * n)).
-// The steps are walked with the remainder kept, so no step divides.
+// The steps are walked with the remainder kept, so no step divides. Lines of ordinary length
+// (the most a line can have moved is |d| <= n) keep to 64-bit arithmetic; far-reaching ones take
+// 128 bits.
 class MinorStepper {
 public:
     MinorStepper(int64_t d, int64_t n) : m_twiceD(2 * std::llabs(d)), m_twiceN(2 * n), m_n(n) {}
 
-    // How far it has moved at step i.
+    // How far it has moved at step i (0 <= i <= n).
     int64_t MovedAt(int64_t i, int64_t& remainder) const
     {
+        if (m_n < SHORT_LINE) {
+            const int64_t numerator = i * m_twiceD + m_n;
+            remainder = numerator % m_twiceN;
+            return numerator / m_twiceN;
+        }
         const __int128 numerator = static_cast<__int128>(i) * m_twiceD + m_n;
         remainder = static_cast<int64_t>(numerator % m_twiceN);
         return static_cast<int64_t>(numerator / m_twiceN);
@@ -184,17 +191,19 @@ public:
     {
         if (k <= 0)
             return 0;
-        if (m_twiceD == 0)
+        if (k > m_twiceD / 2)
             return never;
         // The smallest i with 2 * i * |d| + n >= 2 * n * k.
-        const __int128 needed = static_cast<__int128>(m_twiceN) * k - m_n;
-        const __int128 i = (needed + m_twiceD - 1) / m_twiceD;
+        if (m_n < SHORT_LINE)
+            return std::min(never, (m_twiceN * k - m_n + m_twiceD - 1) / m_twiceD);
+        const __int128 i = (static_cast<__int128>(m_twiceN) * k - m_n + m_twiceD - 1) / m_twiceD;
         return i > never ? never : static_cast<int64_t>(i);
     }
     int64_t TwiceD() const { return m_twiceD; }
     int64_t TwiceN() const { return m_twiceN; }
 
 private:
+    static constexpr int64_t SHORT_LINE = int64_t{1} << 30;  // 2 * n * n stays below 2^63
     int64_t m_twiceD;
     int64_t m_twiceN;
     int64_t m_n;
