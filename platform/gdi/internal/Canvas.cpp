@@ -211,19 +211,29 @@ private:
 
 // Writes `count` pixels of a one-pixel line from the one at `offset`: a step along the major axis
 // each time, and one along the minor axis whenever the remainder passes 2 * n. Kept apart from the
-// line's set-up so that its loop holds everything in registers: long traces spend their time here.
+// line's set-up so that its loop holds everything in registers, and taken four pixels a round,
+// which lets the branch predictor learn a slope's carries per place in the round: long traces
+// spend their time here.
 [[gnu::noinline]] void WriteSolidLine(uint32_t* data, int64_t offset, int64_t count, int64_t majorStride,
                                       int64_t minorStride, int64_t remainder, int64_t twiceD, int64_t twiceN,
                                       uint32_t pixel)
 {
     const int64_t carryAt = twiceN - twiceD;
     const int64_t diagonalStride = majorStride + minorStride;
-    for (; count > 0; --count) {
+    const auto put = [&] {
         data[offset] = pixel;
         const bool carry = remainder >= carryAt;
         remainder += carry ? twiceD - twiceN : twiceD;
         offset += carry ? diagonalStride : majorStride;
+    };
+    for (; count >= 4; count -= 4) {
+        put();
+        put();
+        put();
+        put();
     }
+    for (; count > 0; --count)
+        put();
 }
 
 }  // namespace
