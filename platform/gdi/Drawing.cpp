@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
@@ -327,8 +328,11 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     const bool outlined = !IsNullPen(pen);
     COLORREF fill = 0;
     const bool filled = BrushColor(*dc, dc->state.brush, fill);
-    const ShapeKey key{static_cast<int32_t>(int64_t{r.right} - r.left), static_cast<int32_t>(int64_t{r.bottom} - r.top),
-                       outlined ? pen.style : UINT{PS_NULL}, outlined ? DeviceWidth(*dc, pen) : 0, filled};
+    const auto extent = [](LONG from, LONG to) {
+        return static_cast<int32_t>(std::min<int64_t>(int64_t{to} - from, INT32_MAX));
+    };
+    const ShapeKey key{extent(r.left, r.right), extent(r.top, r.bottom), outlined ? pen.style : UINT{PS_NULL},
+                       outlined ? DeviceWidth(*dc, pen) : 0, filled};
     if (canvas.PixelExact() && ShapeStamps::Fits(key)) {
         // Painted once with stand-in colours; the stamp records which pixels each colour took.
         const ShapeStamp& stamp = EllipseStamps().Find(key, [&](cairo_t* cr, const RECT& box, COLORREF fillMark,
