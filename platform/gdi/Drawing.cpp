@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/internal/Canvas.h"
+#include "platform/gdi/internal/ShapeStamp.h"
 
 using namespace platform::gdi;
 
@@ -275,6 +277,43 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     return TRUE;
 }
 
+namespace {
+
+// An ellipse in its box with Cairo: filled, then outlined by the pen, centred on the box's edge or
+// kept inside it (PS_INSIDEFRAME and one-pixel pens). `canvas` learns what was drawn, if given.
+void PaintEllipse(cairo_t* cr, const DeviceContext& dc, const RECT& r, const COLORREF* fill, const PenData* pen,
+                  Canvas* canvas)
+{
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+    auto path = [&](double inset) {
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, std::max(rx - inset, 0.01), std::max(ry - inset, 0.01));
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+    };
+    if (fill) {
+        path(0);
+        SetSource(cr, *fill);
+        if (canvas)
+            TouchFill(*canvas, cr);
+        cairo_fill(cr);
+    }
+    if (pen) {
+        const int width = DeviceWidth(dc, *pen);
+        path((pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME || width == 1 ? width / 2.0 : 0.0);
+        ApplyPen(cr, dc, *pen);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        if (canvas)
+            TouchStroke(*canvas, cr);
+        cairo_stroke(cr);
+    }
+}
+
+}  // namespace
+
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
     DeviceContext* dc = FindDC(hdc);
@@ -286,32 +325,26 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     if (!canvas.Drawable() || r.right <= r.left || r.bottom <= r.top)
         return TRUE;
     const PenData& pen = PenOf(*dc);
-    double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-    double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
-    auto path = [&](cairo_t* cr, double inset) {
-        cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, std::max(rx - inset, 0.01), std::max(ry - inset, 0.01));
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+    const bool outlined = !IsNullPen(pen);
+    COLORREF fill = 0;
+    const bool filled = BrushColor(*dc, dc->state.brush, fill);
+    const auto extent = [](LONG from, LONG to) {
+        return static_cast<int32_t>(std::min<int64_t>(int64_t{to} - from, INT32_MAX));
     };
-    cairo_t* cr = canvas.Cairo();
-    COLORREF fill;
-    if (BrushColor(*dc, dc->state.brush, fill)) {
-        path(cr, 0);
-        SetSource(cr, fill);
-        TouchFill(canvas, cr);
-        cairo_fill(cr);
+    const ShapeKey key{extent(r.left, r.right), extent(r.top, r.bottom), outlined ? pen.style : UINT{PS_NULL},
+                       outlined ? DeviceWidth(*dc, pen) : 0, filled};
+    if (canvas.PixelExact() && ShapeStamps::Fits(key)) {
+        // Painted once with stand-in colours; the stamp records which pixels each colour took.
+        const ShapeStamp& stamp = EllipseStamps().Find(key, [&](cairo_t* cr, const RECT& box, COLORREF fillMark,
+                                                                COLORREF outlineMark) {
+            PenData markPen = pen;
+            markPen.color = outlineMark;
+            PaintEllipse(cr, *dc, box, filled ? &fillMark : nullptr, outlined ? &markPen : nullptr, nullptr);
+        });
+        canvas.Stamp(stamp, {r.left, r.top}, fill, pen.color);
+        return TRUE;
     }
-    if (!IsNullPen(pen)) {
-        int width = DeviceWidth(*dc, pen);
-        path(cr, (pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME || width == 1 ? width / 2.0 : 0.0);
-        ApplyPen(cr, *dc, pen);
-        cairo_set_dash(cr, nullptr, 0, 0);
-        TouchStroke(canvas, cr);
-        cairo_stroke(cr);
-    }
+    PaintEllipse(canvas.Cairo(), *dc, r, filled ? &fill : nullptr, outlined ? &pen : nullptr, &canvas);
     return TRUE;
 }
 

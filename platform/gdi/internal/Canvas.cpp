@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/Recorder.h"
+#include "platform/gdi/internal/ShapeStamp.h"
 
 namespace platform::gdi {
 
@@ -164,54 +165,147 @@ bool DashOn(UINT style, int phase)
     return true;
 }
 
-// value / n rounded half away from zero (n > 0).
-int64_t RoundDiv(int64_t value, int64_t n)
+// The minor coordinate of a one-pixel line of n steps whose minor extent is d: at step i it has
+// moved i * |d| / n, rounded half away from zero, which is floor((2 * i * |d| + n) / (2 * n)).
+// The steps are walked with the remainder kept, so no step divides. Lines of ordinary length
+// (the most a line can have moved is |d| <= n) keep to 64-bit arithmetic; far-reaching ones take
+// 128 bits.
+class MinorStepper {
+public:
+    MinorStepper(int64_t d, int64_t n) : m_twiceD(2 * std::llabs(d)), m_twiceN(2 * n), m_n(n) {}
+
+    // How far it has moved at step i (0 <= i <= n).
+    int64_t MovedAt(int64_t i, int64_t& remainder) const
+    {
+        if (m_n < SHORT_LINE) {
+            const int64_t numerator = i * m_twiceD + m_n;
+            remainder = numerator % m_twiceN;
+            return numerator / m_twiceN;
+        }
+        const __int128 numerator = static_cast<__int128>(i) * m_twiceD + m_n;
+        remainder = static_cast<int64_t>(numerator % m_twiceN);
+        return static_cast<int64_t>(numerator / m_twiceN);
+    }
+    // The first step at which it has moved k, or `never` when it does not get that far.
+    int64_t FirstStepOfMove(int64_t k, int64_t never) const
+    {
+        if (k <= 0)
+            return 0;
+        if (k > m_twiceD / 2)
+            return never;
+        // The smallest i with 2 * i * |d| + n >= 2 * n * k.
+        if (m_n < SHORT_LINE)
+            return std::min(never, (m_twiceN * k - m_n + m_twiceD - 1) / m_twiceD);
+        const __int128 i = (static_cast<__int128>(m_twiceN) * k - m_n + m_twiceD - 1) / m_twiceD;
+        return i > never ? never : static_cast<int64_t>(i);
+    }
+    int64_t TwiceD() const { return m_twiceD; }
+    int64_t TwiceN() const { return m_twiceN; }
+
+private:
+    static constexpr int64_t SHORT_LINE = int64_t{1} << 30;  // 2 * n * n stays below 2^63
+    int64_t m_twiceD;
+    int64_t m_twiceN;
+    int64_t m_n;
+};
+
+// Writes `count` pixels of a one-pixel line from the one at `offset`: a step along the major axis
+// each time, and one along the minor axis whenever the remainder passes 2 * n. Kept apart from the
+// line's set-up so that its loop holds everything in registers, and taken four pixels a round,
+// which lets the branch predictor learn a slope's carries per place in the round: long traces
+// spend their time here.
+[[gnu::noinline]] void WriteSolidLine(uint32_t* data, int64_t offset, int64_t count, int64_t majorStride,
+                                      int64_t minorStride, int64_t remainder, int64_t twiceD, int64_t twiceN,
+                                      uint32_t pixel)
 {
-    return value >= 0 ? (2 * value + n) / (2 * n) : -((-2 * value + n) / (2 * n));
+    const int64_t carryAt = twiceN - twiceD;
+    const int64_t diagonalStride = majorStride + minorStride;
+    const auto put = [&] {
+        data[offset] = pixel;
+        const bool carry = remainder >= carryAt;
+        remainder += carry ? twiceD - twiceN : twiceD;
+        offset += carry ? diagonalStride : majorStride;
+    };
+    for (; count >= 4; count -= 4) {
+        put();
+        put();
+        put();
+        put();
+    }
+    for (; count > 0; --count)
+        put();
 }
 
 }  // namespace
 
 void Canvas::CosmeticLine(POINT a, POINT b, UINT style, COLORREF color, int& phase)
 {
-    int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
-    int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-    if (n == 0 || !m_data || m_clip->empty()) {
-        phase += static_cast<int>(n);
-        return;
-    }
-    bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    int64_t major0 = xMajor ? a.x : a.y;
-    int step = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    int64_t lo = xMajor ? m_bounds.left : m_bounds.top, hi = xMajor ? m_bounds.right : m_bounds.bottom;
-    // Only the steps whose major coordinate lies inside the clip bounds are visited.
-    int64_t first = step > 0 ? lo - major0 : major0 - hi + 1;
-    int64_t last = step > 0 ? hi - major0 : major0 - lo + 1;
-    first = std::max<int64_t>(first, 0);
-    last = std::min<int64_t>(last, n);
-    bool styled = (style & PS_STYLE_MASK) >= PS_DASH && (style & PS_STYLE_MASK) <= PS_DASHDOTDOT;
-    bool opaque = m_dc.state.bkMode == OPAQUE;
-    uint32_t on = PixelOf(color), off = PixelOf(m_dc.state.bkColor);
-    RECT touched{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (int64_t i = first; i < last; ++i) {
-        int64_t x = xMajor ? a.x + i * step : a.x + RoundDiv(i * dx, n);
-        int64_t y = xMajor ? a.y + RoundDiv(i * dy, n) : a.y + i * step;
-        if (!InClip(static_cast<int>(x), static_cast<int>(y)))
-            continue;
-        uint32_t pixel = on;
-        if (styled && !DashOn(style, phase + static_cast<int>(i))) {
-            if (!opaque)
-                continue;
-            pixel = off;
-        }
-        m_data[(y + m_dc.surfaceOrigin.y) * m_stride + x + m_dc.surfaceOrigin.x] = pixel;
-        touched.left = std::min<LONG>(touched.left, static_cast<LONG>(x));
-        touched.top = std::min<LONG>(touched.top, static_cast<LONG>(y));
-        touched.right = std::max<LONG>(touched.right, static_cast<LONG>(x + 1));
-        touched.bottom = std::max<LONG>(touched.bottom, static_cast<LONG>(y + 1));
-    }
+    const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    const int startPhase = phase;
     phase += static_cast<int>(n);
-    Touch(touched);
+    if (n == 0 || !m_data || m_clip->empty())
+        return;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t major0 = xMajor ? a.x : a.y, minor0 = xMajor ? a.y : a.x;
+    const int64_t minorD = xMajor ? dy : dx;
+    const int majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int minorStep = minorD < 0 ? -1 : 1;
+    const int64_t majorLo = xMajor ? m_bounds.left : m_bounds.top, majorHi = xMajor ? m_bounds.right : m_bounds.bottom;
+    const int64_t minorLo = xMajor ? m_bounds.top : m_bounds.left, minorHi = xMajor ? m_bounds.bottom : m_bounds.right;
+    const MinorStepper stepper(minorD, n);
+    // The steps whose major coordinate lies inside the clip bounds, narrowed to those whose minor
+    // coordinate does too: it is monotonic, so they are one stretch, found without walking.
+    int64_t first = std::max<int64_t>(majorStep > 0 ? majorLo - major0 : major0 - majorHi + 1, 0);
+    int64_t last = std::min<int64_t>(majorStep > 0 ? majorHi - major0 : major0 - majorLo + 1, n);
+    const int64_t enter = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
+    const int64_t leave = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
+    first = std::max(first, stepper.FirstStepOfMove(enter, n));
+    last = std::min(last, stepper.FirstStepOfMove(leave, n));
+    if (first >= last)
+        return;
+
+    int64_t remainder = 0;
+    const int64_t firstMajor = major0 + first * majorStep;
+    const int64_t firstMinor = minor0 + minorStep * stepper.MovedAt(first, remainder);
+    const int64_t stride = m_stride;
+    const auto offsetOf = [&](int64_t major, int64_t minor) {
+        const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+        return (y + m_dc.surfaceOrigin.y) * stride + x + m_dc.surfaceOrigin.x;
+    };
+    const int64_t majorStride = xMajor ? majorStep : majorStep * stride;
+    const int64_t minorStride = (xMajor ? stride : 1) * minorStep;
+    const UINT dashStyle = style & PS_STYLE_MASK;
+    const bool styled = dashStyle >= PS_DASH && dashStyle <= PS_DASHDOTDOT;
+    const uint32_t on = PixelOf(color);
+    if (!styled && m_clip->size() == 1) {
+        WriteSolidLine(m_data, offsetOf(firstMajor, firstMinor), last - first, majorStride, minorStride, remainder,
+                       stepper.TwiceD(), stepper.TwiceN(), on);
+    } else {
+        const bool opaque = m_dc.state.bkMode == OPAQUE;
+        const uint32_t off = PixelOf(m_dc.state.bkColor);
+        int64_t major = firstMajor, minor = firstMinor;
+        for (int64_t i = first; i < last; ++i) {
+            const bool dashOn = !styled || DashOn(style, startPhase + static_cast<int>(i));
+            const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
+            if (InClip(x, y) && (dashOn || opaque))
+                m_data[offsetOf(major, minor)] = dashOn ? on : off;
+            major += majorStep;
+            remainder += stepper.TwiceD();
+            if (remainder >= stepper.TwiceN()) {
+                remainder -= stepper.TwiceN();
+                minor += minorStep;
+            }
+        }
+    }
+    // Monotonic both ways: the stretch's first and last pixels bound every pixel between.
+    int64_t unused = 0;
+    const int64_t lastMajor = major0 + (last - 1) * majorStep;
+    const int64_t lastMinor = minor0 + minorStep * stepper.MovedAt(last - 1, unused);
+    const int64_t x1 = xMajor ? firstMajor : firstMinor, y1 = xMajor ? firstMinor : firstMajor;
+    const int64_t x2 = xMajor ? lastMajor : lastMinor, y2 = xMajor ? lastMinor : lastMajor;
+    Touch({static_cast<LONG>(std::min(x1, x2)), static_cast<LONG>(std::min(y1, y2)),
+           static_cast<LONG>(std::max(x1, x2) + 1), static_cast<LONG>(std::max(y1, y2) + 1)});
 }
 
 namespace {
@@ -386,6 +480,34 @@ bool Canvas::WideLineFits(const std::vector<POINT>& points)
     return std::all_of(points.begin(), points.end(), [](const POINT& p) {
         return std::abs(int64_t{p.x}) < WIDE_LINE_LIMIT && std::abs(int64_t{p.y}) < WIDE_LINE_LIMIT;
     });
+}
+
+void Canvas::Stamp(const ShapeStamp& stamp, POINT at, COLORREF fill, COLORREF outline)
+{
+    if (!m_data || m_clip->empty())
+        return;
+    const uint32_t fillPixel = PixelOf(fill), outlinePixel = PixelOf(outline);
+    RECT touched{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const StampRun& run : stamp.runs) {
+        const int64_t y = int64_t{at.y} + run.y;
+        if (y < m_bounds.top || y >= m_bounds.bottom)
+            continue;
+        for (const RECT& c : *m_clip) {
+            if (y < c.top || y >= c.bottom)
+                continue;
+            const int64_t left = std::max<int64_t>(int64_t{at.x} + run.left, c.left);
+            const int64_t right = std::min<int64_t>(int64_t{at.x} + run.right, c.right);
+            if (left >= right)
+                continue;
+            std::fill_n(m_data + (y + m_dc.surfaceOrigin.y) * m_stride + left + m_dc.surfaceOrigin.x, right - left,
+                        run.outline ? outlinePixel : fillPixel);
+            touched.left = std::min<LONG>(touched.left, static_cast<LONG>(left));
+            touched.right = std::max<LONG>(touched.right, static_cast<LONG>(right));
+            touched.top = std::min<LONG>(touched.top, static_cast<LONG>(y));
+            touched.bottom = std::max<LONG>(touched.bottom, static_cast<LONG>(y + 1));
+        }
+    }
+    Touch(touched);
 }
 
 cairo_t* Canvas::Cairo()

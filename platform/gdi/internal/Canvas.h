@@ -11,6 +11,8 @@
 
 namespace platform::gdi {
 
+struct ShapeStamp;
+
 class Canvas {
 public:
     explicit Canvas(DeviceContext& dc);
@@ -33,6 +35,8 @@ public:
     void RoundWideLine(const std::vector<POINT>& points, bool closed, int width, COLORREF color);
     // Whether the points are small enough for the wide line's exact arithmetic.
     static bool WideLineFits(const std::vector<POINT>& points);
+    // Sets a stamp's pixels with its box's top left corner at `at`.
+    void Stamp(const ShapeStamp& stamp, POINT at, COLORREF fill, COLORREF outline);
 
     // A Cairo context in device coordinates with the clip set and antialiasing off.
     cairo_t* Cairo();

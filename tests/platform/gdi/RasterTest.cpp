@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingDC.h"
 
@@ -283,4 +285,188 @@ TEST_F(Raster, WideRoundPensPaintEveryPixelWhoseCentreLiesWithinHalfTheWidth)
         }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+namespace {
+
+// The pixels of a one-pixel line from a to b, end left out: along the longer axis one pixel per
+// step, the other coordinate at step i of n being i * d / n rounded half away from zero.
+std::vector<POINT> ExpectedLinePixels(POINT a, POINT b)
+{
+    const long long dx = b.x - a.x, dy = b.y - a.y;
+    const long long n = std::max(std::llabs(dx), std::llabs(dy));
+    const auto rounded = [n](long long v) { return v >= 0 ? (2 * v + n) / (2 * n) : -((-2 * v + n) / (2 * n)); };
+    std::vector<POINT> pixels;
+    for (long long i = 0; i < n; ++i) {
+        if (std::llabs(dx) >= std::llabs(dy))
+            pixels.push_back({LONG(a.x + (dx > 0 ? i : -i)), LONG(a.y + rounded(i * dy))});
+        else
+            pixels.push_back({LONG(a.x + rounded(i * dx)), LONG(a.y + (dy > 0 ? i : -i))});
+    }
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(Raster, OnePixelLinesRoundTheirMinorStepHalfAwayFromZeroInEveryOctant)
+{
+    // Every pixel of the picture against the rule, for lines in all eight directions with slopes
+    // that round on exact halves, lines entering from outside, and a clip of two boxes.
+    struct Case {
+        POINT a, b;
+    };
+    const Case lines[] = {
+        {{2, 2}, {61, 9}},   {{61, 12}, {2, 5}},  {{3, 45}, {60, 40}}, {{60, 30}, {4, 37}},
+        {{10, 1}, {13, 46}}, {{20, 46}, {27, 1}}, {{40, 2}, {33, 45}}, {{50, 44}, {45, 3}},
+        {{0, 20}, {4, 22}},  {{7, 20}, {3, 22}},  {{-30, -20}, {90, 60}}, {{70, -5}, {-8, 50}},
+        {{5, 5}, {5, 5}},    {{63, 0}, {0, 47}},
+    };
+    for (bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "whole");
+        dc.SelectClipRgn(nullptr);
+        dc.FillSolidRect(0, 0, 64, 48, kWhite);
+        if (clipped) {
+            dc.IntersectClipRect(4, 4, 60, 44);
+            dc.ExcludeClipRect(20, 10, 40, 30);
+        }
+        std::vector<std::string> expected(48, std::string(64, '.'));
+        for (const Case& line : lines) {
+            dc.MoveTo(line.a);
+            dc.LineTo(line.b);
+            for (const POINT& p : ExpectedLinePixels(line.a, line.b)) {
+                const bool inClip = !clipped || (p.x >= 4 && p.x < 60 && p.y >= 4 && p.y < 44 &&
+                                                 !(p.x >= 20 && p.x < 40 && p.y >= 10 && p.y < 30));
+                if (p.x >= 0 && p.x < 64 && p.y >= 0 && p.y < 48 && inClip)
+                    expected[p.y][p.x] = '#';
+            }
+        }
+        dc.SelectClipRgn(nullptr);
+        for (int y = 0; y < 48; ++y)
+            EXPECT_EQ(Row(y, 0, 64), expected[y]) << "row " << y;
+    }
+}
+
+namespace {
+
+struct EllipseCase {
+    const char* name;
+    int width, height;
+    DWORD penStyle;  // PS_NULL for no outline
+    int penWidth;
+    bool filled;
+};
+
+// What Cairo draws, unantialiased, for an ellipse in a device box: the fill, then the pen's
+// outline, centred on the box's edge or kept inside it (inside-frame and one-pixel pens).
+void CairoEllipse(cairo_t* cr, const RECT& box, const EllipseCase& c, COLORREF fill, COLORREF outline)
+{
+    const auto path = [&](double inset) {
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0);
+        cairo_scale(cr, std::max((box.right - box.left) / 2.0 - inset, 0.01),
+                    std::max((box.bottom - box.top) / 2.0 - inset, 0.01));
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+    };
+    const auto source = [cr](COLORREF colour) {
+        cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+    };
+    if (c.filled) {
+        path(0);
+        source(fill);
+        cairo_fill(cr);
+    }
+    if ((c.penStyle & PS_STYLE_MASK) != PS_NULL) {
+        const int width = std::max(c.penWidth, 1);
+        path((c.penStyle & PS_STYLE_MASK) == PS_INSIDEFRAME || width == 1 ? width / 2.0 : 0.0);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, (c.penStyle & PS_ENDCAP_MASK) == PS_ENDCAP_FLAT ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        source(outline);
+        cairo_stroke(cr);
+    }
+}
+
+}  // namespace
+
+TEST_F(Raster, SmallEllipsesTakeCairosPixelsWhereverTheyAreDrawn)
+{
+    // Dots and rings are drawn by the thousand, so their pixels are worked out once per shape;
+    // every copy must still be what Cairo draws at its own place, then clipped. (The reference is
+    // drawn whole, on a larger surface, and clipped after: where a clip cuts a ring, Cairo may
+    // paint the pen along the cut, which is no part of the ring.)
+    const EllipseCase cases[] = {
+        {"dot", 4, 4, PS_INSIDEFRAME, 1, true},
+        {"ring", 6, 6, PS_INSIDEFRAME, 1, true},
+        {"odd box", 5, 7, PS_SOLID, 1, true},
+        {"wide pen on the edge", 9, 6, PS_SOLID, 3, true},
+        {"wide inside frame", 11, 11, PS_INSIDEFRAME, 4, false},
+        {"flat ends", 8, 5, PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 3, true},
+        {"no pen", 7, 4, PS_NULL, 0, true},
+        {"printed dot", 40, 40, PS_INSIDEFRAME, 6, true},
+    };
+    const COLORREF fill = RGB(10, 200, 30), outline = RGB(120, 0, 220);
+    constexpr int margin = 16;
+    cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64 + 2 * margin, 48 + 2 * margin);
+    for (const EllipseCase& c : cases) {
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (clipped ? ", clipped" : ""));
+            dc.SelectClipRgn(nullptr);
+            dc.FillSolidRect(0, 0, 64, 48, kWhite);
+            cairo_t* cr = cairo_create(reference);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_translate(cr, margin, margin);
+            if (clipped) {
+                dc.IntersectClipRect(4, 4, 60, 44);
+                dc.ExcludeClipRect(20, 10, 40, 30);
+            }
+            CPen pen;
+            if (c.penStyle == PS_NULL) {
+                dc.SelectStockObject(NULL_PEN);
+            } else if (c.penStyle & PS_GEOMETRIC) {
+                LOGBRUSH brush{BS_SOLID, outline, 0};
+                pen.CreatePen(c.penStyle, c.penWidth, &brush);
+                dc.SelectObject(&pen);
+            } else {
+                pen.CreatePen(c.penStyle, c.penWidth, outline);
+                dc.SelectObject(&pen);
+            }
+            CBrush brush(fill);
+            if (c.filled)
+                dc.SelectObject(&brush);
+            else
+                dc.SelectStockObject(NULL_BRUSH);
+            // Corners on even and odd pixels, some boxes half off the picture; given bottom up
+            // as the graphs give them.
+            for (int y = -5; y < 48; y += 7) {
+                for (int x = -4 + (y & 1); x < 64; x += 9) {
+                    dc.Ellipse(x, y + c.height, x + c.width, y);
+                    CairoEllipse(cr, {x, y, x + c.width, y + c.height}, c, fill, outline);
+                }
+            }
+            dc.SelectStockObject(BLACK_PEN);
+            dc.SelectStockObject(WHITE_BRUSH);
+            cairo_destroy(cr);
+            cairo_surface_flush(reference);
+            dc.SelectClipRgn(nullptr);
+            const auto* data = cairo_image_surface_get_data(reference);
+            const int stride = cairo_image_surface_get_stride(reference);
+            int wrong = 0;
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const uint32_t p = reinterpret_cast<const uint32_t*>(data + (y + margin) * stride)[x + margin];
+                    const bool inClip = !clipped || (x >= 4 && x < 60 && y >= 4 && y < 44 &&
+                                                     !(x >= 20 && x < 40 && y >= 10 && y < 30));
+                    const COLORREF expected = inClip ? RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) : kWhite;
+                    if (dc.GetPixel(x, y) != expected && ++wrong <= 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " " << std::hex << dc.GetPixel(x, y) << " not " << expected;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    cairo_surface_destroy(reference);
 }
