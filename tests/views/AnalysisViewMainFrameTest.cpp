@@ -19,6 +19,7 @@
 #include "views/CWndMDIChild.h"
 #include "views/CWndTimeGraph.h"
 #include "views/CWndWeather.h"
+#include "views/ViewSetProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,8 @@ TEST_F(AnalysisViewOnX11, TheWholeViewReachesTheServer)
     if (const char* folder = std::getenv("TROV_PNG_DIR"); folder && *folder)
         SaveXWindowPng(x, top, std::string(folder) + "/analysis-view-x11.png");
 
-    // The weather panel's white client and the time graph's plot background, where the view put them.
+    // The weather panel's wind arrow through the centre of its rose, and the time graph's plot
+    // background, where the view put them.
     XImage* image = XGetImage(x, top, 0, 0, 1280, 800, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     const auto pixelAt = [&](CWnd* window, CPoint client) {
@@ -179,11 +181,12 @@ TEST_F(AnalysisViewOnX11, TheWholeViewReachesTheServer)
         program.Frame()->GetWindowRect(&frame);
         return XGetPixel(image, client.x - frame.left, client.y - frame.top) & 0xFFFFFF;
     };
-    EXPECT_EQ(pixelAt(view->GetWeather(), CPoint(150, 150)), XPixelOf(0xFFFFFF));
+    EXPECT_EQ(pixelAt(view->GetWeather(), CPoint(40, 40)), XPixelOf(0x0000FF));
     CWndTimeGraph* graph = view->GetTimeGraph();
     const CRect plot = graph->GetPlotRect();
     ASSERT_FALSE(plot.IsRectEmpty());
-    EXPECT_NE(pixelAt(graph, CPoint(plot.left + 1, plot.top + 1)), XPixelOf(GetSysColor(COLOR_BTNFACE)));
+    const COLORREF background = program.Document()->GetViewSetProfile()->ViewColours[0].Background;
+    EXPECT_EQ(pixelAt(graph, CPoint(plot.left + 12, plot.top + 1)), XPixelOf(background));
     XDestroyImage(image);
 }
 

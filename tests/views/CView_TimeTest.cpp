@@ -111,6 +111,24 @@ TEST_F(AnalysisView, LeftColumnAndTimeSlipSizes)
     EXPECT_EQ(CView_Time::TimeSlipHeight(4, false), 142);
 }
 
+TEST_F(AnalysisView, TimeSlipShowsEveryRowAtItsHeight)
+{
+    LoadRuns();
+    CXListCtrlTimeSlip* slip = View()->GetTimeSlip();
+    for (int race = 0; race <= 4; ++race) {
+        for (bool et : {false, true}) {
+            theApp.WriteRaceLengthType(race);
+            theApp.ReadRaceLengthType();
+            Run(1)->GetRecord()->etPredictionPresent = et ? 1 : 0;
+            Profiles().ShowET[0] = 1;
+            m_doc->ShowOneRun(Run(1), TRUE);
+            ASSERT_GT(slip->GetItemCount(), 0);
+            EXPECT_EQ(ChildRect(slip).Height(), CView_Time::TimeSlipHeight(race, et)) << race;
+            EXPECT_GE(slip->GetCountPerPage(), slip->GetItemCount()) << "race " << race << (et ? " with ET" : "");
+        }
+    }
+}
+
 TEST_F(AnalysisView, LayoutPlacesEveryChild)
 {
     LoadRuns();
