@@ -364,3 +364,16 @@
 #define IDI_FRAME_RUN_MANAGER 205
 #define IDI_FRAME_ANALYSIS 211
 #define IDI_FRAME_TEST_LOADED 275
+
+// The colour channel of an analysis view: its settings dialog, and the controls that the plot
+// settings dialog shares with it.
+#define IDD_COLOR_CHANNEL_SETTINGS 200
+#define IDC_CC_APPLY 1817
+#define IDC_USE_COLOR_CHANNEL 1815
+#define IDC_COLOR_CHANNEL_LIST 1004
+#define IDC_BAND_NUMBER_LABEL 1822
+#define IDC_BAND_NUMBER 1823
+#define IDC_BAND_LIST 1824
+#define IDC_USE_LOWER_THAN_MIN 1827
+#define IDC_USE_GREATER_THAN_MAX 1828
+#define IDC_DEFAULT_BAND_COLORS 1834

@@ -259,6 +259,37 @@ TEST_F(Weather, PictureIsLoadedOnceAndRetriedAfterAFailure)
     EXPECT_EQ(weather.GetPictureLoadCount(), loaded);
 }
 
+TEST_F(Weather, ArrowIsAFilledRedPolygonAtTheRoseCentre)
+{
+    CWndWeather& weather = CreateWeather();
+    auto& recorder = m_session.RecordPaints(weather.m_hWnd);
+    struct Case
+    {
+        int16_t degrees;
+        POINT head;
+    };
+    // The rose's centre is 40 pixels in from the client's top left; the head 33 pixels from it.
+    for (const Case& c : {Case{0, {40, 7}}, {90, {73, 40}}, {180, {40, 73}}}) {
+        Run(1)->GetRecord()->windDirection = c.degrees;
+        recorder.Clear();
+        weather.RedrawWindow();
+        const auto polygons = recorder.Named("Polygon");
+        ASSERT_EQ(polygons.size(), 1u) << c.degrees;
+        const auto& arrow = polygons[0];
+        POINT expected[7];
+        CWndWeather::ArrowPolygon(40, 40, c.degrees, expected);
+        ASSERT_EQ(arrow.args.size(), 14u);
+        EXPECT_EQ(arrow.args[0], c.head.x) << c.degrees;
+        EXPECT_EQ(arrow.args[1], c.head.y) << c.degrees;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(arrow.args[2 * i], expected[i].x) << c.degrees << " point " << i;
+            EXPECT_EQ(arrow.args[2 * i + 1], expected[i].y) << c.degrees << " point " << i;
+        }
+        EXPECT_EQ(arrow.state.brushColor, 0x0000FFu);
+        EXPECT_EQ(arrow.state.penStyle, static_cast<UINT>(PS_NULL));
+    }
+}
+
 TEST_F(Weather, DoubleClickOpensTheWeatherEditorOfTheShownRun)
 {
     CWndWeather& weather = CreateWeather();

@@ -2,6 +2,8 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_TRUETYPE_TABLES_H
 #include <strings.h>
 
 #include <cmath>
@@ -56,19 +58,66 @@ public:
     }
 };
 
+// What a font file states about itself, in ems: the cell's ascender and descender (both positive)
+// and the average character width; 0 where it states nothing.
+struct FaceFigures {
+    double ascender = 0;
+    double descender = 0;
+    double averageWidth = 0;
+};
+
+constexpr double kPixelNoise = 1e-6;
+
+FaceFigures ReadFaceFigures(cairo_scaled_font_t* font)
+{
+    FaceFigures figures;
+    FT_Face face = cairo_ft_scaled_font_lock_face(font);
+    if (face == nullptr)
+        return figures;
+    if (face->units_per_EM > 0) {
+        const double units = face->units_per_EM;
+        figures.ascender = face->ascender / units;
+        figures.descender = -face->descender / units;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 != nullptr && os2->version != 0xFFFF) {
+            figures.averageWidth = os2->xAvgCharWidth / units;
+            // The cell the system's text metrics give: the font's Windows ascent and descent.
+            if (os2->usWinAscent > 0 && os2->usWinDescent > 0) {
+                figures.ascender = os2->usWinAscent / units;
+                figures.descender = os2->usWinDescent / units;
+            }
+        }
+    }
+    cairo_ft_scaled_font_unlock_face(font);
+    return figures;
+}
+
 class RealFont final : public FontInstance {
 public:
-    RealFont(const LOGFONT& lf, double em, cairo_scaled_font_t* font) : m_font(font)
+    // cell: the cell height asked for (a positive LOGFONT height), 0 when the em size was asked.
+    RealFont(const LOGFONT& lf, double em, int cell, cairo_scaled_font_t* font) : m_font(font)
     {
         m_logFont = lf;
         cairo_font_extents_t e;
         cairo_scaled_font_extents(font, &e);
-        m_metrics.ascent = static_cast<int>(std::ceil(e.ascent));
-        m_metrics.descent = static_cast<int>(std::ceil(e.descent));
-        m_metrics.height = m_metrics.ascent + m_metrics.descent;
+        const FaceFigures figures = ReadFaceFigures(font);
+        if (cell > 0 && figures.ascender > 0 && figures.descender > 0) {
+            // A cell height is what the text metrics report, split as the font splits its own.
+            m_metrics.height = cell;
+            m_metrics.ascent = static_cast<int>(std::lround(cell * figures.ascender / (figures.ascender + figures.descender)));
+            m_metrics.descent = cell - m_metrics.ascent;
+        } else {
+            // Hinted extents are whole pixels, but may carry rounding noise above them.
+            m_metrics.ascent = static_cast<int>(std::ceil(e.ascent - kPixelNoise));
+            m_metrics.descent = static_cast<int>(std::ceil(e.descent - kPixelNoise));
+            m_metrics.height = m_metrics.ascent + m_metrics.descent;
+        }
         m_metrics.internalLeading = std::max(0, m_metrics.height - static_cast<int>(std::lround(em)));
         m_metrics.externalLeading = std::max(0, static_cast<int>(std::lround(e.height - e.ascent - e.descent)));
-        m_metrics.aveCharWidth = Width("x");
+        // The font's own average character width, which sets the default tab stops; the width of
+        // "x" only when the font states none.
+        m_metrics.aveCharWidth = figures.averageWidth > 0 ? static_cast<int>(std::lround(figures.averageWidth * em))
+                                                          : Width("x");
         m_metrics.maxCharWidth = static_cast<int>(std::ceil(e.max_x_advance));
     }
     ~RealFont() override { cairo_scaled_font_destroy(m_font); }
@@ -141,9 +190,10 @@ std::shared_ptr<const FontInstance> MakeRealFont(const LOGFONT& lf, int deviceHe
     if (!face)
         return nullptr;
     double em = deviceHeight < 0 ? -deviceHeight : 0;
+    int cell = 0;
     if (deviceHeight >= 0) {
         // A positive height is the cell (ascent + descent): find the em size that gives it.
-        int cell = deviceHeight ? deviceHeight : kDefaultCellHeight;
+        cell = deviceHeight ? deviceHeight : kDefaultCellHeight;
         cairo_scaled_font_t* probe = ScaleFace(face, 100);
         cairo_font_extents_t e;
         cairo_scaled_font_extents(probe, &e);
@@ -157,7 +207,7 @@ std::shared_ptr<const FontInstance> MakeRealFont(const LOGFONT& lf, int deviceHe
         cairo_scaled_font_destroy(font);
         return nullptr;
     }
-    return std::make_shared<RealFont>(lf, em, font);
+    return std::make_shared<RealFont>(lf, em, cell, font);
 }
 
 using CacheKey = std::tuple<std::string, int, LONG, int, int, int, LONG, bool>;

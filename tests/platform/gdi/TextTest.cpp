@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingDC.h"
@@ -62,6 +63,48 @@ TEST_F(RealText, HeightRulesAndMetrics)
     char face[LF_FACESIZE];
     dc.GetTextFace(LF_FACESIZE, face);
     EXPECT_STREQ(face, "Arial");
+}
+
+TEST_F(RealText, APositiveHeightIsExactlyTheCell)
+{
+    struct Case {
+        const char* face;
+        int height;
+    };
+    for (const Case& c : {Case{"MS Shell Dlg 2", 14}, {"MS Shell Dlg 2", 16}, {"MS Shell Dlg 2", 60}, {"Arial", 8},
+                          {"Arial", 18}, {"Courier New", 15}}) {
+        CFont font;
+        font.CreateFont(c.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, c.face);
+        dc.SelectObject(&font);
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        EXPECT_EQ(tm.tmHeight, c.height) << c.face;
+        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight) << c.face;
+        EXPECT_GT(tm.tmAscent, 2 * tm.tmDescent) << c.face;
+        dc.SelectStockObject(SYSTEM_FONT);
+    }
+}
+
+// Labels of one column of values, each ended by tabs: the values start on one tab stop, clear of
+// the longest label.
+TEST_F(RealText, ExpandedTabsLineValuesUpAfterTheirLabels)
+{
+    CFont font;
+    font.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Shell Dlg 2");
+    dc.SelectObject(&font);
+    const int digit = dc.GetTextExtent("0").cx;
+    for (const char* label : {"Speed\t\t", "Dens.Alt.\t", "Humidity\t", "Pressure\t"}) {
+        CRect calc(0, 0, 300, 0);
+        dc.DrawText(CString(label) + "0", &calc, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX);
+        const int valueStart = calc.Width() - digit;
+        const std::string text(label);
+        const int labelWidth = dc.GetTextExtent(text.substr(0, text.find('\t')).c_str()).cx;
+        EXPECT_GE(valueStart - labelWidth, 4) << label;
+        CRect speed(0, 0, 300, 0);
+        dc.DrawText("Speed\t\t0", &speed, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX);
+        EXPECT_EQ(calc.Width(), speed.Width()) << label;
+    }
+    dc.SelectStockObject(SYSTEM_FONT);
 }
 
 TEST_F(RealText, PointFontsAndExtentsInHimetric)

@@ -79,7 +79,7 @@ TEST_F(GearChartOnX, ResizedWithinItsLimitsItShowsTheRunsTabAndCellInRed)
     tabs.m_list.GetSubItemRect(tabs.usedRow, tabs.usedCol + CXListCtrlGearChart::FIRST_DRIVE_COLUMN, LVIR_BOUNDS,
                                cell);
     EXPECT_EQ(ServerPixel(chart, tabs.m_list, CPoint(cell.left + 3, cell.top + 3)), XPixelOf(RGB(255, 0, 0)));
-    EXPECT_EQ(ServerPixel(chart, tabs.m_list, CPoint(cell.left - 20, cell.top + 3)), XPixelOf(RGB(255, 255, 255)))
+    EXPECT_EQ(ServerPixel(chart, tabs.m_list, CPoint(cell.left - 20, cell.top + 1)), XPixelOf(RGB(255, 255, 255)))
         << "the cell beside it";
     chart.DestroyWindow();
 }
