@@ -1,28 +1,10 @@
 // CXListCtrl: the message map, the mouse, what the parent hears, and cell tooltips.
 
-#include <algorithm>
-#include <cstring>
-#include <cwchar>
-#include <string>
-
 #include "app/ProgramGlobals.h"
 #include "controls/CXListCtrl.h"
 #include "platform/ui/Input.h"
 
-namespace {
-constexpr int kTipBuffer = 80;  // the notification's own buffer, terminator included
-
-// The longest start of text that fits the tip buffer without cutting a character in two.
-size_t TipLength(const CString& text)
-{
-    size_t length = std::min<size_t>(static_cast<size_t>(text.GetLength()), kTipBuffer - 1);
-    const char* bytes = text.GetString();
-    while (length > 0 && length < static_cast<size_t>(text.GetLength()) &&
-           (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
-        --length;
-    return length;
-}
-}  // namespace
+#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CXListCtrl, CListCtrl)
 ON_NOTIFY_REFLECT_EX(NM_CLICK, OnClick)
@@ -176,15 +158,6 @@ BOOL CXListCtrl::OnToolTipText(UINT, NMHDR* notify, LRESULT* result)
     CString text = GetItemToolTipText(hit.iItem, hit.iSubItem);
     if (text.IsEmpty())
         return FALSE;
-    size_t length = TipLength(text);
-    if (notify->code == TTN_NEEDTEXTA) {
-        std::memcpy(narrow->szText, text.GetString(), length);
-        narrow->szText[length] = '\0';
-    } else {
-        std::wstring converted = platform::core::Utf8ToWide(std::string_view(text.GetString(), length));
-        size_t count = std::min<size_t>(converted.size(), kTipBuffer - 1);
-        std::wmemcpy(wide->szText, converted.data(), count);
-        wide->szText[count] = L'\0';
-    }
+    platform::ui::SetToolTipText(notify, text);
     return TRUE;
 }

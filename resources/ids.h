@@ -365,6 +365,19 @@
 #define IDI_FRAME_ANALYSIS 211
 #define IDI_FRAME_TEST_LOADED 275
 
+// The colour channel of an analysis view: its settings dialog, and the controls that the plot
+// settings dialog shares with it.
+#define IDD_COLOR_CHANNEL_SETTINGS 200
+#define IDC_CC_APPLY 1817
+#define IDC_USE_COLOR_CHANNEL 1815
+#define IDC_COLOR_CHANNEL_LIST 1004
+#define IDC_BAND_NUMBER_LABEL 1822
+#define IDC_BAND_NUMBER 1823
+#define IDC_BAND_LIST 1824
+#define IDC_USE_LOWER_THAN_MIN 1827
+#define IDC_USE_GREATER_THAN_MAX 1828
+#define IDC_DEFAULT_BAND_COLORS 1834
+
 // The plot settings dialog and its three graph pages.
 #define IDD_PLOT_SETTINGS 179
 #define IDD_SET_TIME_GRAPH 193
@@ -383,14 +396,6 @@
 #define IDC_PS_MOVE_UP 1804
 #define IDC_PS_MOVE_DOWN 1805
 #define IDC_PS_PER_RUN_COLOR 1814
-#define IDC_PS_USE_COLOR_CHANNEL 1815
-#define IDC_PS_COLOR_CHANNEL 1004
-#define IDC_PS_BAND_NUMBER_LABEL 1822
-#define IDC_PS_BAND_NUMBER 1823
-#define IDC_PS_USE_LOWER 1827
-#define IDC_PS_USE_GREATER 1828
-#define IDC_PS_BAND_LIST 1824
-#define IDC_PS_DEFAULT_BAND_COLORS 1834
 #define IDC_TG_LINE_WIDTH_LABEL 1261
 #define IDC_TG_LINE_WIDTH 1175
 #define IDC_TG_CURSOR_TAGS_LABEL 1262

@@ -1,12 +1,7 @@
 #include "views/CWndMDIChild.h"
 
-#include "platform/core/TextEncoding.h"
 #include "platform/ui/ResourceImages.h"
 #include "resources/ids.h"
-
-#include <algorithm>
-#include <cstring>
-#include <cwchar>
 
 IMPLEMENT_DYNCREATE(CWndMDIChild, CMDIChildWnd)
 
@@ -16,12 +11,6 @@ ON_WM_CLOSE()
 ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
-
-namespace {
-
-constexpr size_t TIP_LIMIT = 80;
-
-} // namespace
 
 BOOL CWndMDIChild::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -66,18 +55,7 @@ BOOL CWndMDIChild::OnToolTipText(UINT id, NMHDR* notify, LRESULT* result)
     CString text;
     if (!GetCustomToolTipText(id, text))
         return FALSE;
-    if (notify->code == TTN_NEEDTEXTA) {
-        auto* narrow = reinterpret_cast<TOOLTIPTEXTA*>(notify);
-        const size_t length = std::min<size_t>(static_cast<size_t>(text.GetLength()), TIP_LIMIT - 1);
-        std::memcpy(narrow->szText, text.GetString(), length);
-        narrow->szText[length] = '\0';
-    } else {
-        auto* wide = reinterpret_cast<TOOLTIPTEXTW*>(notify);
-        const std::wstring converted = platform::core::Utf8ToWide(text.GetString());
-        const size_t count = std::min<size_t>(converted.size(), TIP_LIMIT - 1);
-        std::wmemcpy(wide->szText, converted.data(), count);
-        wide->szText[count] = L'\0';
-    }
+    platform::ui::SetToolTipText(notify, text);
     *result = 0;
     return TRUE;
 }

@@ -4,7 +4,6 @@
 
 #include "app/CXWinApp.h"
 #include "app/ui/CVelloranDoc.h"
-#include "platform/core/TextEncoding.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/ui/CColorDialog.h"
 #include "runfile/CDRK.h"
@@ -15,11 +14,10 @@
 #include "views/CInTimeView.h"
 #include "views/CStoredMeas.h"
 #include "views/CView_Time.h"
+#include "views/ListCells.h"
 #include "views/ViewSetProfile.h"
 
 #include <algorithm>
-#include <cstring>
-#include <cwchar>
 
 IMPLEMENT_DYNAMIC(CXListCtrlMisure, CListCtrl)
 
@@ -48,7 +46,6 @@ constexpr COLORREF BLACK = 0x000000;
 constexpr COLORREF CYAN = 0xFFFF00;
 constexpr COLORREF RED = 0x0000FF;
 constexpr COLORREF UNAVAILABLE_GREY = 0xC8C8C8;
-constexpr int TIP_LIMIT = 80;
 
 bool IsSpanned(int column)
 {
@@ -312,18 +309,7 @@ void CXListCtrlMisure::UpdateValues()
 
 BOOL CXListCtrlMisure::GetCellRect(int row, int column, int area, RECT* rect) const
 {
-    if (row < 0 || row >= GetItemCount() || column < 0 || column >= COLUMN_COUNT)
-        return FALSE;
-    CRect cell;
-    if (!GetSubItemRect(row, column, area, cell))
-        return FALSE;
-    if (column == COL_FILLER) {
-        CRect next;
-        GetSubItemRect(row, 1, area, next);
-        cell.right = next.left;
-    }
-    *rect = cell;
-    return TRUE;
+    return GetListCellRect(*this, row, column, COLUMN_COUNT, area, rect);
 }
 
 // ---- drawing
@@ -368,15 +354,6 @@ void CXListCtrlMisure::OnCustomDraw(NMHDR* notify, LRESULT* result)
 void CXListCtrlMisure::DrawCentredText(CDC* dc, const CString& text, CRect rect, UINT extra)
 {
     dc->DrawText(text, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | extra);
-}
-
-void CXListCtrlMisure::DrawGrayLines(CDC* dc, const CRect& rect)
-{
-    CGdiObject* old = dc->SelectObject(m_pPenGray.get());
-    dc->MoveTo(rect.left, rect.bottom - 1);
-    dc->LineTo(rect.right - 1, rect.bottom - 1);
-    dc->LineTo(rect.right - 1, rect.top - 1);
-    dc->SelectObject(old);
 }
 
 void CXListCtrlMisure::DrawCell(CDC* dc, int row, int column, RIGA& riga)
@@ -441,13 +418,13 @@ void CXListCtrlMisure::DrawCell(CDC* dc, int row, int column, RIGA& riga)
         else if (meas->b_al_max && m.fValue > meas->al_max)
             background = RED;
         dc->FillSolidRect(&cell, background);
-        DrawGrayLines(dc, cell);
+        DrawCellGridLines(dc, m_pPenGray.get(), cell);
         DrawCentredText(dc, m.strValue, cell);
         break;
     }
     case COL_UNIT:
         dc->FillSolidRect(&cell, WHITE);
-        DrawGrayLines(dc, cell);
+        DrawCellGridLines(dc, m_pPenGray.get(), cell);
         DrawCentredText(dc, m.strUnit, cell);
         break;
     case COL_SETTINGS:
@@ -505,22 +482,7 @@ void CXListCtrlMisure::DrawTitleRow(CDC* dc, int row, const RIGA_TITOLO& title)
 
 int CXListCtrlMisure::HitCell(CPoint point, int& column) const
 {
-    column = -1;
-    for (int row = std::max(0, GetTopIndex()); row < GetItemCount(); ++row) {
-        CRect item;
-        GetItemRect(row, &item, LVIR_BOUNDS);
-        if (item.top > point.y)
-            break;
-        if (point.y < item.top || point.y >= item.bottom)
-            continue;
-        for (int c = 0; c < COLUMN_COUNT; ++c) {
-            CRect cell;
-            if (GetCellRect(row, c, LVIR_BOUNDS, &cell) && cell.PtInRect(point))
-                column = c;
-        }
-        return row;
-    }
-    return -1;
+    return HitListCell(*this, point, COLUMN_COUNT, column);
 }
 
 void CXListCtrlMisure::OnLButtonDown(UINT flags, CPoint point)
@@ -629,15 +591,7 @@ void CXListCtrlMisure::OnNcLButtonDown(UINT hitTest, CPoint point)
 
 INT_PTR CXListCtrlMisure::OnToolHitTest(CPoint point, TOOLINFO* ti) const
 {
-    int column = -1;
-    const int row = HitCell(point, column);
-    if (row < 0 || column < 0 || ti == nullptr)
-        return -1;
-    ti->hwnd = m_hWnd;
-    ti->uId = static_cast<UINT_PTR>(row * 1000 + column + 1);
-    ti->lpszText = LPSTR_TEXTCALLBACK;
-    GetClientRect(&ti->rect);
-    return static_cast<INT_PTR>(ti->uId);
+    return ListCellToolHitTest(*this, point, COLUMN_COUNT, ti);
 }
 
 BOOL CXListCtrlMisure::OnToolTipText(UINT, NMHDR* notify, LRESULT* result)
@@ -648,18 +602,7 @@ BOOL CXListCtrlMisure::OnToolTipText(UINT, NMHDR* notify, LRESULT* result)
     const RIGA* riga = Record(static_cast<int>((id - 1) / 1000));
     if (riga == nullptr || riga->nType != RIGA::MEASURE || riga->pMeasure->strToolTip.IsEmpty())
         return FALSE;
-    const CString& text = riga->pMeasure->strToolTip;
-    const size_t length = std::min<size_t>(static_cast<size_t>(text.GetLength()), TIP_LIMIT - 1);
-    if (notify->code == TTN_NEEDTEXTA) {
-        auto* narrow = reinterpret_cast<TOOLTIPTEXTA*>(notify);
-        std::memcpy(narrow->szText, text.GetString(), length);
-        narrow->szText[length] = '\0';
-    } else {
-        auto* wide = reinterpret_cast<TOOLTIPTEXTW*>(notify);
-        const std::wstring converted = platform::core::Utf8ToWide(std::string_view(text.GetString(), length));
-        std::wmemcpy(wide->szText, converted.data(), converted.size());
-        wide->szText[converted.size()] = L'\0';
-    }
+    platform::ui::SetToolTipText(notify, riga->pMeasure->strToolTip);
     *result = 0;
     return TRUE;
 }

@@ -130,7 +130,6 @@ private:
     void DrawTitleRow(CDC* dc, int row, const RIGA_TITOLO& title);
     void DrawCell(CDC* dc, int row, int column, RIGA& riga);
     void DrawCentredText(CDC* dc, const CString& text, CRect rect, UINT extra = 0);
-    void DrawGrayLines(CDC* dc, const CRect& rect);
     // The row under a client point, -1 when none; column too.
     int HitCell(CPoint point, int& column) const;
     void ClickBand(RIGA_BANDA& band, CPoint point);

@@ -7,6 +7,7 @@
 #include "app/ProgramGlobals.h"
 #include "controls/CXTabCtrl.h"
 #include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/DialogDriver.h"
 #include "resources/ids.h"
 #include "runfile/CDRKRun.h"
 #include "runinfo/ui/CXListCtrlTimeSlip.h"
@@ -427,6 +428,85 @@ TEST_F(AnalysisView, UnloadingTheLastRunClosesTheView)
     m_session.Pump();
     EXPECT_EQ(m_doc->GetOpenRunCount(), 0);
     EXPECT_EQ(View(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace trov::test;
+
+class AnalysisViewKeys : public AnalysisViewTest
+{
+protected:
+    void HoldShift(bool down)
+    {
+        platform::ui::QueueKey(VK_SHIFT, down);
+        m_session.Pump();
+    }
+    // The cursor as a time from the start of the shown run's first lap, ms.
+    float CursorTime() const { return Profiles().Cursor * static_cast<float>(Profiles().TimeWindow); }
+};
+
+TEST_F(AnalysisViewKeys, TabJumpsToTheTimeSlipMarksOfTheRaceLength)
+{
+    LoadRuns();
+    m_doc->ShowOneRun(Run(3), TRUE);
+    m_doc->SetTimeWindow(20000, TRUE);
+    ::SetFocus(View()->m_hWnd);
+    // Run 3 starts at 300 ms; its marks lie 1000, 3000, 4500, 5500 and 6500 ms later (60', 330',
+    // the 660' slot, 1000', 1320').
+    struct Case
+    {
+        int race;
+        float from;
+        bool back;
+        float to;
+    };
+    const Case cases[] = {
+        {0, 2000, false, 3300}, {0, 5000, false, 300}, {0, 5000, true, 4800},    // 60', 330', 1/8
+        {1, 5000, false, 5800}, {1, 2000, true, 1300},                            // all five
+        {2, 2000, false, 3300}, {2, 5000, true, 3300}, {2, 5000, false, 300},    // 60', 330'
+        {3, 2000, false, 4800}, {3, 2000, true, 1300},                            // 60', 500'
+        {4, 2000, false, 4800}, {4, 2000, true, 300}, {4, 200, true, 4800},      // 150 m only
+    };
+    for (const Case& c : cases) {
+        theApp.WriteRaceLengthType(c.race);
+        theApp.ReadRaceLengthType();
+        m_doc->SetRunWindowStart(0, 0, TRUE);
+        m_doc->SetCursorPosition(c.from / 20000.0f, TRUE);
+        HoldShift(c.back);
+        m_session.Key(VK_TAB);
+        HoldShift(false);
+        EXPECT_NEAR(CursorTime(), c.to, 0.5f) << "race " << c.race << " from " << c.from << (c.back ? " back" : "");
+    }
+
+    // With two shown runs Tab does nothing.
+    m_doc->ShowTwoRuns(Run(1), Run(3), TRUE);
+    m_doc->SetCursorPosition(0.25f, TRUE);
+    ::SetFocus(View()->m_hWnd);
+    m_session.Key(VK_TAB);
+    EXPECT_FLOAT_EQ(Profiles().Cursor, 0.25f);
+}
+
+TEST_F(AnalysisViewKeys, GearingUtilityOpensTheGearChartOfTheShownRun)
+{
+    LoadRuns();
+    m_doc->ShowOneRun(Run(1), TRUE);
+    theApp.WriteVehicleType(0);
+    theApp.ReadVehicleType();
+    // The run has no gearing recorded: the chart says so before it opens.
+    for (const char* notice : {"Warning: crown value is 0", "Warning: gear value is 0", "Warning: wheel value ( 0.00 )",
+                               "Now you will see Gear Chart dialog."})
+        m_session.Script().ExpectMessageBox(notice).Answer(IDOK);
+    bool opened = false;
+    m_session.Script().ExpectDialog(IDD_GEAR_CHART, [&](platform::ui::DialogDriver& d) {
+        opened = true;
+        d.Cancel();
+    });
+    Command(ID_GEARING_UTILITY);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
 } // namespace

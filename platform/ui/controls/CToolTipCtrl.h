@@ -29,6 +29,9 @@ private:
 namespace platform::ui {
 // The thread's tooltip of EnableToolTips, once a window has used it (tests read it).
 HWND FrameworkToolTip();
+// Answers TTN_NEEDTEXTA or TTN_NEEDTEXTW with the text, cut at a character boundary to fit the
+// record's 80-character buffer.
+void SetToolTipText(NMHDR* notify, const CString& text);
 }  // namespace platform::ui
 
 TROV_MSG_THUNK(ThunkNotifyExRange, BOOL(UINT, NMHDR*, LRESULT*), auto* n = static_cast<AFX_NOTIFY*>(m.extra);

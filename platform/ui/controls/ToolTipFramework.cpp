@@ -2,8 +2,11 @@
 // the mouse during pre-translation; its OnToolHitTest names the tool under the pointer.
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 #include <vector>
 
+#include "platform/core/TextEncoding.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/controls/CToolTipCtrl.h"
 #include "platform/ui/internal/WindowHooks.h"
@@ -94,6 +97,28 @@ void FilterToolTipMessage(CWnd* wnd, MSG* msg)
 }
 
 HWND FrameworkToolTip() { return IsWindow(Tips().tip) ? Tips().tip : nullptr; }
+
+void SetToolTipText(NMHDR* notify, const CString& text)
+{
+    constexpr size_t buffer = sizeof(TOOLTIPTEXT::szText);
+    const char* bytes = text.GetString();
+    const auto total = static_cast<size_t>(text.GetLength());
+    size_t length = std::min(total, buffer - 1);
+    // Never end inside a UTF-8 sequence.
+    while (length > 0 && length < total && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+        --length;
+    if (notify->code == TTN_NEEDTEXTA) {
+        auto* narrow = reinterpret_cast<TOOLTIPTEXTA*>(notify);
+        std::memcpy(narrow->szText, bytes, length);
+        narrow->szText[length] = '\0';
+    } else {
+        auto* wide = reinterpret_cast<TOOLTIPTEXTW*>(notify);
+        const std::wstring converted = core::Utf8ToWide(std::string_view(bytes, length));
+        const size_t count = std::min(converted.size(), buffer - 1);
+        std::wmemcpy(wide->szText, converted.data(), count);
+        wide->szText[count] = L'\0';
+    }
+}
 
 }  // namespace platform::ui
 
