@@ -6,6 +6,8 @@
 #include "runfile/CDRKRun.h"
 #include "views/CStoredMeas.h"
 #include "views/CView_Time.h"
+#include "views/NumberChoices.h"
+#include "views/StoredChannelList.h"
 #include "views/ViewSetProfile.h"
 
 IMPLEMENT_DYNAMIC(CDlg_3DSettings, CDialog)
@@ -71,37 +73,17 @@ void CDlg_3DSettings::FillChannelList()
     CDRKRun* run = m_pDoc->GetShownRunCount() > 0 ? m_pDoc->GetShownRun(0) : nullptr;
     if (run == nullptr)
         return;
-    const CString& colourChannel = m_pProfile->GetMeasure3D(m_nView)->nome;
-    for (int i = 0; i < m_pProfile->GetStoredMeasCount(m_nView); ++i) {
-        const CString& name = m_pProfile->GetStoredMeasAt(m_nView, i)->nome;
-        if (run->FindMeasure(name) < 0)
-            continue;
-        const int item = m_lstChannels.AddString(name);
-        if (name == colourChannel)
-            m_lstChannels.SetCurSel(item);
-    }
+    FillStoredChannelList(m_lstChannels, *m_pProfile, m_nView, {run}, m_pProfile->GetMeasure3D(m_nView)->nome);
 }
 
 void CDlg_3DSettings::FillBandCounts()
 {
     m_cmbBands.ResetContent();
-    for (int count = FEWEST_BANDS; count <= CStoredMeas::BAND_COUNT; ++count) {
-        CString text;
-        text.Format("%d", count);
-        const int item = m_cmbBands.AddString(text);
-        m_cmbBands.SetItemData(item, static_cast<DWORD_PTR>(count));
-    }
-    m_cmbBands.SetCurSel(m_nBands - FEWEST_BANDS);
+    AddNumberChoices(m_cmbBands, FEWEST_BANDS, CStoredMeas::BAND_COUNT);
+    SelectNumberChoice(m_cmbBands, m_nBands);
 }
 
-CString CDlg_3DSettings::SelectedChannel() const
-{
-    CString name;
-    const int item = m_lstChannels.GetCurSel();
-    if (item >= 0)
-        m_lstChannels.GetText(item, name);
-    return name;
-}
+CString CDlg_3DSettings::SelectedChannel() const { return SelectedText(m_lstChannels); }
 
 void CDlg_3DSettings::RefreshLegend()
 {

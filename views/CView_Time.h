@@ -149,6 +149,7 @@ protected:
     afx_msg void OnUpdateShowEtPrediction(CCmdUI* ui);
     afx_msg void OnGearingUtility();
     afx_msg void OnUpdateGearingUtility(CCmdUI* ui);
+    afx_msg void OnPlotSettings();
 
     afx_msg void OnRunTabChange(NMHDR* notify, LRESULT* result);
     afx_msg void OnCompareRun1Change();

@@ -16,6 +16,7 @@
 #include "resources/ids.h"
 #include "runfile/CDRKRun.h"
 #include "runinfo/ui/CXListCtrlTimeSlip.h"
+#include "views/CDlg_PlotSettings.h"
 #include "views/CWndHistoGraph.h"
 #include "views/CWndRunHistory.h"
 #include "views/CWndTimeGraph.h"
@@ -60,6 +61,7 @@ ON_COMMAND(ID_SHOW_ET_PREDICTION, OnShowEtPrediction)
 ON_UPDATE_COMMAND_UI(ID_SHOW_ET_PREDICTION, OnUpdateShowEtPrediction)
 ON_COMMAND(ID_GEARING_UTILITY, OnGearingUtility)
 ON_UPDATE_COMMAND_UI(ID_GEARING_UTILITY, OnUpdateGearingUtility)
+ON_COMMAND(ID_PLOT_SETTINGS, OnPlotSettings)
 ON_NOTIFY(TCN_SELCHANGE, CView_Time::IDC_RUN_TABS, OnRunTabChange)
 ON_CONTROL(CBN_SELCHANGE, CView_Time::IDC_COMPARE_RUN_1, OnCompareRun1Change)
 ON_CONTROL(CBN_SELCHANGE, CView_Time::IDC_COMPARE_RUN_2, OnCompareRun2Change)
@@ -474,4 +476,16 @@ BOOL CView_Time::OnMouseWheel(UINT, short delta, CPoint)
     else
         ZoomIn();
     return static_cast<BOOL>(Default());
+}
+
+void CView_Time::OnPlotSettings()
+{
+    CDlg_PlotSettings dialog(m_pDoc, this, m_nView, m_pProfile, nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_pTimeGraph->LoadSettings();
+    m_pXYGraph->LoadSettings();
+    m_pHistoGraph->LoadSettings();
+    m_pMeasures->FillList();
+    m_pRunHistory->ResetCache();
 }
