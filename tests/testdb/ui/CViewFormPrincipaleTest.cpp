@@ -15,7 +15,6 @@
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
 #include "tests/app/ui/DocumentFixture.h"
 #include "tests/testdb/ui/SelectionFixture.h"
-#include "views/CWndMDIChild.h"
 
 namespace trov::test {
 namespace {
@@ -35,14 +34,7 @@ protected:
     void Open(const std::string& settings)
     {
         WriteSelections(settings + SELECTIONS);
-        m_template = new CMultiDocTemplate(128, RUNTIME_CLASS(CVelloranDoc), RUNTIME_CLASS(CWndMDIChild),
-                                           RUNTIME_CLASS(CViewFormPrincipale));
-        theApp.AddDocTemplate(m_template);
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->Create(nullptr, "Trov", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600)));
-        theApp.m_pMainWnd = m_main;
-        m_main->ShowWindow(SW_SHOW);
-        m_doc = static_cast<CVelloranDoc*>(m_template->OpenDocumentFile(nullptr));
+        m_doc = OpenRunManager(m_template, m_main);
         ASSERT_NE(m_doc, nullptr);
         m_session.Pump();
         m_view = theApp.m_pViewFormPrincipale;

@@ -3,7 +3,6 @@
 
 #include "app/CVelloranApp.h"
 #include "app/ui/CVelloranDoc.h"
-#include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "resources/RegisterProgramResources.h"
 #include "testdb/CSelezionePersonale.h"
@@ -11,9 +10,9 @@
 #include "testdb/ui/CXSuperGridCtrlCampCirc.h"
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
 #include "tests/platform/display/X11Screen.h"
+#include "tests/testdb/ui/SelectionFixture.h"
 #include "tests/support/TempProgramHome.h"
 #include "tests/support/TestDbBuilder.h"
-#include "views/CWndMDIChild.h"
 
 #include <fstream>
 
@@ -50,14 +49,7 @@ protected:
             " VALUES (1,'Day one','a.drk','/data/',1,1);"
             "INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, NOTE_RUN, NASCOSTO) VALUES"
             " (101,1,1,'Pass 1','dry',0),(102,1,2,'Pass 2','damp',0);");
-        m_template = new CMultiDocTemplate(128, RUNTIME_CLASS(CVelloranDoc), RUNTIME_CLASS(CWndMDIChild),
-                                           RUNTIME_CLASS(CViewFormPrincipale));
-        theApp.AddDocTemplate(m_template);
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->Create(nullptr, "Trov", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600)));
-        theApp.m_pMainWnd = m_main;
-        m_main->ShowWindow(SW_SHOW);
-        ASSERT_NE(m_template->OpenDocumentFile(nullptr), nullptr);
+        ASSERT_NE(trov::test::OpenRunManager(m_template, m_main), nullptr);
         for (int round = 0; round < 3; ++round)
             PumpUntilIdle(*display);
     }
