@@ -31,6 +31,8 @@ public:
     BOOL BeginTrans() override { return CDatabase::BeginTrans(); }
     BOOL CommitTrans() override { return CDatabase::CommitTrans(); }
     BOOL Rollback() override { return CDatabase::Rollback(); }
+    void BeginRead() override { CDatabase::BeginRead(); }
+    void EndRead() override { CDatabase::EndRead(); }
 
     int GetRunSchemaLevel() const { return m_runs ? m_runs->GetSchemaLevel() : 0; }
 

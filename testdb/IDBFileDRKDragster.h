@@ -101,6 +101,30 @@ public:
     virtual BOOL BeginTrans() = 0;
     virtual BOOL CommitTrans() = 0;
     virtual BOOL Rollback() = 0;
+    // One read transaction around many lookups (see CDatabase::BeginRead); calls nest.
+    virtual void BeginRead() = 0;
+    virtual void EndRead() = 0;
+};
+
+// Holds the database's read transaction for a scope; a null database holds nothing.
+class TestDbReadScope
+{
+public:
+    explicit TestDbReadScope(IDBFileDRKDragster* database) : m_database(database)
+    {
+        if (m_database)
+            m_database->BeginRead();
+    }
+    ~TestDbReadScope()
+    {
+        if (m_database)
+            m_database->EndRead();
+    }
+    TestDbReadScope(const TestDbReadScope&) = delete;
+    TestDbReadScope& operator=(const TestDbReadScope&) = delete;
+
+private:
+    IDBFileDRKDragster* m_database;
 };
 
 // Opens the database "<folder>/<name>.db" through its file data source "<folder>/<name>.dsn" and

@@ -69,7 +69,9 @@ void CDatabase::Close()
 {
     if (!m_db)
         return;
-    // Statements still prepared by open recordsets keep the file until they are finalised.
+    m_readHold.reset();
+    m_readDepth = 0;
+    // Statements still prepared by recordsets keep the file until they are finalised.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_readOnly = FALSE;
@@ -109,6 +111,24 @@ BOOL CDatabase::Rollback()
 {
     ExecuteSQL("ROLLBACK");
     return TRUE;
+}
+
+void CDatabase::BeginRead()
+{
+    if (m_readDepth == 0) {
+        // The schema cookie is read inside a read transaction and touches no table, so the
+        // paused statement blocks no write of this connection, schema changes included.
+        auto hold = std::make_unique<platform::db::Statement>(GetHandle(), "PRAGMA schema_version");
+        hold->Step();
+        m_readHold = std::move(hold);
+    }
+    ++m_readDepth;
+}
+
+void CDatabase::EndRead()
+{
+    if (m_readDepth > 0 && --m_readDepth == 0)
+        m_readHold.reset();
 }
 
 void CDatabase::GetTableColumns(LPCTSTR table, CStringArray& columns)

@@ -9,8 +9,14 @@
 #include "platform/core/Collections.h"
 #include "platform/db/CDBException.h"
 
+#include <memory>
+
 struct sqlite3;
 class CRecordset;
+
+namespace platform::db {
+class Statement;
+}
 
 class CDatabase : public CObject
 {
@@ -46,6 +52,13 @@ public:
     BOOL CommitTrans();
     BOOL Rollback();
 
+    // Holds one read transaction from BeginRead to the matching EndRead (calls nest): a walk of
+    // many lookups sees one state of the file and locks it once instead of once per statement.
+    // Meanwhile this connection may still write and use transactions; other connections can read
+    // but not write. BeginRead raises CDBException* when the file cannot be read.
+    void BeginRead();
+    void EndRead();
+
     // The columns of one table in their order (the column catalog used by schema upgrades);
     // an unknown table gives none.
     void GetTableColumns(LPCTSTR table, CStringArray& columns);
@@ -59,6 +72,9 @@ public:
 private:
     sqlite3* m_db = nullptr;
     BOOL m_readOnly = FALSE;
+    // A statement left paused on its row keeps the read transaction of BeginRead open.
+    std::unique_ptr<platform::db::Statement> m_readHold;
+    int m_readDepth = 0;
     CString m_strConnect;
     CString m_path;
 };

@@ -1,6 +1,6 @@
 #include "platform/db/CRecordset.h"
 
-#include "platform/db/internal/Statement.h"
+#include "platform/db/internal/StatementCache.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,7 +68,10 @@ std::string Unbracketed(const std::string& name)
 
 } // namespace
 
-CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
+CRecordset::CRecordset(CDatabase* database) :
+    m_pDatabase(database), m_statements(std::make_unique<platform::db::StatementCache>())
+{
+}
 
 CRecordset::~CRecordset()
 {
@@ -105,8 +108,7 @@ BOOL CRecordset::Open(UINT openType, LPCTSTR sql, DWORD options)
     std::string columns;
     for (const auto& column : m_columns)
         columns += (columns.empty() ? "" : ", ") + column.name.str();
-    m_readRow = std::make_unique<Statement>(m_pDatabase->GetHandle(),
-                                            "SELECT " + columns + " FROM " + m_table + " WHERE rowid = ?");
+    m_readRowSql = "SELECT " + columns + " FROM " + m_table + " WHERE rowid = ?";
     m_bOpen = TRUE;
     try {
         FetchRowList();
@@ -156,7 +158,9 @@ void CRecordset::FetchRowList()
         sql += " ORDER BY " + m_strSort.str();
     m_strSQL = CString(sql);
 
-    Statement query(m_pDatabase->GetHandle(), sql);
+    sqlite3* db = m_pDatabase->GetHandle();
+    m_readRow = nullptr;
+    Statement& query = m_statements->Get(db, sql);
     if (query.ParameterCount() != static_cast<int>(m_params.size()))
         ThrowDBError(AFX_SQL_ERROR_ILLEGAL_MODE, "07002", "The filter's parameters do not match m_nParams");
     for (size_t i = 0; i < m_params.size(); ++i)
@@ -164,6 +168,8 @@ void CRecordset::FetchRowList()
     m_rowIds.clear();
     while (query.Step())
         m_rowIds.push_back(query.Column(0).AsInteger());
+    // Taken after the walk above, which is done with its statement, so that neither evicts the other.
+    m_readRow = &m_statements->Get(db, m_readRowSql);
 
     m_editMode = EditMode::none;
     if (m_rowIds.empty()) {
@@ -177,7 +183,7 @@ void CRecordset::FetchRowList()
 
 void CRecordset::Close()
 {
-    m_readRow.reset();
+    m_readRow = nullptr;
     m_rowIds.clear();
     m_columns.clear();
     m_params.clear();

@@ -16,7 +16,8 @@
 
 namespace platform::db {
 class Statement;
-}
+class StatementCache;
+} // namespace platform::db
 
 constexpr UINT AFX_DB_USE_DEFAULT_TYPE = 0xFFFFFFFF;
 
@@ -121,5 +122,9 @@ private:
     std::vector<int64_t> m_rowIds;
     std::vector<platform::db::DbValue> m_editStart;
     std::vector<platform::db::DbValue> m_beforeAdd;
-    std::unique_ptr<platform::db::Statement> m_readRow;
+    // Kept prepared from one open to the next: a table's lookups reopen it with the same SQL.
+    std::unique_ptr<platform::db::StatementCache> m_statements;
+    std::string m_readRowSql;
+    // Valid while open: fetched from m_statements after the row list is read.
+    platform::db::Statement* m_readRow = nullptr;
 };

@@ -6,6 +6,10 @@
 
 IMPLEMENT_DYNAMIC(CFormView, CView)
 
+BEGIN_MESSAGE_MAP(CFormView, CView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 BOOL CFormView::CreateEx(DWORD, LPCSTR, LPCSTR, DWORD style, int x, int y, int width, int height, HWND parent,
                          HMENU idOrMenu, LPVOID param)
 {
@@ -18,18 +22,24 @@ BOOL CFormView::CreateEx(DWORD, LPCSTR, LPCSTR, DWORD style, int x, int y, int w
                  DS_CONTROL | (style & (WS_VISIBLE | WS_BORDER));
     form.exStyle |= WS_EX_CONTROLPARENT;
     platform::ui::EnsureDialogClass();
+    m_pCreateContext = static_cast<CCreateContext*>(param);
     HWND hwnd = platform::ui::CreateDialogFromTemplate(form, parent, nullptr, 0, this);
+    m_pCreateContext = nullptr;
     if (!hwnd || hwnd != m_hWnd)
         return FALSE;
     SetDlgCtrlID(static_cast<int>(reinterpret_cast<uintptr_t>(idOrMenu)));
     if (width > 0 && height > 0)
         MoveWindow(x, y, width, height, FALSE);
-    // The dialog manager creates the window without the frame's context: join the document here.
-    if (auto* context = static_cast<CCreateContext*>(param); context && context->m_pCurrentDoc)
-        context->m_pCurrentDoc->AddView(this);
     if (style & WS_VISIBLE)
         ShowWindow(SW_SHOWNA);
     return TRUE;
+}
+
+int CFormView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (!cs->lpCreateParams)
+        cs->lpCreateParams = m_pCreateContext;
+    return CView::OnCreate(cs);
 }
 
 BOOL CFormView::PreTranslateMessage(MSG* msg)

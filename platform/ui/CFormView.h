@@ -17,5 +17,14 @@ public:
     void OnDraw(CDC*) override {}
 
 protected:
+    // Joins the document before a derived OnCreate goes on, as a view made by its frame does.
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+
     UINT m_nIDTemplate;
+
+private:
+    // The frame's context while the dialog manager makes the window (it cannot carry it).
+    CCreateContext* m_pCreateContext = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -175,6 +175,8 @@ void CXSuperGridCtrlCampCirc::FillChampionships(CTreeItem* heading, int champion
     IDBFileDRKDragster* db = theApp.GetTestDatabase();
     if (!db || !m_tests)
         return;
+    // Thousands of pair lookups: one read of the file instead of one per lookup.
+    TestDbReadScope read(db);
     auto championships = ReadNameTable(db, NAME_TABLE_CHAMPIONSHIPS);
     auto tracks = ReadNameTable(db, NAME_TABLE_TRACKS);
     for (const auto& [champName, champCode] : championships) {

@@ -212,6 +212,8 @@ void CXSuperGridCtrlProveRun::FillRunList()
     CDRK scratch(nullptr, nullptr, 8);
     if (m_pDoc)
         m_pDoc->SetFileConverters(&scratch);
+    // One read of the file for the whole walk, not one per row.
+    TestDbReadScope read(theApp.GetTestDatabase());
     PROVA_DB test;
     bool any = m_pTests && m_pRuns && m_pTests->Find(&test, TESTDB_FIND_FIRST, nullptr) == 1 &&
                m_pTests->Find(&test, TESTDB_FIND_LAST, nullptr) == 1;

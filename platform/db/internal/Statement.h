@@ -26,6 +26,7 @@ public:
     int ColumnCount() const;
     int ParameterCount() const;
     DbValue Column(int index) const;
+    sqlite3* Connection() const { return m_db; }
 
 private:
     sqlite3* m_db;

@@ -2,6 +2,8 @@
 // scroll bars, the custom-draw and owner-draw protocols around the default cell painter.
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Input.h"
@@ -391,8 +393,14 @@ LRESULT ListMessage(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LP
             // The widest cell (and header text) plus the cell margins.
             TextMeasure measure(hwnd);
             width = width == LVSCW_AUTOSIZE_USEHEADER ? measure(m.ColumnAt(column)->text) + 12 : 0;
-            for (int i = 0; i < m.Count(); ++i)
-                width = std::max(width, measure(m.Text(i, column)) + 8);
+            // Rows repeat their texts (dates, paths, notes): each distinct one is measured once.
+            std::unordered_map<std::string_view, int> widths;
+            for (int i = 0; i < m.Count(); ++i) {
+                auto [known, added] = widths.try_emplace(m.Text(i, column), 0);
+                if (added)
+                    known->second = measure(known->first);
+                width = std::max(width, known->second + 8);
+            }
             if (column == 0)
                 width += m.GetMetrics().smallIcon.cx + m.GetMetrics().stateIcon.cx;
         }

@@ -4,11 +4,13 @@
 
 #include "tests/support/SqliteBuilder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestDbBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -263,6 +265,74 @@ TEST_F(RecordsetTest, ReportsTheTableColumnsInOrder)
     EXPECT_EQ(columns[1], "NAME");
     m_db.GetTableColumns("NOPE", columns);
     EXPECT_EQ(columns.GetSize(), 0);
+}
+
+TEST_F(RecordsetTest, ReopensWithManyFiltersAndAfterTheConnectionChanged)
+{
+    // More filters than the recordset keeps prepared, each opened and requeried in turn.
+    CPeopleSet set(&m_db);
+    for (int round = 0; round < 2; ++round) {
+        for (int rank = 0; rank <= 36; rank += 4) {
+            set.Close();
+            set.m_strFilter.Format("RANK >= %d", rank);
+            set.Open();
+            set.m_strFilter.Format("RANK <= %d", rank);
+            set.Requery();
+            EXPECT_EQ(set.GetRecordCount(), rank / 10) << rank;
+            if (rank >= 10) {
+                EXPECT_EQ(set.m_name, "Anna");
+            }
+        }
+    }
+    set.Close();
+
+    // The same SQL on the connection opened again, to another file, reads that file.
+    m_db.Close();
+    std::string error;
+    ASSERT_TRUE(trov::test::CreateSqliteDatabase((m_folder / "Other.db"), PEOPLE_SCRIPT, &error)) << error;
+    m_db.OpenEx(CString("DBQ=") + (m_folder / "Other.db").c_str());
+    m_db.ExecuteSQL("UPDATE PEOPLE SET NAME = 'Anne' WHERE RANK = 10");
+    set.m_strFilter = "RANK <= 36";
+    set.Open();
+    EXPECT_EQ(set.GetRecordCount(), 3);
+    EXPECT_EQ(set.m_name, "Anne");
+}
+
+TEST_F(RecordsetTest, ReadTransactionKeepsOutsideWritersOutUntilItEnds)
+{
+    const std::string file = m_folder / "People.db";
+    auto outsideWrite = [&] {
+        try {
+            trov::test::SqliteClientQuery(file, "UPDATE PEOPLE SET RANK = RANK + 1 WHERE ID = 3");
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    };
+    m_db.BeginRead();
+    m_db.BeginRead();
+    EXPECT_FALSE(outsideWrite()) << "another process writes while the walk reads";
+    // This connection still writes, alone and in a transaction, and reads its own writes.
+    m_db.ExecuteSQL("UPDATE PEOPLE SET RANK = 11 WHERE ID = 1");
+    m_db.BeginTrans();
+    m_db.ExecuteSQL("UPDATE PEOPLE SET RANK = 21 WHERE ID = 2");
+    m_db.CommitTrans();
+    m_db.ExecuteSQL("ALTER TABLE PEOPLE ADD COLUMN EXTRA INTEGER");
+    CPeopleSet set(&m_db);
+    set.m_strSort = "ID";
+    set.Open();
+    set.MoveNext();
+    EXPECT_EQ(set.m_rank, 21);
+    m_db.EndRead();
+    EXPECT_FALSE(outsideWrite()) << "the inner end of a nested read ends nothing";
+    m_db.EndRead();
+    EXPECT_TRUE(outsideWrite());
+    EXPECT_EQ(trov::test::SqliteClientQuery(file, "SELECT group_concat(RANK) FROM PEOPLE"), "11,21,31");
+
+    // A read still held is given up with the connection.
+    m_db.BeginRead();
+    m_db.Close();
+    EXPECT_TRUE(outsideWrite());
 }
 
 TEST(DatabaseOpenTest, FindsTheFileThroughTheConnectionString)

@@ -46,11 +46,24 @@ class NameForm : public CFormView {
 public:
     NameForm() : CFormView(IDD_FORM) {}
     CString name = "Pomona";
+    // The document as the form's own WM_CREATE saw it, where forms make their child windows.
+    CDocument* documentAtCreate = nullptr;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, IDC_NAME, name); }
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CFormView::OnCreate(cs) == -1)
+            return -1;
+        documentAtCreate = GetDocument();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(NameForm, CFormView)
+BEGIN_MESSAGE_MAP(NameForm, CFormView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
 
 class FormChild : public CMDIChildWnd {
     DECLARE_DYNCREATE(FormChild)
@@ -87,6 +100,8 @@ TEST(FormView, FrameFromResourcesShowsAFormThatExchangesItsData)
     POSITION pos = doc->GetFirstViewPosition();
     auto* form = dynamic_cast<NameForm*>(doc->GetNextView(pos));
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->documentAtCreate, doc);
+    EXPECT_EQ(pos, nullptr) << "joined once";
     CWnd* child = form->GetParentFrame();
     EXPECT_EQ(::GetDlgItem(child->m_hWnd, AFX_IDW_PANE_FIRST), form->m_hWnd);
     char text[64] = {};

@@ -9,11 +9,12 @@
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/ResourceImages.h"
 #include "resources/ids.h"
+#include "runfile/CDRK.h"
 #include "testdb/ui/CViewFormPrincipale.h"
 #include "testdb/ui/CXSuperGridCtrlCampCirc.h"
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
+#include "tests/app/ui/DocumentFixture.h"
 #include "tests/testdb/ui/SelectionFixture.h"
-#include "views/CWndMDIChild.h"
 
 namespace trov::test {
 namespace {
@@ -33,14 +34,7 @@ protected:
     void Open(const std::string& settings)
     {
         WriteSelections(settings + SELECTIONS);
-        m_template = new CMultiDocTemplate(128, RUNTIME_CLASS(CVelloranDoc), RUNTIME_CLASS(CWndMDIChild),
-                                           RUNTIME_CLASS(CViewFormPrincipale));
-        theApp.AddDocTemplate(m_template);
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->Create(nullptr, "Trov", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600)));
-        theApp.m_pMainWnd = m_main;
-        m_main->ShowWindow(SW_SHOW);
-        m_doc = static_cast<CVelloranDoc*>(m_template->OpenDocumentFile(nullptr));
+        m_doc = OpenRunManager(m_template, m_main);
         ASSERT_NE(m_doc, nullptr);
         m_session.Pump();
         m_view = theApp.m_pViewFormPrincipale;
@@ -176,6 +170,57 @@ TEST_F(RunManagerView, CommandsFollowTheSelectedRowsAndTheTreesItem)
     EXPECT_EQ(m_grid->GetItemCount(), 4);
 }
 
+TEST_F(RunManagerView, LoadedRunsCountOnlyWhileShownForTheCommands)
+{
+    // Test 1's file holds run 101 (102 has no file), test 3's the hidden run 301.
+    for (const char* file : {"a.drk", "c.drk"})
+        m_home.Folder().WriteFile(file, AsText(BuildRunFile(TestRunFile({{.id = 1}}))));
+    const CString data = CString(m_home.Path().c_str()) + "/";
+    Sql("UPDATE TAB_PROVE SET PATH_FILE = '" + data.str() + "' WHERE CODICE_PROVA IN (1, 3)");
+    Open(SHOW_ALL);
+    m_view->SendMessage(WM_COMMAND, ID_SHOW_HIDDEN_RUNS);
+    m_doc->LoadDrkFile(data + "a.drk", 1, FALSE, TRUE);
+    m_doc->LoadDrkFile(data + "c.drk", 1, FALSE, TRUE);
+    ASSERT_EQ(m_grid->GetItemCount(), 4) << "refilled on the load";
+    auto rowOfRun = [&](int code) {
+        for (int row = 0; row < m_grid->GetItemCount(); ++row)
+            if (RunCodeOfRow(row) == code)
+                return row;
+        ADD_FAILURE() << "no row of run " << code;
+        return 0;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<int> runs;
+        bool load, unload, hideUnhide;
+    };
+    const Case cases[] = {
+        {"loaded", {101}, false, true, true},
+        {"not loaded", {102}, true, false, true},
+        {"loaded and not loaded", {101, 102}, false, false, false},
+        // A hidden run counts as not loaded even while its file is open.
+        {"hidden and loaded", {301}, true, false, true},
+        {"hidden-loaded with loaded", {301, 101}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> rows;
+        for (int code : c.runs)
+            rows.push_back(rowOfRun(code));
+        for (int row = 0; row < m_grid->GetItemCount(); ++row)
+            m_grid->SetItemState(row, 0, LVIS_SELECTED);
+        for (int row : rows)
+            m_grid->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_EQ(StateOf(ID_DATA_LOAD).enabled, c.load) << c.what;
+        EXPECT_EQ(StateOf(ID_DATA_UNLOAD).enabled, c.unload) << c.what;
+        EXPECT_EQ(StateOf(ID_HIDE_UNHIDE_RUN).enabled, c.hideUnhide) << c.what;
+        // Export, removal and e-mail follow Load.
+        for (UINT id : {ID_TEST_EXPORT, ID_TEST_REMOVE, ID_SEND_BY_EMAIL})
+            EXPECT_EQ(StateOf(id).enabled, c.load) << c.what << ", command " << id;
+    }
+}
+
 TEST_F(RunManagerView, RightClickMenuIsBuiltFromWhatTheSelectionAllows)
 {
     Open(std::string("[Selection]\nStyle=2\n[Custom]\nSelection=7\n"));
@@ -226,9 +271,9 @@ TEST_F(RunManagerView, DraggedRunJoinsOnlyASelectionThatAcceptsIt)
     Open(SHOW_ALL);
     const int row = 2;
     ASSERT_EQ(RunCodeOfRow(row), 102);
-    auto drag = [&](std::initializer_list<const char*> over, const char* dropOn) {
+    auto drag = [&](int column, std::initializer_list<const char*> over, const char* dropOn) {
         CRect cell;
-        m_grid->GetSubItemRect(row, 1, LVIR_LABEL, cell);
+        m_grid->GetSubItemRect(row, column, LVIR_LABEL, cell);
         CPoint at = cell.CenterPoint();
         m_session.MouseDown(m_grid->m_hWnd, at);
         // Past the threshold the list reports the drag on the next move.
@@ -246,10 +291,18 @@ TEST_F(RunManagerView, DraggedRunJoinsOnlyASelectionThatAcceptsIt)
     };
     // The headings open under the pointer and refuse; "Fast runs" holds 102 already; "Other"
     // takes it.
-    EXPECT_EQ(drag({"Personal Selections", "By Selection", "Fast runs", "Other"}, "Other"),
+    EXPECT_EQ(drag(1, {"Personal Selections", "By Selection", "Fast runs", "Other"}, "Other"),
               std::vector<bool>({false, false, false, true}));
     EXPECT_EQ(Stored("CustBySel#00", "selection"), "101,102,201,");
     EXPECT_EQ(Stored("CustBySel#02", "selection"), "102,");
+
+    // A second drag from the same grid: "Fastest" takes 102, which its parent holds. It starts
+    // from another cell: a second press on the same spot this soon would be a double click.
+    ASSERT_EQ(RunCodeOfRow(row), 102);
+    CTreeItem* fastRuns = TreeItem("Fast runs");
+    m_tree->Expand(fastRuns, m_tree->GetItemIndex(fastRuns));
+    EXPECT_EQ(drag(3, {"Fastest"}, "Fastest"), std::vector<bool>({true}));
+    EXPECT_EQ(Stored("CustBySel#01", "selection"), "201,101,102,");
 }
 
 } // namespace

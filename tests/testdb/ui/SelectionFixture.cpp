@@ -1,10 +1,15 @@
 #include "tests/testdb/ui/SelectionFixture.h"
 
 #include "app/ProgramGlobals.h"
+#include "app/ui/CVelloranDoc.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CMDIFrameWnd.h"
 #include "platform/core/PrivateProfile.h"
 #include "resources/RegisterProgramResources.h"
 #include "testdb/CSelezionePersonale.h"
+#include "testdb/ui/CViewFormPrincipale.h"
 #include "tests/support/TestDbBuilder.h"
+#include "views/CWndMDIChild.h"
 
 #include <fstream>
 
@@ -21,6 +26,19 @@ LRESULT MessageCounter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     else if (message == WM_COMMAND && lParam == 0)
         commands.push_back(LOWORD(wParam));
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+CVelloranDoc* OpenRunManager(CMultiDocTemplate*& docTemplate, CMDIFrameWnd*& mainFrame)
+{
+    docTemplate = new CMultiDocTemplate(128, RUNTIME_CLASS(CVelloranDoc), RUNTIME_CLASS(CWndMDIChild),
+                                        RUNTIME_CLASS(CViewFormPrincipale));
+    theApp.AddDocTemplate(docTemplate);
+    mainFrame = new CMDIFrameWnd;
+    if (!mainFrame->Create(nullptr, "Trov", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600)))
+        return nullptr;
+    theApp.m_pMainWnd = mainFrame;
+    mainFrame->ShowWindow(SW_SHOW);
+    return static_cast<CVelloranDoc*>(docTemplate->OpenDocumentFile(nullptr));
 }
 
 // Championships Alpha (1), Beta (2) and Gamma (3, whose only test lies on a track that is gone);

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+class CMDIFrameWnd;
+class CMultiDocTemplate;
+class CVelloranDoc;
+
 namespace trov::test {
 
 class MessageCounter : public CWnd
@@ -25,6 +29,11 @@ public:
     int listChanged = 0;
     std::vector<UINT> commands;
 };
+
+// The run manager as the program opens it: the first document template (run-manager view) added
+// to the application, a shown main frame made its main window (it deletes itself with its window),
+// and a new document of the template; that document, or null.
+CVelloranDoc* OpenRunManager(CMultiDocTemplate*& docTemplate, CMDIFrameWnd*& mainFrame);
 
 class SelectionTest : public ::testing::Test
 {
