@@ -364,3 +364,7 @@
 #define IDI_FRAME_RUN_MANAGER 205
 #define IDI_FRAME_ANALYSIS 211
 #define IDI_FRAME_TEST_LOADED 275
+
+// The loaded-test view: its empty form and the run report grid made in code.
+#define IDD_FORM_PRINCIPALE_PROVE 141
+#define IDC_RUN_REPORT 1610
