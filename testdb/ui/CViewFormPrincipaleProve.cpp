@@ -5,6 +5,7 @@
 #include "app/ui/CVelloranDoc.h"
 #include "controls/COXTabClientWnd.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CMDIFrameWnd.h"
 #include "resources/ids.h"
 #include "testdb/ui/ViewFrames.h"
 
@@ -14,10 +15,11 @@ constexpr int JUNIOR_DRAGSTER = 0;
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd); }
 
+// The main frame's MDI tab workspace: the window that took over its MDI client.
 COXTabClientWnd* TabWorkspace()
 {
-    CMainFrame* main = MainFrame();
-    return main ? main->GetTabClient() : nullptr;
+    auto* main = dynamic_cast<CMDIFrameWnd*>(theApp.m_pMainWnd);
+    return main ? dynamic_cast<COXTabClientWnd*>(CWnd::FromHandlePermanent(main->m_hWndMDIClient)) : nullptr;
 }
 
 } // namespace

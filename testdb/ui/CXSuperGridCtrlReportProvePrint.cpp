@@ -6,17 +6,22 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int SIDE_MARGIN = 30;
 constexpr int THIN = 100;
 constexpr int BOLD = 700;
 constexpr UINT LINE_FORMAT = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX;
+// Lines a page's rectangle holds beyond its lines per page: the empty first line and the fonts'
+// external leading.
+constexpr int LINE_SPACE_RESERVE = 3;
 
-// The report's face at the DC's default height, keeping how the DC's font is rendered.
-BOOL CreateReportFont(CFont& font, const LOGFONT& current, int weight)
+// The report's face at the given cell height, keeping how the DC's font is rendered.
+BOOL CreateReportFont(CFont& font, int height, const LOGFONT& current, int weight)
 {
-    return font.CreateFont(0, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, current.lfOutPrecision,
+    return font.CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, current.lfOutPrecision,
                            current.lfClipPrecision, current.lfQuality, current.lfPitchAndFamily, "Arial");
 }
 
@@ -58,8 +63,11 @@ void CXSuperGridCtrlReportProve::PrintPage(CDC* dc, const CRect& rect, int page)
     LOGFONT current{};
     if (CFont* font = dc->GetCurrentFont())
         font->GetLogFont(&current);
+    // A page's lines fill the rectangle: the device's default height would give text of a
+    // couple of points on a printer's page.
+    const int height = std::abs(rect.Height()) / (m_nLinesPerPage + LINE_SPACE_RESERVE);
     CFont thin, bold;
-    if (!CreateReportFont(thin, current, THIN) || !CreateReportFont(bold, current, BOLD))
+    if (!CreateReportFont(thin, height, current, THIN) || !CreateReportFont(bold, height, current, BOLD))
         return;
     CFont* previous = dc->SelectObject(&thin);
     TEXTMETRIC metrics{};
