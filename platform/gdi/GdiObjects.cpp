@@ -474,7 +474,7 @@ int GetDeviceCaps(HDC hdc, int index)
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
-    case RASTERCAPS: return RC_BITBLT;
+    case RASTERCAPS: return dc->bitBlt ? RC_BITBLT : 0;
     case TECHNOLOGY: return dc->printing ? DT_RASPRINTER : DT_RASDISPLAY;
     default: return 0;
     }

@@ -36,7 +36,10 @@ HDC CreateRecordingDC(std::shared_ptr<Recorder> recorder, const RecordingOptions
 {
     if (!recorder)
         return nullptr;
-    return CreateOwnSurfaceDC(DeviceKind::Recording, o.width, o.height, o.tee, o.fakeFont, std::move(recorder));
+    HDC dc = CreateOwnSurfaceDC(DeviceKind::Recording, o.width, o.height, o.tee, o.fakeFont, std::move(recorder));
+    if (DeviceContext* model = FindDC(dc))
+        model->bitBlt = o.bitBlt;
+    return dc;
 }
 
 HDC CreateImageDC(int width, int height, bool fakeFont)

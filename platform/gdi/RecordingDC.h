@@ -15,6 +15,7 @@ struct RecordingOptions {
     int height = 480;
     bool tee = false;        // also draw into an image
     bool fakeFont = true;
+    bool bitBlt = true;      // reports RC_BITBLT; false stands for a plotter, which cannot copy bitmaps
 };
 
 HDC CreateRecordingDC(std::shared_ptr<Recorder> recorder, const RecordingOptions& options);

@@ -75,6 +75,7 @@ struct DeviceContext {
     int dpiX = 96, dpiY = 96;
     bool printing = false;
     bool fakeFont = false;          // measure and draw every font with the fake font
+    bool bitBlt = true;             // the device reports RC_BITBLT among its raster capabilities
     // The drawing surface (a selected bitmap's, a window's top-level surface, a page) and where
     // device (0,0) lies on it. Null: nothing is drawn (a recording DC that does not tee).
     cairo_surface_t* surface = nullptr;

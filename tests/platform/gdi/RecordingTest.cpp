@@ -75,3 +75,11 @@ TEST(RecordingDC, TeeDrawsAsWellAsRecords)
     EXPECT_EQ(dc.GetPixel(40, 14), RGB(255, 255, 255));
     EXPECT_EQ(dc.GetTextExtent("abc").cx, 30);
 }
+
+TEST(RecordingDC, CanStandForADeviceWithoutBitmapCopies)
+{
+    RecordingDC screen;
+    RecordingDC plotter({.bitBlt = false});
+    EXPECT_EQ(screen.GetDeviceCaps(RASTERCAPS) & RC_BITBLT, RC_BITBLT);
+    EXPECT_EQ(plotter.GetDeviceCaps(RASTERCAPS) & RC_BITBLT, 0);
+}
