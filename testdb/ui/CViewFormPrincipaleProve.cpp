@@ -3,11 +3,15 @@
 #include "app/CVelloranApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CVelloranDoc.h"
+#include "app/ui/CXMDIFrameWnd.h"
 #include "controls/COXTabClientWnd.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "resources/ids.h"
+#include "runfile/CDRK.h"
+#include "runfile/CDRKRun.h"
 #include "testdb/ui/ViewFrames.h"
+#include "views/CRunPagePrinter.h"
 
 namespace {
 
@@ -194,7 +198,60 @@ BOOL CViewFormPrincipaleProve::OnPreparePrinting(CPrintInfo* info)
 
 void CViewFormPrincipaleProve::OnPrint(CDC* dc, CPrintInfo* info)
 {
-    m_report.PrintPage(dc, info->m_rectDraw, static_cast<int>(info->m_nCurPage));
+    CRunPagePrinter printer;
+    CRect header, body, footer;
+    printer.ComputePageLayout(info->m_rectDraw, header, body, footer, TRUE);
+    printer.PrintPage(ReportPageHeader(dc, header), theApp.GetRaceLengthType(), TRUE);
+    m_report.PrintPage(dc, body, static_cast<int>(info->m_nCurPage));
+    for (const CRect* band : {&header, &body, &footer})
+        printer.DrawFrame(dc, band->left, band->top, band->right, band->bottom);
+    printer.PrintHeader(TeamFooter(dc, footer));
+}
+
+PRINT_PAGE CViewFormPrincipaleProve::ReportPageHeader(CDC* dc, const CRect& header) const
+{
+    CVelloranDoc* doc = GetDocument();
+    PRINT_PAGE page;
+    page.dc = dc;
+    page.left = header.left;
+    page.top = header.top;
+    page.right = header.right;
+    page.bottom = header.bottom;
+    if (doc->GetShownRunCount() > 0) {
+        CDRKRun* first = doc->GetShownRun(0);
+        page.run1 = first->GetRecord();
+        page.testName1 = first->GetOwner()->GetTestName();
+        page.testTexts1 = &first->GetOwner()->GetDescription();
+        page.championship1 = &first->GetOwner()->GetDescriptionExt();
+    }
+    if (doc->GetShownRunCount() > 1) {
+        CDRKRun* second = doc->GetShownRun(1);
+        page.run2 = second->GetRecord();
+        page.testName2 = second->GetOwner()->GetTestName();
+        page.testTexts2 = &second->GetOwner()->GetDescription();
+        page.championship2 = &second->GetOwner()->GetDescriptionExt();
+    }
+    page.titleFirst = theApp.m_strAppName;
+    page.titleSecond = "Run Report";
+    if (auto* main = dynamic_cast<CXMDIFrameWnd*>(theApp.m_pMainWnd))
+        page.leftLogo = main->GetLogoFile();
+    theApp.GetInstrumentLogoPath(page.rightLogo);
+    page.vehicleType = theApp.GetVehicleType();
+    return page;
+}
+
+PRINT_HEADER CViewFormPrincipaleProve::TeamFooter(CDC* dc, const CRect& footer) const
+{
+    PRINT_HEADER team;
+    team.dc = dc;
+    team.left = footer.left;
+    team.top = footer.top;
+    team.right = footer.right;
+    team.bottom = footer.bottom;
+    theApp.ReadTeamLogoFile(team.pictureFile);
+    theApp.ReadTeamInfo(team.secondText);
+    theApp.ReadTeamName(team.firstText);
+    return team;
 }
 
 void CViewFormPrincipaleProve::OnFilePrintPreview()

@@ -5,6 +5,7 @@
 
 #include "platform/ui/CFormView.h"
 #include "testdb/ui/CXSuperGridCtrlReportProve.h"
+#include "views/PagePrintRecords.h"
 
 class CCmdUI;
 class CDRKRun;
@@ -47,6 +48,10 @@ protected:
     afx_msg void OnUpdateGearingUtility(CCmdUI* ui);
 
 private:
+    // The "Run Report" title band: the shown runs' records and files, the logos, the vehicle type.
+    PRINT_PAGE ReportPageHeader(CDC* dc, const CRect& header) const;
+    // The footer band: the racing team's logo, information and name.
+    PRINT_HEADER TeamFooter(CDC* dc, const CRect& footer) const;
     // A run column is current, or the report shows one run at most.
     bool CanActOnRun() const;
     void Layout();

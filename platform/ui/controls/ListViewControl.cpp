@@ -391,10 +391,15 @@ LRESULT ListMessage(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LP
             // The widest cell (and header text) plus the cell margins.
             TextMeasure measure(hwnd);
             width = width == LVSCW_AUTOSIZE_USEHEADER ? measure(m.ColumnAt(column)->text) + 12 : 0;
-            for (int i = 0; i < m.Count(); ++i)
-                width = std::max(width, measure(m.Text(i, column)) + 8);
-            if (column == 0)
-                width += m.GetMetrics().smallIcon.cx + m.GetMetrics().stateIcon.cx;
+            // In the first column the label stands after the row's indent and images.
+            for (int i = 0; i < m.Count(); ++i) {
+                int before = 0;
+                if (column == 0) {
+                    RECT label = m.ItemRect(i, LVIR_LABEL), cell = m.CellRect(i, 0);
+                    before = label.left - cell.left;
+                }
+                width = std::max(width, before + measure(m.Text(i, column)) + 8);
+            }
         }
         HDITEM item{};
         item.mask = HDI_WIDTH;

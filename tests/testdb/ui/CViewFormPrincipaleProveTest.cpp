@@ -63,6 +63,11 @@ TEST_F(LoadedTestView, RunCommandsActOnTheChosenRun)
     SetRace(1, 0);
     Load("one.drk", ReportFile({{.id = 1}}, {}, "Day one"));
     ASSERT_NE(View(), nullptr);
+    ActivateView();
+    SavePngWhenAsked(m_session, m_main->m_hWnd, "LoadedTestView");
+    Grid().EnsureVisible(GridRowOf("Run performance", "Time car reaction") + 20, FALSE);
+    m_session.Pump();
+    SavePngWhenAsked(m_session, m_main->m_hWnd, "LoadedTestViewLower");
     // One run: every command, from the title column too.
     for (UINT id : RUN_COMMANDS)
         EXPECT_TRUE(Enabled(id)) << id;
@@ -269,7 +274,7 @@ TEST_F(PrintedReport, PrintWritesTheReportPagesToThePdfOfThePrintDialog)
     for (const GreyPage& page : pages)
         EXPECT_LT(page.Mean(0, 0, page.width, page.height), 254.5);
     const std::string text = PdfText(output);
-    for (const char* expected : {"General information", "Pass 1", "Pass 2", "Barometer", "Conditions"})
+    for (const char* expected : {"Run Report", "General information", "Pass 1", "Pass 2", "Barometer", "Conditions"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
