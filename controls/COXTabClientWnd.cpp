@@ -25,7 +25,9 @@ BOOL COXTabClientWnd::Attach(CMDIFrameWnd* frame, DWORD tabStyle)
         return FALSE;
     m_frame = frame;
     m_tab.m_owner = this;
-    if (!m_tab.Create(tabStyle | WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER, CRect(0, 0, 0, 0), frame,
+    // The strip lies below the MDI client and clips it: repainting the strip must not paint over
+    // the client and its children.
+    if (!m_tab.Create(tabStyle | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER, CRect(0, 0, 0, 0), frame,
                       COXTabWorkspace::kControlId)) {
         Detach();
         return FALSE;

@@ -415,3 +415,6 @@
 #define IDC_HG_TIME 1790
 #define IDC_HG_PERCENTAGE 1791
 #define IDC_HG_BINS 1004
+// The loaded-test view: its empty form and the run report grid made in code.
+#define IDD_FORM_PRINCIPALE_PROVE 141
+#define IDC_RUN_REPORT 1610

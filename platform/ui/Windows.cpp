@@ -596,8 +596,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     bool sized = (before.right - before.left) != (after.right - after.left) ||
                  (before.bottom - before.top) != (after.bottom - after.top);
     bool raisedTopLevel = false;
+    bool raisedChild = false;
     if (!(pos.flags & SWP_NOZORDER)) {
         std::vector<HWND>& siblings = SiblingsOf((w->style & WS_CHILD) ? w->parent : nullptr);
+        const auto placeBefore = std::find(siblings.begin(), siblings.end(), hwnd) - siblings.begin();
         siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
         if (pos.hwndInsertAfter == HWND_BOTTOM)
             siblings.push_back(hwnd);
@@ -606,6 +608,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         else
             siblings.insert(siblings.begin(), hwnd);
         raisedTopLevel = !(w->style & WS_CHILD) && siblings.front() == hwnd;
+        raisedChild = (w->style & WS_CHILD) &&
+                      std::find(siblings.begin(), siblings.end(), hwnd) - siblings.begin() < placeBefore;
     }
     if (moved || sized)
         WindowMoving(hwnd, pos.flags);
@@ -620,6 +624,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         pos.flags |= SWP_NOSIZE;
     if ((moved || sized) && (w->style & WS_VISIBLE))
         WindowMoved(hwnd, pos.flags);
+    else if (raisedChild && IsWindowVisible(hwnd))
+        WindowMoved(hwnd, pos.flags);  // what the siblings covered of it shows now
     if (pos.flags & SWP_SHOWWINDOW)
         ShowWindow(hwnd, SW_SHOWNA);
     if (pos.flags & SWP_HIDEWINDOW)

@@ -6,7 +6,6 @@
 #include "app/ui/CVelloranDoc.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CMenu.h"
 #include "resources/ids.h"
 #include "testdb/CSelezionePersonale.h"
@@ -14,6 +13,7 @@
 #include "testdb/ui/CDlg_Custom_DB_Select.h"
 #include "testdb/ui/CXSuperGridCtrlCampCirc.h"
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
+#include "testdb/ui/ViewFrames.h"
 
 #include <algorithm>
 
@@ -138,19 +138,7 @@ void CViewFormPrincipale::OnInitialUpdate()
         frame->SetWindowText("Test/Run manager");
     m_pRunGrid->FillRunList();
     UpdateData(FALSE);
-    ShowFrameMaximised();
-}
-
-// An MDI child is maximised through its MDI client, which keeps the next active child maximised.
-void CViewFormPrincipale::ShowFrameMaximised()
-{
-    CFrameWnd* frame = GetParentFrame();
-    if (!frame || ::IsZoomed(frame->m_hWnd))
-        return;
-    if (auto* child = dynamic_cast<CMDIChildWnd*>(frame))
-        child->MDIMaximize();
-    else
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
+    ShowFrameMaximised(this);
 }
 
 void CViewFormPrincipale::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView)
@@ -159,7 +147,7 @@ void CViewFormPrincipale::OnActivateView(BOOL activate, CView* activateView, CVi
     if (auto* mainFrame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd))
         mainFrame->ShowRunManagerBar();
     if (activate)
-        ShowFrameMaximised();
+        ShowFrameMaximised(this);
     CFormView::OnActivateView(activate, activateView, deactiveView);
 }
 

@@ -68,7 +68,6 @@ protected:
 private:
     void Layout();
     void RedrawAll();
-    void ShowFrameMaximised();
     bool AnyRowSelected() const;
     // The CODICE_RUN of the first selected row of the run grid, or -1.
     int FirstSelectedRunCode() const;

@@ -2,13 +2,12 @@
 
 #include "app/CVelloranApp.h"
 #include "app/ProgramGlobals.h"
-#include "platform/gdi/CBitmap.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CPaintDC.h"
-#include "platform/ui/ResourceImages.h"
 #include "resources/ids.h"
 #include "testdb/CSelezionePersonale.h"
 #include "testdb/IDBFileDRKDragster.h"
+#include "testdb/ui/GridImageLists.h"
 #include "testdb/ui/NameTables.h"
 
 
@@ -19,7 +18,6 @@ constexpr int IMAGE_PERIOD = 2;
 constexpr int IMAGE_CHAMPIONSHIP = 5;
 constexpr int IMAGE_TRACK = 6;
 constexpr int IMAGE_PERSONAL = 7;
-constexpr COLORREF IMAGE_KEY = RGB(0, 255, 255);
 
 struct PeriodItem
 {
@@ -35,19 +33,6 @@ constexpr PeriodItem PERIODS[] = {
 };
 
 bool HasBits(int kind, int bits) { return (kind & bits) == bits; }
-
-// An image list cut from a bitmap resource into 16-pixel pictures.
-BOOL LoadImageList(CImageList& list, int bitmapId)
-{
-    HBITMAP handle = platform::ui::LoadResourceBitmap(bitmapId);
-    if (!handle)
-        return FALSE;
-    CBitmap bitmap;
-    bitmap.Attach(handle);
-    if (!list.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1))
-        return FALSE;
-    return list.Add(&bitmap, IMAGE_KEY) != -1;
-}
 
 } // namespace
 
@@ -74,7 +59,7 @@ int CXSuperGridCtrlCampCirc::OnCreate(LPCREATESTRUCT cs)
 {
     if (CXSuperGridCtrl::OnCreate(cs) == -1)
         return -1;
-    if (!LoadImageList(m_images, IDB_SELECTION_TREE))
+    if (!LoadGridImageList(m_images, IDB_SELECTION_TREE))
         return -1;
     SetImageList(&m_images, LVSIL_SMALL);
     IMAGEINFO info{};
@@ -83,15 +68,8 @@ int CXSuperGridCtrlCampCirc::OnCreate(LPCREATESTRUCT cs)
     m_cyImage = info.rcImage.bottom - info.rcImage.top;
 
     CImageList cells;
-    if (!LoadImageList(cells, IDB_SELECTION_TREE_CELLS))
+    if (!LoadGridImageList(cells, IDB_SELECTION_TREE_CELLS) || !CopyGridImageList(cells, m_cellImages))
         return -1;
-    m_cellImages.DeleteImageList();
-    m_cellImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1);
-    for (int i = 0; i < cells.GetImageCount(); ++i) {
-        HICON icon = cells.ExtractIcon(i);
-        m_cellImages.Add(icon);
-        DestroyIcon(icon);
-    }
 
     m_editButton.Create("Edit", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 40, 20), this, IDC_EDIT_BUTTON);
     m_editButton.SetFont(GetFont());

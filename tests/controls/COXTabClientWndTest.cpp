@@ -313,3 +313,25 @@ TEST_F(Workspace, ShowingAndHidingTheMdiClientSetsOnlyTheStripsStyle)
     ::ShowWindow(main->m_hWndMDIClient, SW_SHOW);
     EXPECT_TRUE(strip->GetStyle() & WS_VISIBLE);
 }
+
+// The strip lies below the MDI client: repainting it (a tab chosen, a tab text changed) leaves the
+// client and its children as they are, and they are not painted again.
+TEST_F(Workspace, RepaintingTheStripLeavesTheMdiClientAlone)
+{
+    CMDIChildWnd* child = Open("Run A");
+    Refresh();
+    session.Pump();
+    CRect inside;
+    child->GetClientRect(&inside);
+    CPoint probe = inside.CenterPoint();
+    child->ClientToScreen(&probe);
+    CRect frameWindow;
+    main->GetWindowRect(&frameWindow);
+    probe.Offset(-frameWindow.left, -frameWindow.top);
+    const COLORREF shown = session.Capture(main->m_hWnd).At(probe.x, probe.y);
+    ASSERT_NE(shown, GetSysColor(COLOR_BTNFACE));
+
+    strip->Invalidate();
+    session.Pump();
+    EXPECT_EQ(session.Capture(main->m_hWnd).At(probe.x, probe.y), shown);
+}

@@ -137,7 +137,14 @@ public:
         std::string text(s);
         cairo_set_scaled_font(cr, m_font);
         cairo_move_to(cr, x, baseline);
-        cairo_show_text(cr, text.c_str());
+        // Preview pages are recordings replayed smaller, where cairo misplaces the clip of glyphs
+        // further down the page: there text is kept as its outlines.
+        if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_RECORDING) {
+            cairo_text_path(cr, text.c_str());
+            cairo_fill(cr);
+        } else {
+            cairo_show_text(cr, text.c_str());
+        }
     }
 
 private:

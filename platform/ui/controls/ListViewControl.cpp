@@ -399,10 +399,14 @@ LRESULT ListMessage(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LP
                 auto [known, added] = widths.try_emplace(m.Text(i, column), 0);
                 if (added)
                     known->second = measure(known->first);
-                width = std::max(width, known->second + 8);
+                // In the first column the label stands after the row's indent and images.
+                int before = 0;
+                if (column == 0) {
+                    RECT label = m.ItemRect(i, LVIR_LABEL), cell = m.CellRect(i, 0);
+                    before = label.left - cell.left;
+                }
+                width = std::max(width, before + known->second + 8);
             }
-            if (column == 0)
-                width += m.GetMetrics().smallIcon.cx + m.GetMetrics().stateIcon.cx;
         }
         HDITEM item{};
         item.mask = HDI_WIDTH;

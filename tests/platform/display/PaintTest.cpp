@@ -141,3 +141,28 @@ TEST_F(Painting, HidingAndMovingRepaintTheParentWhereTheChildWas)
     session.Pump();
     EXPECT_TRUE(g_paints.empty());
 }
+
+// A child brought above its siblings shows what they covered of it: it repaints with its children,
+// as an MDI child does when it is activated over the others.
+TEST_F(Painting, RaisingAChildRepaintsIt)
+{
+    Painter inner{RGB(255, 255, 0)};
+    inner.Create(nullptr, "inner", WS_CHILD | WS_VISIBLE, CRect(25, 25, 35, 35), &back, 3);
+    session.Pump();
+    EXPECT_EQ(session.Capture(top.m_hWnd).At(45, 45), RGB(0, 255, 0));
+
+    g_paints.clear();
+    back.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);  // HWND_TOP
+    session.Pump();
+    EXPECT_EQ(g_paints, (std::vector<std::string>{"back", "inner"}));
+    platform::ui::Image image = session.Capture(top.m_hWnd);
+    EXPECT_EQ(image.At(45, 45), RGB(255, 0, 0));
+    EXPECT_EQ(image.At(60, 60), RGB(255, 255, 0));  // inner, at (25, 25) in back's client
+
+    // Already on top: nothing to show anew.
+    g_paints.clear();
+    back.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    session.Pump();
+    EXPECT_TRUE(g_paints.empty());
+    inner.DestroyWindow();
+}

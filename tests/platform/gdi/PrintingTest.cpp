@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
 #include "platform/gdi/Printing.h"
 #include "platform/gdi/RecordingDC.h"
 #include "tests/support/PdfPages.h"
@@ -107,6 +108,42 @@ TEST(Printing, PreviewShowsTheSamePagesScaled)
     EXPECT_EQ(screen.GetPixel(210 + 50, 50), RGB(0, 0, 0));  // the square, 10..110 mm
     EXPECT_EQ(screen.GetPixel(210 + 150, 50), RGB(255, 255, 255));
     EXPECT_FALSE(DrawPreviewPage(preview, 2, screen, RECT{0, 0, 10, 10}));
+    screen.DeleteDC();
+    preview.DeleteDC();
+}
+
+// Replayed at a smaller scale, cairo misplaced the clip of glyphs further down the page: a clipped
+// line near the bottom vanished from the preview while the PDF showed it.
+TEST(Printing, PreviewShowsClippedTextDownThePage)
+{
+    CDC preview;
+    ASSERT_TRUE(preview.Attach(CreatePreviewDC(Paper::A4, false)));
+    DOCINFO info{sizeof(DOCINFO), "Preview", nullptr, nullptr, 0};
+    ASSERT_GT(preview.StartDoc(&info), 0);
+    ASSERT_GT(preview.StartPage(), 0);
+    preview.SetMapMode(MM_HIMETRIC);
+    CFont font;
+    font.CreateFont(500, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    CFont* old = preview.SelectObject(&font);
+    CRect box(1000, -20000, 4000, -20500);  // 30 mm wide: the text goes on beyond it
+    preview.DrawText(CString("Maximum temp: Cyl head, clipped"), &box, DT_LEFT | DT_SINGLELINE);
+    preview.SelectObject(old);
+    ASSERT_GT(preview.EndPage(), 0);
+    preview.EndDoc();
+
+    // The page as a preview window shows it, 1.8 px a millimetre.
+    CDC screen;
+    ASSERT_TRUE(screen.Attach(CreateImageDC(380, 540)));
+    ASSERT_TRUE(DrawPreviewPage(preview, 0, screen, RECT{0, 0, 378, 535}));
+    const auto px = [](int mm) { return mm * 18 / 10; };
+    int dark = 0;
+    for (int x = px(10); x < px(40); ++x)
+        for (int y = px(198); y < px(212); ++y)
+            dark += GetRValue(screen.GetPixel(x, y)) < 160 ? 1 : 0;
+    EXPECT_GT(dark, 10);
+    for (int x = px(42); x < px(80); ++x)
+        for (int y = px(198); y < px(212); ++y)
+            EXPECT_EQ(screen.GetPixel(x, y), RGB(255, 255, 255)) << x << "," << y;  // cut at the box
     screen.DeleteDC();
     preview.DeleteDC();
 }

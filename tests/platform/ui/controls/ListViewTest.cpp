@@ -357,6 +357,20 @@ TEST(ListView, StringWidthFollowsTheListFontAndSizesColumns)
     // Auto-sizing measures the same way: the widest cell plus the cell margins.
     w.list.SetColumnWidth(1, LVSCW_AUTOSIZE);
     EXPECT_EQ(w.list.GetColumnWidth(1), w.list.GetStringWidth("40") + 8);
+    // The first column makes room for a row's indent too, as its label stands after it.
+    w.list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    const int flat = w.list.GetColumnWidth(0);
+    LVITEM indent{};
+    indent.mask = LVIF_INDENT;
+    indent.iItem = w.list.GetItemCount() - 1;
+    indent.iIndent = 3;
+    w.list.SetItem(&indent);
+    w.list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    CRect label;
+    w.list.GetItemRect(indent.iItem, &label, LVIR_LABEL);
+    EXPECT_EQ(w.list.GetColumnWidth(0), std::max(flat, static_cast<int>(label.left) +
+                                                          w.list.GetStringWidth(w.list.GetItemText(indent.iItem, 0)) + 8));
+    EXPECT_GT(w.list.GetColumnWidth(0), flat);
     w.list.SendMessage(WM_SETFONT, 0, FALSE);
 }
 

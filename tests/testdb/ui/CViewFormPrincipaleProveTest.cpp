@@ -1,0 +1,308 @@
+// The loaded-test view: the enabling and target of its run commands, its closing with the last
+// run, the report's printed pages (recording DC and a real PDF) and its print preview.
+
+#include "app/CVelloranApp.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/RecordingDC.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CPrintDialog.h"
+#include "platform/ui/FrameDefs.h"
+#include "runfile/CDRK.h"
+#include "runinfo/CUtilityRun.h"
+#include "tests/support/PdfPages.h"
+#include "tests/support/PngOnRequest.h"
+#include "tests/support/TempFolder.h"
+#include "tests/testdb/ui/RunReportFixture.h"
+// After the document, whose header declares some of these ids as constants.
+#include "resources/ids.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace trov::test {
+namespace {
+
+class LoadedTestView : public RunReportTest
+{
+protected:
+    bool Enabled(UINT id)
+    {
+        struct Recorder : CCmdUI
+        {
+            bool enabled = false;
+            void Enable(BOOL on) override
+            {
+                enabled = on != FALSE;
+                m_bEnableChanged = TRUE;
+            }
+        } ui;
+        ui.m_nID = id;
+        ui.DoUpdate(View(), TRUE);
+        return ui.enabled;
+    }
+    void ClickCell(int row, int column)
+    {
+        CRect cell;
+        Grid().GetSubItemRect(row, column, LVIR_BOUNDS, cell);
+        m_session.Click(Grid().m_hWnd, CPoint(cell.left + 4, cell.CenterPoint().y));
+    }
+    void ActivateView()
+    {
+        m_main->MDIActivate(View()->GetParentFrame());
+        m_session.Pump();
+    }
+};
+
+constexpr UINT RUN_COMMANDS[] = {ID_VIEW_RUN_INFORMATION, ID_VIEW_RUN_PERFORMANCE, ID_VIEW_TACHOMETER, ID_VIEW_WEATHER};
+
+TEST_F(LoadedTestView, RunCommandsActOnTheChosenRun)
+{
+    SetRace(1, 0);
+    Load("one.drk", ReportFile({{.id = 1}}, {}, "Day one"));
+    ASSERT_NE(View(), nullptr);
+    ActivateView();
+    SavePngWhenAsked(m_session, m_main->m_hWnd, "LoadedTestView");
+    Grid().EnsureVisible(GridRowOf("Run performance", "Time car reaction") + 20, FALSE);
+    m_session.Pump();
+    SavePngWhenAsked(m_session, m_main->m_hWnd, "LoadedTestViewLower");
+    // One run: every command, from the title column too.
+    for (UINT id : RUN_COMMANDS)
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(ID_GEARING_UTILITY));
+    EXPECT_EQ(View()->GetChosenRun(), m_doc->GetOpenRun(0));
+
+    // Two runs with the title column current: none.
+    Load("two.drk", ReportFile({{.id = 1}}, {}, "Day two"));
+    ASSERT_EQ(Grid().GetColumnCount(), 3);
+    for (UINT id : RUN_COMMANDS)
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(ID_GEARING_UTILITY));
+
+    // A click on a cell of the second run makes its column current, and edits nothing.
+    const int barometer = GridRowOf("Conditions", "Barometer");
+    Grid().EnsureVisible(barometer, FALSE);
+    ClickCell(barometer, 2);
+    EXPECT_EQ(Grid().GetCurrentColumn(), 2);
+    EXPECT_EQ(::GetDlgItem(Grid().m_hWnd, CXSuperGridCtrl::IDC_EDIT_SUBITEM), nullptr);
+    for (UINT id : RUN_COMMANDS)
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_EQ(View()->GetChosenRun(), m_doc->GetOpenRun(1));
+
+    Record(1).pressure = 30.12f;
+    CString pressure;
+    CUtilityRun().FormatPressure(pressure, 30.12f);
+    bool opened = false;
+    m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [&](platform::ui::DialogDriver& d) {
+        opened = true;
+        EXPECT_EQ(d.Text(IDC_WC_PRESSURE), pressure.GetString());
+        d.Cancel();
+    });
+    View()->SendMessage(WM_COMMAND, ID_VIEW_WEATHER);
+    EXPECT_TRUE(opened);
+
+    // The gear chart is the junior dragster's only.
+    SetRace(1, 1);
+    EXPECT_TRUE(Enabled(ID_VIEW_RUN_INFORMATION));
+    EXPECT_FALSE(Enabled(ID_GEARING_UTILITY));
+}
+
+TEST_F(LoadedTestView, FollowsTheOpenRunsAndClosesWithTheLast)
+{
+    Load("one.drk", ReportFile({{.id = 1}}, {}, "Day one"));
+    Load("two.drk", ReportFile({{.id = 1}, {.id = 2}}, {}, "Day two"));
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(Grid().GetRunCount(), 3);
+    EXPECT_EQ(Grid().GetColumnCount(), 4);
+    EXPECT_TRUE(m_doc->IsFrameOpen(LOADED_TEST_SLOT));
+
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    m_session.Pump();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(Grid().GetRunCount(), 2);
+    EXPECT_EQ(CellsOf("General information", "Run name"), (std::vector<std::string>{"Pass 1", "Pass 2"}));
+
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    m_session.Pump();
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_FALSE(m_doc->IsFrameOpen(LOADED_TEST_SLOT));
+}
+
+// ---- printing
+
+// A quarter-mile junior dragster report of three runs and twenty channels: 80 lines, the channel
+// rows 33 to 52 named after their channel index ("C01" ...).
+class PrintedReport : public LoadedTestView
+{
+protected:
+    void LoadThreeRuns()
+    {
+        SetRace(1, 0);
+        std::vector<PlainChannel> channels;
+        for (int i = 1; i < 20; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "C%02d", i);
+            channels.push_back({name, static_cast<uint16_t>(i)});
+        }
+        Load("three.drk", ReportFile({{.id = 1}, {.id = 2}, {.id = 3}}, channels));
+        ASSERT_EQ(m_doc->GetOpenRunCount(), 3);
+    }
+
+    struct Line
+    {
+        std::string text;
+        CRect box;
+        LONG weight;
+        std::string face;
+        UINT format;
+    };
+    std::vector<Line> PrintedPage(int page, const CRect& rect)
+    {
+        platform::gdi::RecordingDC dc;
+        dc.SetMapMode(MM_HIMETRIC);
+        HGDIOBJ before = dc.GetCurrentFont()->GetSafeHandle();
+        Grid().PrintPage(&dc, rect, page);
+        EXPECT_EQ(dc.GetCurrentFont()->GetSafeHandle(), before) << "page " << page;
+        std::vector<Line> lines;
+        for (const platform::gdi::RecordedOp& op : dc.GetRecorder().Named("DrawText"))
+            lines.push_back({op.text, CRect(op.args[0], op.args[1], op.args[2], op.args[3]), op.state.fontWeight,
+                             op.state.fontFace, static_cast<UINT>(op.args[4])});
+        return lines;
+    }
+    static const Line* Find(const std::vector<Line>& lines, const std::string& text)
+    {
+        for (const Line& line : lines)
+            if (line.text == text)
+                return &line;
+        return nullptr;
+    }
+};
+
+TEST_F(PrintedReport, PagesGoDownTheLinesAndAcrossTheRunPairs)
+{
+    LoadThreeRuns();
+    int runs = 0;
+    ASSERT_EQ(Grid().CountPrintRows(&runs), 80);
+    EXPECT_EQ(runs, 3);
+
+    // A page body in 0.01 mm, y growing upward: W = 17940, the title column 3588 wide from 1030,
+    // the run columns 7176 wide after it.
+    const CRect body(1000, -2000, 19000, -26000);
+    const std::vector<Line> pages[] = {PrintedPage(1, body), PrintedPage(2, body), PrintedPage(3, body),
+                                       PrintedPage(4, body)};
+    ASSERT_FALSE(pages[0].empty());
+    const Line& first = pages[0].front();
+    EXPECT_EQ(first.text, "General information");
+    const int h = body.top - first.box.top;
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(first.box, CRect(body.left + h / 2, body.top - h, body.right, body.top - 2 * h));
+    EXPECT_EQ(first.weight, 700);
+    EXPECT_EQ(first.face, "Arial");
+    EXPECT_EQ(first.format, static_cast<UINT>(DT_LEFT | DT_SINGLELINE | DT_NOPREFIX)); // clipped to its box
+
+    // Page 1: lines 0 to 40 of runs 1 and 2; the run name is line 3.
+    const Line* name = Find(pages[0], "Run name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->box, CRect(1030 + h / 2, body.top - 4 * h, 4618, body.top - 5 * h));
+    EXPECT_EQ(name->weight, 100);
+    const Line* pass1 = Find(pages[0], "Pass 1");
+    const Line* pass2 = Find(pages[0], "Pass 2");
+    ASSERT_NE(pass1, nullptr);
+    ASSERT_NE(pass2, nullptr);
+    EXPECT_EQ(pass1->box, CRect(4618, body.top - 4 * h, 11794, body.top - 5 * h));
+    EXPECT_EQ(pass2->box, CRect(11794, body.top - 4 * h, 18970, body.top - 5 * h));
+    EXPECT_EQ(Find(pages[0], "Pass 3"), nullptr);
+    ASSERT_NE(Find(pages[0], "C07"), nullptr); // line 40, the last of the page
+    EXPECT_EQ(Find(pages[0], "C07")->box.top, body.top - 41 * h);
+    EXPECT_EQ(pages[0].back().box.top, body.top - 41 * h);
+    EXPECT_EQ(Find(pages[0], "C08"), nullptr);
+
+    // Page 2: the same lines, run 3 alone in the first run column.
+    EXPECT_NE(Find(pages[1], "Run name"), nullptr);
+    const Line* pass3 = Find(pages[1], "Pass 3");
+    ASSERT_NE(pass3, nullptr);
+    EXPECT_EQ(pass3->box.left, 4618);
+    EXPECT_EQ(Find(pages[1], "Pass 1"), nullptr);
+    for (const Line& line : pages[1])
+        EXPECT_LT(line.box.left, 11794) << line.text;
+
+    // Pages 3 and 4: lines 41 to 79, from the top of the page again.
+    for (int page : {2, 3}) {
+        ASSERT_FALSE(pages[page].empty());
+        EXPECT_EQ(pages[page].front().text, "C08") << page + 1;
+        EXPECT_EQ(pages[page].front().box.top, body.top - h) << page + 1;
+        EXPECT_EQ(Find(pages[page], "Run name"), nullptr) << page + 1;
+        ASSERT_NE(Find(pages[page], "Conditions"), nullptr) << page + 1;
+        EXPECT_EQ(Find(pages[page], "Conditions")->weight, 700);
+        EXPECT_EQ(pages[page].back().text, "Comments") << page + 1; // the weather's, line 78
+        EXPECT_EQ(pages[page].back().box.top, body.top - (78 - 41 + 1) * h) << page + 1;
+    }
+}
+
+std::string PdfText(const std::string& path)
+{
+    std::string text;
+    const std::string command = "pdftotext -layout '" + path + "' - 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        text.append(buffer, n);
+    return text;
+}
+
+TEST_F(PrintedReport, PrintWritesTheReportPagesToThePdfOfThePrintDialog)
+{
+    SetRace(1, 0);
+    Load("two.drk", ReportFile({{.id = 1}, {.id = 2}}, {}, "Day two"));
+    m_doc->ShowTwoRuns(m_doc->GetOpenRun(0), m_doc->GetOpenRun(1), TRUE);
+    ASSERT_EQ(m_doc->GetShownRunCount(), 2);
+    TempFolder folder;
+    const std::string output = folder / "report.pdf";
+    m_session.Script().ExpectPrintDialog().Choose(output);
+    View()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+
+    // 61 lines: two pages of the one run pair.
+    if (const char* folder = std::getenv("TROV_PNG_DIR"))
+        std::filesystem::copy_file(output, std::string(folder) + "/RunReport.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    const std::vector<GreyPage> pages = RenderPdfPages(output, 30);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const GreyPage& page : pages)
+        EXPECT_LT(page.Mean(0, 0, page.width, page.height), 254.5);
+    const std::string text = PdfText(output);
+    for (const char* expected : {"Run Report", "General information", "Pass 1", "Pass 2", "Barometer", "Conditions"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(PrintedReport, PreviewLocksTheTabsAndCountsUntilItCloses)
+{
+    SetRace(1, 0);
+    Load("two.drk", ReportFile({{.id = 1}, {.id = 2}}, {}, "Day two"));
+    ActivateView();
+    CFrameWnd* frame = View()->GetParentFrame();
+    View()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    m_session.Pump();
+    auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->PageCount(), 2);
+    EXPECT_EQ(m_doc->m_nPrintPreviewCount, 1);
+    EXPECT_TRUE(m_tabClient.GetTabCtrl()->IsTabChangeLocked());
+    SavePngWhenAsked(m_session, m_main->m_hWnd, "RunReportPreview");
+
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    m_session.Pump();
+    EXPECT_EQ(preview->CurrentPage(), 1);
+
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    m_session.Pump();
+    EXPECT_EQ(m_doc->m_nPrintPreviewCount, 0);
+    EXPECT_FALSE(m_tabClient.GetTabCtrl()->IsTabChangeLocked());
+    EXPECT_EQ(frame->GetActiveView(), View());
+}
+
+} // namespace
+} // namespace trov::test
