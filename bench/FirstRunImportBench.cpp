@@ -77,6 +77,7 @@ void SearchCopyAndImport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * FILES);
     state.counters["search_copy_ms"] = searchAndCopySeconds / static_cast<double>(state.iterations()) * 1000.0;
 }
-BENCHMARK(SearchCopyAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+// CPU time of the whole process: the open converts channels on helper threads too.
+BENCHMARK(SearchCopyAndImport)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 } // namespace
