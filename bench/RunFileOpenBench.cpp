@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 #include <sys/resource.h>
@@ -134,13 +133,6 @@ struct ResidentOfOneOpen
     double files = 0.0;
 };
 
-// The value of a "Name:   123 kB" line of /proc/self/status, in bytes.
-double StatusBytes(const std::string& status, const char* name)
-{
-    const size_t at = status.find(name);
-    return at == std::string::npos ? 0.0 : std::strtod(status.c_str() + at + std::strlen(name), nullptr) * 1024.0;
-}
-
 ResidentOfOneOpen MeasureResidentOfOneOpen(CConversioneSensori& converter, const std::string& path)
 {
     ResidentOfOneOpen resident;
@@ -153,9 +145,7 @@ ResidentOfOneOpen MeasureResidentOfOneOpen(CConversioneSensori& converter, const
         CDRK model(&converter, nullptr, DRK_DEFAULT_SEGMENTS);
         int result = 0;
         const bool opened = model.OpenRunFile(path.c_str(), 1, 1, 0, &result, 4, 0, 0);
-        std::string status;
-        platform::core::ReadWholeFile("/proc/self/status", status);
-        const double parts[2] = {StatusBytes(status, "RssAnon:"), StatusBytes(status, "RssFile:")};
+        const double parts[2] = {trov::bench::ProcessStatusBytes("RssAnon:"), trov::bench::ProcessStatusBytes("RssFile:")};
         const bool written = write(channel[1], parts, sizeof parts) == static_cast<ssize_t>(sizeof parts);
         _exit(opened && written ? 0 : 1);
     }
@@ -192,12 +182,8 @@ void OpenVersion600File(benchmark::State& state)
     whole.shrink_to_fit();
 
     const ResidentOfOneOpen resident = MeasureResidentOfOneOpen(converter, path);
-    double readSeconds = 1e9;
-    double warmSeconds = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        readSeconds = std::min(readSeconds, SecondsOf(ReadTheBytes));
-        warmSeconds = std::min(warmSeconds, SecondsOf(ReadTheBytesWarm));
-    }
+    const double readSeconds = trov::bench::FreshReadSeconds(path);
+    const double warmSeconds = trov::bench::WarmReadSeconds(path);
     double openSeconds = 0.0;
     size_t peak = 0;
     for (auto _ : state) {

@@ -1,0 +1,192 @@
+// The whole program in process on the headless display, side by side in one run:
+// (1) start-up, from InitInstance to the main frame painted, on a home with no runs and on one
+// with 10,000 catalogued runs (no first-run dialogs);
+// (2) opening the 40 MB file as the run manager does, to the first painted analysis view, against
+// reading the same bytes warm and fresh;
+// (3) a cursor drag across the time graph on that file, per frame;
+// (4) the process's own resident memory that the open file and its view add, against the size.
+
+#include "app/CVelloranApp.h"
+#include "app/ui/ApplicationWindows.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CVelloranDoc.h"
+#include "bench/BenchRunFiles.h"
+#include "platform/display/TestSession.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempProgramHome.h"
+#include "tests/support/TestDbBuilder.h"
+#include "views/CView_Time.h"
+#include "views/CWndTimeGraph.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int CATALOGUED_TESTS = 500;
+constexpr int RUNS_PER_TEST = 20;
+constexpr int DRAG_FRAMES = 200;
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// 10,000 runs in 500 tests, as the run manager lists them.
+std::string CataloguedRuns()
+{
+    std::string sql = "BEGIN;";
+    for (int test = 1; test <= CATALOGUED_TESTS; ++test)
+        sql += "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE, CODICE_CAMPIONATO, CODICE_PISTA) "
+               "VALUES (" + std::to_string(test) + ", 'Test " + std::to_string(test) + "', 'run_" +
+               std::to_string(test) + ".drk', '/home/racer/Runs/', 0, 0);";
+    for (int run = 1; run <= CATALOGUED_TESTS * RUNS_PER_TEST; ++run)
+        sql += "INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, DATE_TIME) VALUES (" +
+               std::to_string(run) + ", " + std::to_string((run - 1) % CATALOGUED_TESTS + 1) + ", " +
+               std::to_string((run - 1) / CATALOGUED_TESTS + 1) + ", 'Run', 1700000000);";
+    return sql + "COMMIT;";
+}
+
+// A program home that has been through its first run, optionally with the catalogued runs.
+class Program
+{
+public:
+    explicit Program(bool catalogued) : m_runtime("XDG_RUNTIME_DIR", m_runtimeFolder.Path().c_str())
+    {
+        chmod(m_runtimeFolder.Path().c_str(), 0700);
+        InstallApplicationWindows();
+        m_home.Folder().WriteFile("TrovMain.ini", "[General]\r\nN_TimesAnalysis=1\r\n");
+        if (catalogued) {
+            std::filesystem::remove(m_home / "DATABASE/DrkTest_DB_200run.db");
+            trov::test::CreateTestDatabase(m_home / "DATABASE", CataloguedRuns());
+        }
+    }
+    ~Program() { End(); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Seconds from InitInstance to every window painted; false when the program did not start.
+    bool Start(double& seconds)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (!theApp.InitInstance())
+            return false;
+        m_session.Pump();
+        seconds = SecondsSince(start);
+        return Frame() != nullptr;
+    }
+    // What the end of the message loop does: the windows go, then the exit processing.
+    void End()
+    {
+        if (CWnd* frame = theApp.m_pMainWnd) {
+            theApp.CloseAllDocuments(TRUE);
+            frame->DestroyWindow();
+            theApp.m_pMainWnd = nullptr;
+        }
+        theApp.ExitInstance();
+        theApp.DeleteDocTemplates();
+        theApp.CloseSensorDatabase();
+        theApp.CloseTestDatabase();
+        m_session.Pump();
+    }
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd); }
+    platform::headless::TestSession& Session() { return m_session; }
+
+private:
+    trov::test::TempProgramHome m_home;
+    trov::test::TempFolder m_runtimeFolder;
+    trov::test::ScopedEnv m_runtime;
+    platform::headless::TestSession m_session;
+};
+
+void StartUp(benchmark::State& state)
+{
+    const bool catalogued = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        double seconds = 0.0;
+        {
+            Program program(catalogued);
+            if (!program.Start(seconds)) {
+                state.SkipWithError("the program did not start");
+                return;
+            }
+        }
+        state.SetIterationTime(seconds);
+        state.ResumeTiming();
+    }
+    state.counters["runs"] = catalogued ? CATALOGUED_TESTS * RUNS_PER_TEST : 0;
+}
+BENCHMARK(StartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+CView_Time* AnalysisView(CVelloranDoc& doc)
+{
+    for (POSITION pos = doc.GetFirstViewPosition(); pos != nullptr;) {
+        if (auto* view = dynamic_cast<CView_Time*>(doc.GetNextView(pos)))
+            return view;
+    }
+    return nullptr;
+}
+
+void OpenDragAndMemory(benchmark::State& state)
+{
+    const std::string& path = trov::bench::TenMinuteFile();
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
+    const double freshRead = trov::bench::FreshReadSeconds(path);
+    const double warmRead = trov::bench::WarmReadSeconds(path);
+    double openSeconds = 0.0, paintSeconds = 0.0, dragSeconds = 0.0, addedMemory = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        Program program(false);
+        double started = 0.0;
+        if (!program.Start(started) || program.Frame()->GetDocument() == nullptr) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        CVelloranDoc& doc = *program.Frame()->GetDocument();
+        const double memoryBefore = trov::bench::ProcessStatusBytes("RssAnon:");
+        // The run manager's load: the file's first run, its views refreshed.
+        const auto start = std::chrono::steady_clock::now();
+        doc.LoadDrkFile(path.c_str(), 1, FALSE, TRUE);
+        openSeconds += SecondsSince(start);
+        const auto painting = std::chrono::steady_clock::now();
+        program.Session().Pump();
+        paintSeconds += SecondsSince(painting);
+        addedMemory = std::max(addedMemory, trov::bench::ProcessStatusBytes("RssAnon:") - memoryBefore);
+
+        CView_Time* view = AnalysisView(doc);
+        CWnd* graph = view != nullptr ? view->GetTimeGraph() : nullptr;
+        if (graph == nullptr) {
+            state.SkipWithError("no analysis view with a time graph");
+            return;
+        }
+        CRect client;
+        graph->GetClientRect(&client);
+        const int y = client.Height() / 2;
+        HWND hwnd = graph->GetSafeHwnd();
+        program.Session().MouseDown(hwnd, {client.Width() / 10, y});
+        program.Session().Pump();
+        const auto dragging = std::chrono::steady_clock::now();
+        for (int f = 1; f <= DRAG_FRAMES; ++f) {
+            program.Session().MouseMove(hwnd, {client.Width() / 10 + f * client.Width() * 8 / 10 / DRAG_FRAMES, y});
+            program.Session().Pump();
+        }
+        dragSeconds += SecondsSince(dragging);
+        frames += DRAG_FRAMES;
+        program.Session().MouseUp(hwnd, {client.Width() * 9 / 10, y});
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = openSeconds / n * 1e3;
+    state.counters["open_to_warm_read"] = openSeconds / n / warmRead;
+    state.counters["open_to_fresh_read"] = openSeconds / n / freshRead;
+    state.counters["first_paint_after_open_ms"] = paintSeconds / n * 1e3;
+    state.counters["drag_frame_ms"] = dragSeconds / frames * 1e3;
+    state.counters["memory_to_file"] = addedMemory / fileBytes;
+    state.counters["file_MB"] = fileBytes / 1e6;
+}
+BENCHMARK(OpenDragAndMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
