@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -30,10 +31,36 @@ constexpr int CATALOGUED_TESTS = 500;
 constexpr int RUNS_PER_TEST = 20;
 constexpr int DRAG_FRAMES = 200;
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
+// Wall time and the CPU time of the whole process (helper threads included) from a start: on a
+// loaded machine the CPU time is the figure that says what the work costs.
+class Stopwatch
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+public:
+    Stopwatch() : m_wall(std::chrono::steady_clock::now()), m_cpu(ProcessCpuSeconds()) {}
+    double WallSeconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count(); }
+    double CpuSeconds() const { return ProcessCpuSeconds() - m_cpu; }
+
+private:
+    static double ProcessCpuSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+    std::chrono::steady_clock::time_point m_wall;
+    double m_cpu;
+};
+
+struct Spent
+{
+    double wall = 0.0;
+    double cpu = 0.0;
+    void Add(const Stopwatch& watch)
+    {
+        wall += watch.WallSeconds();
+        cpu += watch.CpuSeconds();
+    }
+};
 
 // 10,000 runs in 500 tests, as the run manager lists them.
 std::string CataloguedRuns()
@@ -68,14 +95,14 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Seconds from InitInstance to every window painted; false when the program did not start.
-    bool Start(double& seconds)
+    // The time from InitInstance to every window painted; false when the program did not start.
+    bool Start(Spent& spent)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const Stopwatch watch;
         if (!theApp.InitInstance())
             return false;
         m_session.Pump();
-        seconds = SecondsSince(start);
+        spent.Add(watch);
         return Frame() != nullptr;
     }
     // What the end of the message loop does: the windows go, then the exit processing.
@@ -105,20 +132,30 @@ private:
 void StartUp(benchmark::State& state)
 {
     const bool catalogued = state.range(0) != 0;
+    Program program(catalogued);
+    // The first start brings the new home's test database to the current schema, once for good.
+    Spent spent;
+    if (!program.Start(spent)) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    program.End();
+    spent = Spent();
     for (auto _ : state) {
-        state.PauseTiming();
-        double seconds = 0.0;
-        {
-            Program program(catalogued);
-            if (!program.Start(seconds)) {
-                state.SkipWithError("the program did not start");
-                return;
-            }
+        Spent one;
+        if (!program.Start(one)) {
+            state.SkipWithError("the program did not start");
+            return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(one.wall);
+        spent.wall += one.wall;
+        spent.cpu += one.cpu;
+        state.PauseTiming();
+        program.End();
         state.ResumeTiming();
     }
     state.counters["runs"] = catalogued ? CATALOGUED_TESTS * RUNS_PER_TEST : 0;
+    state.counters["cpu_ms"] = spent.cpu / static_cast<double>(state.iterations()) * 1e3;
 }
 BENCHMARK(StartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -137,11 +174,12 @@ void OpenDragAndMemory(benchmark::State& state)
     const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
     const double freshRead = trov::bench::FreshReadSeconds(path);
     const double warmRead = trov::bench::WarmReadSeconds(path);
-    double openSeconds = 0.0, paintSeconds = 0.0, dragSeconds = 0.0, addedMemory = 0.0;
+    Spent open, paint, drag;
+    double addedMemory = 0.0;
     int frames = 0;
     for (auto _ : state) {
         Program program(false);
-        double started = 0.0;
+        Spent started;
         if (!program.Start(started) || program.Frame()->GetDocument() == nullptr) {
             state.SkipWithError("the program did not start");
             return;
@@ -149,12 +187,12 @@ void OpenDragAndMemory(benchmark::State& state)
         CVelloranDoc& doc = *program.Frame()->GetDocument();
         const double memoryBefore = trov::bench::ProcessStatusBytes("RssAnon:");
         // The run manager's load: the file's first run, its views refreshed.
-        const auto start = std::chrono::steady_clock::now();
+        const Stopwatch opening;
         doc.LoadDrkFile(path.c_str(), 1, FALSE, TRUE);
-        openSeconds += SecondsSince(start);
-        const auto painting = std::chrono::steady_clock::now();
+        open.Add(opening);
+        const Stopwatch painting;
         program.Session().Pump();
-        paintSeconds += SecondsSince(painting);
+        paint.Add(painting);
         addedMemory = std::max(addedMemory, trov::bench::ProcessStatusBytes("RssAnon:") - memoryBefore);
 
         CView_Time* view = AnalysisView(doc);
@@ -169,21 +207,26 @@ void OpenDragAndMemory(benchmark::State& state)
         HWND hwnd = graph->GetSafeHwnd();
         program.Session().MouseDown(hwnd, {client.Width() / 10, y});
         program.Session().Pump();
-        const auto dragging = std::chrono::steady_clock::now();
+        const Stopwatch dragging;
         for (int f = 1; f <= DRAG_FRAMES; ++f) {
             program.Session().MouseMove(hwnd, {client.Width() / 10 + f * client.Width() * 8 / 10 / DRAG_FRAMES, y});
             program.Session().Pump();
         }
-        dragSeconds += SecondsSince(dragging);
+        drag.Add(dragging);
         frames += DRAG_FRAMES;
         program.Session().MouseUp(hwnd, {client.Width() * 9 / 10, y});
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["open_ms"] = openSeconds / n * 1e3;
-    state.counters["open_to_warm_read"] = openSeconds / n / warmRead;
-    state.counters["open_to_fresh_read"] = openSeconds / n / freshRead;
-    state.counters["first_paint_after_open_ms"] = paintSeconds / n * 1e3;
-    state.counters["drag_frame_ms"] = dragSeconds / frames * 1e3;
+    state.counters["open_ms"] = open.wall / n * 1e3;
+    state.counters["open_cpu_ms"] = open.cpu / n * 1e3;
+    state.counters["open_to_warm_read"] = open.wall / n / warmRead;
+    state.counters["open_to_fresh_read"] = open.wall / n / freshRead;
+    state.counters["warm_read_ms"] = warmRead * 1e3;
+    state.counters["fresh_read_ms"] = freshRead * 1e3;
+    state.counters["first_paint_ms"] = paint.wall / n * 1e3;
+    state.counters["first_paint_cpu_ms"] = paint.cpu / n * 1e3;
+    state.counters["drag_frame_ms"] = drag.wall / frames * 1e3;
+    state.counters["drag_frame_cpu_ms"] = drag.cpu / frames * 1e3;
     state.counters["memory_to_file"] = addedMemory / fileBytes;
     state.counters["file_MB"] = fileBytes / 1e6;
 }
