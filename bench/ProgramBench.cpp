@@ -3,7 +3,7 @@
 // with 10,000 catalogued runs (no first-run dialogs);
 // (2) opening the 40 MB file as the run manager does, to the first painted analysis view, against
 // reading the same bytes warm and fresh;
-// (3) a cursor drag across the time graph on that file, per frame;
+// (3) a cursor drag across the time graph on that file with 16 channels shown, per frame;
 // (4) the process's own resident memory that the open file and its view add, against the size.
 
 #include "app/CVelloranApp.h"
@@ -15,8 +15,10 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempProgramHome.h"
 #include "tests/support/TestDbBuilder.h"
+#include "views/CStoredMeas.h"
 #include "views/CView_Time.h"
 #include "views/CWndTimeGraph.h"
+#include "views/ViewSetProfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +32,7 @@ namespace {
 constexpr int CATALOGUED_TESTS = 500;
 constexpr int RUNS_PER_TEST = 20;
 constexpr int DRAG_FRAMES = 200;
+constexpr int SHOWN_CHANNELS = 16;
 
 // Wall time and the CPU time of the whole process (helper threads included) from a start: on a
 // loaded machine the CPU time is the figure that says what the work costs.
@@ -168,6 +171,20 @@ CView_Time* AnalysisView(CVelloranDoc& doc)
     return nullptr;
 }
 
+// The channels a user would pick for the time graph: the first 16 on one axis of their range.
+void ShowChannels(CVelloranDoc& doc)
+{
+    ViewSetProfile& profile = *doc.GetViewSetProfile();
+    for (int i = 0; i < profile.GetStoredMeasCount(0); ++i) {
+        CStoredMeas* measure = profile.GetStoredMeasAt(0, i);
+        measure->iniz = 0.0f; // the file's samples lie between 0 and 100
+        measure->fine = 100.0f;
+        measure->shown = i < SHOWN_CHANNELS ? 1 : 0;
+        measure->axOvlpd = 1;
+    }
+    doc.UpdateAllViews(nullptr, HINT_CHANNELS);
+}
+
 void OpenDragAndMemory(benchmark::State& state)
 {
     const std::string& path = trov::bench::TenMinuteFile();
@@ -190,17 +207,20 @@ void OpenDragAndMemory(benchmark::State& state)
         const Stopwatch opening;
         doc.LoadDrkFile(path.c_str(), 1, FALSE, TRUE);
         open.Add(opening);
+        // The user brings the analysis view's tab to the front; the loaded-test view comes first.
         const Stopwatch painting;
-        program.Session().Pump();
-        paint.Add(painting);
-        addedMemory = std::max(addedMemory, trov::bench::ProcessStatusBytes("RssAnon:") - memoryBefore);
-
         CView_Time* view = AnalysisView(doc);
         CWnd* graph = view != nullptr ? view->GetTimeGraph() : nullptr;
         if (graph == nullptr) {
             state.SkipWithError("no analysis view with a time graph");
             return;
         }
+        view->GetParentFrame()->ActivateFrame();
+        program.Session().Pump();
+        paint.Add(painting);
+        ShowChannels(doc);
+        program.Session().Pump();
+        addedMemory = std::max(addedMemory, trov::bench::ProcessStatusBytes("RssAnon:") - memoryBefore);
         CRect client;
         graph->GetClientRect(&client);
         const int y = client.Height() / 2;
