@@ -1,10 +1,16 @@
 #include "bench/BenchRunFiles.h"
 
+#include "platform/core/CFile.h"
 #include "platform/core/FileSystem.h"
 #include "tests/support/RunFileWriter.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace trov::bench {
 
@@ -62,6 +68,57 @@ const std::string& TenMinuteFile(TenMinuteRuns runs)
         return one;
     static const std::string two = WriteTenMinuteFile(folder, TenMinuteRuns::Two);
     return two;
+}
+
+namespace {
+
+// The file's bytes into the buffer given, resized to the file's length, in one read.
+void ReadInto(const std::string& path, std::vector<BYTE>& bytes)
+{
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead))
+        return;
+    if (bytes.size() != file.GetLength())
+        bytes.assign(static_cast<size_t>(file.GetLength()), 0);
+    volatile UINT read = file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    (void)read;
+}
+
+template <class Work>
+double BestOfThree(const Work& work)
+{
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+} // namespace
+
+double FreshReadSeconds(const std::string& path)
+{
+    return BestOfThree([&] {
+        std::vector<BYTE> bytes;
+        ReadInto(path, bytes);
+    });
+}
+
+double WarmReadSeconds(const std::string& path)
+{
+    std::vector<BYTE> bytes;
+    ReadInto(path, bytes);
+    return BestOfThree([&] { ReadInto(path, bytes); });
+}
+
+double ProcessStatusBytes(const char* name)
+{
+    std::string status;
+    platform::core::ReadWholeFile("/proc/self/status", status);
+    const size_t at = status.find(name);
+    return at == std::string::npos ? 0.0 : std::strtod(status.c_str() + at + std::strlen(name), nullptr) * 1024.0;
 }
 
 } // namespace trov::bench

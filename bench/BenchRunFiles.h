@@ -18,4 +18,13 @@ constexpr int TEN_MINUTE_CHANNELS = 32;
 // the speed channel in the two-run form.
 const std::string& TenMinuteFile(TenMinuteRuns runs = TenMinuteRuns::One);
 
+// The best of three times (seconds) of reading a file's bytes in one read: into a fresh buffer,
+// whose page faults are part of the cost, and into a buffer allocated once and reused (warm: the
+// physical limit).
+double FreshReadSeconds(const std::string& path);
+double WarmReadSeconds(const std::string& path);
+
+// A "Name:" value of /proc/self/status (VmHWM:, RssAnon:, ...) in bytes; 0 when absent.
+double ProcessStatusBytes(const char* name);
+
 } // namespace trov::bench

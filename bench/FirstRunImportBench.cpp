@@ -45,7 +45,8 @@ void SearchCopyAndImport(benchmark::State& state)
         root.WriteFile(folder + "/run" + std::to_string(i) + ".drk", bytes);
     }
     CString error;
-    if (!theApp.OpenTestDatabase(error)) {
+    // Both databases, as at start-up: the import converts every channel through the sensor table.
+    if (!theApp.OpenTestDatabase(error) || !theApp.OpenSensorDatabase(error)) {
         state.SkipWithError(error.GetString());
         return;
     }
@@ -71,10 +72,12 @@ void SearchCopyAndImport(benchmark::State& state)
         trov::test::SqliteClientQuery(home / "DATABASE/DrkTest_DB_200run.db", "DELETE FROM TAB_PROVE;");
         state.ResumeTiming();
     }
+    theApp.CloseSensorDatabase();
     theApp.CloseTestDatabase();
     state.SetItemsProcessed(state.iterations() * FILES);
     state.counters["search_copy_ms"] = searchAndCopySeconds / static_cast<double>(state.iterations()) * 1000.0;
 }
-BENCHMARK(SearchCopyAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+// CPU time of the whole process: the open converts channels on helper threads too.
+BENCHMARK(SearchCopyAndImport)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 } // namespace

@@ -122,18 +122,46 @@ int OpenInFull(CConversioneSensori& converter, const std::string& path)
     return model.OpenRunFile(path.c_str(), 1, 1, 0, &result, 4, 0, 0);
 }
 
-// Peak resident memory (bytes) of a child process that opens the file once; 0 when it cannot tell.
-double PeakResidentOfOneOpen(CConversioneSensori& converter, const std::string& path)
+// The resident memory of a child process that opens the file once: its peak (bytes; 0 when it
+// cannot tell), and at the end of the open the part of it that is the process's own (anonymous)
+// and the part that is mapped files, mostly the code of the program and its libraries, which the
+// child faults in as it runs code for the first time and shares with every process running it.
+struct ResidentOfOneOpen
 {
+    double peak = 0.0;
+    double anonymous = 0.0;
+    double files = 0.0;
+};
+
+ResidentOfOneOpen MeasureResidentOfOneOpen(CConversioneSensori& converter, const std::string& path)
+{
+    ResidentOfOneOpen resident;
+    int channel[2];
+    if (pipe(channel) != 0)
+        return resident;
     const pid_t child = fork();
-    if (child == 0)
-        _exit(OpenInFull(converter, path) ? 0 : 1);
+    if (child == 0) {
+        close(channel[0]);
+        CDRK model(&converter, nullptr, DRK_DEFAULT_SEGMENTS);
+        int result = 0;
+        const bool opened = model.OpenRunFile(path.c_str(), 1, 1, 0, &result, 4, 0, 0);
+        const double parts[2] = {trov::bench::ProcessStatusBytes("RssAnon:"), trov::bench::ProcessStatusBytes("RssFile:")};
+        const bool written = write(channel[1], parts, sizeof parts) == static_cast<ssize_t>(sizeof parts);
+        _exit(opened && written ? 0 : 1);
+    }
+    close(channel[1]);
+    double parts[2] = {0.0, 0.0};
+    const bool read = child > 0 && ::read(channel[0], parts, sizeof parts) == static_cast<ssize_t>(sizeof parts);
+    close(channel[0]);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return 0.0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !read)
+        return resident;
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+    resident.peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    resident.anonymous = parts[0];
+    resident.files = parts[1];
+    return resident;
 }
 
 void OpenVersion600File(benchmark::State& state)
@@ -153,13 +181,9 @@ void OpenVersion600File(benchmark::State& state)
     whole = std::string();
     whole.shrink_to_fit();
 
-    const double peakResident = PeakResidentOfOneOpen(converter, path);
-    double readSeconds = 1e9;
-    double warmSeconds = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        readSeconds = std::min(readSeconds, SecondsOf(ReadTheBytes));
-        warmSeconds = std::min(warmSeconds, SecondsOf(ReadTheBytesWarm));
-    }
+    const ResidentOfOneOpen resident = MeasureResidentOfOneOpen(converter, path);
+    const double readSeconds = trov::bench::FreshReadSeconds(path);
+    const double warmSeconds = trov::bench::WarmReadSeconds(path);
     double openSeconds = 0.0;
     size_t peak = 0;
     for (auto _ : state) {
@@ -173,7 +197,9 @@ void OpenVersion600File(benchmark::State& state)
     state.counters["open_to_read"] = perOpen / readSeconds;
     state.counters["open_to_warm_read"] = perOpen / warmSeconds;
     state.counters["warm_read_ms"] = warmSeconds * 1e3;
-    state.counters["max_rss_MB"] = peakResident / 1e6;
+    state.counters["max_rss_MB"] = resident.peak / 1e6;
+    state.counters["rss_anon_MB"] = resident.anonymous / 1e6;
+    state.counters["rss_file_MB"] = resident.files / 1e6;
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["peak_to_file"] = static_cast<double>(peak) / fileBytes;
 }

@@ -233,7 +233,13 @@ void CDRK::DeStep(float* samples, uint32_t count, int16_t periodMs)
         while (j < window && samples[i + j] == v)
             ++j;
         if (j >= window) {
-            ++i; // a plateau of two seconds or more is real
+            // A plateau of two seconds or more is real and stays. Every later sample of it starts
+            // a plateau of two seconds or more as well, up to the last two seconds before the
+            // change: go there at once rather than one sample at a time, which is quadratic.
+            int64_t end = i + j;
+            while (end < n && samples[end] == v)
+                ++end;
+            i = std::max(i + 1, end - window + 1);
             continue;
         }
         const float next = samples[i + j];

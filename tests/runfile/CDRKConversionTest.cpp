@@ -88,6 +88,42 @@ TEST(DeStep, PlateausShorterThanTwoSecondsBecomeRamps)
     EXPECT_EQ(any, rampThenFlat);
 }
 
+// The rule taken one sample at a time: a sample followed by two seconds of itself is kept, else the
+// samples up to the next change ramp towards it.
+void DeStepSampleBySample(std::vector<float>& samples, int64_t window)
+{
+    const int64_t n = static_cast<int64_t>(samples.size());
+    for (int64_t i = 0; i < n - window;) {
+        const float v = samples[static_cast<size_t>(i)];
+        int64_t j = 1;
+        while (v != 0.0f && j < window && samples[static_cast<size_t>(i + j)] == v)
+            ++j;
+        if (v == 0.0f || j >= window) {
+            ++i;
+            continue;
+        }
+        const float next = samples[static_cast<size_t>(i + j)];
+        for (int64_t k = i + 1; k < i + j; ++k)
+            samples[static_cast<size_t>(k)] = v + static_cast<float>(k - i) * (next - v) / static_cast<float>(j);
+        i += j;
+    }
+}
+
+TEST(DeStep, LongPlateausEndAsTheSampleBySampleRuleEndsThem)
+{
+    // At 10 ms two seconds are 200 samples: plateaus just under, at and far over that, steps,
+    // zeros and a plateau that runs to the end of the samples.
+    std::vector<float> samples;
+    for (auto [value, length] : std::vector<std::pair<float, int>>{
+             {5, 199}, {6, 200}, {7, 201}, {0, 500}, {8, 3000}, {9, 3}, {10, 7}, {8, 5000}, {11, 12000}})
+        samples.insert(samples.end(), static_cast<size_t>(length), value);
+    std::vector<float> expected = samples;
+    DeStepSampleBySample(expected, 200);
+    ChannelModel model;
+    model.DeStep(samples.data(), static_cast<uint32_t>(samples.size()), 10);
+    EXPECT_EQ(samples, expected);
+}
+
 // Reference values: numpy cumsum of max(v / 3.6, 0.001) / f over the samples from the second on.
 TEST_F(Conversion, DistanceTableAt20HzMatchesNumpy)
 {

@@ -1,0 +1,2 @@
+trov_benchmark(program SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramBench.cpp
+  DEPS trov_app_ui trov_app trov_views trov_testdb_ui trov_runinfo_ui trov_channels_ui trov_runfile trov_platform_display trov_test_support trov_bench_support)
