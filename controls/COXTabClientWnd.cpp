@@ -25,7 +25,8 @@ BOOL COXTabClientWnd::Attach(CMDIFrameWnd* frame, DWORD tabStyle)
         return FALSE;
     m_frame = frame;
     m_tab.m_owner = this;
-    if (!m_tab.Create(tabStyle | WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER, CRect(0, 0, 0, 0), frame,
+    // The strip lies beneath the MDI client it frames: its own repaints must not cover the client.
+    if (!m_tab.Create(tabStyle | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER, CRect(0, 0, 0, 0), frame,
                       COXTabWorkspace::kControlId)) {
         Detach();
         return FALSE;

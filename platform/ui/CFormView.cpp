@@ -18,15 +18,16 @@ BOOL CFormView::CreateEx(DWORD, LPCSTR, LPCSTR, DWORD style, int x, int y, int w
                  DS_CONTROL | (style & (WS_VISIBLE | WS_BORDER));
     form.exStyle |= WS_EX_CONTROLPARENT;
     platform::ui::EnsureDialogClass();
+    // The dialog manager creates the window without the frame's context: join the document first,
+    // so that the form's WM_CREATE finds it as every other view's does.
+    if (auto* context = static_cast<CCreateContext*>(param); context && context->m_pCurrentDoc)
+        context->m_pCurrentDoc->AddView(this);
     HWND hwnd = platform::ui::CreateDialogFromTemplate(form, parent, nullptr, 0, this);
     if (!hwnd || hwnd != m_hWnd)
         return FALSE;
     SetDlgCtrlID(static_cast<int>(reinterpret_cast<uintptr_t>(idOrMenu)));
     if (width > 0 && height > 0)
         MoveWindow(x, y, width, height, FALSE);
-    // The dialog manager creates the window without the frame's context: join the document here.
-    if (auto* context = static_cast<CCreateContext*>(param); context && context->m_pCurrentDoc)
-        context->m_pCurrentDoc->AddView(this);
     if (style & WS_VISIBLE)
         ShowWindow(SW_SHOWNA);
     return TRUE;

@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/internal/WindowRecord.h"
 #include "platform/ui/internal/WindowHooks.h"
 
@@ -595,9 +596,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     bool moved = before.left != after.left || before.top != after.top;
     bool sized = (before.right - before.left) != (after.right - after.left) ||
                  (before.bottom - before.top) != (after.bottom - after.top);
-    bool raisedTopLevel = false;
+    bool raisedTopLevel = false, raisedChild = false;
     if (!(pos.flags & SWP_NOZORDER)) {
         std::vector<HWND>& siblings = SiblingsOf((w->style & WS_CHILD) ? w->parent : nullptr);
+        const auto placeBefore = std::find(siblings.begin(), siblings.end(), hwnd) - siblings.begin();
         siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
         if (pos.hwndInsertAfter == HWND_BOTTOM)
             siblings.push_back(hwnd);
@@ -606,6 +608,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         else
             siblings.insert(siblings.begin(), hwnd);
         raisedTopLevel = !(w->style & WS_CHILD) && siblings.front() == hwnd;
+        raisedChild = (w->style & WS_CHILD) &&
+                      std::find(siblings.begin(), siblings.end(), hwnd) - siblings.begin() < placeBefore;
     }
     if (moved || sized)
         WindowMoving(hwnd, pos.flags);
@@ -626,6 +630,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         ShowWindow(hwnd, SW_HIDE);
     if (raisedTopLevel && IsWindowVisible(hwnd))
         CurrentDisplay().TopLevelRaised(hwnd);
+    // A child raised above its siblings shows what they covered: it is painted again whole, as
+    // an MDI child brought to the front over the others must be.
+    if (raisedChild && !(pos.flags & SWP_NOREDRAW) && IsWindowVisible(hwnd))
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     ::SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if ((w = FindWindow(hwnd)) && !(w->style & WS_CHILD))
         CurrentDisplay().TopLevelChanged(hwnd);

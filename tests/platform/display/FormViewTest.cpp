@@ -46,10 +46,20 @@ class NameForm : public CFormView {
 public:
     NameForm() : CFormView(IDD_FORM) {}
     CString name = "Pomona";
+    CDocument* documentAtCreate = nullptr;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, IDC_NAME, name); }
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        documentAtCreate = GetDocument();
+        return CFormView::OnCreate(cs);
+    }
+    DECLARE_MESSAGE_MAP()
 };
+BEGIN_MESSAGE_MAP(NameForm, CFormView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
 IMPLEMENT_DYNCREATE(NameForm, CFormView)
 
 class FormChild : public CMDIChildWnd {
@@ -87,6 +97,7 @@ TEST(FormView, FrameFromResourcesShowsAFormThatExchangesItsData)
     POSITION pos = doc->GetFirstViewPosition();
     auto* form = dynamic_cast<NameForm*>(doc->GetNextView(pos));
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->documentAtCreate, doc) << "the form's WM_CREATE knows its document";
     CWnd* child = form->GetParentFrame();
     EXPECT_EQ(::GetDlgItem(child->m_hWnd, AFX_IDW_PANE_FIRST), form->m_hWnd);
     char text[64] = {};
