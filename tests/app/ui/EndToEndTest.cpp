@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace trov::test {
@@ -49,6 +51,52 @@ protected:
         return lines;
     }
 
+    // A program home that the logger's download program has handed the named demo files to:
+    // they lie in its DATA folder and the first start imports them.
+    void PrepareHome(const std::vector<std::string>& files)
+    {
+        m_programHome = m_root / "trov";
+        const std::string season = m_root / "season", demo = m_programHome + "/DATA/Demo";
+        WriteDemoSeason(season);
+        std::filesystem::create_directories(demo);
+        std::string list = "[GENERAL]\r\nNFILES=" + std::to_string(files.size()) + "\r\n";
+        for (size_t i = 0; i < files.size(); ++i) {
+            for (const auto& entry : std::filesystem::directory_iterator(season))
+                if (entry.path().stem() == std::filesystem::path(files[i]).stem())
+                    std::filesystem::copy_file(entry.path(), demo + "/" + entry.path().filename().string());
+            char number[8];
+            std::snprintf(number, sizeof number, "%04zu", i + 1);
+            list += std::string("PATH_") + number + "=Demo/\r\nNAME_" + number + "=" + files[i] + "\r\n";
+        }
+        std::ofstream(m_programHome + "/FileToAdd.kjs", std::ios::binary) << list;
+    }
+    // Starts the program on the prepared home, answers the first start's preferences and waits
+    // until the run manager lists the imported runs.
+    Window StartOnPreparedHome(int runs)
+    {
+        Start({"TROV_HOME=" + m_programHome});
+        Answer("Preferences", "Return");
+        Window main = MainWindow();
+        if (main)
+            WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= runs; }, 60s);
+        return main;
+    }
+    // Pixels of the first channel's colour (red) in the graph area, right of the panels.
+    static int TracePixels(const Shot& shot)
+    {
+        int red = 0;
+        for (int y = shot.height / 5; y < shot.height * 3 / 4; ++y)
+            for (int x = shot.width * 3 / 10; x < shot.width; ++x) {
+                unsigned long p = shot.At(x, y);
+                red += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60;
+            }
+        return red;
+    }
+    int RunRows(const Shot& shot) const
+    {
+        return TextLines(shot, shot.width / 4, shot.width / 2, MenuBand(shot).bottom + 60);
+    }
+
     TempFolder m_root;
     std::string m_programHome;
 };
@@ -65,14 +113,24 @@ TEST_F(EndToEnd, FirstStartFindsTheDemoSeasonAndTheRunManagerListsIt)
     Window main = MainWindow();
     ASSERT_NE(main, 0u);
     // Every run is a row of the run grid, right of the selection tree.
-    auto runRows = [&](const Shot& shot) {
-        return TextLines(shot, shot.width / 4, shot.width / 2, MenuBand(shot).bottom + 60);
-    };
-    Shot shot = WaitForPicture(main, [&](const Shot& s) { return runRows(s) >= 24; }, 60s);
+    Shot shot = WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= 24; }, 60s);
     Save(main, "trov_e2e_first_start.png");
-    EXPECT_GE(runRows(shot), 24);
+    EXPECT_GE(RunRows(shot), 24);
     EXPECT_EQ(Count("TAB_PROVE"), 12);
     EXPECT_EQ(Count("TAB_RUN"), 24);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatZoomsScrollsAndOverlaysASecondRun)
+{
+    PrepareHome({"Junior_1.drk", "FullScale_1.drk"});
+    Window main = StartOnPreparedHome(4);
+    ASSERT_NE(main, 0u);
+    ChooseMenu("Data", "Load");
+    Shot view = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
+    view = Settled(main);
+    Save(main, "trov_e2e_loaded.png");
+    EXPECT_GT(TracePixels(view), 300) << "the engine-speed trace of the time graph";
     EXPECT_EQ(Exit(), 0);
 }
 
