@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace trov::test {
@@ -131,6 +132,39 @@ TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatZoomsScrollsAndOverlaysASecon
     view = Settled(main);
     Save(main, "trov_e2e_loaded.png");
     EXPECT_GT(TracePixels(view), 300) << "the engine-speed trace of the time graph";
+    EXPECT_GT(view.CountDark(0, view.height / 2, view.width / 4, view.height), 3000) << "the time slip and the weather";
+    // The receiver log beside the file was merged on the load: a track file, and GPS channels
+    // in the run file.
+    EXPECT_TRUE(std::filesystem::exists(m_programHome + "/DATA/Demo/FullScale_1.gpk"));
+    EXPECT_NE(ReadWholeFile(m_programHome + "/DATA/Demo/FullScale_1.drk").find("GPS_Speed"), std::string::npos);
+
+    // Each step changes what the graph shows.
+    auto changes = [&](const std::string& what, const std::function<void()>& step) {
+        Shot before = Settled(main);
+        step();
+        Shot after = Settled(main, 20s);
+        Save(main, "trov_e2e_" + what + ".png");
+        EXPECT_NE(before.pixels, after.pixels) << what;
+        return after;
+    };
+    changes("cursor", [&] { SendClick(m_x, main, {view.width * 4 / 5, view.height / 2}); });
+    changes("window", [&] { ChooseMenu("View", "2 seconds window"); });
+    changes("scroll", [&] { SendClick(m_x, main, {view.width - 58, view.height - 78}); });
+    changes("xy", [&] { ChooseMenu("Options", "XY"); });
+    changes("histogram", [&] { ChooseMenu("Options", "Histo"); });
+    changes("time", [&] { ChooseMenu("Options", "Time"); });
+
+    // A run of the other file, loaded from the run manager's tab, joins the first.
+    const int tabs = MenuBand(view).bottom + 53;
+    SendClick(m_x, main, {50, tabs});
+    Settled(main);
+    SendClick(m_x, main, {view.width / 3, tabs + 92});
+    ChooseMenu("Data", "Load");
+    Settled(main, 30s);
+    SendClick(m_x, main, {240, tabs});  // the analysis view's tab
+    Shot overlaid = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; });
+    Save(main, "trov_e2e_overlaid.png");
+    EXPECT_GT(TracePixels(overlaid), 300);
     EXPECT_EQ(Exit(), 0);
 }
 

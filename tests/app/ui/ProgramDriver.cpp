@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +76,7 @@ ProgramRun::ProgramRun(const std::vector<std::string>& settings, const std::vect
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     m_pid = fork();
     if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // it goes with a test that dies
         std::vector<char*> args, env;
         for (std::string& a : argv)
             args.push_back(a.data());
@@ -326,8 +328,20 @@ ProgramScreen::ProgramScreen() : m_server("1024x768x24")
     RegisterProgramResources();
 }
 
+namespace {
+
+// Windows of the program come and go while the test looks at them: a request on one that has
+// just gone is no error of the test.
+int IgnoreXError(::Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+}  // namespace
+
 void ProgramScreen::SetUp()
 {
+    XSetErrorHandler(IgnoreXError);
     m_x = XOpenDisplay(m_server.Name());
     if (!m_x)
         GTEST_SKIP() << "no X server could be started";
