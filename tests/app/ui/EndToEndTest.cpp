@@ -65,7 +65,7 @@ protected:
             for (const auto& entry : std::filesystem::directory_iterator(season))
                 if (entry.path().stem() == std::filesystem::path(files[i]).stem())
                     std::filesystem::copy_file(entry.path(), demo + "/" + entry.path().filename().string());
-            char number[8];
+            char number[24];
             std::snprintf(number, sizeof number, "%04zu", i + 1);
             list += std::string("PATH_") + number + "=Demo/\r\nNAME_" + number + "=" + files[i] + "\r\n";
         }
@@ -122,7 +122,7 @@ TEST_F(EndToEnd, FirstStartFindsTheDemoSeasonAndTheRunManagerListsIt)
     EXPECT_EQ(Exit(), 0);
 }
 
-TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatZoomsScrollsAndOverlaysASecondRun)
+TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatFollowsTheViewCommands)
 {
     PrepareHome({"Junior_1.drk", "FullScale_1.drk"});
     Window main = StartOnPreparedHome(4);

@@ -25,6 +25,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/platform/display/X11RawClient.h"
+
 extern char** environ;
 
 namespace trov::test {
@@ -230,94 +232,27 @@ unsigned int ModifierMask(const std::vector<std::string>& modifiers)
     return mask;
 }
 
-void SendKeyCode(::Display* x, Window window, unsigned int keycode, unsigned int state)
-{
-    for (int type : {KeyPress, KeyRelease}) {
-        XEvent e{};
-        e.xkey.type = type;
-        e.xkey.display = x;
-        e.xkey.window = window;
-        e.xkey.root = DefaultRootWindow(x);
-        e.xkey.keycode = keycode;
-        e.xkey.state = state;
-        e.xkey.same_screen = True;
-        e.xkey.time = CurrentTime;
-        XSendEvent(x, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-    }
-    XSync(x, False);
-}
-
 }  // namespace
 
 void SendKey(::Display* x, Window window, const std::string& keysym, const std::vector<std::string>& modifiers)
 {
-    KeySym sym = XStringToKeysym(keysym.c_str());
-    SendKeyCode(x, window, XKeysymToKeycode(x, sym), ModifierMask(modifiers));
+    SendKeySym(x, window, XStringToKeysym(keysym.c_str()), ModifierMask(modifiers));
 }
 
 void TypeText(::Display* x, Window window, const std::string& text)
 {
     for (char c : text) {
         KeySym sym = static_cast<unsigned char>(c);  // Latin-1 keysyms are their code points
-        KeyCode code = XKeysymToKeycode(x, sym);
         // A character on the shifted level of its key (a US keyboard).
         bool shifted = std::isupper(static_cast<unsigned char>(c)) || std::strchr("~!@#$%^&*()_+{}|:\"<>?", c);
-        SendKeyCode(x, window, code, shifted ? ShiftMask : 0);
+        SendKeySym(x, window, sym, shifted ? ShiftMask : 0);
     }
 }
 
 void SendClick(::Display* x, Window window, POINT at, int button, bool twice)
 {
     for (int n = 0; n < (twice ? 2 : 1); ++n)
-        for (int type : {ButtonPress, ButtonRelease}) {
-            XEvent e{};
-            e.xbutton.type = type;
-            e.xbutton.display = x;
-            e.xbutton.window = window;
-            e.xbutton.root = DefaultRootWindow(x);
-            e.xbutton.x = at.x;
-            e.xbutton.y = at.y;
-            e.xbutton.button = static_cast<unsigned int>(button);
-            e.xbutton.same_screen = True;
-            if (type == ButtonRelease)
-                e.xbutton.state = Button1Mask << (button - 1);
-            XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-        }
-    XSync(x, False);
-}
-
-void SendDrag(::Display* x, Window window, POINT from, POINT to, int steps)
-{
-    auto button = [&](int type, POINT at) {
-        XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.display = x;
-        e.xbutton.window = window;
-        e.xbutton.root = DefaultRootWindow(x);
-        e.xbutton.x = at.x;
-        e.xbutton.y = at.y;
-        e.xbutton.button = Button1;
-        e.xbutton.same_screen = True;
-        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-        XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-    };
-    button(ButtonPress, from);
-    for (int i = 1; i <= steps; ++i) {
-        XEvent e{};
-        e.xmotion.type = MotionNotify;
-        e.xmotion.display = x;
-        e.xmotion.window = window;
-        e.xmotion.root = DefaultRootWindow(x);
-        e.xmotion.x = from.x + (to.x - from.x) * i / steps;
-        e.xmotion.y = from.y + (to.y - from.y) * i / steps;
-        e.xmotion.state = Button1Mask;
-        e.xmotion.same_screen = True;
-        XSendEvent(x, window, False, PointerMotionMask | ButtonMotionMask, &e);
-        XSync(x, False);
-        std::this_thread::sleep_for(20ms);
-    }
-    button(ButtonRelease, to);
-    XSync(x, False);
+        ::SendClick(x, window, at, static_cast<unsigned int>(button));
 }
 
 // ---- the program on its screen
@@ -468,7 +403,7 @@ void ProgramScreen::ChooseMenu(const std::string& title, const std::string& item
     ASSERT_GT(static_cast<int>(titles.size()), barIndex) << "menu bar titles found: " << titles.size();
     const std::vector<Window> before = ViewableTopLevels(m_x);
     const auto [left, right] = titles[static_cast<size_t>(barIndex)];
-    SendClick(m_x, m_main, {(left + right) / 2, (band.top + band.bottom) / 2});
+    trov::test::SendClick(m_x, m_main, {(left + right) / 2, (band.top + band.bottom) / 2});
     Window popup = 0;
     ASSERT_TRUE(WaitFor(
         [&] {

@@ -68,11 +68,10 @@ struct Band {
 Band MenuBand(const Shot& shot);
 
 // Another program's input to a window: keys by keysym name ("Return", "Tab", "a"), with
-// modifiers "Shift", "Control", "Alt"; clicks and drags at points of the window.
+// modifiers "Shift", "Control", "Alt"; clicks at points of the window.
 void SendKey(::Display* x, Window window, const std::string& keysym, const std::vector<std::string>& modifiers = {});
 void TypeText(::Display* x, Window window, const std::string& text);
 void SendClick(::Display* x, Window window, POINT at, int button = 1, bool twice = false);
-void SendDrag(::Display* x, Window window, POINT from, POINT to, int steps = 8);
 
 // The program on its own X server with a home made for the test. Started by Start, driven by the
 // members below; every wait has a limit, and a missed one fails the test with what was looked for.
