@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/internal/WindowRecord.h"
 #include "platform/ui/internal/WindowHooks.h"
 
@@ -624,14 +625,16 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         pos.flags |= SWP_NOSIZE;
     if ((moved || sized) && (w->style & WS_VISIBLE))
         WindowMoved(hwnd, pos.flags);
-    else if (raisedChild && IsWindowVisible(hwnd))
-        WindowMoved(hwnd, pos.flags);  // what the siblings covered of it shows now
     if (pos.flags & SWP_SHOWWINDOW)
         ShowWindow(hwnd, SW_SHOWNA);
     if (pos.flags & SWP_HIDEWINDOW)
         ShowWindow(hwnd, SW_HIDE);
     if (raisedTopLevel && IsWindowVisible(hwnd))
         CurrentDisplay().TopLevelRaised(hwnd);
+    // A child raised above its siblings shows what they covered: it is painted again whole, as
+    // an MDI child brought to the front over the others must be.
+    if (raisedChild && !(pos.flags & SWP_NOREDRAW) && IsWindowVisible(hwnd))
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     ::SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if ((w = FindWindow(hwnd)) && !(w->style & WS_CHILD))
         CurrentDisplay().TopLevelChanged(hwnd);

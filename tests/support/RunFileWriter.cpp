@@ -104,6 +104,8 @@ DRK_MEASURE MakeMeasure(const RunFileChannel& c, int index, int version)
     m.rateCode = c.rateCode;
     m.sampleCount = SampleCountOf(c, version);
     std::memcpy(m.params, c.params, sizeof(m.params));
+    m.plotMin = c.plotMin;
+    m.plotMax = c.plotMax;
     m.gain = 1.0f;
     PutText(m.formula, c.formula);
     m.madeBySystem = 1;
@@ -120,6 +122,8 @@ DRK_OLD_MEASURE MakeOldMeasure(const RunFileChannel& c)
     m.recordFlag = 1;
     m.sensorCode = c.sensorCode;
     m.rateCode = static_cast<uint16_t>(c.rateCode - 1);
+    m.plotMin = c.plotMin;
+    m.plotMax = c.plotMax;
     std::memcpy(m.params, c.params, sizeof(m.params));
     return m;
 }

@@ -21,6 +21,7 @@ struct RunFileChannel
     std::string unit;                   // at most 10 bytes
     uint16_t category = 0;
     float params[5] = {};
+    float plotMin = 0, plotMax = 0;     // the graphs' scale, in the converted unit
     bool math = false;
     std::string formula;                // math channels
     uint32_t mathSampleCount = 0;       // math channels keep no samples, only their count

@@ -148,6 +148,7 @@ trov::test::RunFileChannel MakeChannel(const ChannelPlan& plan, const std::vecto
     const size_t count = static_cast<size_t>(total / period);
     size_t index = 0;
     double passStart = 0;
+    double highest = 0;
     for (size_t i = 0; i < count; ++i) {
         double t = i * period;
         while (index + 1 < passes.size() && t >= passStart + std::floor(passes[index].Duration() * 1000) / 1000) {
@@ -161,7 +162,16 @@ trov::test::RunFileChannel MakeChannel(const ChannelPlan& plan, const std::vecto
         if (!(plan.sensorCode == kSpeedCode && value <= 0))
             value += plan.noise * (dice.Next() * 2 - 1);
         channel.rawSamples.push_back(Count(plan, value));
+        highest = std::max(highest, value);
     }
+    // The graphs' scale, as the logger's software sets it: from the channel's floor to a round
+    // figure above its highest value, in the unit shown (mph, °F).
+    const double shown = plan.sensorCode == kSpeedCode       ? highest * kMph
+                         : plan.sensorCode == kTemperatureCode ? Fahrenheit(highest)
+                                                               : highest;
+    const double step = shown > 1000 ? 1000 : shown > 100 ? 50 : 10;
+    channel.plotMin = static_cast<float>(plan.sensorCode == kLinearCode ? plan.minimum : 0);
+    channel.plotMax = static_cast<float>(std::ceil(shown * 1.05 / step) * step);
     return channel;
 }
 

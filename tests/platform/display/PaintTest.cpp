@@ -103,6 +103,21 @@ TEST_F(Painting, RedrawingAChildNowPaintsItAloneBeforeReturning)
     EXPECT_EQ(session.Capture(top.m_hWnd).At(55, 55), RGB(255, 255, 0));
 }
 
+TEST_F(Painting, RaisingAChildShowsWhatItsSiblingCoveredAndMovesNothingElse)
+{
+    session.Pump();
+    g_paints.clear();
+    ::SetWindowPos(back.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    session.Pump();
+    EXPECT_EQ(g_paints, (std::vector<std::string>{"back"}));
+    EXPECT_EQ(session.Capture(top.m_hWnd).At(45, 45), RGB(255, 0, 0));  // over "front" now
+
+    g_paints.clear();
+    ::SetWindowPos(back.m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    session.Pump();
+    EXPECT_TRUE(g_paints.empty()) << "lowering uncovers nothing of the lowered window";
+}
+
 TEST_F(Painting, PaintDCsClipToTheUpdateRegionAndRecordWhenAsked)
 {
     session.Pump();

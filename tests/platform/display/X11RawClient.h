@@ -53,22 +53,44 @@ inline Property ReadProperty(::Display* x, Window window, Atom name, bool remove
 // A colour as the server's 24-bit pixel.
 inline unsigned long XPixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
-// A left click another program sends to a window, at a point of it.
-inline void SendClick(::Display* x, Window window, POINT at)
+// A button press or release another program sends to a window, at a point of it.
+inline void SendButton(::Display* x, Window window, int type, POINT at, unsigned int button = Button1)
 {
-    for (int type : {ButtonPress, ButtonRelease}) {
+    XEvent e{};
+    e.xbutton.type = type;
+    e.xbutton.display = x;
+    e.xbutton.window = window;
+    e.xbutton.root = DefaultRootWindow(x);
+    e.xbutton.x = at.x;
+    e.xbutton.y = at.y;
+    e.xbutton.button = button;
+    e.xbutton.same_screen = True;
+    if (type == ButtonRelease)
+        e.xbutton.state = Button1Mask << (button - Button1);
+    XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+}
+
+// A click another program sends to a window, at a point of it.
+inline void SendClick(::Display* x, Window window, POINT at, unsigned int button = Button1)
+{
+    SendButton(x, window, ButtonPress, at, button);
+    SendButton(x, window, ButtonRelease, at, button);
+    XSync(x, False);
+}
+
+// A key another program sends to a window: pressed and released, with the modifier state.
+inline void SendKeySym(::Display* x, Window window, KeySym sym, unsigned int state)
+{
+    for (int type : {KeyPress, KeyRelease}) {
         XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.display = x;
-        e.xbutton.window = window;
-        e.xbutton.root = DefaultRootWindow(x);
-        e.xbutton.x = at.x;
-        e.xbutton.y = at.y;
-        e.xbutton.button = Button1;
-        e.xbutton.same_screen = True;
-        if (type == ButtonRelease)
-            e.xbutton.state = Button1Mask;
-        XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+        e.xkey.type = type;
+        e.xkey.display = x;
+        e.xkey.window = window;
+        e.xkey.root = DefaultRootWindow(x);
+        e.xkey.keycode = XKeysymToKeycode(x, sym);
+        e.xkey.state = state;
+        e.xkey.same_screen = True;
+        XSendEvent(x, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
     }
     XSync(x, False);
 }

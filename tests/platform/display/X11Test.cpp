@@ -230,22 +230,6 @@ ON_WM_KEYDOWN()
 ON_WM_CHAR()
 END_MESSAGE_MAP()
 
-void SendKey(::Display* x, Window window, KeySym sym, unsigned int state)
-{
-    for (int type : {KeyPress, KeyRelease}) {
-        XEvent e{};
-        e.xkey.type = type;
-        e.xkey.display = x;
-        e.xkey.window = window;
-        e.xkey.root = DefaultRootWindow(x);
-        e.xkey.keycode = XKeysymToKeycode(x, sym);
-        e.xkey.state = state;
-        e.xkey.same_screen = True;
-        XSendEvent(x, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-    }
-    XSync(x, False);
-}
-
 // An edit control in a borderless top-level, for the clipboard's tests.
 struct EditOnScreen {
     EditOnScreen()
@@ -718,7 +702,7 @@ TEST_F(X11Screen, KeysFromTheServerBecomeVirtualKeysAndTheirText)
         for (const Case& c : cases) {
             ASSERT_NE(XKeysymToKeycode(x, c.sym), 0) << c.sym;
             wnd.keys.clear();
-            SendKey(x, window, c.sym, c.state);
+            SendKeySym(x, window, c.sym, c.state);
             display->ProcessEvents();
             DispatchPending();
             EXPECT_EQ(wnd.keys, (std::vector<std::pair<UINT, std::string>>{{c.vk, c.text}})) << std::hex << c.sym;
