@@ -12,6 +12,7 @@
 #include "app/ui/CVelloranDoc.h"
 #include "bench/BenchRunFiles.h"
 #include "platform/display/TestSession.h"
+#include "tests/support/ProgramEnd.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempProgramHome.h"
 #include "tests/support/TestDbBuilder.h"
@@ -111,15 +112,7 @@ public:
     // What the end of the message loop does: the windows go, then the exit processing.
     void End()
     {
-        if (CWnd* frame = theApp.m_pMainWnd) {
-            theApp.CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-            theApp.m_pMainWnd = nullptr;
-        }
-        theApp.ExitInstance();
-        theApp.DeleteDocTemplates();
-        theApp.CloseSensorDatabase();
-        theApp.CloseTestDatabase();
+        trov::test::EndProgramAndCloseDatabases();
         m_session.Pump();
     }
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd); }

@@ -59,16 +59,7 @@ int CXSuperGridCtrlCampCirc::OnCreate(LPCREATESTRUCT cs)
 {
     if (CXSuperGridCtrl::OnCreate(cs) == -1)
         return -1;
-    if (!LoadGridImageList(m_images, IDB_SELECTION_TREE))
-        return -1;
-    SetImageList(&m_images, LVSIL_SMALL);
-    IMAGEINFO info{};
-    m_images.GetImageInfo(0, &info);
-    m_cxImage = info.rcImage.right - info.rcImage.left;
-    m_cyImage = info.rcImage.bottom - info.rcImage.top;
-
-    CImageList cells;
-    if (!LoadGridImageList(cells, IDB_SELECTION_TREE_CELLS) || !CopyGridImageList(cells, m_cellImages))
+    if (!SetUpGridImages(*this, m_images, m_cellImages, m_cxImage, m_cyImage))
         return -1;
 
     m_editButton.Create("Edit", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 40, 20), this, IDC_EDIT_BUTTON);

@@ -34,18 +34,7 @@ int CXSuperGridCtrlReportProve::OnCreate(LPCREATESTRUCT cs)
 {
     if (CXSuperGridCtrl::OnCreate(cs) == -1)
         return -1;
-    if (!LoadGridImageList(m_images, IDB_SELECTION_TREE))
-        return -1;
-    SetImageList(&m_images, LVSIL_SMALL);
-    IMAGEINFO info{};
-    if (m_images.GetImageInfo(0, &info)) {
-        m_cxImage = info.rcImage.right - info.rcImage.left;
-        m_cyImage = info.rcImage.bottom - info.rcImage.top;
-    }
-    CImageList cells;
-    if (!LoadGridImageList(cells, IDB_SELECTION_TREE_CELLS) || !CopyGridImageList(cells, m_cellImages))
-        return -1;
-    return 0;
+    return SetUpGridImages(*this, m_images, m_cellImages, m_cxImage, m_cyImage) ? 0 : -1;
 }
 
 // ---- columns

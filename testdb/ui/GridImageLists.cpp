@@ -1,6 +1,8 @@
 #include "testdb/ui/GridImageLists.h"
 
+#include "controls/CXSuperGridCtrl.h"
 #include "platform/gdi/CBitmap.h"
+#include "resources/ids.h"
 #include "platform/ui/ResourceImages.h"
 
 namespace {
@@ -33,4 +35,18 @@ BOOL CopyGridImageList(CImageList& source, CImageList& target)
         DestroyIcon(icon);
     }
     return TRUE;
+}
+
+BOOL SetUpGridImages(CXSuperGridCtrl& grid, CImageList& rows, CImageList& cells, int& cxImage, int& cyImage)
+{
+    if (!LoadGridImageList(rows, IDB_SELECTION_TREE))
+        return FALSE;
+    grid.SetImageList(&rows, LVSIL_SMALL);
+    IMAGEINFO info{};
+    if (rows.GetImageInfo(0, &info)) {
+        cxImage = info.rcImage.right - info.rcImage.left;
+        cyImage = info.rcImage.bottom - info.rcImage.top;
+    }
+    CImageList cellPictures;
+    return LoadGridImageList(cellPictures, IDB_SELECTION_TREE_CELLS) && CopyGridImageList(cellPictures, cells);
 }

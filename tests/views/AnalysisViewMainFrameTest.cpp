@@ -11,6 +11,7 @@
 #include "platform/ui/CMDIFrameWnd.h"
 #include "resources/ids.h"
 #include "tests/platform/display/X11Screen.h"
+#include "tests/support/ProgramEnd.h"
 #include "tests/support/RunFileWriter.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempProgramHome.h"
@@ -50,15 +51,7 @@ public:
     }
     ~ProgramInProcess()
     {
-        if (CWnd* frame = theApp.m_pMainWnd) {
-            theApp.CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-            theApp.m_pMainWnd = nullptr;
-        }
-        theApp.ExitInstance();
-        theApp.DeleteDocTemplates();
-        theApp.CloseSensorDatabase();
-        theApp.CloseTestDatabase();
+        trov::test::EndProgramAndCloseDatabases();
     }
     bool Start() { return theApp.InitInstance() != FALSE; }
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd); }

@@ -10,6 +10,7 @@
 #include "platform/ui/CToolBar.h"
 #include "resources/ids.h"
 #include "tests/platform/shell/RecordingLauncher.h"
+#include "tests/support/ProgramEnd.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempProgramHome.h"
 
@@ -39,13 +40,7 @@ protected:
     // What the end of the message loop does: the windows go, then the exit processing.
     void EndProgram()
     {
-        if (CWnd* frame = theApp.m_pMainWnd) {
-            theApp.CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-            theApp.m_pMainWnd = nullptr;
-        }
-        theApp.ExitInstance();
-        theApp.DeleteDocTemplates();
+        trov::test::EndProgramInProcess();
         m_session.Pump();
     }
     void Settings(const std::string& text) { m_home.Folder().WriteFile("TrovMain.ini", text); }
