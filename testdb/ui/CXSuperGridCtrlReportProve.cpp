@@ -75,8 +75,14 @@ void CXSuperGridCtrlReportProve::AddRunColumn(CDRKRun* run)
 
 void CXSuperGridCtrlReportProve::AutoSizeColumns()
 {
-    for (int column = 0; column < GetColumnCount(); ++column)
+    // The grid draws a run cell's text 6 px in from each side, where the list's own sizing allows
+    // 4: without the difference the widest cell loses its last characters.
+    constexpr int GRID_CELL_MARGINS_BEYOND_LIST = 2 * (6 - 4);
+    for (int column = 0; column < GetColumnCount(); ++column) {
         SetColumnWidth(column, LVSCW_AUTOSIZE);
+        if (column > 0)
+            SetColumnWidth(column, GetColumnWidth(column) + GRID_CELL_MARGINS_BEYOND_LIST);
+    }
 }
 
 CDRKRun* CXSuperGridCtrlReportProve::GetColumnRun(int column) const
