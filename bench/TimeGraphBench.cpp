@@ -3,15 +3,8 @@
 // that repaints from the cache, zooms to 2 s and 20 s, a 100 ms scroll step near the run's end,
 // and colour-channel traces.
 
-#include "app/CVelloranApp.h"
-#include "app/ui/CVelloranDoc.h"
 #include "bench/BenchRunFiles.h"
-#include "channels/CConversioneSensori.h"
-#include "platform/display/TestSession.h"
-#include "runfile/CDRK.h"
-#include "runfile/CDRKRun.h"
-#include "runfile/CDRKRuns.h"
-#include "tests/support/TempProgramHome.h"
+#include "bench/GraphWindowBench.h"
 #include "views/CWndTimeGraph.h"
 #include "views/ViewSetProfile.h"
 
@@ -22,67 +15,22 @@
 
 namespace {
 
-constexpr int WIDTH = 1600;
-constexpr int HEIGHT = 700;
 constexpr int SHOWN_CHANNELS = 8;
 
-class GraphBench
+class GraphBench : public trov::bench::GraphWindowBench<CWndTimeGraph>
 {
 public:
-    GraphBench()
+    GraphBench() :
+        GraphWindowBench(trov::bench::TenMinuteRuns::Two, SHOWN_CHANNELS, SHOWN_CHANNELS, 10000,
+                         [](ViewSetProfile& profile) { profile.SetMeasure3D(0, "Channel 7"); })
     {
-        int result = 0;
-        m_file.OpenRunFile(trov::bench::TenMinuteFile(trov::bench::TenMinuteRuns::Two).c_str(), 1, 1, 0, &result, 4, 0, 1);
-        m_doc.OnNewDocument();
-        m_profile = m_doc.GetViewSetProfile();
-        for (int c = 0; c < SHOWN_CHANNELS; ++c) {
-            CStoredMeas m(c);
-            m.nome.Format("Channel %d", c);
-            m.fine = 100.0f;
-            m.shown = 1;
-            m.axOvlpd = 1;
-            m.fmt = "%.0f";
-            m_profile->StoreMeasure(0, m.nome, &m);
-        }
-        m_profile->SetMeasure3D(0, "Channel 7");
-        m_doc.ShowTwoRuns(m_file.GetRuns()->GetAt(0), m_file.GetRuns()->GetAt(1), FALSE);
-        m_doc.SetTimeWindow(10000, FALSE);
-        m_frame.CreateEx(0, "AfxWnd", "Time graph", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT, nullptr, nullptr);
-        m_graph = std::make_unique<CWndTimeGraph>(0, m_profile, &m_doc);
-        m_graph->Create(nullptr, "", 0, CRect(0, 0, WIDTH, HEIGHT), &m_frame, 1783);
-        m_graph->LoadSettings();
-        m_session.Pump();
     }
-    ~GraphBench()
-    {
-        m_graph->DestroyWindow();
-        m_frame.DestroyWindow();
-    }
-
-    CVelloranDoc& Doc() { return m_doc; }
-    ViewSetProfile& Profile() { return *m_profile; }
     // The whole picture drawn anew and painted.
     void Redraw()
     {
-        m_graph->ResetCache();
-        m_graph->UpdateWindow();
+        Window().ResetCache();
+        Window().UpdateWindow();
     }
-    // Painted from the cache with the overlay, as after a cursor move.
-    void Repaint()
-    {
-        m_graph->Invalidate(FALSE);
-        m_graph->UpdateWindow();
-    }
-
-private:
-    trov::test::TempProgramHome m_home;
-    platform::headless::TestSession m_session;
-    CConversioneSensori m_converter{&theApp.m_unitSystem, nullptr};
-    CDRK m_file{&m_converter, nullptr, DRK_DEFAULT_SEGMENTS};
-    CVelloranDoc m_doc;
-    ViewSetProfile* m_profile = nullptr;
-    CWnd m_frame;
-    std::unique_ptr<CWndTimeGraph> m_graph;
 };
 
 GraphBench& Bench()

@@ -3,15 +3,8 @@
 // pair; every window step rebuilds the picture), a cursor move and a mouse move that repaint from
 // the cache, and one channel over a whole 10-minute run.
 
-#include "app/CVelloranApp.h"
-#include "app/ui/CVelloranDoc.h"
 #include "bench/BenchRunFiles.h"
-#include "channels/CConversioneSensori.h"
-#include "platform/display/TestSession.h"
-#include "runfile/CDRK.h"
-#include "runfile/CDRKRun.h"
-#include "runfile/CDRKRuns.h"
-#include "tests/support/TempProgramHome.h"
+#include "bench/GraphWindowBench.h"
 #include "views/CWndHistoGraph.h"
 #include "views/CWndXYGraph.h"
 #include "views/ViewSetProfile.h"
@@ -24,8 +17,8 @@
 
 namespace {
 
-constexpr int WIDTH = 1600;
-constexpr int HEIGHT = 700;
+constexpr int WIDTH = trov::bench::GraphWindowBench<CWndXYGraph>::WIDTH;
+constexpr int HEIGHT = trov::bench::GraphWindowBench<CWndXYGraph>::HEIGHT;
 constexpr int SHOWN_CHANNELS = 8;
 constexpr DWORD TWENTY_SECONDS = 20000;
 constexpr DWORD TEN_MINUTES = 600000;
@@ -33,76 +26,31 @@ constexpr DWORD TEN_MINUTES = 600000;
 // A graph window over the two-run file (8 shown channels, two runs) or the one-run file (one
 // shown channel against another over the whole run).
 template <class Graph>
-class GraphBench
+class GraphBench : public trov::bench::GraphWindowBench<Graph>
 {
 public:
-    explicit GraphBench(trov::bench::TenMinuteRuns runs)
+    explicit GraphBench(trov::bench::TenMinuteRuns runs) :
+        trov::bench::GraphWindowBench<Graph>(
+            runs, SHOWN_CHANNELS + 2, runs == trov::bench::TenMinuteRuns::Two ? SHOWN_CHANNELS : 1,
+            runs == trov::bench::TenMinuteRuns::Two ? TWENTY_SECONDS : TEN_MINUTES, [](ViewSetProfile& profile) {
+                profile.SetMeasureX1(0, "Channel 9");
+                profile.SetMeasureX2(0, "Channel 9");
+                profile.SetMeasure3D(0, "Channel 8");
+                profile.Placement[0] = 1;
+                profile.NBeans[0] = 20;
+                profile.NBands3D[0] = 10;
+                profile.LineDim[0] = 1;
+                profile.DotsDim[0] = 2;
+                profile.CirclesDim[0] = 3;
+            })
     {
-        int result = 0;
-        m_file.OpenRunFile(trov::bench::TenMinuteFile(runs).c_str(), 1, 1, 0, &result, 4, 0, 1);
-        m_doc.OnNewDocument();
-        m_profile = m_doc.GetViewSetProfile();
-        const bool two = runs == trov::bench::TenMinuteRuns::Two;
-        for (int c = 0; c < SHOWN_CHANNELS + 2; ++c) {
-            CStoredMeas m(c);
-            m.nome.Format("Channel %d", c);
-            m.fine = 100.0f;
-            m.shown = c < (two ? SHOWN_CHANNELS : 1) ? 1 : 0;
-            m.axOvlpd = 1;
-            m.fmt = "%.0f";
-            m_profile->StoreMeasure(0, m.nome, &m);
-        }
-        m_profile->SetMeasureX1(0, "Channel 9");
-        m_profile->SetMeasureX2(0, "Channel 9");
-        m_profile->SetMeasure3D(0, "Channel 8");
-        m_profile->Placement[0] = 1;
-        m_profile->NBeans[0] = 20;
-        m_profile->NBands3D[0] = 10;
-        m_profile->LineDim[0] = 1;
-        m_profile->DotsDim[0] = 2;
-        m_profile->CirclesDim[0] = 3;
-        if (two)
-            m_doc.ShowTwoRuns(m_file.GetRuns()->GetAt(0), m_file.GetRuns()->GetAt(1), FALSE);
-        else
-            m_doc.ShowOneRun(m_file.GetRuns()->GetAt(0), FALSE);
-        m_doc.SetTimeWindow(two ? TWENTY_SECONDS : TEN_MINUTES, FALSE);
-        m_frame.CreateEx(0, "AfxWnd", "Graph", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT, nullptr, nullptr);
-        m_graph = std::make_unique<Graph>(0, m_profile, &m_doc);
-        m_graph->Create(nullptr, "", 0, CRect(0, 0, WIDTH, HEIGHT), &m_frame, 1784);
-        m_graph->LoadSettings();
-        m_session.Pump();
     }
-    ~GraphBench()
-    {
-        m_graph->DestroyWindow();
-        m_frame.DestroyWindow();
-    }
-
-    CVelloranDoc& Doc() { return m_doc; }
-    ViewSetProfile& Profile() { return *m_profile; }
-    Graph& Window() { return *m_graph; }
-    platform::headless::TestSession& Session() { return m_session; }
     // The settings taken again and the whole picture drawn anew and painted.
     void Redraw()
     {
-        m_graph->LoadSettings();
-        m_graph->UpdateWindow();
+        this->Window().LoadSettings();
+        this->Window().UpdateWindow();
     }
-    void Repaint()
-    {
-        m_graph->Invalidate(FALSE);
-        m_graph->UpdateWindow();
-    }
-
-private:
-    trov::test::TempProgramHome m_home;
-    platform::headless::TestSession m_session;
-    CConversioneSensori m_converter{&theApp.m_unitSystem, nullptr};
-    CDRK m_file{&m_converter, nullptr, DRK_DEFAULT_SEGMENTS};
-    CVelloranDoc m_doc;
-    ViewSetProfile* m_profile = nullptr;
-    CWnd m_frame;
-    std::unique_ptr<Graph> m_graph;
 };
 
 // One bench at a time holds the headless session: making one releases the one before.
