@@ -85,9 +85,8 @@ void ReadTheBytes()
 }
 
 // The same bytes into a buffer allocated once and reused, so that no page is faulted in.
-void ReadTheBytesWarm()
+void ReadTheBytesWarm(std::vector<BYTE>& bytes)
 {
-    static std::vector<BYTE> bytes;
     CFile file;
     if (!file.Open(TenMinuteFile().c_str(), CFile::modeRead))
         return;
@@ -106,12 +105,15 @@ void ReadFileBytes(benchmark::State& state)
 }
 BENCHMARK(ReadFileBytes)->Unit(benchmark::kMillisecond);
 
+// The buffer lives only as long as this benchmark: the child that measures the open's resident
+// memory is forked later and would otherwise count these 38 MB as its own.
 void ReadFileBytesWarm(benchmark::State& state)
 {
     TenMinuteFile();
-    ReadTheBytesWarm();
+    std::vector<BYTE> bytes;
+    ReadTheBytesWarm(bytes);
     for (auto _ : state)
-        ReadTheBytesWarm();
+        ReadTheBytesWarm(bytes);
 }
 BENCHMARK(ReadFileBytesWarm)->Unit(benchmark::kMillisecond);
 
@@ -126,6 +128,8 @@ int OpenInFull(CConversioneSensori& converter, const std::string& path)
 // cannot tell), and at the end of the open the part of it that is the process's own (anonymous)
 // and the part that is mapped files, mostly the code of the program and its libraries, which the
 // child faults in as it runs code for the first time and shares with every process running it.
+// The child starts with the pages the parent holds resident when it forks, so the parent holds
+// nothing large then.
 struct ResidentOfOneOpen
 {
     double peak = 0.0;

@@ -19,8 +19,7 @@ constexpr const char* DEFAULT_VALUE_FORMAT = "%.2f";
 CDRKMisura::CDRKMisura(CDRK* owner, int index, int slot) :
     m_owner(owner),
     m_index(index),
-    m_slot(slot),
-    m_histogram(std::make_unique<CIstogramma>(HISTOGRAM_BIN_CAPACITY, HISTOGRAM_SUB_BINS))
+    m_slot(slot)
 {
     m_record = owner->GetMeasureRecord(index);
     m_extRecord = owner->GetMeasureExtRecord(index);
@@ -36,6 +35,13 @@ CDRKMisura::CDRKMisura(CDRK* owner, int index, int slot) :
 }
 
 CDRKMisura::~CDRKMisura() = default;
+
+CIstogramma* CDRKMisura::GetHistogram() const
+{
+    if (m_histogram == nullptr)
+        m_histogram = std::make_unique<CIstogramma>(HISTOGRAM_BIN_CAPACITY, HISTOGRAM_SUB_BINS);
+    return m_histogram.get();
+}
 
 float CDRKMisura::GetValueAtTime(const uint32_t* t) const
 {
@@ -122,9 +128,10 @@ void CDRKMisura::ComputeHistogram(uint32_t start, uint32_t duration, int binCoun
     const float highLimit = high != nullptr ? *high : m_record->plotMax;
     uint32_t count = 0;
     const float* samples = WindowSamples(start, duration, &count);
-    m_histogram->Compute(samples, count, Period(), binCount, &lowLimit, &highLimit, false);
-    *maxTime = std::max(*maxTime, m_histogram->GetMaxTime());
-    *maxPercent = std::max(*maxPercent, m_histogram->GetMaxPercent());
+    CIstogramma& histogram = *GetHistogram();
+    histogram.Compute(samples, count, Period(), binCount, &lowLimit, &highLimit, false);
+    *maxTime = std::max(*maxTime, histogram.GetMaxTime());
+    *maxPercent = std::max(*maxPercent, histogram.GetMaxPercent());
 }
 
 void CDRKMisura::ComputeHistogramVs(CDRKMisura* second, uint32_t start, uint32_t duration, int binCount,
@@ -153,10 +160,11 @@ void CDRKMisura::ComputeHistogramVs(CDRKMisura* second, uint32_t start, uint32_t
         samplesA = nullptr;
         count = 0;
     }
-    m_histogram->ComputeWithSecondChannel(samplesA, samplesB, count, Period(), binCount, subBinCount, &lowLimitA,
-                                          &highLimitA, &lowLimitB, &highLimitB, false);
-    *maxTime = std::max(*maxTime, m_histogram->GetMaxTime());
-    *maxPercent = std::max(*maxPercent, m_histogram->GetMaxPercent());
+    CIstogramma& histogram = *GetHistogram();
+    histogram.ComputeWithSecondChannel(samplesA, samplesB, count, Period(), binCount, subBinCount, &lowLimitA,
+                                       &highLimitA, &lowLimitB, &highLimitB, false);
+    *maxTime = std::max(*maxTime, histogram.GetMaxTime());
+    *maxPercent = std::max(*maxPercent, histogram.GetMaxPercent());
 }
 
 CString* CDRKMisura::GetUnitText(CString* out) const

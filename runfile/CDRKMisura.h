@@ -100,7 +100,9 @@ public:
     float GetReferenceValue() const { return m_referenceValue; }
     float GetDifference() const { return m_difference; }
     float GetRate() const { return m_rate; }
-    CIstogramma* GetHistogram() const { return m_histogram.get(); }
+    // Made when first asked for: with its sub-histograms it takes about 56 KB, and most channels
+    // of a run are never shown as a histogram.
+    CIstogramma* GetHistogram() const;
     CFFT& GetSpectrum() { return m_spectrum; }
     // The second channel resampled by the last two-channel histogram; null before one.
     const float* GetResampled() const { return m_resampled.get(); }
@@ -131,5 +133,5 @@ private:
     float m_difference = 0.0f;
     float m_rate = 0.0f;
     CString m_valueFormat;
-    std::unique_ptr<CIstogramma> m_histogram;
+    mutable std::unique_ptr<CIstogramma> m_histogram;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sched.h>
 #include <vector>
 
 namespace trov::test {
@@ -252,6 +253,66 @@ TEST_F(Conversion, SampleCountAtRateRoundsHalfUp)
     for (const auto& c : cases)
         EXPECT_EQ(m_model.GetSampleCountAtRate(c.rate), c.count) << c.rate << " Hz";
     EXPECT_EQ(m_model.GetLongestDuration(), 2500u);
+}
+
+// Logged channels are computed on as many threads as the process has processors, the ambient
+// channel and the thermocouples in channel order on one of them: the samples and the distance
+// table come out as when every channel is computed alone in turn, whether the process may use one
+// processor or all of them.
+TEST_F(Conversion, ChannelsComputedTogetherEqualChannelsComputedInTurn)
+{
+    std::vector<ModelChannel> logged;
+    uint32_t seed = 7;
+    const auto counts = [&seed](uint16_t low, uint16_t span) {
+        std::vector<uint16_t> raw(200);
+        for (uint16_t& count : raw) {
+            seed = seed * 1103515245u + 12345u;
+            count = static_cast<uint16_t>(low + (seed >> 16) % span);
+        }
+        return raw;
+    };
+    logged.push_back({.sensorCode = 3, .raw = counts(300, 200)});
+    logged.push_back(Speed(RATE_10HZ, counts(0, 120)));
+    logged.push_back({.sensorCode = 45, .raw = counts(2400, 100)});
+    for (int c = 0; c < 8; ++c)
+        logged.push_back({.raw = counts(0, 4000)});
+    logged.push_back({.sensorCode = 4, .raw = counts(300, 200)});
+    const auto computed = [&](bool together) {
+        ChannelModel model(&m_converter);
+        model.Build(logged, {}, {20000});
+        model.GetHeader().totalDuration = 20000;
+        EXPECT_TRUE(model.SetSpeedMeasure(1));
+        if (together) {
+            model.ComputeLoggedMeasures(FALSE);
+        } else {
+            for (int c = 0; c < model.GetLoggedMeasureCount(); ++c)
+                model.ComputeMeasure(c, FALSE);
+        }
+        std::vector<float> values;
+        for (int c = 0; c < model.GetLoggedMeasureCount(); ++c)
+            values.insert(values.end(), model.GetFloatSamples(c), model.GetFloatSamples(c) + 200);
+        for (uint32_t t = 0; t <= 20000; t += 100)
+            values.push_back(model.GetTableDistanceAtTime(t));
+        return values;
+    };
+    const std::vector<float> inTurn = computed(false);
+    ASSERT_GT(inTurn.back(), 0.0f) << "the speed channel gives a distance table";
+
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    for (const cpu_set_t* allowed : {&all, &one}) {
+        ASSERT_EQ(sched_setaffinity(0, sizeof *allowed, allowed), 0);
+        EXPECT_EQ(computed(true), inTurn) << CPU_COUNT(allowed) << " processors";
+    }
+    sched_setaffinity(0, sizeof all, &all);
 }
 
 } // namespace
