@@ -1,7 +1,7 @@
 #include "channels/MathChannelFile.h"
 
 #include "platform/core/FileSystem.h"
-#include "platform/core/PrivateProfile.h"
+#include "platform/core/PrivateProfileSnapshot.h"
 #include "platform/core/TextEncoding.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "platform/core/PrivateProfile.h"
+#include "platform/core/PrivateProfileSnapshot.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
@@ -363,6 +364,8 @@ DWORD GetPrivateProfileSectionNames(LPTSTR returned, DWORD size, LPCTSTR fileNam
     return CopyList(IniFile(fileName).SectionNames(), returned, size);
 }
 
+// A write that would leave the file's lines as they are does not touch the file: saving a setting
+// that holds its value already costs no rewrite and no sync to the disk.
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName)
 {
     if (!section)

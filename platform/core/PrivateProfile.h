@@ -11,12 +11,10 @@
 // - structures are stored as two hex digits per byte followed by the checksum byte (sum of the
 //   bytes modulo 256) and read back only when digits and checksum match.
 // Files hold Windows-1252 text with CR LF line ends; the API speaks UTF-8. Every change rewrites
-// the file through a temporary file and an atomic rename; a write that would leave the file's
-// lines as they are does not touch it. A file name without a folder is a file of the program home.
+// the file through a temporary file and an atomic rename. A file name without a folder is a file
+// of the program home.
 
 #include "platform/core/Types.h"
-
-#include <memory>
 
 DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR returned,
                               DWORD size, LPCTSTR fileName);
@@ -25,30 +23,6 @@ DWORD GetPrivateProfileSectionNames(LPTSTR returned, DWORD size, LPCTSTR fileNam
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName);
 BOOL GetPrivateProfileStruct(LPCTSTR section, LPCTSTR key, LPVOID data, UINT size, LPCTSTR fileName);
 BOOL WritePrivateProfileStruct(LPCTSTR section, LPCTSTR key, LPCVOID data, UINT size, LPCTSTR fileName);
-
-namespace platform::core {
-
-class IniFile;
-
-// One INI file read once, for a reader that asks it for many keys: the answers of
-// GetPrivateProfileString and GetPrivateProfileInt without reading the file again for each key.
-// Changes made to the file after the snapshot was taken are not seen.
-class PrivateProfileSnapshot
-{
-public:
-    explicit PrivateProfileSnapshot(LPCTSTR fileName);
-    ~PrivateProfileSnapshot();
-    PrivateProfileSnapshot(const PrivateProfileSnapshot&) = delete;
-    PrivateProfileSnapshot& operator=(const PrivateProfileSnapshot&) = delete;
-
-    DWORD GetString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR returned, DWORD size) const;
-    UINT GetInt(LPCTSTR section, LPCTSTR key, INT defaultValue) const;
-
-private:
-    std::unique_ptr<IniFile> m_file;
-};
-
-} // namespace platform::core
 
 // The narrow names the Parts spell out.
 #define GetPrivateProfileStringA GetPrivateProfileString

@@ -1,4 +1,5 @@
 #include "platform/core/PrivateProfile.h"
+#include "platform/core/PrivateProfileSnapshot.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
