@@ -2,7 +2,7 @@
 // (1) start-up, from InitInstance to the main frame painted, on a home with no runs and on one
 // with 10,000 catalogued runs (no first-run dialogs);
 // (2) opening the 40 MB file as the run manager does, to the first painted analysis view, against
-// reading the same bytes warm and fresh;
+// reading the same bytes warm and fresh and against the data core's open of the file alone;
 // (3) a cursor drag across the time graph on that file with 16 channels shown, per frame;
 // (4) the process's own resident memory that the open file and its view add, against the size.
 
@@ -12,6 +12,7 @@
 #include "app/ui/CVelloranDoc.h"
 #include "bench/BenchRunFiles.h"
 #include "platform/display/TestSession.h"
+#include "runfile/CDRK.h"
 #include "tests/support/ProgramEnd.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempProgramHome.h"
@@ -178,13 +179,30 @@ void ShowChannels(CVelloranDoc& doc)
     doc.UpdateAllViews(nullptr, HINT_CHANNELS);
 }
 
+// The data core's open of the file, with the program's converter and math engine, as the run
+// manager's load calls it.
+void OpenInDataCore(const std::string& path)
+{
+    CDRK model(theApp.GetConverter(), theApp.GetMathEngine(), DRK_DEFAULT_SEGMENTS);
+    int result = DRK_ALL_OK;
+    benchmark::DoNotOptimize(model.OpenRunFile(path.c_str(), 1, 1, 0, &result, 4, theApp.GetVehicleType(),
+                                               theApp.GetRaceLengthType()));
+}
+
 void OpenDragAndMemory(benchmark::State& state)
 {
     const std::string& path = trov::bench::TenMinuteFile();
     const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
     const double freshRead = trov::bench::FreshReadSeconds(path);
     const double warmRead = trov::bench::WarmReadSeconds(path);
-    Spent open, paint, drag;
+    // A file reaches the run manager through its import, whose open takes the file's one backup
+    // copy; the loads that follow never copy it again.
+    {
+        CDRK imported(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        int result = DRK_ALL_OK;
+        imported.OpenRunFile(path.c_str(), 0, 0, 0, &result, 4, 0, 0);
+    }
+    Spent open, coreOpen, paint, drag;
     double addedMemory = 0.0;
     int frames = 0;
     for (auto _ : state) {
@@ -228,12 +246,17 @@ void OpenDragAndMemory(benchmark::State& state)
         drag.Add(dragging);
         frames += DRAG_FRAMES;
         program.Session().MouseUp(hwnd, {client.Width() * 9 / 10, y});
+        const Stopwatch coreOpening;
+        OpenInDataCore(path);
+        coreOpen.Add(coreOpening);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["open_ms"] = open.wall / n * 1e3;
     state.counters["open_cpu_ms"] = open.cpu / n * 1e3;
     state.counters["open_to_warm_read"] = open.wall / n / warmRead;
     state.counters["open_to_fresh_read"] = open.wall / n / freshRead;
+    state.counters["core_open_ms"] = coreOpen.wall / n * 1e3;
+    state.counters["core_open_cpu_ms"] = coreOpen.cpu / n * 1e3;
     state.counters["warm_read_ms"] = warmRead * 1e3;
     state.counters["fresh_read_ms"] = freshRead * 1e3;
     state.counters["first_paint_ms"] = paint.wall / n * 1e3;

@@ -1,7 +1,7 @@
 #include "channels/MathChannelFile.h"
 
 #include "platform/core/FileSystem.h"
-#include "platform/core/PrivateProfile.h"
+#include "platform/core/PrivateProfileSnapshot.h"
 #include "platform/core/TextEncoding.h"
 
 #include <algorithm>
@@ -13,20 +13,22 @@
 
 namespace {
 
+using platform::core::PrivateProfileSnapshot;
+
 const char MAIN_SECTION[] = "Main";
 const char FILE_TITLE[] = "QOR Math channels file";
 
-std::string ReadText(const char* section, const char* key, const char* defaultValue, const char* path)
+std::string ReadText(const PrivateProfileSnapshot& file, const char* section, const char* key, const char* defaultValue)
 {
     char buffer[1024];
-    GetPrivateProfileString(section, key, defaultValue, buffer, sizeof(buffer), path);
+    file.GetString(section, key, defaultValue, buffer, sizeof(buffer));
     return buffer;
 }
 
 // The text of a key as Windows-1252 bytes, cut to `field` bytes and zero-terminated.
-void ReadField(const char* section, const char* key, char* field, size_t fieldSize, const char* path)
+void ReadField(const PrivateProfileSnapshot& file, const char* section, const char* key, char* field, size_t fieldSize)
 {
-    const std::string bytes = platform::core::Utf8ToCp1252(ReadText(section, key, "", path));
+    const std::string bytes = platform::core::Utf8ToCp1252(ReadText(file, section, key, ""));
     const size_t length = std::min(bytes.size(), fieldSize - 1);
     std::memcpy(field, bytes.data(), length);
     field[length] = '\0';
@@ -47,14 +49,14 @@ float ParseFloat(const std::string& text)
     return result.ec == std::errc() ? value : 0.0f;
 }
 
-float ReadFloat(const char* section, const char* key, const char* defaultValue, const char* path)
+float ReadFloat(const PrivateProfileSnapshot& file, const char* section, const char* key, const char* defaultValue)
 {
-    return ParseFloat(ReadText(section, key, defaultValue, path));
+    return ParseFloat(ReadText(file, section, key, defaultValue));
 }
 
-int32_t ReadInt(const char* section, const char* key, int defaultValue, const char* path)
+int32_t ReadInt(const PrivateProfileSnapshot& file, const char* section, const char* key, int defaultValue)
 {
-    return static_cast<int32_t>(GetPrivateProfileInt(section, key, defaultValue, path));
+    return static_cast<int32_t>(file.GetInt(section, key, defaultValue));
 }
 
 // The file is written whole, in one go: key by key through the profile functions it would be
@@ -137,7 +139,10 @@ void FreeMathConstants(MathConstantList& constants)
     constants.RemoveAll();
 }
 
-void ReadMathLists(const char* path, MathDefinitionList& definitions, MathConstantList& constants)
+namespace {
+
+// The lists of a file read once: a file of many definitions is asked for a dozen keys of each.
+void ReadLists(const PrivateProfileSnapshot& file, MathDefinitionList& definitions, MathConstantList& constants)
 {
     FreeMathDefinitions(definitions);
     FreeMathConstants(constants);
@@ -146,21 +151,21 @@ void ReadMathLists(const char* path, MathDefinitionList& definitions, MathConsta
         section.Format("Math Channel %d", n);
         auto definition = std::make_unique<MATH_CHANNEL_DEF>();
         std::memset(definition.get(), 0, sizeof(MATH_CHANNEL_DEF));
-        ReadField(section, "Name", definition->Name, sizeof(definition->Name), path);
+        ReadField(file, section, "Name", definition->Name, sizeof(definition->Name));
         if (definition->Name[0] == '\0') {
             break;
         }
-        ReadField(section, "Unit", definition->Unit, sizeof(definition->Unit), path);
-        definition->CatSensor = static_cast<int16_t>(ReadInt(section, "Cat. Sensor", 0, path));
-        definition->Zero = ReadFloat(section, "Zero", "0.0", path);
-        definition->Span = ReadFloat(section, "Span", "100.0", path);
-        definition->Frequency = static_cast<int16_t>(ReadInt(section, "Frequency", 1, path));
-        definition->Filter = static_cast<int16_t>(ReadInt(section, "Filter", 0, path));
-        ReadField(section, "Formula", definition->Formula, sizeof(definition->Formula), path);
-        definition->Insert = ReadInt(section, "Insert", 0, path);
-        definition->Correct = ReadInt(section, "Correct", 0, path);
-        definition->SpdRef = ReadInt(section, "SpdRef", 0, path);
-        definition->QOR = ReadInt(section, "QOR", 0, path);
+        ReadField(file, section, "Unit", definition->Unit, sizeof(definition->Unit));
+        definition->CatSensor = static_cast<int16_t>(ReadInt(file, section, "Cat. Sensor", 0));
+        definition->Zero = ReadFloat(file, section, "Zero", "0.0");
+        definition->Span = ReadFloat(file, section, "Span", "100.0");
+        definition->Frequency = static_cast<int16_t>(ReadInt(file, section, "Frequency", 1));
+        definition->Filter = static_cast<int16_t>(ReadInt(file, section, "Filter", 0));
+        ReadField(file, section, "Formula", definition->Formula, sizeof(definition->Formula));
+        definition->Insert = ReadInt(file, section, "Insert", 0);
+        definition->Correct = ReadInt(file, section, "Correct", 0);
+        definition->SpdRef = ReadInt(file, section, "SpdRef", 0);
+        definition->QOR = ReadInt(file, section, "QOR", 0);
         definitions.Add(definition.release());
     }
     for (int n = 0;; ++n) {
@@ -168,13 +173,20 @@ void ReadMathLists(const char* path, MathDefinitionList& definitions, MathConsta
         section.Format("Math Constant %d", n);
         auto constant = std::make_unique<MATH_CONSTANT>();
         std::memset(constant.get(), 0, sizeof(MATH_CONSTANT));
-        ReadField(section, "Name", constant->Name, sizeof(constant->Name), path);
+        ReadField(file, section, "Name", constant->Name, sizeof(constant->Name));
         if (constant->Name[0] == '\0') {
             break;
         }
-        constant->Value = ReadFloat(section, "Value", "0.0", path);
+        constant->Value = ReadFloat(file, section, "Value", "0.0");
         constants.Add(constant.release());
     }
+}
+
+} // namespace
+
+void ReadMathLists(const char* path, MathDefinitionList& definitions, MathConstantList& constants)
+{
+    ReadLists(PrivateProfileSnapshot(path), definitions, constants);
 }
 
 BOOL WriteMathLists(const char* path, const MathDefinitionList& definitions,
@@ -195,12 +207,13 @@ BOOL WriteMathLists(const char* path, const MathDefinitionList& definitions,
 
 int LoadMathFileInto(const CString& path, MathDefinitionList& definitions, MathConstantList& constants)
 {
-    if (ReadInt(MAIN_SECTION, "Version", 0, path) < 1) {
+    const PrivateProfileSnapshot file(path);
+    if (ReadInt(file, MAIN_SECTION, "Version", 0) < 1) {
         FreeMathDefinitions(definitions);
         FreeMathConstants(constants);
         return 0;
     }
-    ReadMathLists(path, definitions, constants);
+    ReadLists(file, definitions, constants);
     return 1;
 }
 

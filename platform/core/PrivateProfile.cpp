@@ -1,10 +1,12 @@
 #include "platform/core/PrivateProfile.h"
+#include "platform/core/PrivateProfileSnapshot.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 #include "platform/core/TextEncoding.h"
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +48,10 @@ std::string_view Trim(std::string_view s)
     size_t end = s.find_last_not_of(" \t\r\n");
     return s.substr(begin, end - begin + 1);
 }
+
+} // namespace
+
+namespace platform::core {
 
 // The lines of one INI file, kept as read (Windows-1252, without line ends) so that a rewrite
 // leaves comments and foreign lines alone.
@@ -108,15 +114,19 @@ public:
         return std::string(Trim(std::string_view(m_lines[line]).substr(equals + 1)));
     }
 
-    void SetValue(std::string_view section, std::string_view key, std::string_view value)
+    // False when the key already holds exactly this line: the file need not be written.
+    bool SetValue(std::string_view section, std::string_view key, std::string_view value)
     {
         size_t line = FindKey(section, key);
         if (line != npos) {
             std::string_view text = m_lines[line];
             size_t equals = text.find('=');
             std::string name(Trim(equals == std::string_view::npos ? text : text.substr(0, equals)));
-            m_lines[line] = name + "=" + std::string(value);
-            return;
+            std::string replaced = name + "=" + std::string(value);
+            if (replaced == m_lines[line])
+                return false;
+            m_lines[line] = std::move(replaced);
+            return true;
         }
         std::string entry = std::string(Trim(key)) + "=" + std::string(value);
         auto [begin, end] = SectionRange(section);
@@ -125,13 +135,14 @@ public:
                 m_lines.emplace_back();
             m_lines.push_back("[" + std::string(Trim(section)) + "]");
             m_lines.push_back(entry);
-            return;
+            return true;
         }
         // After the section's last non-blank line, so blank lines between sections stay there.
         size_t at = end;
         while (at > begin && Trim(m_lines[at - 1]).empty())
             --at;
         m_lines.insert(m_lines.begin() + static_cast<ptrdiff_t>(at), entry);
+        return true;
     }
 
     bool DeleteKey(std::string_view section, std::string_view key)
@@ -226,6 +237,12 @@ private:
     std::vector<std::string> m_lines;
 };
 
+} // namespace platform::core
+
+namespace {
+
+using platform::core::IniFile;
+
 std::string ToFile(LPCTSTR text)
 {
     return platform::core::Utf8ToCp1252(text ? text : "");
@@ -285,10 +302,16 @@ std::string StripQuotes(std::string value)
 
 } // namespace
 
-DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR returned,
-                              DWORD size, LPCTSTR fileName)
+namespace platform::core {
+
+PrivateProfileSnapshot::PrivateProfileSnapshot(LPCTSTR fileName) : m_file(std::make_unique<IniFile>(fileName)) {}
+
+PrivateProfileSnapshot::~PrivateProfileSnapshot() = default;
+
+DWORD PrivateProfileSnapshot::GetString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR returned,
+                                        DWORD size) const
 {
-    IniFile file(fileName);
+    const IniFile& file = *m_file;
     if (!section)
         return CopyList(file.SectionNames(), returned, size);
     if (!key)
@@ -302,11 +325,11 @@ DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue
     return CopyText(fallback, returned, size);
 }
 
-UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR fileName)
+UINT PrivateProfileSnapshot::GetInt(LPCTSTR section, LPCTSTR key, INT defaultValue) const
 {
     if (!section || !key)
         return static_cast<UINT>(defaultValue);
-    std::optional<std::string> value = IniFile(fileName).Value(ToFile(section), ToFile(key));
+    std::optional<std::string> value = m_file->Value(ToFile(section), ToFile(key));
     if (!value)
         return static_cast<UINT>(defaultValue);
     std::string text = StripQuotes(*value);
@@ -323,11 +346,26 @@ UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTST
     return negative ? 0u - result : result;
 }
 
+} // namespace platform::core
+
+DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR returned,
+                              DWORD size, LPCTSTR fileName)
+{
+    return platform::core::PrivateProfileSnapshot(fileName).GetString(section, key, defaultValue, returned, size);
+}
+
+UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR fileName)
+{
+    return platform::core::PrivateProfileSnapshot(fileName).GetInt(section, key, defaultValue);
+}
+
 DWORD GetPrivateProfileSectionNames(LPTSTR returned, DWORD size, LPCTSTR fileName)
 {
     return CopyList(IniFile(fileName).SectionNames(), returned, size);
 }
 
+// A write that would leave the file's lines as they are does not touch the file: saving a setting
+// that holds its value already costs no rewrite and no sync to the disk.
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName)
 {
     if (!section)
@@ -341,8 +379,8 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
     } else if (!value) {
         if (!file.DeleteKey(ToFile(section), ToFile(key)))
             return TRUE;
-    } else {
-        file.SetValue(ToFile(section), ToFile(key), ToFile(value));
+    } else if (!file.SetValue(ToFile(section), ToFile(key), ToFile(value))) {
+        return TRUE;
     }
     return file.Save() ? TRUE : FALSE;
 }

@@ -1,4 +1,5 @@
 #include "platform/core/PrivateProfile.h"
+#include "platform/core/PrivateProfileSnapshot.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,12 +59,17 @@ TEST(PrivateProfile, ReadsValuesDefaultsAndLimits)
     TempFolder folder;
     folder.WriteFile("a.ini", kSample);
     std::string path = folder / "a.ini";
+    const platform::core::PrivateProfileSnapshot snapshot(path.c_str());
     for (const ReadCase& c : cases) {
         char buffer[64];
         std::memset(buffer, 'X', sizeof buffer);
         DWORD length = GetPrivateProfileString(c.section, c.key, c.defaultValue, buffer, c.size, path.c_str());
         EXPECT_EQ(length, c.expectedLength) << c.section << "/" << c.key << " size " << c.size;
         EXPECT_STREQ(buffer, c.expected) << c.section << "/" << c.key << " size " << c.size;
+        // A snapshot of the file answers alike.
+        std::memset(buffer, 'X', sizeof buffer);
+        EXPECT_EQ(snapshot.GetString(c.section, c.key, c.defaultValue, buffer, c.size), c.expectedLength);
+        EXPECT_STREQ(buffer, c.expected) << "snapshot " << c.section << "/" << c.key << " size " << c.size;
     }
     char buffer[8] = "XXXXXXX";
     EXPECT_EQ(GetPrivateProfileString("Main", "Name", "dflt", buffer, 8, (folder / "missing.ini").c_str()), 4u);
@@ -81,10 +88,13 @@ TEST(PrivateProfile, ReadsIntegers)
     } cases[] = {
         {"Num", 5, 42}, {"Neg", 5, -7}, {"Bad", 5, 0}, {"Empty", 5, 5}, {"Missing", -1, -1},
     };
-    for (const Case& c : cases)
+    const platform::core::PrivateProfileSnapshot snapshot(path.c_str());
+    for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Main", c.key, c.defaultValue, path.c_str())),
                   c.expected)
             << c.key;
+        EXPECT_EQ(static_cast<int>(snapshot.GetInt("Main", c.key, c.defaultValue)), c.expected) << c.key;
+    }
     EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Main", "Num", -1, (folder / "none.ini").c_str())), -1);
 }
 
@@ -170,6 +180,41 @@ TEST(PrivateProfile, WritesKeepTheRestOfTheFile)
             ++entries;
         EXPECT_EQ(entries, c.after ? 1u : 0u) << c.name;
     }
+}
+
+TEST(PrivateProfile, ASnapshotKeepsWhatTheFileHeldWhenTaken)
+{
+    TempFolder folder;
+    folder.WriteFile("a.ini", "[S]\r\nk=old\r\n");
+    const std::string path = folder / "a.ini";
+    const platform::core::PrivateProfileSnapshot snapshot(path.c_str());
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", path.c_str()));
+    char buffer[16];
+    snapshot.GetString("S", "k", "", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "old");
+    GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, path.c_str());
+    EXPECT_STREQ(buffer, "new");
+}
+
+// Saving a setting that already holds its value costs no write (and no sync to the disk); a value
+// whose line would change is written.
+TEST(PrivateProfile, AWriteThatChangesNoLineLeavesTheFileAlone)
+{
+    TempFolder folder;
+    folder.WriteFile("w.ini", "[S]\nk=v\nspaced = v\n");
+    const std::string path = folder / "w.ini";
+    // Every write replaces the file by a new one: the file's inode tells whether it was written.
+    auto inode = [&] {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto before = inode();
+    EXPECT_TRUE(WritePrivateProfileString("s", "K", "v", path.c_str()));
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(folder.ReadFile("w.ini"), "[S]\nk=v\nspaced = v\n");
+    EXPECT_TRUE(WritePrivateProfileString("S", "spaced", "v", path.c_str()));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(folder.ReadFile("w.ini"), "[S]\r\nk=v\r\nspaced=v\r\n");
 }
 
 TEST(PrivateProfile, WriteFailsWithoutAFolder)
