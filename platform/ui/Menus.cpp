@@ -463,8 +463,7 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
         while (!s.ended && IsWindow(popup)) {
             MSG msg;
             if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                PresentDamage();
-                if (!CurrentDisplay().Wait(UINT64_MAX))
+                if (!WaitForMessages())
                     break;
                 continue;
             }
