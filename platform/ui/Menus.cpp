@@ -279,6 +279,12 @@ void MoveHot(PopupState& s, int step)
     }
 }
 
+const MenuItem* HotItem(const PopupState& s)
+{
+    MenuRecord* m = FindMenu(s.menu);
+    return m && s.hot >= 0 && s.hot < static_cast<int>(m->items.size()) ? &m->items[s.hot] : nullptr;
+}
+
 // Keys go to the open menu, whatever window has the focus.
 bool PopupKey(PopupState& s, const MSG& msg)
 {
@@ -291,7 +297,15 @@ bool PopupKey(PopupState& s, const MSG& msg)
         case VK_UP: MoveHot(s, -1); return true;
         case VK_DOWN: MoveHot(s, 1); return true;
         case VK_RETURN:
-        case VK_RIGHT: Activate(s, s.hot); return true;
+            if (const MenuItem* hot = HotItem(s); hot && !Selectable(*hot))
+                s.cancelAll = s.ended = true;  // Enter on a grayed item closes the menu and chooses nothing
+            else
+                Activate(s, s.hot);
+            return true;
+        case VK_RIGHT:
+            if (const MenuItem* hot = HotItem(s); hot && (hot->flags & MF_POPUP))
+                Activate(s, s.hot);  // opens a submenu; a command is chosen only by Enter or a click
+            return true;
         case VK_MENU:
         case VK_F10:
             s.cancelAll = s.ended = true;

@@ -6,6 +6,7 @@
 #include "platform/display/TestSession.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Input.h"
 #include "tests/platform/ui/resources/TestIds.h"
 
 void RegisterTestResources();
@@ -139,6 +140,32 @@ TEST_F(MenuTest, MenuBarTakesItsBandAndOpensItsPopupOnAClick)
     HMENU bar = ::GetMenu(window.m_hWnd);
     window.DestroyWindow();
     EXPECT_FALSE(::IsMenu(bar));
+}
+
+// Keys waiting before the menu opens reach it as a user's would while it shows.
+TEST_F(MenuTest, KeysChooseOnlyWhatCanBeChosen)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_RUNS));
+    CMenu* popup = menu.GetSubMenu(0);
+    struct Case {
+        const char* what;
+        std::vector<UINT> keys;
+        BOOL result;
+    };
+    const Case cases[] = {
+        {"Enter on an item", {VK_DOWN, VK_RETURN}, IDM_OPEN},
+        {"Enter on a grayed item closes the menu", {VK_DOWN, VK_DOWN, VK_RETURN}, 0},
+        {"Right on a command opens nothing and chooses nothing", {VK_DOWN, VK_RIGHT, VK_ESCAPE}, 0},
+    };
+    for (const Case& c : cases) {
+        for (UINT key : c.keys) {
+            platform::ui::QueueKey(key, true);
+            platform::ui::QueueKey(key, false);
+        }
+        EXPECT_EQ(popup->TrackPopupMenu(TPM_RETURNCMD, 120, 130, &window), c.result) << c.what;
+        EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{}) << c.what << ": the menu stayed open";
+    }
 }
 
 TEST_F(MenuTest, AcceleratorsAndStringsComeFromTheTable)
