@@ -461,12 +461,15 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
             s.ended = true;
         }
     };
-    auto filter = [&s](MSG& msg) {
+    auto filter = [&s, exclude](MSG& msg) {
         if (msg.message >= WM_KEYDOWN && msg.message <= WM_SYSCHAR)
             return PopupKey(s, msg);
         bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
         if (press && !IsPopupWindow(msg.hwnd)) {
-            s.cancelAll = s.ended = true;  // a click elsewhere closes every level and is used up
+            s.cancelAll = s.ended = true;  // a click elsewhere closes every level and is used up,
+            // but on another title of a menu bar it opens that title's menu once this one is gone
+            if (msg.message == WM_NCLBUTTONDOWN && msg.wParam == HTMENU && !(exclude && PtInRect(exclude, msg.pt)))
+                PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             return true;
         }
         return false;
