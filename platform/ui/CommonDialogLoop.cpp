@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ResourceTable.h"
+#include "platform/ui/controls/ControlDefs.h"
 
 namespace platform::ui {
 
@@ -32,6 +33,8 @@ void Finish(LoopState& s, int result)
 
 INT_PTR CommonDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
+    if (message == WM_INITDIALOG)
+        return TRUE;  // the focus starts on the first tab stop, as in every dialog
     auto it = Loops().find(dialog);
     if (it == Loops().end() || message != WM_COMMAND)
         return FALSE;
@@ -106,6 +109,10 @@ int RunCommonDialog(HWND owner, CommonDialogRun& run)
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     ShowDialog(dialog);
+    if (HWND first = run.focusId ? GetDlgItem(dialog, run.focusId) : nullptr) {
+        SetFocus(first);
+        SendMessage(first, EM_SETSEL, 0, -1);
+    }
 
     ShownModal shown;
     shown.kind = run.kind;
@@ -118,7 +125,10 @@ int RunCommonDialog(HWND owner, CommonDialogRun& run)
         else if (state.run->accept(dialog, &shown))
             Finish(state, IDOK);
     };
-    RunModalLoop(dialog, state.ended, shown, end, IDCANCEL);
+    // The dialog has no object of its own to pre-translate its keys: Tab, Enter and Escape act
+    // here, as in every other dialog.
+    auto dialogKeys = [dialog](MSG& msg) { return IsDialogMessage(dialog, &msg) != FALSE; };
+    RunModalLoop(dialog, state.ended, shown, end, IDCANCEL, dialogKeys);
 
     Loops().erase(dialog);
     if (ownerWasEnabled && IsWindow(owner)) {

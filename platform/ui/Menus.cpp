@@ -279,6 +279,12 @@ void MoveHot(PopupState& s, int step)
     }
 }
 
+const MenuItem* HotItem(const PopupState& s)
+{
+    MenuRecord* m = FindMenu(s.menu);
+    return m && s.hot >= 0 && s.hot < static_cast<int>(m->items.size()) ? &m->items[s.hot] : nullptr;
+}
+
 // Keys go to the open menu, whatever window has the focus.
 bool PopupKey(PopupState& s, const MSG& msg)
 {
@@ -291,7 +297,15 @@ bool PopupKey(PopupState& s, const MSG& msg)
         case VK_UP: MoveHot(s, -1); return true;
         case VK_DOWN: MoveHot(s, 1); return true;
         case VK_RETURN:
-        case VK_RIGHT: Activate(s, s.hot); return true;
+            if (const MenuItem* hot = HotItem(s); hot && !Selectable(*hot))
+                s.cancelAll = s.ended = true;  // Enter on a grayed item closes the menu and chooses nothing
+            else
+                Activate(s, s.hot);
+            return true;
+        case VK_RIGHT:
+            if (const MenuItem* hot = HotItem(s); hot && (hot->flags & MF_POPUP))
+                Activate(s, s.hot);  // opens a submenu; a command is chosen only by Enter or a click
+            return true;
         case VK_MENU:
         case VK_F10:
             s.cancelAll = s.ended = true;
@@ -447,12 +461,15 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
             s.ended = true;
         }
     };
-    auto filter = [&s](MSG& msg) {
+    auto filter = [&s, exclude](MSG& msg) {
         if (msg.message >= WM_KEYDOWN && msg.message <= WM_SYSCHAR)
             return PopupKey(s, msg);
         bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
         if (press && !IsPopupWindow(msg.hwnd)) {
-            s.cancelAll = s.ended = true;  // a click elsewhere closes every level and is used up
+            s.cancelAll = s.ended = true;  // a click elsewhere closes every level and is used up,
+            // but on another title of a menu bar it opens that title's menu once this one is gone
+            if (msg.message == WM_NCLBUTTONDOWN && msg.wParam == HTMENU && !(exclude && PtInRect(exclude, msg.pt)))
+                PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             return true;
         }
         return false;
@@ -463,8 +480,7 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
         while (!s.ended && IsWindow(popup)) {
             MSG msg;
             if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                PresentDamage();
-                if (!CurrentDisplay().Wait(UINT64_MAX))
+                if (!WaitForMessages())
                     break;
                 continue;
             }

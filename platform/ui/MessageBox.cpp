@@ -213,8 +213,7 @@ void RunModalLoop(HWND window, const bool& ended, ShownModal& shown, const std::
                 shown.answered = g_observer->ModalReady(shown, window, end);
             continue;
         }
-        PresentDamage();
-        if (!CurrentDisplay().Wait(UINT64_MAX)) {
+        if (!WaitForMessages()) {
             end(cancelResult);  // nothing can come any more: cancelled rather than hung
             break;
         }

@@ -35,6 +35,17 @@ const MSG& CurrentMessage()
     return current.empty() ? none : current.back();
 }
 
+bool WaitForMessages()
+{
+    PresentDamage();
+    uint64_t deadline = UINT64_MAX;
+    NextTimerDue(deadline);
+    if (CurrentDisplay().Wait(deadline))
+        return true;
+    // Nothing came, but the wait may have lasted until a timer is due.
+    return deadline != UINT64_MAX && core::MonotonicMilliseconds() >= deadline;
+}
+
 }  // namespace platform::ui
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -114,12 +125,9 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
     if (!msg)
         return -1;
     while (!PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) {
-        PresentDamage();
         // With no display that can bring anything, hand back a harmless message instead of
         // waiting forever.
-        uint64_t deadline = UINT64_MAX;
-        NextTimerDue(deadline);
-        if (!CurrentDisplay().Wait(deadline) && deadline == UINT64_MAX) {
+        if (!WaitForMessages()) {
             *msg = MSG{nullptr, WM_NULL, 0, 0, Now(), {0, 0}};
             return TRUE;
         }

@@ -32,6 +32,9 @@ void ResetInput();
 
 // What the message loop gets besides posted messages: input, paints, timers (in that order).
 bool NextGeneratedMessage(MSG& msg, HWND filter, bool remove);
+// Presents the damage, then waits for input, a wait handle or the next due timer; false when
+// nothing can come any more (a display that cannot wait, and no timer due).
+bool WaitForMessages();
 
 RECT NonClientInsets(DWORD style, DWORD exStyle);
 // The screen's defaults as the window's WM_GETMINMAXINFO handler leaves them.

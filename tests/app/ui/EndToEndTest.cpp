@@ -98,6 +98,51 @@ protected:
         return TextLines(shot, shot.width / 4, shot.width / 2, MenuBand(shot).bottom + 60);
     }
 
+    // The measures list's rows, top to bottom: the centre and colour of each channel's colour
+    // swatch, in a column of the list left of the values. The swatches are the longest series of
+    // small coloured boxes at one row pitch in that column (the panel's title bar above is not one).
+    struct ChannelRow {
+        int y = 0;
+        unsigned long colour = 0;
+    };
+    static std::vector<ChannelRow> ChannelRows(const Shot& shot)
+    {
+        constexpr int kSwatchColumn = 121;
+        constexpr unsigned long kFace = 0xD4D0C8, kListBack = 0xFFFFFF, kPanelHeader = 0x0A246A;
+        std::vector<ChannelRow> boxes;
+        int top = -1;
+        for (int y = MenuBand(shot).bottom; y < shot.height * 6 / 10; ++y) {
+            const unsigned long p = shot.At(kSwatchColumn, y);
+            const bool box = p != kFace && p != kListBack && Shot::Sum(p) < 3 * 0xC0;
+            if (box && top < 0)
+                top = y;
+            if (!box && top >= 0) {
+                if (y - top >= 6 && y - top <= 16 && shot.At(kSwatchColumn, (top + y) / 2) != kPanelHeader)
+                    boxes.push_back({(top + y) / 2, shot.At(kSwatchColumn, (top + y) / 2)});
+                top = -1;
+            }
+        }
+        size_t bestFirst = 0, bestCount = 0;
+        for (size_t first = 0; first < boxes.size(); ++first) {
+            size_t count = 1;
+            while (first + count < boxes.size() && first + 1 < boxes.size() &&
+                   boxes[first + count].y - boxes[first + count - 1].y == boxes[first + 1].y - boxes[first].y)
+                ++count;
+            if (count > bestCount)
+                bestFirst = first, bestCount = count;
+        }
+        return {boxes.begin() + static_cast<long>(bestFirst), boxes.begin() + static_cast<long>(bestFirst + bestCount)};
+    }
+    // Pixels of one colour in the graph area, right of the panels.
+    static int GraphPixels(const Shot& shot, unsigned long colour)
+    {
+        int count = 0;
+        for (int y = MenuBand(shot).bottom + 80; y < shot.height * 3 / 4; ++y)
+            for (int x = shot.width * 3 / 10; x < shot.width; ++x)
+                count += shot.At(x, y) == colour;
+        return count;
+    }
+
     TempFolder m_root;
     std::string m_programHome;
 };
@@ -165,6 +210,48 @@ TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatFollowsTheViewCommands)
     Shot overlaid = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; });
     Save(main, "trov_e2e_overlaid.png");
     EXPECT_GT(TracePixels(overlaid), 300);
+    EXPECT_EQ(Exit(), 0);
+}
+
+}  // namespace
+}  // namespace trov::test
+
+namespace trov::test {
+namespace {
+
+// The menu, the view commands and the receiver log's channels where they meet in the analysis
+// view: a grayed item chosen by keys closes its menu and the program goes on; Zoom In and Out
+// work from the first start's window; the merged GPS channels are listed and can be drawn.
+TEST_F(EndToEnd, AnalysisViewMenusZoomAndTheMergedGpsChannels)
+{
+    PrepareHome({"FullScale_1.drk"});
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    ChooseMenu("Data", "Load");
+    Shot view = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
+    view = Settled(main);
+
+    // Importing is the run manager's: grayed here, and Enter on it only closes the menu.
+    ChooseMenu("Data", "Import test file");
+    EXPECT_EQ(ViewableTopLevels(m_x), std::vector<Window>{main}) << "a menu or dialog stayed open";
+
+    for (const char* zoom : {"Zoom In", "Zoom Out"}) {
+        ChooseMenu("View", zoom);
+        Shot after = Settled(main, 20s);
+        EXPECT_NE(after.pixels, view.pixels) << zoom << " changed nothing";
+        view = std::move(after);
+    }
+
+    // The logged channels and then the seven GPS channels of the receiver log, each with its
+    // swatch; a click on the name of GPS_Speed (the eighth) shows its trace in its colour.
+    std::vector<ChannelRow> rows = ChannelRows(view);
+    ASSERT_EQ(rows.size(), 14u) << "channels listed";
+    const ChannelRow gpsSpeed = rows[7];
+    const int before = GraphPixels(view, gpsSpeed.colour);
+    SendClick(m_x, main, {72, gpsSpeed.y});
+    Shot shown = WaitForPicture(main, [&](const Shot& s) { return GraphPixels(s, gpsSpeed.colour) > before + 300; });
+    Save(main, "trov_e2e_gps_channel.png");
+    EXPECT_GT(GraphPixels(shown, gpsSpeed.colour), before + 300) << "the GPS_Speed trace";
     EXPECT_EQ(Exit(), 0);
 }
 

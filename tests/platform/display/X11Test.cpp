@@ -24,6 +24,8 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Timers.h"
 #include "platform/ui/controls/CEdit.h"
 #include "platform/ui/controls/CHeaderCtrl.h"
 #include "platform/ui/controls/CListCtrl.h"
@@ -733,5 +735,42 @@ TEST_F(X11Screen, CursorsReachTheServerStockAndOwn)
     ::SetCursor(nullptr);
     EXPECT_EQ(display->ShownCursor(), 0u);
     DestroyIcon(own);
+    wnd.DestroyWindow();
+}
+
+namespace {
+bool g_timerEndedLoop = false;
+}
+
+// A dialog's timer keeps running while its modal loop waits and nothing comes from the server
+// (a refresh timer, a caret): the loop wakes for it.
+TEST_F(X11Screen, AModalLoopWakesForItsTimerWithNoInput)
+{
+    KnownPicture wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "AfxWnd", "modal", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr));
+    PumpUntilIdle();
+    const Window window = display->XWindowOf(wnd.m_hWnd);
+    // Should the loop sleep past its timer, a key from another client wakes it after 5 s, so the
+    // test fails on the time taken rather than hanging.
+    std::atomic<bool> done{false};
+    std::thread waker([&] {
+        ::Display* other = XOpenDisplay(server.Name());
+        for (int i = 0; i < 100 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (other && !done)
+            SendKeySym(other, window, XK_a, 0);
+        if (other)
+            XCloseDisplay(other);
+    });
+    g_timerEndedLoop = false;
+    SetTimer(wnd.m_hWnd, 1, 30, [](HWND, UINT, UINT_PTR, DWORD) { g_timerEndedLoop = true; });
+    platform::ui::ShownModal shown;
+    const auto start = std::chrono::steady_clock::now();
+    platform::ui::RunModalLoop(wnd.m_hWnd, g_timerEndedLoop, shown, [](int) {}, IDCANCEL);
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    waker.join();
+    EXPECT_TRUE(g_timerEndedLoop);
+    EXPECT_LT(took, std::chrono::seconds(2));
     wnd.DestroyWindow();
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/FolderBrowser.h"
+#include "platform/ui/Input.h"
 #include "tests/support/TempFolder.h"
 
 using platform::headless::TestSession;
@@ -126,4 +127,26 @@ TEST_F(CommonDialogTest, ColorAndPrintDialogsHandBackTheChoice)
     EXPECT_EQ(setup.DoModal(), IDOK);
     EXPECT_EQ(setup.GetOrientation(), DMORIENT_PORTRAIT);
     EXPECT_EQ(session.Shown().back().caption, "Print Setup");
+}
+
+// A user's keys, waiting before the dialog opens, reach it as they would while it shows: the
+// name typed and Enter choose it, Escape cancels.
+TEST_F(CommonDialogTest, EnterAndEscapeActInAFileDialog)
+{
+    using platform::ui::QueueKey;
+    CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Run files (*.drk)|*.drk||");
+    open.m_ofn.lpstrInitialDir = folder.Path().c_str();
+    for (char c : std::string("b.drk")) {
+        QueueKey(0, true, std::string(1, c));
+        QueueKey(0, false);
+    }
+    QueueKey(VK_RETURN, true);
+    QueueKey(VK_RETURN, false);
+    ASSERT_EQ(open.DoModal(), IDOK);
+    EXPECT_EQ(open.GetPathName(), CString((folder / "b.drk").c_str()));
+
+    QueueKey(VK_ESCAPE, true);
+    QueueKey(VK_ESCAPE, false);
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_TRUE(main.IsWindowEnabled());
 }

@@ -6,6 +6,7 @@
 #include "platform/display/TestSession.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Input.h"
 #include "tests/platform/ui/resources/TestIds.h"
 
 void RegisterTestResources();
@@ -139,6 +140,65 @@ TEST_F(MenuTest, MenuBarTakesItsBandAndOpensItsPopupOnAClick)
     HMENU bar = ::GetMenu(window.m_hWnd);
     window.DestroyWindow();
     EXPECT_FALSE(::IsMenu(bar));
+}
+
+// Keys waiting before the menu opens reach it as a user's would while it shows.
+TEST_F(MenuTest, KeysChooseOnlyWhatCanBeChosen)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_RUNS));
+    CMenu* popup = menu.GetSubMenu(0);
+    struct Case {
+        const char* what;
+        std::vector<UINT> keys;
+        BOOL result;
+    };
+    const Case cases[] = {
+        {"Enter on an item", {VK_DOWN, VK_RETURN}, IDM_OPEN},
+        {"Enter on a grayed item closes the menu", {VK_DOWN, VK_DOWN, VK_RETURN}, 0},
+        {"Right on a command opens nothing and chooses nothing", {VK_DOWN, VK_RIGHT, VK_ESCAPE}, 0},
+    };
+    for (const Case& c : cases) {
+        for (UINT key : c.keys) {
+            platform::ui::QueueKey(key, true);
+            platform::ui::QueueKey(key, false);
+        }
+        EXPECT_EQ(popup->TrackPopupMenu(TPM_RETURNCMD, 120, 130, &window), c.result) << c.what;
+        EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{}) << c.what << ": the menu stayed open";
+    }
+}
+
+// With a bar menu open, a click on another title of the bar opens that title's menu; a click on
+// the open title only closes it.
+TEST_F(MenuTest, AClickOnAnotherBarTitleSwitchesMenus)
+{
+    HMENU bar = ::CreateMenu(), first = ::CreatePopupMenu(), second = ::CreatePopupMenu();
+    ::AppendMenu(first, MF_STRING, IDM_OPEN, "&Open");
+    ::AppendMenu(second, MF_STRING, IDM_ZOOM_IN, "Zoom &in");
+    ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(first), "&First");
+    ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(second), "&Second");
+    ASSERT_TRUE(::SetMenu(window.m_hWnd, bar));
+    auto click = [&](int x) {
+        POINT at{x, -5};  // above the client area: the bar
+        ::ClientToScreen(window.m_hWnd, &at);
+        platform::ui::QueueMouseButton(at, platform::ui::MouseButton::Left, true);
+        platform::ui::QueueMouseButton(at, platform::ui::MouseButton::Left, false);
+    };
+
+    click(10);  // First
+    click(60);  // Second, while First is open
+    session.Script().ExpectPopupMenu().Answer(IDM_ZOOM_IN);
+    session.Pump();
+    EXPECT_EQ(window.commands, std::vector<UINT>{IDM_ZOOM_IN});
+    ASSERT_EQ(session.Shown().size(), 2u);
+    EXPECT_EQ(session.Shown()[0].buttons, std::vector<std::string>{"&Open"});
+    EXPECT_EQ(session.Shown()[1].buttons, std::vector<std::string>{"Zoom &in"});
+
+    click(10);
+    click(16);  // First again (not so near as to be a double click): closed, not opened anew
+    session.Pump();
+    EXPECT_EQ(session.Shown().size(), 3u);
+    EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{});
 }
 
 TEST_F(MenuTest, AcceleratorsAndStringsComeFromTheTable)
