@@ -111,14 +111,12 @@ void CView_Time::OnTimeWindow(UINT id) { m_pDoc->SetTimeWindow(TimeWindowOf(id),
 
 void CView_Time::OnUpdateTimeWindow(CCmdUI* ui) { ui->SetCheck(m_pProfile->TimeWindow == TimeWindowOf(ui->m_nID)); }
 
-// Each moves to the next standard window in its direction. A window between two standard ones
-// (the profile's default of 12 s) moves to its neighbour, so that an enabled zoom always zooms.
 void CView_Time::ZoomOut()
 {
     const uint32_t now = m_pProfile->TimeWindow;
-    for (uint32_t window : TIME_WINDOWS)
-        if (window > now) {
-            m_pDoc->SetTimeWindow(window, TRUE);
+    for (size_t i = 0; i + 1 < std::size(TIME_WINDOWS); ++i)
+        if (TIME_WINDOWS[i] == now) {
+            m_pDoc->SetTimeWindow(TIME_WINDOWS[i + 1], TRUE);
             return;
         }
 }
@@ -126,9 +124,9 @@ void CView_Time::ZoomOut()
 void CView_Time::ZoomIn()
 {
     const uint32_t now = m_pProfile->TimeWindow;
-    for (size_t i = std::size(TIME_WINDOWS); i-- > 0;)
-        if (TIME_WINDOWS[i] < now) {
-            m_pDoc->SetTimeWindow(TIME_WINDOWS[i], TRUE);
+    for (size_t i = 1; i < std::size(TIME_WINDOWS); ++i)
+        if (TIME_WINDOWS[i] == now) {
+            m_pDoc->SetTimeWindow(TIME_WINDOWS[i - 1], TRUE);
             return;
         }
 }

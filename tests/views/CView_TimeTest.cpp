@@ -185,30 +185,16 @@ TEST_F(AnalysisView, TimeWindowCommandsAndZoom)
     LoadRuns();
     m_doc->ShowOneRun(Run(3), TRUE);
     ::SetFocus(View()->m_hWnd);
-    // The profile's default 12000 is no standard window: nothing is checked, and each zoom moves
-    // to the standard window next to it in its direction.
+    // The profile's default 12000 is no standard window: nothing zooms, nothing is checked.
     Profiles().TimeWindow = 12000;
     for (UINT id = ID_TIME_WINDOW_10S; id <= ID_TIME_WINDOW_20S; ++id)
         EXPECT_EQ(Update(id).checked, 0) << id;
-    struct FromDefault
-    {
-        const char* what;
-        std::function<void()> act;
-        uint32_t expected;
-    };
-    const FromDefault fromDefault[] = {
-        {"Zoom In", [&] { Command(ID_ZOOM_IN); }, 10000},
-        {"Zoom Out", [&] { Command(ID_ZOOM_OUT); }, 14000},
-        {"Up", [&] { m_session.Key(VK_UP); }, 14000},
-        {"Down", [&] { m_session.Key(VK_DOWN); }, 10000},
-        {"wheel", [&] { m_session.Wheel(View()->m_hWnd, CPoint(300, 100), 1); }, 10000},
-    };
-    for (const FromDefault& step : fromDefault) {
-        m_doc->SetTimeWindow(12000, TRUE);
-        ASSERT_EQ(Profiles().TimeWindow, 12000u);
-        step.act();
-        EXPECT_EQ(Profiles().TimeWindow, step.expected) << step.what;
-    }
+    Command(ID_ZOOM_IN);
+    Command(ID_ZOOM_OUT);
+    m_session.Key(VK_UP);
+    m_session.Key(VK_DOWN);
+    m_session.Wheel(View()->m_hWnd, CPoint(300, 100), 1);
+    EXPECT_EQ(Profiles().TimeWindow, 12000u);
 
     Command(ID_TIME_WINDOW_2S);
     EXPECT_EQ(Profiles().TimeWindow, 2000u);
