@@ -8,13 +8,15 @@ endfunction()
 # Floating point stays as written: no contraction into fused multiply-adds, no fast-math.
 add_compile_options(-ffp-contract=off)
 
+# The sanitizer and fuzz builds keep line tables only: enough for the sanitizers' stack traces,
+# and full debug information costs about a third of their compile time.
 if(TROV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TROV_FUZZ)
   # Undefined behaviour ends a fuzz run, whatever UBSAN_OPTIONS says, as it ends a test.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -213,15 +213,10 @@ TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatFollowsTheViewCommands)
     EXPECT_EQ(Exit(), 0);
 }
 
-}  // namespace
-}  // namespace trov::test
-
-namespace trov::test {
-namespace {
-
 // The menu, the view commands and the receiver log's channels where they meet in the analysis
 // view: a grayed item chosen by keys closes its menu and the program goes on; Zoom In and Out
-// work from the first start's window; the merged GPS channels are listed and can be drawn.
+// step between the standard windows (the first start's 12 s is none of them and does not zoom);
+// the merged GPS channels are listed and can be drawn.
 TEST_F(EndToEnd, AnalysisViewMenusZoomAndTheMergedGpsChannels)
 {
     PrepareHome({"FullScale_1.drk"});
@@ -235,6 +230,8 @@ TEST_F(EndToEnd, AnalysisViewMenusZoomAndTheMergedGpsChannels)
     ChooseMenu("Data", "Import test file");
     EXPECT_EQ(ViewableTopLevels(m_x), std::vector<Window>{main}) << "a menu or dialog stayed open";
 
+    ChooseMenu("View", "10 seconds window");
+    view = Settled(main, 20s);
     for (const char* zoom : {"Zoom In", "Zoom Out"}) {
         ChooseMenu("View", zoom);
         Shot after = Settled(main, 20s);
