@@ -3,6 +3,7 @@
 // by the files it writes. Every scenario ends with File > Exit and a zero exit status, which under
 // AddressSanitizer also means no leak.
 
+#include "runfile/CDRK.h"
 #include "tests/app/ui/ProgramDriver.h"
 #include "tests/support/TestDbBuilder.h"
 #include "tools/demoseason/DemoSeason.h"
@@ -13,10 +14,12 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace trov::test {
 namespace {
@@ -98,6 +101,41 @@ protected:
         return TextLines(shot, shot.width / 4, shot.width / 2, MenuBand(shot).bottom + 60);
     }
 
+    // The run records of a run file as they lie on disk, read by the data core.
+    static std::vector<DRK_RUN> RunRecords(const std::string& path)
+    {
+        CDRK file(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        file.SetFilePath(path.c_str());
+        std::vector<DRK_RUN> runs;
+        DRK_RUN record;
+        while (file.ReadRunRecord(&record, static_cast<int>(runs.size())) >= 0)
+            runs.push_back(record);
+        return runs;
+    }
+    // Replaces the text of the focused edit of a dialog by typing over it.
+    void TypeOver(Window dialog, const std::string& text)
+    {
+        SendKey(m_x, dialog, "Home");
+        SendKey(m_x, dialog, "End", {"Shift"});
+        TypeText(m_x, dialog, text);
+    }
+    // The pixels of a rectangle of a picture, row after row.
+    static std::vector<unsigned long> Pixels(const Shot& shot, int left, int top, int right, int bottom)
+    {
+        std::vector<unsigned long> pixels;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                pixels.push_back(shot.At(x, y));
+        return pixels;
+    }
+    // Loads the run manager's selected run and waits until its analysis view has drawn.
+    Shot LoadSelectedRun(Window main)
+    {
+        ChooseMenu("Data", "Load");
+        WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
+        return Settled(main);
+    }
+
     TempFolder m_root;
     std::string m_programHome;
 };
@@ -165,6 +203,91 @@ TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatFollowsTheViewCommands)
     Shot overlaid = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; });
     Save(main, "trov_e2e_overlaid.png");
     EXPECT_GT(TracePixels(overlaid), 300);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, TimeSlipAndWeatherEditedInTheAnalysisViewAreKeptInTheFileAndTheDatabase)
+{
+    PrepareHome({"Junior_1.drk"});
+    const std::string runFile = m_programHome + "/DATA/Demo/Junior_1.drk";
+    const std::vector<DRK_RUN> before = RunRecords(runFile);
+    ASSERT_EQ(before.size(), 2u);
+    const int sky = (before[0].weatherCondition + 2) % 4;
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    const Shot loaded = LoadSelectedRun(main);
+    // The time slip and the weather panels, left of the graph under the measures list.
+    const int panelsRight = loaded.width / 4, timeSlipTop = loaded.height * 53 / 100,
+              weatherTop = loaded.height * 77 / 100;
+    auto timeSlip = [&](const Shot& s) { return Pixels(s, 0, timeSlipTop, panelsRight, weatherTop); };
+    auto weather = [&](const Shot& s) { return Pixels(s, 0, weatherTop, panelsRight, s.height); };
+
+    // A double click on the time slip opens its editor on the shown run: dial-in and 60' time.
+    SendClick(m_x, main, {panelsRight / 2, loaded.height * 65 / 100}, 1, true);
+    Window editor = WaitForWindow("Run Performance");
+    ASSERT_NE(editor, 0u);
+    Save(editor, "trov_e2e_run_performance.png");
+    SendKey(m_x, editor, "Tab");  // from the time of day past the lane
+    SendKey(m_x, editor, "Tab");
+    TypeOver(editor, "8.1234");
+    SendKey(m_x, editor, "Tab");
+    SendKey(m_x, editor, "Tab");
+    TypeOver(editor, "1.2345");
+    SendKey(m_x, editor, "Return");
+    ASSERT_TRUE(WaitUntilGone(editor)) << "Run Performance stayed after OK";
+    const Shot slipEdited = Settled(main);
+    EXPECT_NE(timeSlip(slipEdited), timeSlip(loaded)) << "the time slip shows the new times";
+
+    // A double click on the weather panel: air temperature, humidity and the sky.
+    SendClick(m_x, main, {panelsRight / 2, loaded.height * 88 / 100}, 1, true);
+    editor = WaitForWindow("Weather condition");
+    ASSERT_NE(editor, 0u);
+    TypeOver(editor, "75");
+    SendKey(m_x, editor, "Tab");
+    TypeOver(editor, "48");
+    SendKey(m_x, editor, "Tab", {"Shift"});
+    SendKey(m_x, editor, "Tab", {"Shift"});  // the checked sky button
+    SendKey(m_x, editor, "Right");            // two skies on
+    SendKey(m_x, editor, "Right");
+    Save(editor, "trov_e2e_weather_condition.png");
+    SendKey(m_x, editor, "Return");
+    ASSERT_TRUE(WaitUntilGone(editor)) << "Weather condition stayed after OK";
+    const Shot edited = Settled(main);
+    Save(main, "trov_e2e_run_info_edited.png");
+    EXPECT_NE(weather(edited), weather(slipEdited)) << "the weather panel shows the new weather";
+    EXPECT_EQ(Exit(), 0);
+
+    // The run file and the run's row hold the new values; the other run is as it was.
+    const std::vector<DRK_RUN> after = RunRecords(runFile);
+    ASSERT_EQ(after.size(), 2u);
+    const DRK_RUN run = after[0];  // the run manager's first row, selected at start
+    // Values of the packed record, copied out before the comparisons bind to them.
+    EXPECT_EQ((std::vector<int>{run.timeNewDialIn, run.timeDialIn, run.timeNew0060, run.time0060, run.weatherCondition}),
+              (std::vector<int>{81234, 8123, 12345, 1234, sky}));
+    EXPECT_EQ((std::vector<float>{run.tempAir, run.humidity}), (std::vector<float>{75, 48}));
+    EXPECT_EQ(int{run.time0330}, int{before[0].time0330}) << "a field nobody touched";
+    // Opening and saving the file fill in what the program computes (the ET prediction, the
+    // engine figures) in both runs; the other run keeps its time slip and weather.
+    auto runInfo = [](const DRK_RUN& r) {
+        return std::vector<double>{double(r.timeNewDialIn), double(r.timeNew0060), r.tempAir, r.humidity,
+                                   double(r.weatherCondition)};
+    };
+    EXPECT_EQ(runInfo(after[1]), runInfo(before[1])) << "the other run";
+    EXPECT_EQ(SqliteClientQuery(Database(),
+                                "SELECT TIMENEW_DIAL_IN, TIME_DIAL_IN, TIMENEW_0060, TIME_0060, TEMP_AIR, HUMIDITY, "
+                                "WEATHER_CONDITION FROM TAB_RUN WHERE NUMERO_RUN = " +
+                                    std::to_string(run.runId) + ";"),
+              "81234|8123|12345|1234|75.0|48.0|" + std::to_string(sky));
+
+    // Started again, the program shows the run as it was left.
+    Start({"TROV_HOME=" + m_programHome});
+    main = MainWindow();
+    ASSERT_NE(main, 0u);
+    WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= 2; });
+    const Shot again = LoadSelectedRun(main);
+    Save(main, "trov_e2e_run_info_again.png");
+    EXPECT_EQ(timeSlip(again), timeSlip(edited));
+    EXPECT_EQ(weather(again), weather(edited));
     EXPECT_EQ(Exit(), 0);
 }
 
