@@ -42,12 +42,12 @@ protected:
     {
         return std::atoi(SqliteClientQuery(Database(), "SELECT COUNT(*) FROM " + table + ";").c_str());
     }
-    // Lines of dark text in a column band of the main window, below its bars.
-    int TextLines(const Shot& shot, int left, int right, int top) const
+    // Lines of dark text in a band of the main window.
+    int TextLines(const Shot& shot, int left, int right, int top, int bottom) const
     {
         int lines = 0;
         bool inLine = false;
-        for (int y = top; y < shot.height; ++y) {
+        for (int y = top; y < bottom; ++y) {
             bool dark = shot.CountDark(left, y, right, y + 1) > 0;
             lines += dark && !inLine;
             inLine = dark;
@@ -96,9 +96,10 @@ protected:
             }
         return red;
     }
+    // The run grid's rows: its lines of text between its header and its scroll bar.
     int RunRows(const Shot& shot) const
     {
-        return TextLines(shot, shot.width / 4, shot.width / 2, MenuBand(shot).bottom + 60);
+        return TextLines(shot, shot.width / 4, shot.width / 2, MenuBand(shot).bottom + 90, shot.height - 34);
     }
 
     // The run records of a run file as they lie on disk, read by the data core.
@@ -134,6 +135,25 @@ protected:
         ChooseMenu("Data", "Load");
         WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
         return Settled(main);
+    }
+
+    // The file dialog titled so, used with the mouse: a click into its name field, the path typed
+    // over its text, a click on OK. Its layout in dialog units (280 x 170): the name field at
+    // (62, 125) 150 x 12, OK at (223, 124) 50 x 14.
+    void ChooseFileWithMouse(const std::string& title, const std::string& path)
+    {
+        Window dialog = WaitForWindow(title);
+        ASSERT_NE(dialog, 0u);
+        const Shot shot = TakeShot(m_x, dialog);
+        const int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+        auto at = [&](int x, int y) {
+            return POINT{frame + x * (shot.width - 2 * frame) / 280,
+                         frame + caption + y * (shot.height - 2 * frame - caption) / 170};
+        };
+        SendClick(m_x, dialog, at(137, 131));
+        TypeOver(dialog, path);
+        SendClick(m_x, dialog, at(248, 131));
+        ASSERT_TRUE(WaitUntilGone(dialog)) << "the file dialog \"" << title << "\" stayed";
     }
 
     TempFolder m_root;
@@ -288,6 +308,59 @@ TEST_F(EndToEnd, TimeSlipAndWeatherEditedInTheAnalysisViewAreKeptInTheFileAndThe
     Save(main, "trov_e2e_run_info_again.png");
     EXPECT_EQ(timeSlip(again), timeSlip(edited));
     EXPECT_EQ(weather(again), weather(edited));
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, ATestFileImportedExportedAndRemovedThroughTheRunManagerLosesNothingElse)
+{
+    PrepareHome({"Junior_1.drk"});
+    // The season written beside the home holds the file to import, with its receiver log.
+    const std::string season = m_root / "season", imported = season + "/FullScale_1.drk",
+                      exported = m_root / "export/FullScale_1.drk";
+    std::filesystem::create_directories(m_root / "export");
+    ASSERT_TRUE(std::filesystem::exists(season + "/FullScale_1.rrk"));
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+
+    ChooseMenu("Data", "Import test file");
+    ChooseFileWithMouse("Open DRK file", imported);
+    Answer("Test information setting", "Return");
+    Shot listed = WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= 4; });
+    Save(main, "trov_e2e_imported.png");
+    EXPECT_GE(RunRows(listed), 4);
+    EXPECT_EQ(SqliteClientQuery(Database(), "SELECT PATH_FILE || NOME_FILE FROM TAB_PROVE ORDER BY CODICE_PROVA;"),
+              m_programHome + "/DATA/Demo/Junior_1.drk\n" + imported);
+    EXPECT_EQ(Count("TAB_RUN"), 4) << "the grid's refill catalogued the new file's runs";
+
+    // The new test's first run (the first row: the newest run comes first) goes to a folder.
+    SendClick(m_x, main, {listed.width / 3, MenuBand(listed).bottom + 98});
+    Settled(main);
+    ChooseMenu("Data", "Export test file");
+    ChooseFileWithMouse("Export test", exported);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(exported); }, 10s)) << "nothing was exported";
+    const std::string copy = ReadWholeFile(exported), original = ReadWholeFile(imported);
+    EXPECT_EQ(copy.size(), original.size());
+    EXPECT_TRUE(copy == original) << "the exported file is the catalogued one, whole";
+    EXPECT_EQ(RunRecords(exported).size(), 2u);
+
+    // Removed with its files: the rows and the run file with its companions go, nothing else.
+    ChooseMenu("Data", "Remove test file");
+    Window remove = WaitForWindow("Remove drk files from db");
+    ASSERT_NE(remove, 0u);
+    SendKey(m_x, remove, "space");  // "Remove from hard disk", the first control
+    Save(remove, "trov_e2e_remove.png");
+    SendKey(m_x, remove, "Return");
+    ASSERT_TRUE(WaitUntilGone(remove));
+    Shot removed = WaitForPicture(main, [&](const Shot& s) { return RunRows(s) == 2; });
+    Save(main, "trov_e2e_removed.png");
+    EXPECT_EQ(RunRows(removed), 2);
+    EXPECT_EQ(SqliteClientQuery(Database(), "SELECT NOME_FILE FROM TAB_PROVE;"), "Junior_1.drk");
+    EXPECT_EQ(Count("TAB_RUN"), 2);
+    for (const char* gone : {".drk", ".bak", ".rrk"})
+        EXPECT_FALSE(std::filesystem::exists(season + "/FullScale_1" + gone)) << gone;
+    EXPECT_TRUE(std::filesystem::exists(exported));
+    EXPECT_TRUE(std::filesystem::exists(season + "/FullScale_2.drk"));
+    EXPECT_EQ(RunRecords(m_programHome + "/DATA/Demo/Junior_1.drk").size(), 2u);
     EXPECT_EQ(Exit(), 0);
 }
 
