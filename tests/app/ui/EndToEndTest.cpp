@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -152,6 +153,10 @@ protected:
         };
         SendClick(m_x, dialog, at(137, 131));
         TypeOver(dialog, path);
+        std::string picture = "trov_e2e_" + title + ".png";
+        std::replace(picture.begin(), picture.end(), ' ', '_');
+        Settled(dialog, 3s);
+        Save(dialog, picture);
         SendClick(m_x, dialog, at(248, 131));
         ASSERT_TRUE(WaitUntilGone(dialog)) << "the file dialog \"" << title << "\" stayed";
     }
