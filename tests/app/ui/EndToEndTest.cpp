@@ -280,6 +280,9 @@ TEST_F(EndToEnd, TimeSlipAndWeatherEditedInTheAnalysisViewAreKeptInTheFileAndThe
     const Shot edited = Settled(main);
     Save(main, "trov_e2e_run_info_edited.png");
     EXPECT_NE(weather(edited), weather(slipEdited)) << "the weather panel shows the new weather";
+    // The keys reach the analysis view again once the editor has gone: End moves the cursor.
+    SendKey(m_x, main, "End");
+    EXPECT_NE(Settled(main).pixels, edited.pixels) << "End after the editor closed";
     EXPECT_EQ(Exit(), 0);
 
     // The run file and the run's row hold the new values; the other run is as it was.
