@@ -205,6 +205,8 @@ TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatFollowsTheViewCommands)
     auto changes = [&](const std::string& what, const std::function<void()>& step) {
         Shot before = Settled(main);
         step();
+        // A loaded machine may take longer than one settling pause to start answering.
+        WaitForPicture(main, [&](const Shot& s) { return s.pixels != before.pixels; }, 20s);
         Shot after = Settled(main, 20s);
         Save(main, "trov_e2e_" + what + ".png");
         EXPECT_NE(before.pixels, after.pixels) << what;
