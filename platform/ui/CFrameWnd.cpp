@@ -262,8 +262,11 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy)
 
 void CFrameWnd::OnSetFocus(CWnd* old)
 {
+    CFrameWnd* activeChild = GetActiveFrame();
     if (m_pViewActive && m_pViewActive->m_hWnd)
         ::SetFocus(m_pViewActive->m_hWnd);
+    else if (activeChild && activeChild != this && activeChild->m_hWnd)
+        ::SetFocus(activeChild->m_hWnd);  // an MDI frame hands the focus on to its active child
     else
         CWnd::OnSetFocus(old);
 }

@@ -632,14 +632,46 @@ LONG GetDialogBaseUnits()
     return static_cast<LONG>(MAKELONG(static_cast<WORD>(base.cx), static_cast<WORD>(base.cy)));
 }
 
+namespace {
+
+// The group of controls[i]: from the last WS_GROUP at or before it to before the next WS_GROUP.
+std::pair<size_t, size_t> GroupAround(const std::vector<HWND>& controls, size_t i)
+{
+    size_t first = i, last = i;
+    while (first > 0 && !(GetWindowLongPtr(controls[first], GWL_STYLE) & WS_GROUP))
+        --first;
+    while (last + 1 < controls.size() && !(GetWindowLongPtr(controls[last + 1], GWL_STYLE) & WS_GROUP))
+        ++last;
+    return {first, last};
+}
+
+bool IsRadio(HWND control) { return (DialogCode(control, nullptr) & DLGC_RADIOBUTTON) != 0; }
+bool IsChecked(HWND control) { return SendMessage(control, BM_GETCHECK, 0, 0) != BST_UNCHECKED; }
+
+// Tab enters a group of radio buttons at its checked button only; a group with none checked
+// keeps each button's own tab stop, so that it can still be reached.
+bool TabPassesOver(const std::vector<HWND>& controls, size_t i)
+{
+    if (!IsRadio(controls[i]) || IsChecked(controls[i]))
+        return false;
+    const auto [first, last] = GroupAround(controls, i);
+    for (size_t j = first; j <= last; ++j)
+        if (j != i && IsRadio(controls[j]) && IsChecked(controls[j]))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
     std::vector<HWND> controls;
     CollectControls(dialog, controls);
     std::vector<HWND> stops;
-    for (HWND c : controls)
-        if ((GetWindowLongPtr(c, GWL_STYLE) & WS_TABSTOP) && Focusable(c))
-            stops.push_back(c);
+    for (size_t i = 0; i < controls.size(); ++i)
+        if ((GetWindowLongPtr(controls[i], GWL_STYLE) & WS_TABSTOP) && Focusable(controls[i]) &&
+            (controls[i] == control || !TabPassesOver(controls, i)))
+            stops.push_back(controls[i]);
     if (stops.empty())
         return nullptr;
     auto at = FindControl(stops, control);
@@ -656,12 +688,8 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
     auto at = FindControl(controls, control);
     if (at == controls.end())
         return nullptr;
-    // The group: from the last WS_GROUP at or before control to before the next WS_GROUP.
-    size_t i = static_cast<size_t>(at - controls.begin()), first = i, last = i;
-    while (first > 0 && !(GetWindowLongPtr(controls[first], GWL_STYLE) & WS_GROUP))
-        --first;
-    while (last + 1 < controls.size() && !(GetWindowLongPtr(controls[last + 1], GWL_STYLE) & WS_GROUP))
-        ++last;
+    const size_t i = static_cast<size_t>(at - controls.begin());
+    const auto [first, last] = GroupAround(controls, i);
     size_t n = last - first + 1;
     for (size_t k = 1; k < n; ++k) {
         size_t j = first + (i - first + (previous ? n - k : k)) % n;

@@ -3,6 +3,7 @@
 // by the files it writes. Every scenario ends with File > Exit and a zero exit status, which under
 // AddressSanitizer also means no leak.
 
+#include "runfile/CDRK.h"
 #include "tests/app/ui/ProgramDriver.h"
 #include "tests/support/TestDbBuilder.h"
 #include "tools/demoseason/DemoSeason.h"
@@ -11,12 +12,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace trov::test {
 namespace {
@@ -39,12 +43,12 @@ protected:
     {
         return std::atoi(SqliteClientQuery(Database(), "SELECT COUNT(*) FROM " + table + ";").c_str());
     }
-    // Lines of dark text in a column band of the main window, below its bars.
-    int TextLines(const Shot& shot, int left, int right, int top) const
+    // Lines of dark text in a band of the main window.
+    int TextLines(const Shot& shot, int left, int right, int top, int bottom) const
     {
         int lines = 0;
         bool inLine = false;
-        for (int y = top; y < shot.height; ++y) {
+        for (int y = top; y < bottom; ++y) {
             bool dark = shot.CountDark(left, y, right, y + 1) > 0;
             lines += dark && !inLine;
             inLine = dark;
@@ -93,9 +97,68 @@ protected:
             }
         return red;
     }
+    // The run grid's rows: its lines of text between its header and its scroll bar.
     int RunRows(const Shot& shot) const
     {
-        return TextLines(shot, shot.width / 4, shot.width / 2, MenuBand(shot).bottom + 60);
+        return TextLines(shot, shot.width / 4, shot.width / 2, MenuBand(shot).bottom + 90, shot.height - 34);
+    }
+
+    // The run records of a run file as they lie on disk, read by the data core.
+    static std::vector<DRK_RUN> RunRecords(const std::string& path)
+    {
+        CDRK file(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        file.SetFilePath(path.c_str());
+        std::vector<DRK_RUN> runs;
+        DRK_RUN record;
+        while (file.ReadRunRecord(&record, static_cast<int>(runs.size())) >= 0)
+            runs.push_back(record);
+        return runs;
+    }
+    // Replaces the text of the focused edit of a dialog by typing over it.
+    void TypeOver(Window dialog, const std::string& text)
+    {
+        SendKey(m_x, dialog, "Home");
+        SendKey(m_x, dialog, "End", {"Shift"});
+        TypeText(m_x, dialog, text);
+    }
+    // The pixels of a rectangle of a picture, row after row.
+    static std::vector<unsigned long> Pixels(const Shot& shot, int left, int top, int right, int bottom)
+    {
+        std::vector<unsigned long> pixels;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                pixels.push_back(shot.At(x, y));
+        return pixels;
+    }
+    // Loads the run manager's selected run and waits until its analysis view has drawn.
+    Shot LoadSelectedRun(Window main)
+    {
+        ChooseMenu("Data", "Load");
+        WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
+        return Settled(main);
+    }
+
+    // The file dialog titled so, used with the mouse: a click into its name field, the path typed
+    // over its text, a click on OK. Its layout in dialog units (280 x 170): the name field at
+    // (62, 125) 150 x 12, OK at (223, 124) 50 x 14.
+    void ChooseFileWithMouse(const std::string& title, const std::string& path)
+    {
+        Window dialog = WaitForWindow(title);
+        ASSERT_NE(dialog, 0u);
+        const Shot shot = TakeShot(m_x, dialog);
+        const int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+        auto at = [&](int x, int y) {
+            return POINT{frame + x * (shot.width - 2 * frame) / 280,
+                         frame + caption + y * (shot.height - 2 * frame - caption) / 170};
+        };
+        SendClick(m_x, dialog, at(137, 131));
+        TypeOver(dialog, path);
+        std::string picture = "trov_e2e_" + title + ".png";
+        std::replace(picture.begin(), picture.end(), ' ', '_');
+        Settled(dialog, 3s);
+        Save(dialog, picture);
+        SendClick(m_x, dialog, at(248, 131));
+        ASSERT_TRUE(WaitUntilGone(dialog)) << "the file dialog \"" << title << "\" stayed";
     }
 
     // The measures list's rows, top to bottom: the centre and colour of each channel's colour
@@ -187,6 +250,8 @@ TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatFollowsTheViewCommands)
     auto changes = [&](const std::string& what, const std::function<void()>& step) {
         Shot before = Settled(main);
         step();
+        // A loaded machine may take longer than one settling pause to start answering.
+        WaitForPicture(main, [&](const Shot& s) { return s.pixels != before.pixels; }, 20s);
         Shot after = Settled(main, 20s);
         Save(main, "trov_e2e_" + what + ".png");
         EXPECT_NE(before.pixels, after.pixels) << what;
@@ -249,6 +314,147 @@ TEST_F(EndToEnd, AnalysisViewMenusZoomAndTheMergedGpsChannels)
     Shot shown = WaitForPicture(main, [&](const Shot& s) { return GraphPixels(s, gpsSpeed.colour) > before + 300; });
     Save(main, "trov_e2e_gps_channel.png");
     EXPECT_GT(GraphPixels(shown, gpsSpeed.colour), before + 300) << "the GPS_Speed trace";
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, TimeSlipAndWeatherEditedInTheAnalysisViewAreKeptInTheFileAndTheDatabase)
+{
+    PrepareHome({"Junior_1.drk"});
+    const std::string runFile = m_programHome + "/DATA/Demo/Junior_1.drk";
+    const std::vector<DRK_RUN> before = RunRecords(runFile);
+    ASSERT_EQ(before.size(), 2u);
+    const int sky = (before[0].weatherCondition + 2) % 4;
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    const Shot loaded = LoadSelectedRun(main);
+    // The time slip and the weather panels, left of the graph under the measures list.
+    const int panelsRight = loaded.width / 4, timeSlipTop = loaded.height * 53 / 100,
+              weatherTop = loaded.height * 77 / 100;
+    auto timeSlip = [&](const Shot& s) { return Pixels(s, 0, timeSlipTop, panelsRight, weatherTop); };
+    auto weather = [&](const Shot& s) { return Pixels(s, 0, weatherTop, panelsRight, s.height); };
+
+    // A double click on the time slip opens its editor on the shown run: dial-in and 60' time.
+    SendClick(m_x, main, {panelsRight / 2, loaded.height * 65 / 100}, 1, true);
+    Window editor = WaitForWindow("Run Performance");
+    ASSERT_NE(editor, 0u);
+    Save(editor, "trov_e2e_run_performance.png");
+    SendKey(m_x, editor, "Tab");  // from the time of day past the lane
+    SendKey(m_x, editor, "Tab");
+    TypeOver(editor, "8.1234");
+    SendKey(m_x, editor, "Tab");
+    SendKey(m_x, editor, "Tab");
+    TypeOver(editor, "1.2345");
+    SendKey(m_x, editor, "Return");
+    ASSERT_TRUE(WaitUntilGone(editor)) << "Run Performance stayed after OK";
+    const Shot slipEdited = Settled(main);
+    EXPECT_NE(timeSlip(slipEdited), timeSlip(loaded)) << "the time slip shows the new times";
+
+    // A double click on the weather panel: air temperature, humidity and the sky.
+    SendClick(m_x, main, {panelsRight / 2, loaded.height * 88 / 100}, 1, true);
+    editor = WaitForWindow("Weather condition");
+    ASSERT_NE(editor, 0u);
+    TypeOver(editor, "75");
+    SendKey(m_x, editor, "Tab");
+    TypeOver(editor, "48");
+    SendKey(m_x, editor, "Tab", {"Shift"});
+    SendKey(m_x, editor, "Tab", {"Shift"});  // the checked sky button
+    SendKey(m_x, editor, "Right");            // two skies on
+    SendKey(m_x, editor, "Right");
+    Save(editor, "trov_e2e_weather_condition.png");
+    SendKey(m_x, editor, "Return");
+    ASSERT_TRUE(WaitUntilGone(editor)) << "Weather condition stayed after OK";
+    const Shot edited = Settled(main);
+    Save(main, "trov_e2e_run_info_edited.png");
+    EXPECT_NE(weather(edited), weather(slipEdited)) << "the weather panel shows the new weather";
+    // The keys reach the analysis view again once the editor has gone: End moves the cursor.
+    SendKey(m_x, main, "End");
+    EXPECT_NE(Settled(main).pixels, edited.pixels) << "End after the editor closed";
+    EXPECT_EQ(Exit(), 0);
+
+    // The run file and the run's row hold the new values; the other run is as it was.
+    const std::vector<DRK_RUN> after = RunRecords(runFile);
+    ASSERT_EQ(after.size(), 2u);
+    const DRK_RUN run = after[0];  // the run manager's first row, selected at start
+    // Values of the packed record, copied out before the comparisons bind to them.
+    EXPECT_EQ((std::vector<int>{run.timeNewDialIn, run.timeDialIn, run.timeNew0060, run.time0060, run.weatherCondition}),
+              (std::vector<int>{81234, 8123, 12345, 1234, sky}));
+    EXPECT_EQ((std::vector<float>{run.tempAir, run.humidity}), (std::vector<float>{75, 48}));
+    EXPECT_EQ(int{run.time0330}, int{before[0].time0330}) << "a field nobody touched";
+    // Opening and saving the file fill in what the program computes (the ET prediction, the
+    // engine figures) in both runs; the other run keeps its time slip and weather.
+    auto runInfo = [](const DRK_RUN& r) {
+        return std::vector<double>{double(r.timeNewDialIn), double(r.timeNew0060), r.tempAir, r.humidity,
+                                   double(r.weatherCondition)};
+    };
+    EXPECT_EQ(runInfo(after[1]), runInfo(before[1])) << "the other run";
+    EXPECT_EQ(SqliteClientQuery(Database(),
+                                "SELECT TIMENEW_DIAL_IN, TIME_DIAL_IN, TIMENEW_0060, TIME_0060, TEMP_AIR, HUMIDITY, "
+                                "WEATHER_CONDITION FROM TAB_RUN WHERE NUMERO_RUN = " +
+                                    std::to_string(run.runId) + ";"),
+              "81234|8123|12345|1234|75.0|48.0|" + std::to_string(sky));
+
+    // Started again, the program shows the run as it was left.
+    Start({"TROV_HOME=" + m_programHome});
+    main = MainWindow();
+    ASSERT_NE(main, 0u);
+    WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= 2; });
+    const Shot again = LoadSelectedRun(main);
+    Save(main, "trov_e2e_run_info_again.png");
+    EXPECT_EQ(timeSlip(again), timeSlip(edited));
+    EXPECT_EQ(weather(again), weather(edited));
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, ATestFileImportedExportedAndRemovedThroughTheRunManagerLosesNothingElse)
+{
+    PrepareHome({"Junior_1.drk"});
+    // The season written beside the home holds the file to import, with its receiver log.
+    const std::string season = m_root / "season", imported = season + "/FullScale_1.drk",
+                      exported = m_root / "export/FullScale_1.drk";
+    std::filesystem::create_directories(m_root / "export");
+    ASSERT_TRUE(std::filesystem::exists(season + "/FullScale_1.rrk"));
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+
+    ChooseMenu("Data", "Import test file");
+    ChooseFileWithMouse("Open DRK file", imported);
+    Answer("Test information setting", "Return");
+    Shot listed = WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= 4; });
+    Save(main, "trov_e2e_imported.png");
+    EXPECT_GE(RunRows(listed), 4);
+    EXPECT_EQ(SqliteClientQuery(Database(), "SELECT PATH_FILE || NOME_FILE FROM TAB_PROVE ORDER BY CODICE_PROVA;"),
+              m_programHome + "/DATA/Demo/Junior_1.drk\n" + imported);
+    EXPECT_EQ(Count("TAB_RUN"), 4) << "the grid's refill catalogued the new file's runs";
+
+    // The new test's first run (the first row: the newest run comes first) goes to a folder.
+    SendClick(m_x, main, {listed.width / 3, MenuBand(listed).bottom + 98});
+    Settled(main);
+    ChooseMenu("Data", "Export test file");
+    ChooseFileWithMouse("Export test", exported);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(exported); }, 10s)) << "nothing was exported";
+    const std::string copy = ReadWholeFile(exported), original = ReadWholeFile(imported);
+    EXPECT_EQ(copy.size(), original.size());
+    EXPECT_TRUE(copy == original) << "the exported file is the catalogued one, whole";
+    EXPECT_EQ(RunRecords(exported).size(), 2u);
+
+    // Removed with its files: the rows and the run file with its companions go, nothing else.
+    ChooseMenu("Data", "Remove test file");
+    Window remove = WaitForWindow("Remove drk files from db");
+    ASSERT_NE(remove, 0u);
+    SendKey(m_x, remove, "space");  // "Remove from hard disk", the first control
+    Save(remove, "trov_e2e_remove.png");
+    SendKey(m_x, remove, "Return");
+    ASSERT_TRUE(WaitUntilGone(remove));
+    Shot removed = WaitForPicture(main, [&](const Shot& s) { return RunRows(s) == 2; });
+    Save(main, "trov_e2e_removed.png");
+    EXPECT_EQ(RunRows(removed), 2);
+    EXPECT_EQ(SqliteClientQuery(Database(), "SELECT NOME_FILE FROM TAB_PROVE;"), "Junior_1.drk");
+    EXPECT_EQ(Count("TAB_RUN"), 2);
+    for (const char* gone : {".drk", ".bak", ".rrk"})
+        EXPECT_FALSE(std::filesystem::exists(season + "/FullScale_1" + gone)) << gone;
+    EXPECT_TRUE(std::filesystem::exists(exported));
+    EXPECT_TRUE(std::filesystem::exists(season + "/FullScale_2.drk"));
+    EXPECT_EQ(RunRecords(m_programHome + "/DATA/Demo/Junior_1.drk").size(), 2u);
     EXPECT_EQ(Exit(), 0);
 }
 

@@ -307,6 +307,17 @@ TEST_F(DocView, TwoDocumentsActivateThroughTheClientAndRetitleTheFrame)
     EXPECT_EQ(Title(main), "Trov - Untitled1");
 }
 
+TEST_F(DocView, FocusGivenToTheFrameReachesTheActiveChildsView)
+{
+    // As when the frame is activated again after a modal dialog it owned.
+    CDocument* first = app.OpenDocumentFile(nullptr);
+    app.OpenDocumentFile(nullptr);
+    main->MDIActivate(ViewOf(first)->GetParentFrame());
+    session.Pump();
+    ::SetFocus(main->m_hWnd);
+    EXPECT_EQ(::GetFocus(), ViewOf(first)->m_hWnd);
+}
+
 TEST_F(DocView, UpdatesReachEveryViewButTheSender)
 {
     CDocument* doc = app.OpenDocumentFile(nullptr);

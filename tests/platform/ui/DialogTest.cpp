@@ -185,6 +185,38 @@ TEST_F(DialogTest, TabPageSharesTheNavigationOfItsDialog)
     outer.DestroyWindow();
 }
 
+TEST_F(DialogTest, TabEntersARadioGroupAtItsCheckedButton)
+{
+    std::vector<WORD> bytes = OneFieldTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE, "Sky", 10);
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), &main));
+    // Three radio buttons that each carry a tab stop, as templates give them, then a field.
+    auto add = [&](const char* cls, DWORD style, int id) {
+        return CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 5, 20 * id, 50, 12,
+                              dialog.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    };
+    HWND first = add("Button", BS_AUTORADIOBUTTON | WS_GROUP, 1), second = add("Button", BS_AUTORADIOBUTTON, 2);
+    add("Button", BS_AUTORADIOBUTTON, 3);
+    HWND field = ::GetDlgItem(dialog.m_hWnd, 10), after = add("TrovTestField", WS_GROUP, 4);
+
+    ::SendMessage(second, BM_SETCHECK, BST_CHECKED, 0);
+    SetFocus(field);
+    session.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), second) << "Tab reaches the group at its checked button";
+    session.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), after) << "and leaves the group with the next Tab";
+    session.Key(VK_TAB, {true, false, false});
+    EXPECT_EQ(GetFocus(), second) << "Shift+Tab comes back to the checked button";
+
+    ::SendMessage(second, BM_SETCHECK, BST_UNCHECKED, 0);
+    SetFocus(field);
+    session.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), first) << "with none checked every button keeps its tab stop";
+    session.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), second);
+    dialog.DestroyWindow();
+}
+
 TEST_F(DialogTest, CreateIndirectReadsTheBinaryTemplateInDialogUnits)
 {
     std::vector<BYTE> bytes;
