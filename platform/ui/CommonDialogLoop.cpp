@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ResourceTable.h"
+#include "platform/ui/controls/ControlDefs.h"
 
 namespace platform::ui {
 
@@ -32,6 +33,8 @@ void Finish(LoopState& s, int result)
 
 INT_PTR CommonDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
+    if (message == WM_INITDIALOG)
+        return TRUE;  // the first tab stop takes the focus, as in any dialog
     auto it = Loops().find(dialog);
     if (it == Loops().end() || message != WM_COMMAND)
         return FALSE;
@@ -102,6 +105,11 @@ int RunCommonDialog(HWND owner, CommonDialogRun& run)
     Loops()[dialog] = &state;
     if (run.init)
         run.init(dialog);
+    // A dialog that asks for a name opens ready to type it, its text selected.
+    if (HWND name = run.focusId ? GetDlgItem(dialog, run.focusId) : nullptr) {
+        SetFocus(name);
+        SendMessage(name, EM_SETSEL, 0, -1);
+    }
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
@@ -118,7 +126,9 @@ int RunCommonDialog(HWND owner, CommonDialogRun& run)
         else if (state.run->accept(dialog, &shown))
             Finish(state, IDOK);
     };
-    RunModalLoop(dialog, state.ended, shown, end, IDCANCEL);
+    // Tab, arrows, Return and Escape act on the dialog as in any modal dialog.
+    auto keys = [dialog](MSG& msg) { return IsDialogMessage(dialog, &msg) != FALSE; };
+    RunModalLoop(dialog, state.ended, shown, end, IDCANCEL, keys);
 
     Loops().erase(dialog);
     if (ownerWasEnabled && IsWindow(owner)) {

@@ -4,6 +4,7 @@
 // AddressSanitizer also means no leak.
 
 #include "tests/app/ui/ProgramDriver.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/TestDbBuilder.h"
 #include "tools/demoseason/DemoSeason.h"
 
@@ -98,6 +99,24 @@ protected:
         return TextLines(shot, shot.width / 4, shot.width / 2, MenuBand(shot).bottom + 60);
     }
 
+    // File > Print of the active view into a PDF through the print dialog; the pages once written.
+    std::vector<GreyPage> PrintToPdf(const std::string& path)
+    {
+        ChooseMenu("File", "Print");
+        ChooseFile("Print", path);
+        std::vector<GreyPage> pages;
+        WaitFor([&] { return std::filesystem::exists(path) && !(pages = RenderPdfPages(path, 30)).empty(); }, 30s);
+        return pages;
+    }
+    // Pages with something printed on them: each holds the page's frames and text.
+    static int PrintedPages(const std::vector<GreyPage>& pages)
+    {
+        int printed = 0;
+        for (const GreyPage& page : pages)
+            printed += page.Mean(0, 0, page.width, page.height) < 250.0;
+        return printed;
+    }
+
     TempFolder m_root;
     std::string m_programHome;
 };
@@ -165,6 +184,38 @@ TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatFollowsTheViewCommands)
     Shot overlaid = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; });
     Save(main, "trov_e2e_overlaid.png");
     EXPECT_GT(TracePixels(overlaid), 300);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, TheAnalysisPageAndTheRunReportPrintToPdf)
+{
+    PrepareHome({"Junior_1.drk"});
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    ChooseMenu("Data", "Load");
+    Shot view = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
+    ASSERT_GT(TracePixels(view), 300);
+
+    // The analysis view is the active one after the load: its page, header, graph and footer.
+    const std::string page = m_root / "analysis.pdf";
+    std::vector<GreyPage> pages = PrintToPdf(page);
+    ASSERT_EQ(pages.size(), 1u) << page;
+    EXPECT_EQ(PrintedPages(pages), 1);
+    std::string text = PdfTextLayer(page);
+    for (const char* expected : {"Run Summary", "Morning pass", "Junior test day"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
+    // The run report of the "Test loaded" tab, beside the analysis view's.
+    SendClick(m_x, main, {150, MenuBand(view).bottom + 53});
+    Settled(main);
+    Save(main, "trov_e2e_report_view.png");
+    const std::string report = m_root / "report.pdf";
+    pages = PrintToPdf(report);
+    ASSERT_GE(pages.size(), 1u) << report;
+    EXPECT_EQ(PrintedPages(pages), static_cast<int>(pages.size()));
+    text = PdfTextLayer(report);
+    for (const char* expected : {"Run Report", "Morning pass", "General information"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     EXPECT_EQ(Exit(), 0);
 }
 

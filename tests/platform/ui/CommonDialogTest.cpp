@@ -8,6 +8,7 @@
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/FolderBrowser.h"
+#include "platform/ui/Input.h"
 #include "tests/support/TempFolder.h"
 
 using platform::headless::TestSession;
@@ -126,4 +127,25 @@ TEST_F(CommonDialogTest, ColorAndPrintDialogsHandBackTheChoice)
     EXPECT_EQ(setup.DoModal(), IDOK);
     EXPECT_EQ(setup.GetOrientation(), DMORIENT_PORTRAIT);
     EXPECT_EQ(session.Shown().back().caption, "Print Setup");
+}
+
+TEST_F(CommonDialogTest, TheUserTypesTheNameAndReturnAcceptsIt)
+{
+    // Keys reach the dialog's name field and Return its OK, as the user's would.
+    auto typeAndReturn = [this](const std::string& name) {
+        return [this, name](platform::ui::DialogDriver&) {
+            session.Type(name);
+            platform::ui::QueueKey(VK_RETURN, true);
+            platform::ui::QueueKey(VK_RETURN, false);
+        };
+    };
+    CPrintDialog print(FALSE, PD_ALLPAGES);
+    session.Script().ExpectPrintDialog().Act(typeAndReturn(folder / "typed"));
+    ASSERT_EQ(print.DoModal(), IDOK);
+    EXPECT_EQ(print.m_strPdfFile, CString((folder / "typed.pdf").c_str()));
+
+    CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Run files (*.drk)|*.drk||");
+    session.Script().ExpectFileDialog().Act(typeAndReturn(folder / "b.drk"));
+    ASSERT_EQ(open.DoModal(), IDOK);
+    EXPECT_EQ(open.GetPathName(), CString((folder / "b.drk").c_str()));
 }
