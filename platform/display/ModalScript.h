@@ -47,12 +47,6 @@ public:
             m_answer = ::IDCANCEL;
             return *this;
         }
-        // Acts on the dialog as a user would (keys, clicks) instead of answering it.
-        Expectation& Act(std::function<void(ui::DialogDriver&)> action)
-        {
-            m_action = std::move(action);
-            return *this;
-        }
 
     private:
         friend class ModalScript;

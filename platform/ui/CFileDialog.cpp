@@ -225,7 +225,7 @@ INT_PTR CFileDialog::DoModal()
     platform::ui::CommonDialogRun run;
     run.kind = platform::ui::ModalKind::FileDialog;
     run.templateId = IDD_LAYER_FILE;
-    run.focusId = IDC_LAYER_NAME;
+    run.focusId = IDC_LAYER_NAME;  // the user types a name first
     run.caption = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : m_bOpenFileDialog ? "Open" : "Save As";
     run.init = [this, initial](HWND dialog) {
         ::SetDlgItemText(dialog, IDC_LAYER_NAME, NameOf(initial).c_str());

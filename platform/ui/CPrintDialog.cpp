@@ -62,7 +62,6 @@ INT_PTR CPrintDialog::DoPrint()
     platform::ui::CommonDialogRun run;
     run.kind = platform::ui::ModalKind::PrintDialog;
     run.templateId = IDD_LAYER_PRINT;
-    run.focusId = IDC_LAYER_NAME;
     run.init = [this](HWND dialog) {
         ::SetDlgItemText(dialog, IDC_LAYER_NAME, m_strPdfFile);
         ::CheckRadioButton(dialog, IDC_LAYER_ALL, IDC_LAYER_RANGE, (m_pd.Flags & PD_PAGENUMS) ? IDC_LAYER_RANGE : IDC_LAYER_ALL);

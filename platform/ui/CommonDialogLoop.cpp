@@ -34,7 +34,7 @@ void Finish(LoopState& s, int result)
 INT_PTR CommonDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG)
-        return TRUE;  // the first tab stop takes the focus, as in any dialog
+        return TRUE;  // the focus starts on the first tab stop, as in every dialog
     auto it = Loops().find(dialog);
     if (it == Loops().end() || message != WM_COMMAND)
         return FALSE;
@@ -105,15 +105,14 @@ int RunCommonDialog(HWND owner, CommonDialogRun& run)
     Loops()[dialog] = &state;
     if (run.init)
         run.init(dialog);
-    // A dialog that asks for a name opens ready to type it, its text selected.
-    if (HWND name = run.focusId ? GetDlgItem(dialog, run.focusId) : nullptr) {
-        SetFocus(name);
-        SendMessage(name, EM_SETSEL, 0, -1);
-    }
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     ShowDialog(dialog);
+    if (HWND first = run.focusId ? GetDlgItem(dialog, run.focusId) : nullptr) {
+        SetFocus(first);
+        SendMessage(first, EM_SETSEL, 0, -1);
+    }
 
     ShownModal shown;
     shown.kind = run.kind;
@@ -126,9 +125,10 @@ int RunCommonDialog(HWND owner, CommonDialogRun& run)
         else if (state.run->accept(dialog, &shown))
             Finish(state, IDOK);
     };
-    // Tab, arrows, Return and Escape act on the dialog as in any modal dialog.
-    auto keys = [dialog](MSG& msg) { return IsDialogMessage(dialog, &msg) != FALSE; };
-    RunModalLoop(dialog, state.ended, shown, end, IDCANCEL, keys);
+    // The dialog has no object of its own to pre-translate its keys: Tab, Enter and Escape act
+    // here, as in every other dialog.
+    auto dialogKeys = [dialog](MSG& msg) { return IsDialogMessage(dialog, &msg) != FALSE; };
+    RunModalLoop(dialog, state.ended, shown, end, IDCANCEL, dialogKeys);
 
     Loops().erase(dialog);
     if (ownerWasEnabled && IsWindow(owner)) {

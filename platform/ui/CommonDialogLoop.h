@@ -15,7 +15,7 @@ struct CommonDialogRun {
     ModalKind kind = ModalKind::FileDialog;
     int templateId = 0;
     std::string caption;                              // empty: the template's
-    int focusId = 0;                                  // the item typed into first (0: the first tab stop)
+    int focusId = 0;                                  // the item focused first; 0: the first tab stop
     std::function<void(HWND dialog)> init;            // fills the controls
     // shown: the script's answer, or null when the user pressed OK (read the controls then).
     std::function<bool(HWND dialog, const ShownModal* shown)> accept;

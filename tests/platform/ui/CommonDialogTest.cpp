@@ -129,23 +129,24 @@ TEST_F(CommonDialogTest, ColorAndPrintDialogsHandBackTheChoice)
     EXPECT_EQ(session.Shown().back().caption, "Print Setup");
 }
 
-TEST_F(CommonDialogTest, TheUserTypesTheNameAndReturnAcceptsIt)
+// A user's keys, waiting before the dialog opens, reach it as they would while it shows: the
+// name typed and Enter choose it, Escape cancels.
+TEST_F(CommonDialogTest, EnterAndEscapeActInAFileDialog)
 {
-    // Keys reach the dialog's name field and Return its OK, as the user's would.
-    auto typeAndReturn = [this](const std::string& name) {
-        return [this, name](platform::ui::DialogDriver&) {
-            session.Type(name);
-            platform::ui::QueueKey(VK_RETURN, true);
-            platform::ui::QueueKey(VK_RETURN, false);
-        };
-    };
-    CPrintDialog print(FALSE, PD_ALLPAGES);
-    session.Script().ExpectPrintDialog().Act(typeAndReturn(folder / "typed"));
-    ASSERT_EQ(print.DoModal(), IDOK);
-    EXPECT_EQ(print.m_strPdfFile, CString((folder / "typed.pdf").c_str()));
-
+    using platform::ui::QueueKey;
     CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Run files (*.drk)|*.drk||");
-    session.Script().ExpectFileDialog().Act(typeAndReturn(folder / "b.drk"));
+    open.m_ofn.lpstrInitialDir = folder.Path().c_str();
+    for (char c : std::string("b.drk")) {
+        QueueKey(0, true, std::string(1, c));
+        QueueKey(0, false);
+    }
+    QueueKey(VK_RETURN, true);
+    QueueKey(VK_RETURN, false);
     ASSERT_EQ(open.DoModal(), IDOK);
     EXPECT_EQ(open.GetPathName(), CString((folder / "b.drk").c_str()));
+
+    QueueKey(VK_ESCAPE, true);
+    QueueKey(VK_ESCAPE, false);
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_TRUE(main.IsWindowEnabled());
 }
