@@ -19,8 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace trov::test {
 namespace {
@@ -258,7 +258,7 @@ TEST_F(EndToEnd, TheAnalysisPageAndTheRunReportPrintToPdf)
     Save(main, "trov_e2e_report_view.png");
     const std::string report = m_root / "report.pdf";
     pages = PrintToPdf(report);
-    ASSERT_GE(pages.size(), 1u) << report;
+    EXPECT_EQ(pages.size(), 2u) << "the report of the file's two runs takes two pages of 41 lines";
     EXPECT_EQ(PrintedPages(pages), static_cast<int>(pages.size()));
     text = PdfTextLayer(report);
     for (const char* expected : {"Run Report", "Morning pass", "General information"})
