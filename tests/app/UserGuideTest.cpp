@@ -6,24 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 namespace {
-
-std::string TextLayer(const std::string& pdf)
-{
-    std::string text;
-    std::string command = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
-    if (std::FILE* out = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
-            text.append(buffer, n);
-        pclose(out);
-    }
-    return text;
-}
 
 TEST(UserGuide, EveryChapterIsLaidOutOnPagesThatAreNotBlank)
 {
@@ -42,7 +28,7 @@ TEST(UserGuide, EveryChapterIsLaidOutOnPagesThatAreNotBlank)
         EXPECT_LT(page.Mean(0, 0, page.width, page.height / 4), 250.0) << "page " << i + 1;
         EXPECT_LT(page.Mean(0, page.height * 9 / 10, page.width, page.height), 255.0) << "page " << i + 1;
     }
-    std::string text = TextLayer(pdf);
+    std::string text = trov::test::PdfTextLayer(pdf);
     for (const char* words : {"Trov user guide", "TROV_HOME", "Preferences", "Import", "000000_Error.loe"})
         EXPECT_NE(text.find(words), std::string::npos) << words;
 }

@@ -4,12 +4,41 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace trov::test {
 
 namespace {
+
+// Runs a poppler tool with its arguments, waiting for it; true when it ended with status 0.
+bool RunTool(std::vector<std::string> arguments)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::filesystem::path ScratchFolder(const char* tool)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   (std::string("trov-") + tool + "-" + std::to_string(getpid()) + "-" +
+                                    std::to_string(rand()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 bool ReadPgm(const std::string& path, GreyPage& page)
 {
@@ -39,21 +68,10 @@ double GreyPage::Mean(int left, int top, int right, int bottom) const
 
 std::vector<GreyPage> RenderPdfPages(const std::string& pdfPath, int dpi)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("trov-pdfpages-" + std::to_string(getpid()) + "-" + std::to_string(rand()));
-    std::filesystem::create_directories(folder);
+    std::filesystem::path folder = ScratchFolder("pdfpages");
     std::string prefix = (folder / "page").string();
-    pid_t child = fork();
-    if (child == 0) {
-        std::string resolution = std::to_string(dpi);
-        execlp("pdftoppm", "pdftoppm", "-gray", "-r", resolution.c_str(), pdfPath.c_str(), prefix.c_str(),
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
     std::vector<GreyPage> pages;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (RunTool({"pdftoppm", "-gray", "-r", std::to_string(dpi), pdfPath, prefix})) {
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             files.push_back(entry.path().string());
@@ -66,6 +84,19 @@ std::vector<GreyPage> RenderPdfPages(const std::string& pdfPath, int dpi)
     }
     std::filesystem::remove_all(folder);
     return pages;
+}
+
+std::string PdfTextLayer(const std::string& pdfPath)
+{
+    std::filesystem::path folder = ScratchFolder("pdftext");
+    const std::string textFile = (folder / "text.txt").string();
+    std::string text;
+    if (RunTool({"pdftotext", "-layout", pdfPath, textFile})) {
+        std::ifstream in(textFile, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all(folder);
+    return text;
 }
 
 }  // namespace trov::test

@@ -20,4 +20,7 @@ struct GreyPage {
 // Empty when pdftoppm is missing or the file does not render.
 std::vector<GreyPage> RenderPdfPages(const std::string& pdfPath, int dpi);
 
+// The text layer as pdftotext lays it out (-layout); empty when pdftotext is missing or fails.
+std::string PdfTextLayer(const std::string& pdfPath);
+
 }  // namespace trov::test

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
 #include <strings.h>
 
 #include <cmath>
@@ -68,6 +69,26 @@ struct FaceFigures {
 
 constexpr double kPixelNoise = 1e-6;
 
+// The average character width as font tables stated it before their version 3: the lowercase
+// letters and the space weighted by how often English text uses them (the weights add up to
+// 1000). Version-3 tables average every glyph instead, which makes the metric-compatible stand-ins
+// state a wider figure than the fonts they stand in for; tab stops are set from it. 0 when the
+// face lacks one of the characters.
+double ClassicAverageWidth(FT_Face face)
+{
+    static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                         56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    double sum = 0;
+    for (int i = 0; i < 27; ++i) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, i < 26 ? 'a' + i : ' ');
+        FT_Fixed advance = 0;
+        if (glyph == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0)
+            return 0;
+        sum += static_cast<double>(advance) * kWeights[i];
+    }
+    return sum / 1000.0 / face->units_per_EM;
+}
+
 FaceFigures ReadFaceFigures(cairo_scaled_font_t* font)
 {
     FaceFigures figures;
@@ -81,6 +102,9 @@ FaceFigures ReadFaceFigures(cairo_scaled_font_t* font)
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
         if (os2 != nullptr && os2->version != 0xFFFF) {
             figures.averageWidth = os2->xAvgCharWidth / units;
+            if (os2->version >= 3)
+                if (const double classic = ClassicAverageWidth(face); classic > 0)
+                    figures.averageWidth = classic;
             // The cell the system's text metrics give: the font's Windows ascent and descent.
             if (os2->usWinAscent > 0 && os2->usWinDescent > 0) {
                 figures.ascender = os2->usWinAscent / units;

@@ -5,6 +5,8 @@
 
 #include "runfile/CDRK.h"
 #include "tests/app/ui/ProgramDriver.h"
+#include "tests/support/PdfPages.h"
+#include "tests/support/RunFileWriter.h"
 #include "tests/support/TestDbBuilder.h"
 #include "tools/demoseason/DemoSeason.h"
 
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -204,6 +207,68 @@ protected:
             for (int x = shot.width * 3 / 10; x < shot.width; ++x)
                 count += shot.At(x, y) == colour;
         return count;
+    }
+
+    // File > Print of the active view into a PDF through the print dialog; the pages once written.
+    std::vector<GreyPage> PrintToPdf(const std::string& path)
+    {
+        ChooseMenu("File", "Print");
+        ChooseFile("Print", path);
+        std::vector<GreyPage> pages;
+        WaitFor([&] { return std::filesystem::exists(path) && !(pages = RenderPdfPages(path, 30)).empty(); }, 30s);
+        return pages;
+    }
+    // Pages with something printed on them: each holds the page's frames and text.
+    static int PrintedPages(const std::vector<GreyPage>& pages)
+    {
+        int printed = 0;
+        for (const GreyPage& page : pages)
+            printed += page.Mean(0, 0, page.width, page.height) < 250.0;
+        return printed;
+    }
+
+    // The ways a run file reaches the program damaged: cut short, of a version no reader knows,
+    // and holding no channel.
+    enum class Fault { Truncated, UnknownVersion, NoChannels };
+    static void Damage(const std::string& path, Fault fault)
+    {
+        switch (fault) {
+        case Fault::Truncated:
+            std::filesystem::resize_file(path, std::filesystem::file_size(path) * 6 / 10);
+            break;
+        case Fault::UnknownVersion: {
+            // The version stands in the file's first bytes after the two-letter signature.
+            std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+            const uint16_t version = 700;
+            file.seekp(2);
+            file.write(reinterpret_cast<const char*>(&version), sizeof version);
+            break;
+        }
+        case Fault::NoChannels: {
+            RunFileContent content = SampleRunFile(DRK_VERSION_451);
+            content.channels.clear();
+            const std::vector<uint8_t> bytes = BuildRunFile(content);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << AsText(bytes);
+            break;
+        }
+        }
+    }
+    // The program's message box: its text as shown, then OK.
+    void AnswerMessage(const std::string& text, const std::string& picture)
+    {
+        Window box = WaitForWindow(kProgramTitle);
+        ASSERT_NE(box, 0u) << "no message \"" << text << "\"";
+        const Shot shot = Settled(box);
+        SavePng(shot, std::string(::testing::TempDir()) + picture);
+        EXPECT_TRUE(ShowsMessage(shot, text)) << "the message box does not say \"" << text << "\" (" << picture << ")";
+        SendKey(m_x, box, "Return");
+        ASSERT_TRUE(WaitUntilGone(box)) << "the message box stayed";
+    }
+    // Selects the run grid's row (0 the top one) and loads its run.
+    void LoadRow(const Shot& manager, int row)
+    {
+        SendClick(m_x, m_main, {manager.width / 3, MenuBand(manager).bottom + 100 + 20 * row});
+        ChooseMenu("Data", "Load");
     }
 
     TempFolder m_root;
@@ -455,6 +520,108 @@ TEST_F(EndToEnd, ATestFileImportedExportedAndRemovedThroughTheRunManagerLosesNot
     EXPECT_TRUE(std::filesystem::exists(exported));
     EXPECT_TRUE(std::filesystem::exists(season + "/FullScale_2.drk"));
     EXPECT_EQ(RunRecords(m_programHome + "/DATA/Demo/Junior_1.drk").size(), 2u);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, TheAnalysisPageAndTheRunReportPrintToPdf)
+{
+    PrepareHome({"Junior_1.drk"});
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    ChooseMenu("Data", "Load");
+    Shot view = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
+    ASSERT_GT(TracePixels(view), 300);
+
+    // The analysis view is the active one after the load: its page, header, graph and footer.
+    const std::string page = m_root / "analysis.pdf";
+    std::vector<GreyPage> pages = PrintToPdf(page);
+    ASSERT_EQ(pages.size(), 1u) << page;
+    EXPECT_EQ(PrintedPages(pages), 1);
+    std::string text = PdfTextLayer(page);
+    for (const char* expected : {"Run Summary", "Morning pass", "Junior test day"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
+    // The run report of the "Test loaded" tab, beside the analysis view's.
+    SendClick(m_x, main, {150, MenuBand(view).bottom + 53});
+    Settled(main);
+    Save(main, "trov_e2e_report_view.png");
+    const std::string report = m_root / "report.pdf";
+    pages = PrintToPdf(report);
+    EXPECT_EQ(pages.size(), 2u) << "the report of the file's two runs takes two pages of 41 lines";
+    EXPECT_EQ(PrintedPages(pages), static_cast<int>(pages.size()));
+    text = PdfTextLayer(report);
+    for (const char* expected : {"Run Report", "Morning pass", "General information"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, DamagedRunFilesAreRefusedOnImportAndTheProgramGoesOn)
+{
+    PrepareHome({"Junior_1.drk"});
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    const std::string damaged = m_root / "damaged";
+    std::filesystem::create_directories(damaged);
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* message;
+    } files[] = {
+        {"Truncated.drk", Fault::Truncated, "Checksum error while reading the drk file. Impossible to open it."},
+        {"Version.drk", Fault::UnknownVersion, "File has an unknown version."},
+        {"NoChannels.drk", Fault::NoChannels, "It's impossible to open test as it doesn't include any measure."},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string path = damaged + "/" + file.name;
+        std::filesystem::copy_file(m_root / "season/Junior_2.drk", path);
+        Damage(path, file.fault);
+        ChooseMenu("Data", "Import test file");
+        ChooseFile("Open DRK file", path);
+        AnswerMessage(file.message, std::string("trov_e2e_import_") + file.name + ".png");
+        AnswerMessage("Impossible to open the file.", "trov_e2e_import_refused.png");
+    }
+    EXPECT_EQ(Count("TAB_PROVE"), 1) << "no damaged file is catalogued";
+
+    // The catalogued run still loads.
+    LoadRow(Settled(main), 0);
+    Shot view = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
+    EXPECT_GT(TracePixels(view), 300);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, CataloguedRunFilesDamagedOnDiskGiveTheirMessageOnLoad)
+{
+    PrepareHome({"Junior_1.drk", "Junior_2.drk", "Junior_3.drk", "Junior_4.drk"});
+    Window main = StartOnPreparedHome(8);
+    ASSERT_NE(main, 0u);
+    // The grid lists the newest test first, two runs each: Junior_4 on rows 0 and 1.
+    const std::string demo = m_programHome + "/DATA/Demo/";
+    const struct {
+        const char* name;
+        Fault fault;
+        int row;
+        const char* message;
+    } files[] = {
+        {"Junior_4.drk", Fault::Truncated, 0, "Checksum error while reading the drk file. Impossible to open it."},
+        {"Junior_3.drk", Fault::UnknownVersion, 2, "File has an unknown version."},
+        {"Junior_2.drk", Fault::NoChannels, 4, "It's impossible to open test as it doesn't include any measure."},
+    };
+    const Shot manager = Settled(main);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        Damage(demo + file.name, file.fault);
+        const std::string damaged = ReadWholeFile(demo + file.name);
+        LoadRow(manager, file.row);
+        AnswerMessage(file.message, std::string("trov_e2e_load_") + file.name + ".png");
+        EXPECT_EQ(ReadWholeFile(demo + file.name), damaged) << "a refused file is left as it was";
+    }
+    EXPECT_EQ(Count("TAB_PROVE"), 4) << "the catalogue keeps the damaged tests";
+
+    LoadRow(manager, 6);
+    Shot view = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
+    Save(main, "trov_e2e_after_damaged.png");
+    EXPECT_GT(TracePixels(view), 300) << "Junior_1 loads after the damaged ones";
     EXPECT_EQ(Exit(), 0);
 }
 

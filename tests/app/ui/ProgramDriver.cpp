@@ -454,4 +454,67 @@ std::string ProgramScreen::Save(Window window, const std::string& name)
     return path;
 }
 
+// ---- message boxes
+
+namespace {
+
+unsigned long PixelOf(COLORREF c)
+{
+    return (static_cast<unsigned long>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+}  // namespace
+
+bool ShowsMessage(const Shot& box, const std::string& text)
+{
+    // The layer's message box: margins of 12, a 32-pixel icon left of the text, the text
+    // wrapped at 400 pixels.
+    constexpr int kMargin = 12, kIcon = 32, kWrapWidth = 400;
+    const unsigned long face = PixelOf(GetSysColor(COLOR_BTNFACE));
+    // The client area starts below the caption band that the server leaves black.
+    int top = 0, left = 0;
+    while (top < box.height && box.At(box.width / 2, top) != face)
+        ++top;
+    while (left < box.width / 2 && top + 2 < box.height && box.At(left, top + 2) != face)
+        ++left;
+    if (top + kMargin + kIcon >= box.height)
+        return false;
+    const bool icon = box.At(left + kMargin + 5, top + kMargin + kIcon / 2) != face;
+    const int textLeft = left + kMargin + (icon ? kIcon + kMargin : 0), textTop = top + kMargin;
+
+    // The text as the box draws it, on the box's colour, with the margin after it.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const UINT flags = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
+    RECT extent{0, 0, kWrapWidth, 0};
+    DrawText(dc, text.c_str(), -1, &extent, flags | DT_CALCRECT);
+    const int width = extent.right + kMargin, height = extent.bottom + 2;
+    HBITMAP picture = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ oldBitmap = SelectObject(dc, picture);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawText(dc, text.c_str(), -1, &extent, flags);
+    std::vector<int> expected;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            expected.push_back(Shot::Sum(PixelOf(GetPixel(dc, x, y))));
+    SelectObject(dc, oldBitmap);
+    SelectObject(dc, oldFont);
+    DeleteObject(picture);
+    DeleteDC(dc);
+
+    // The same font on the same server draws the same pixels: any that differ beyond rounding
+    // noise tell another text (a comma for a full stop differs in a few).
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int bx = textLeft + x, by = textTop + y;
+            const int shown = bx < box.width - left && by < box.height ? Shot::Sum(box.At(bx, by)) : Shot::Sum(face);
+            differing += std::abs(shown - expected[static_cast<size_t>(y) * width + x]) > 24;
+        }
+    return differing == 0;
+}
+
 }  // namespace trov::test

@@ -114,4 +114,9 @@ protected:
     trov::test::TempFolder m_runtime;
 };
 
+// Whether a message box of the program shows text: the text drawn as the layer draws a box's
+// message (its font and colours, wrapped at its width) matches the box's pixels where the text
+// stands, beside the icon when there is one, with nothing more after it.
+bool ShowsMessage(const Shot& box, const std::string& text);
+
 }  // namespace trov::test

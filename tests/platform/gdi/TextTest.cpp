@@ -107,6 +107,28 @@ TEST_F(RealText, ExpandedTabsLineValuesUpAfterTheirLabels)
     dc.SelectStockObject(SYSTEM_FONT);
 }
 
+// Arial's tab stops are eight of its average widths as Arial states it (904 of its 2048 units
+// to the em), not the wider figure its stand-in's newer table states: so a printed run block's
+// "Date/Time\t" value stands on the same stop as "Track\t\t" values, clear of its label.
+TEST_F(RealText, ArialTabStopsFollowTheAverageWidthArialStates)
+{
+    CFont unitsPerEm;
+    unitsPerEm.CreateFont(-2048, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    dc.SelectObject(&unitsPerEm);
+    TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    EXPECT_NEAR(tm.tmAveCharWidth, 904, 2);
+
+    CFont font;
+    font.CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    dc.SelectObject(&font);
+    CRect dated(0, 0, 2000, 0), track(0, 0, 2000, 0);
+    dc.DrawText("Date/Time\t0", &dated, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX);
+    dc.DrawText("Track\t\t0", &track, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(dated.Width(), track.Width());
+    dc.SelectStockObject(SYSTEM_FONT);
+}
+
 TEST_F(RealText, PointFontsAndExtentsInHimetric)
 {
     CFont font;

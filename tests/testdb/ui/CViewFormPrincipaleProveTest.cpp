@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 namespace trov::test {
 namespace {
@@ -241,19 +240,6 @@ TEST_F(PrintedReport, PagesGoDownTheLinesAndAcrossTheRunPairs)
     }
 }
 
-std::string PdfText(const std::string& path)
-{
-    std::string text;
-    const std::string command = "pdftotext -layout '" + path + "' - 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return text;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        text.append(buffer, n);
-    return text;
-}
-
 TEST_F(PrintedReport, PrintWritesTheReportPagesToThePdfOfThePrintDialog)
 {
     SetRace(1, 0);
@@ -273,7 +259,7 @@ TEST_F(PrintedReport, PrintWritesTheReportPagesToThePdfOfThePrintDialog)
     ASSERT_EQ(pages.size(), 2u);
     for (const GreyPage& page : pages)
         EXPECT_LT(page.Mean(0, 0, page.width, page.height), 254.5);
-    const std::string text = PdfText(output);
+    const std::string text = PdfTextLayer(output);
     for (const char* expected : {"Run Report", "General information", "Pass 1", "Pass 2", "Barometer", "Conditions"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
