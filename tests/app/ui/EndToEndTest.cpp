@@ -141,29 +141,6 @@ protected:
         return Settled(main);
     }
 
-    // The file dialog titled so, used with the mouse: a click into its name field, the path typed
-    // over its text, a click on OK. Its layout in dialog units (280 x 170): the name field at
-    // (62, 125) 150 x 12, OK at (223, 124) 50 x 14.
-    void ChooseFileWithMouse(const std::string& title, const std::string& path)
-    {
-        Window dialog = WaitForWindow(title);
-        ASSERT_NE(dialog, 0u);
-        const Shot shot = TakeShot(m_x, dialog);
-        const int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
-        auto at = [&](int x, int y) {
-            return POINT{frame + x * (shot.width - 2 * frame) / 280,
-                         frame + caption + y * (shot.height - 2 * frame - caption) / 170};
-        };
-        SendClick(m_x, dialog, at(137, 131));
-        TypeOver(dialog, path);
-        std::string picture = "trov_e2e_" + title + ".png";
-        std::replace(picture.begin(), picture.end(), ' ', '_');
-        Settled(dialog, 3s);
-        Save(dialog, picture);
-        SendClick(m_x, dialog, at(248, 131));
-        ASSERT_TRUE(WaitUntilGone(dialog)) << "the file dialog \"" << title << "\" stayed";
-    }
-
     // The measures list's rows, top to bottom: the centre and colour of each channel's colour
     // swatch, in a column of the list left of the values. The swatches are the longest series of
     // small coloured boxes at one row pitch in that column (the panel's title bar above is not one).
@@ -300,9 +277,7 @@ TEST_F(EndToEnd, ALoadedRunShowsItsAnalysisViewThatFollowsTheViewCommands)
     PrepareHome({"Junior_1.drk", "FullScale_1.drk"});
     Window main = StartOnPreparedHome(4);
     ASSERT_NE(main, 0u);
-    ChooseMenu("Data", "Load");
-    Shot view = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
-    view = Settled(main);
+    Shot view = LoadSelectedRun(main);
     Save(main, "trov_e2e_loaded.png");
     EXPECT_GT(TracePixels(view), 300) << "the engine-speed trace of the time graph";
     EXPECT_GT(view.CountDark(0, view.height / 2, view.width / 4, view.height), 3000) << "the time slip and the weather";
@@ -352,9 +327,7 @@ TEST_F(EndToEnd, AnalysisViewMenusZoomAndTheMergedGpsChannels)
     PrepareHome({"FullScale_1.drk"});
     Window main = StartOnPreparedHome(2);
     ASSERT_NE(main, 0u);
-    ChooseMenu("Data", "Load");
-    Shot view = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
-    view = Settled(main);
+    Shot view = LoadSelectedRun(main);
 
     // Importing is the run manager's: grayed here, and Enter on it only closes the menu.
     ChooseMenu("Data", "Import test file");
@@ -482,7 +455,7 @@ TEST_F(EndToEnd, ATestFileImportedExportedAndRemovedThroughTheRunManagerLosesNot
     ASSERT_NE(main, 0u);
 
     ChooseMenu("Data", "Import test file");
-    ChooseFileWithMouse("Open DRK file", imported);
+    ChooseFile("Open DRK file", imported);
     Answer("Test information setting", "Return");
     Shot listed = WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= 4; });
     Save(main, "trov_e2e_imported.png");
@@ -495,7 +468,7 @@ TEST_F(EndToEnd, ATestFileImportedExportedAndRemovedThroughTheRunManagerLosesNot
     SendClick(m_x, main, {listed.width / 3, MenuBand(listed).bottom + 98});
     Settled(main);
     ChooseMenu("Data", "Export test file");
-    ChooseFileWithMouse("Export test", exported);
+    ChooseFile("Export test", exported);
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(exported); }, 10s)) << "nothing was exported";
     const std::string copy = ReadWholeFile(exported), original = ReadWholeFile(imported);
     EXPECT_EQ(copy.size(), original.size());
@@ -528,8 +501,7 @@ TEST_F(EndToEnd, TheAnalysisPageAndTheRunReportPrintToPdf)
     PrepareHome({"Junior_1.drk"});
     Window main = StartOnPreparedHome(2);
     ASSERT_NE(main, 0u);
-    ChooseMenu("Data", "Load");
-    Shot view = WaitForPicture(main, [&](const Shot& s) { return TracePixels(s) > 300; }, 60s);
+    const Shot view = LoadSelectedRun(main);
     ASSERT_GT(TracePixels(view), 300);
 
     // The analysis view is the active one after the load: its page, header, graph and footer.
