@@ -20,22 +20,32 @@ public:
     // screen: Xvfb's "<width>x<height>x<depth>".
     explicit XServer(const char* screen = "320x240x24")
     {
-        for (int n = 90 + getpid() % 50; n < 200 && !m_pid; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            struct stat st;
-            if (stat(socket.c_str(), &st) == 0 || access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
-                continue;
-            m_name = ":" + std::to_string(n);
-            pid_t pid = fork();
-            if (pid == 0) {
-                execlp("Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            m_pid = pid;
-            for (int i = 0; i < 100 && stat(socket.c_str(), &st) != 0; ++i)
-                usleep(50000);
+        // Xvfb picks a free display itself and writes its number once it accepts connections, so
+        // servers of tests run side by side never contend for one number.
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
         }
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (pid > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (pid > 0 && number.empty()) {
+            kill(pid, SIGTERM);  // no server came up: the tests that need one skip
+            waitpid(pid, nullptr, 0);
+            return;
+        }
+        m_pid = pid;
+        m_name = ":" + number;
     }
     ~XServer()
     {
