@@ -108,6 +108,34 @@ std::string Utf8ToCp1252(std::string_view text)
     return out;
 }
 
+size_t Utf8SequenceLength(std::string_view text, size_t pos)
+{
+    if (pos >= text.size())
+        return 0;
+    if (static_cast<unsigned char>(text[pos]) < 0x80)
+        return 1;
+    uint32_t cp = 0;
+    return DecodeUtf8(text, pos, cp);
+}
+
+std::string ValidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t length = Utf8SequenceLength(text, pos);
+        if (length == 0) {
+            AppendUtf8(out, CodePointOf(static_cast<unsigned char>(text[pos])));
+            ++pos;
+            continue;
+        }
+        out.append(text.substr(pos, length));
+        pos += length;
+    }
+    return out;
+}
+
 std::string Latin1ToUtf8(std::string_view bytes)
 {
     std::string out;

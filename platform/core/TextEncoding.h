@@ -13,6 +13,13 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // sequence is taken as a Windows-1252 byte already, so text that was never converted passes through.
 std::string Utf8ToCp1252(std::string_view text);
 
+// The length of the valid UTF-8 sequence that starts at text[pos] (1 for ASCII); 0 when none does.
+size_t Utf8SequenceLength(std::string_view text, size_t pos);
+
+// The text as valid UTF-8: a byte that does not start a valid sequence is read as a Windows-1252
+// byte, as above. Valid text comes back unchanged.
+std::string ValidUtf8(std::string_view text);
+
 // ISO 8859-1, as X11's STRING properties hold it: every byte is the code point of its value.
 std::string Latin1ToUtf8(std::string_view bytes);
 // A character above U+00FF, or a byte that does not start a valid UTF-8 sequence, becomes '?'.

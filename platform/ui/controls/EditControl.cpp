@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/TextEncoding.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Timers.h"
@@ -38,7 +39,7 @@ public:
     {
         HDC dc = m_dc;
         return [dc, password](const std::string& s) {
-            std::string shown = password ? std::string(s.size(), '*') : s;
+            std::string shown = password ? std::string(core::Utf8ToCp1252(s).size(), '*') : s;
             SIZE size{0, 0};
             GetTextExtentPoint32(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
             return static_cast<int>(size.cx);

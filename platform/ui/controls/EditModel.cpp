@@ -1,21 +1,110 @@
 #include "platform/ui/controls/EditModel.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
+#include <string_view>
 
+#include "platform/core/TextEncoding.h"
 #include "platform/ui/Display.h"
 
 namespace platform::ui {
 
 namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Characters: a valid UTF-8 sequence, or a stray byte on its own.
+size_t CharLength(std::string_view text, size_t at) { return std::max<size_t>(1, core::Utf8SequenceLength(text, at)); }
+
+// The start of the character that holds byte `at`.
+int CharStart(const std::string& text, int at)
+{
+    for (int back = 1; back <= 3 && at - back >= 0; ++back)
+        if (at - back + static_cast<int>(CharLength(text, static_cast<size_t>(at - back))) > at)
+            return at - back;
+    return at;
+}
+
+int NextChar(const std::string& text, int at)
+{
+    return at >= static_cast<int>(text.size()) ? at : at + static_cast<int>(CharLength(text, static_cast<size_t>(at)));
+}
+
+int PreviousChar(const std::string& text, int at) { return at <= 0 ? 0 : CharStart(text, at - 1); }
+
+// Characters as the stored fields count them: one Windows-1252 byte each.
+int StoredLength(std::string_view text) { return static_cast<int>(core::Utf8ToCp1252(text).size()); }
+
+bool FitsWindows1252(std::string_view character)
+{
+    return core::Cp1252ToUtf8(core::Utf8ToCp1252(character)) == character;
+}
+
+// Upper or lower case of the Windows-1252 letters, accented ones included.
+uint32_t UpperCase(uint32_t c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 0x20;
+    switch (c) {
+    case 0xFF: return 0x178;
+    case 0x161: return 0x160;
+    case 0x153: return 0x152;
+    case 0x17E: return 0x17D;
+    default: return c;
+    }
+}
+
+uint32_t LowerCase(uint32_t c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    switch (c) {
+    case 0x178: return 0xFF;
+    case 0x160: return 0x161;
+    case 0x152: return 0x153;
+    case 0x17D: return 0x17E;
+    default: return c;
+    }
+}
+
+std::string Utf8Of(uint32_t ch)
+{
+    std::string s;
+    if (ch < 0x80) {
+        s += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        s += static_cast<char>(0xC0 | (ch >> 6));
+        s += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        s += static_cast<char>(0xE0 | (ch >> 12));
+        s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (ch >> 18));
+        s += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    return s;
+}
+
+uint32_t CodePointOf(std::string_view character)
+{
+    std::wstring wide = core::Utf8ToWide(character);
+    return wide.empty() ? 0 : static_cast<uint32_t>(wide[0]);
+}
+
 }  // namespace
 
+int EditModel::Width(const std::string& s) const
+{
+    // The measure sees whole characters of valid UTF-8 only: a font engine handed a sequence cut
+    // short may fail for good.
+    return m_measure ? m_measure(core::ValidUtf8(s)) : StoredLength(s);
+}
+
+// Text set by code is kept whole, however long: the limit stops typing only.
 void EditModel::SetText(const std::string& text)
 {
     m_text = text;
-    if (m_text.size() > static_cast<size_t>(m_limit))
-        m_text.resize(static_cast<size_t>(m_limit));
     m_caret = m_anchor = 0;
     m_scrollX = 0;
     m_firstLine = 0;
@@ -49,8 +138,8 @@ void EditModel::SetSel(int start, int end)
     }
     if (end < 0)
         end = size;
-    m_anchor = std::clamp(start, 0, size);
-    m_caret = std::clamp(end, 0, size);
+    m_anchor = CharStart(m_text, std::clamp(start, 0, size));
+    m_caret = CharStart(m_text, std::clamp(end, 0, size));
 }
 
 void EditModel::Changed(ControlSink& sink)
@@ -67,35 +156,42 @@ void EditModel::Changed(ControlSink& sink)
 
 bool EditModel::ReplaceSel(const std::string& input, ControlSink& sink)
 {
-    std::string text = input;
+    std::string text = core::ValidUtf8(input);
     if (!Multiline()) {
         // One line: a pasted line break ends what goes in.
         size_t cut = text.find_first_of("\r\n");
         if (cut != std::string::npos)
             text.resize(cut);
     }
-    if (m_style & ES_UPPERCASE)
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (m_style & ES_LOWERCASE)
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    size_t room = static_cast<size_t>(m_limit) - (m_text.size() - (SelEnd() - SelStart()));
+    // What goes in, character by character: those that the stored fields cannot hold (they are
+    // Windows-1252) are refused, and so is everything past the limit, which counts characters.
+    int room = std::max(0, m_limit - (StoredLength(m_text) - StoredLength(Selection())));
     bool refused = false;
-    if (text.size() > room) {
-        text.resize(room);
-        while (!text.empty() && IsContinuation(text.back()))
-            text.pop_back();  // never half a character
-        if (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0xC0)
-            text.pop_back();
-        refused = true;
+    std::string accepted;
+    for (size_t at = 0; at < text.size();) {
+        size_t length = CharLength(text, at);
+        std::string character = text.substr(at, length);
+        at += length;
+        if (!FitsWindows1252(character))
+            continue;
+        if (room == 0) {
+            refused = true;
+            break;
+        }
+        if (m_style & (ES_UPPERCASE | ES_LOWERCASE)) {
+            uint32_t c = CodePointOf(character);
+            character = Utf8Of((m_style & ES_UPPERCASE) ? UpperCase(c) : LowerCase(c));
+        }
+        accepted += character;
+        --room;
     }
+    text = std::move(accepted);
     if (!Multiline() && !(m_style & ES_AUTOHSCROLL) && m_width > 0) {
         // A field that does not scroll takes only what fits in it.
         std::string before = m_text.substr(0, static_cast<size_t>(SelStart()));
         std::string after = m_text.substr(static_cast<size_t>(SelEnd()));
         while (!text.empty() && Width(before + text + after) > m_width) {
-            while (IsContinuation(text.back()))
-                text.pop_back();
-            text.pop_back();  // the whole last character
+            text.resize(static_cast<size_t>(CharStart(text, static_cast<int>(text.size()) - 1)));  // the whole last character
             refused = true;
         }
     }
@@ -121,12 +217,8 @@ void EditModel::Char(UINT ch, ControlSink& sink)
     if (ReadOnly())
         return;
     if (ch == '\b') {
-        if (SelStart() == SelEnd() && m_caret > 0) {
-            int from = m_caret - 1;
-            while (from > 0 && IsContinuation(m_text[from]))
-                --from;
-            m_anchor = from;
-        }
+        if (SelStart() == SelEnd() && m_caret > 0)
+            m_anchor = PreviousChar(m_text, m_caret);
         ReplaceSel(std::string(), sink);
         return;
     }
@@ -141,31 +233,12 @@ void EditModel::Char(UINT ch, ControlSink& sink)
         return;
     if ((m_style & ES_NUMBER) && (ch < '0' || ch > '9'))
         return;
-    // The character as UTF-8.
-    std::string s;
-    if (ch < 0x80) {
-        s += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        s += static_cast<char>(0xC0 | (ch >> 6));
-        s += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        s += static_cast<char>(0xE0 | (ch >> 12));
-        s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (ch >> 18));
-        s += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-    ReplaceSel(s, sink);
+    ReplaceSel(Utf8Of(ch), sink);
 }
 
 void EditModel::MoveCaret(int to, bool extend)
 {
-    m_caret = std::clamp(to, 0, static_cast<int>(m_text.size()));
-    while (m_caret > 0 && m_caret < static_cast<int>(m_text.size()) && IsContinuation(m_text[m_caret]))
-        ++m_caret;
+    m_caret = CharStart(m_text, std::clamp(to, 0, static_cast<int>(m_text.size())));
     if (!extend)
         m_anchor = m_caret;
 }
@@ -175,15 +248,11 @@ void EditModel::KeyDown(UINT vk, bool shift, bool control, ControlSink& sink)
     int size = static_cast<int>(m_text.size());
     int line = LineFromChar(m_caret);
     switch (vk) {
-    case 0x25: {  // left
-        int to = m_caret - 1;
-        while (to > 0 && IsContinuation(m_text[to]))
-            --to;
-        MoveCaret(shift || SelStart() == SelEnd() ? to : SelStart(), shift);
+    case 0x25:  // left
+        MoveCaret(shift || SelStart() == SelEnd() ? PreviousChar(m_text, m_caret) : SelStart(), shift);
         break;
-    }
     case 0x27:  // right
-        MoveCaret(shift || SelStart() == SelEnd() ? m_caret + 1 : SelEnd(), shift);
+        MoveCaret(shift || SelStart() == SelEnd() ? NextChar(m_text, m_caret) : SelEnd(), shift);
         break;
     case 0x24:  // home
         MoveCaret(control ? 0 : LineIndex(line), shift);
@@ -207,7 +276,7 @@ void EditModel::KeyDown(UINT vk, bool shift, bool control, ControlSink& sink)
             return;
         }
         if (SelStart() == SelEnd())
-            MoveCaret(m_caret + 1, true);
+            MoveCaret(NextChar(m_text, m_caret), true);
         ReplaceSel(std::string(), sink);
         return;
     case 'A':
@@ -294,9 +363,7 @@ void EditModel::WrapLine(int start, int end)
     do {
         // The longest run from start that fits, whole characters only.
         int fit = start;
-        for (int i = start + 1; i <= end; ++i) {
-            if (i < end && IsContinuation(m_text[i]))
-                continue;
+        for (int i = NextChar(m_text, start); i <= end; i = i < end ? NextChar(m_text, i) : end + 1) {
             if (Width(m_text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start))) > m_width)
                 break;
             fit = i;
@@ -308,9 +375,7 @@ void EditModel::WrapLine(int start, int end)
             while (cut > start && m_text[cut] != ' ' && m_text[cut - 1] != ' ')
                 --cut;
             if (cut == start) {
-                cut = std::max(fit, start + 1);
-                while (cut < end && IsContinuation(m_text[cut]))
-                    ++cut;
+                cut = std::max(fit, NextChar(m_text, start));
             }
             // Blanks at the break hang at the end of the line.
             while (cut < end && m_text[cut] == ' ')
@@ -344,13 +409,12 @@ int EditModel::PositionAt(int line, int x) const
     const Line& l = m_lines[static_cast<size_t>(line)];
     std::string text = m_text.substr(static_cast<size_t>(l.start), static_cast<size_t>(l.length));
     int best = 0;
-    for (int i = 0; i <= l.length; ++i) {
-        if (i < l.length && IsContinuation(text[i]))
-            continue;
+    for (int i = 0; i <= l.length; i = NextChar(text, i)) {
+        // Half way across a character decides on which side of it the caret goes.
         int w = Width(text.substr(0, i));
-        int next = i < l.length ? Width(text.substr(0, i + 1)) : w;
+        int next = i < l.length ? Width(text.substr(0, NextChar(text, i))) : w;
         best = i;
-        if (x < (w + next) / 2)
+        if (x < (w + next) / 2 || i == l.length)
             break;
     }
     return std::min(l.start + best, LineEnd(line));
@@ -364,11 +428,8 @@ int EditModel::LineEnd(int line) const
     // After a wrap the end of a line is the next line's start: the caret stays before the last
     // character (the hanging blank) so that it shows on this line.
     bool wrapped = line + 1 < LineCount() && m_lines[static_cast<size_t>(line + 1)].start == end;
-    if (wrapped && end > l.start) {
-        --end;
-        while (end > l.start && IsContinuation(m_text[end]))
-            --end;
-    }
+    if (wrapped && end > l.start)
+        end = std::max(l.start, PreviousChar(m_text, end));
     return end;
 }
 
@@ -450,7 +511,7 @@ void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, b
     SetBkMode(dc, TRANSPARENT);
     const std::string& text = model.Text();
     bool password = model.Style() & ES_PASSWORD;
-    auto shown = [&](const std::string& s) { return password ? std::string(s.size(), '*') : s; };
+    auto shown = [&](const std::string& s) { return password ? std::string(StoredLength(s), '*') : core::ValidUtf8(s); };
     bool showSelection = focused || (model.Style() & ES_NOHIDESEL);
     for (int line = model.FirstVisibleLine(); line < model.LineCount(); ++line) {
         int start = model.LineIndex(line);
@@ -468,8 +529,9 @@ void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, b
         else if (align == ES_RIGHT)
             x = area.right - full.cx - 1;
         auto xAt = [&](int index) {
+            std::string before = shown(text.substr(static_cast<size_t>(start), static_cast<size_t>(std::clamp(index - start, 0, length))));
             SIZE size{0, 0};
-            GetTextExtentPoint32(dc, s.c_str(), std::clamp(index - start, 0, length), &size);
+            GetTextExtentPoint32(dc, before.c_str(), static_cast<int>(before.size()), &size);
             return x + static_cast<int>(size.cx);
         };
         int selFrom = std::max(model.SelStart(), start), selTo = std::min(model.SelEnd(), start + length);
@@ -481,7 +543,7 @@ void PaintEdit(HDC dc, const EditModel& model, const RECT& area, bool focused, b
         TextOut(dc, x, y, s.c_str(), static_cast<int>(s.size()));
         if (showSelection && selFrom < selTo) {
             // The selected part again, in the highlight's text colour.
-            std::string part = s.substr(static_cast<size_t>(selFrom - start), static_cast<size_t>(selTo - selFrom));
+            std::string part = shown(text.substr(static_cast<size_t>(selFrom), static_cast<size_t>(selTo - selFrom)));
             SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
             TextOut(dc, xAt(selFrom), y, part.c_str(), static_cast<int>(part.size()));
         }

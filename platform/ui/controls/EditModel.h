@@ -15,22 +15,27 @@ namespace platform::ui {
 
 class EditModel {
 public:
-    // The width in pixels of a run of the text, for caret placement and scrolling.
+    // The width in pixels of a run of the text, for caret placement and scrolling: always whole
+    // characters of valid UTF-8.
     using Measure = std::function<int(const std::string&)>;
 
     void SetStyle(DWORD style);
     DWORD Style() const { return m_style; }
     bool Multiline() const { return m_style & ES_MULTILINE; }
     // The text area: its width in pixels, how many whole lines show, and how text is measured.
-    // Until it is given, text measures one pixel a byte and nothing wraps.
+    // Until it is given, text measures one pixel a character and nothing wraps.
     void SetView(int width, int visibleLines, Measure measure);
     const std::string& Text() const { return m_text; }
-    // WM_SETTEXT: replaces the text, caret at the start, not modified; no EN_CHANGE is due.
+    // WM_SETTEXT: replaces the text, kept whole past the limit; caret at the start, not modified;
+    // no EN_CHANGE is due.
     void SetText(const std::string& text);
     int SelStart() const { return std::min(m_anchor, m_caret); }
     int SelEnd() const { return std::max(m_anchor, m_caret); }
     int Caret() const { return m_caret; }
+    // Byte offsets into the UTF-8 text, moved back to the start of the character they fall in.
     void SetSel(int start, int end);  // -1 end: to the end; start -1: no selection
+    // The most characters typing may bring the text to, counted as stored (one Windows-1252 byte
+    // each); text set by code may be longer.
     void SetLimit(int limit) { m_limit = limit > 0 ? limit : 0x7FFFFFFE; }
     int Limit() const { return m_limit; }
     bool Modified() const { return m_modified; }
@@ -40,6 +45,7 @@ public:
     bool CanUndo() const { return m_hasUndo; }
 
     // Replaces the selection (EM_REPLACESEL, typing, paste); false when nothing could go in.
+    // Characters Windows-1252 cannot hold are refused, as is everything past the limit.
     bool ReplaceSel(const std::string& text, ControlSink& sink);
     void Char(UINT ch, ControlSink& sink);
     void KeyDown(UINT vk, bool shift, bool control, ControlSink& sink);
@@ -76,7 +82,7 @@ private:
         int start;
         int length;
     };
-    int Width(const std::string& s) const { return m_measure ? m_measure(s) : static_cast<int>(s.size()); }
+    int Width(const std::string& s) const;
     void Layout();
     void WrapLine(int start, int end);
     int PositionAt(int line, int x) const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using platform::core::Cp1252ToUtf8;
 using platform::core::Utf8ToCp1252;
 
@@ -55,4 +57,20 @@ TEST(TextEncoding, WideCharactersAreCodePoints)
     using platform::core::Utf8ToWide;
     EXPECT_EQ(Utf8ToWide("caf\u00E9 \u20AC\U0001F600"), L"caf\u00E9 \u20AC\U0001F600");
     EXPECT_EQ(Utf8ToWide("a\x80\xE9"), L"a\u20AC\u00E9");  // not UTF-8: Windows-1252 bytes
+}
+
+TEST(TextEncoding, ValidUtf8ReadsStrayBytesAsWindows1252)
+{
+    using platform::core::ValidUtf8;
+    EXPECT_EQ(ValidUtf8("caf\u00E9 \u20AC\U0001F600"), "caf\u00E9 \u20AC\U0001F600");  // valid: unchanged
+    EXPECT_EQ(ValidUtf8("a\xC3"), "a\u00C3");                 // a sequence cut short
+    EXPECT_EQ(ValidUtf8("\xE2\x82 \x80\xE9"), "\u00E2\u201A \u20AC\u00E9");
+    EXPECT_EQ(ValidUtf8("\xC0\xAF"), "\u00C0\u00AF");          // an overlong form is two bytes
+    using platform::core::Utf8SequenceLength;
+    const std::string text = "a\u00E9\u20AC\U0001F600\xC3";
+    EXPECT_EQ((std::vector<size_t>{Utf8SequenceLength(text, 0), Utf8SequenceLength(text, 1),
+                                   Utf8SequenceLength(text, 2), Utf8SequenceLength(text, 3),
+                                   Utf8SequenceLength(text, 6), Utf8SequenceLength(text, 10),
+                                   Utf8SequenceLength(text, 11)}),
+              (std::vector<size_t>{1, 2, 0, 3, 4, 0, 0}));
 }

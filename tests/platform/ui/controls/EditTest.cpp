@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/core/TextEncoding.h"
 #include "platform/display/TestSession.h"
 #include "platform/ui/controls/CEdit.h"
 #include "platform/ui/controls/EditModel.h"
@@ -69,6 +70,97 @@ TEST(EditModel, TypingScripts)
             EXPECT_EQ(*(change - 1), N(EN_UPDATE)) << c.name;  // just before its EN_CHANGE
         }
     }
+}
+
+// Text as racers type it: the limit counts characters as the stored fields hold them (one
+// Windows-1252 byte each), stops typing only, and lets in no character those fields cannot hold.
+TEST(EditModel, TheLimitCountsStoredCharactersAndStopsTypingOnly)
+{
+    const std::string degrees = "\u00B0\u00B0\u00B0\u00B0\u00B0\u00B0\u00B0";  // seven characters, fourteen bytes
+    struct Case {
+        const char* name;
+        DWORD style;
+        int limit;
+        std::string start;
+        std::u32string typed;  // characters typed at the end; U+0008 = Backspace
+        std::string paste;     // then pasted at the end
+        std::string text;
+        int maxText;
+    };
+    const Case cases[] = {
+        {"text set by code is kept whole", 0, 5, degrees, U"", "", degrees, 0},
+        {"and nothing more is typed", 0, 5, degrees, U"x\u00E9", "", degrees, 2},
+        {"until it is under the limit", 0, 5, "abc\u00E9", U"\u00E9\u00E9", "", "abc\u00E9\u00E9", 1},
+        {"accented characters count one each", 0, 3, "", U"\u00E9\u00F6\u00B0\u2013", "", "\u00E9\u00F6\u00B0", 1},
+        {"a paste takes whole characters up to the limit", 0, 4, "ab", U"", "\u00B0\u00B0\u00B0", "ab\u00B0\u00B0", 1},
+        {"characters without a Windows-1252 form are refused", 0, 0, "", U"a\u4E2D\u20AC", "\u0101b\U0001F600c",
+         "a\u20ACbc", 0},
+        {"upper case takes accented letters too", ES_UPPERCASE, 0, "", U"\u00E9\u00FF\u0153\u00DFa", "\u00F6\u0161",
+         "\u00C9\u0178\u0152\u00DFA\u00D6\u0160", 0},
+        {"and lower case the other way", ES_LOWERCASE, 0, "", U"\u00C9\u0178", "\u00D6", "\u00E9\u00FF\u00F6", 0},
+    };
+    for (const Case& c : cases) {
+        EditModel m;
+        m.SetStyle(c.style);
+        m.SetLimit(c.limit);
+        m.SetText(c.start);
+        EXPECT_EQ(m.Text(), c.start) << c.name;
+        m.SetSel(static_cast<int>(c.start.size()), -1);
+        RecordingSink sink;
+        for (char32_t ch : c.typed)
+            m.Char(ch, sink);
+        if (!c.paste.empty())
+            m.ReplaceSel(c.paste, sink);
+        EXPECT_EQ(m.Text(), c.text) << c.name;
+        auto notices = sink.Notices();
+        EXPECT_EQ(std::count(notices.begin(), notices.end(), N(EN_MAXTEXT)), c.maxText) << c.name;
+    }
+}
+
+// Every run of text measured is whole characters, whatever the mouse and keys do in a text of
+// one-, two- and three-byte characters; the caret never stands inside a character.
+TEST(EditModel, MeasuresAndMovesOnlyAtCharacterBoundaries)
+{
+    const std::string text = "a\u00E9\u2013b \u00F6\u00B0\u20AC\u00E9z";
+    std::vector<std::string> invalid;
+    auto measure = [&](const std::string& s) {
+        if (platform::core::ValidUtf8(s) != s)
+            invalid.push_back(s);
+        return static_cast<int>(s.size()) * 4;  // uneven widths across characters, as fonts give
+    };
+    auto atBoundary = [&](int at) { return at == static_cast<int>(text.size()) || (text[at] & 0xC0) != 0x80; };
+    for (DWORD style : {DWORD{ES_AUTOHSCROLL}, DWORD{ES_MULTILINE}}) {
+        EditModel m;
+        m.SetStyle(style);
+        m.SetView(30, 2, measure);
+        m.SetText(text);
+        RecordingSink sink;
+        for (int x = 0; x <= 70; ++x) {
+            m.ButtonDown(x, 0, false, sink);
+            EXPECT_TRUE(atBoundary(m.Caret())) << "click at " << x;
+            m.ButtonUp(sink);
+            m.ButtonDown(70 - x, 0, true, sink);  // shift-click
+            m.MouseMove(x / 2, 1, sink);           // and drag
+            m.ButtonUp(sink);
+            EXPECT_TRUE(atBoundary(m.SelStart()) && atBoundary(m.SelEnd())) << "shift-click at " << 70 - x;
+            m.SetSel(x % 10, x % 7);  // offsets inside characters, as code may give them
+            EXPECT_TRUE(atBoundary(m.SelStart()) && atBoundary(m.SelEnd())) << "set at " << x;
+        }
+        m.SetSel(0, 0);
+        for (UINT vk : {0x27u, 0x27u, 0x27u, 0x28u, 0x25u, 0x26u, 0x23u, 0x25u, 0x25u}) {
+            m.KeyDown(vk, vk == 0x25u, false, sink);
+            m.ScrollToCaret();
+            EXPECT_TRUE(atBoundary(m.Caret())) << "key " << vk;
+        }
+        m.SetSel(5, 5);
+        m.KeyDown(0x2E, false, false, sink);  // Delete
+        m.Char('\b', sink);
+        m.ScrollToCaret();
+        EXPECT_EQ(platform::core::ValidUtf8(m.Text()), m.Text());
+        EXPECT_EQ(m.Text().size(), text.size() - 5) << "Delete and Backspace take a whole character each";
+    }
+    EXPECT_TRUE(invalid.empty()) << invalid.size() << " measured runs end inside a character, the first \""
+                                 << (invalid.empty() ? "" : invalid.front()) << "\"";
 }
 
 namespace {
