@@ -512,6 +512,11 @@ void Canvas::Stamp(const ShapeStamp& stamp, POINT at, COLORREF fill, COLORREF ou
 
 cairo_t* Canvas::Cairo()
 {
+    // A context in an error state draws nothing more: the next use gets a new one.
+    if (m_cr && cairo_status(m_cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(m_cr);
+        m_cr = nullptr;
+    }
     if (m_cr || !m_surface)
         return m_cr;
     m_cr = cairo_create(m_surface);

@@ -38,7 +38,8 @@ public:
     // Sets a stamp's pixels with its box's top left corner at `at`.
     void Stamp(const ShapeStamp& stamp, POINT at, COLORREF fill, COLORREF outline);
 
-    // A Cairo context in device coordinates with the clip set and antialiasing off.
+    // A Cairo context in device coordinates with the clip set and antialiasing off; a new one
+    // when the last one is in an error state.
     cairo_t* Cairo();
     void Touch(const RECT& deviceRect);  // marks an area that Cairo drew
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/core/TextEncoding.h"
+
 namespace platform::gdi {
 
 namespace {
@@ -40,9 +42,10 @@ public:
         m_metrics.externalLeading = cell / 8;
         m_metrics.aveCharWidth = m_metrics.maxCharWidth = cell / 2;
     }
-    int Width(std::string_view s) const override { return CodePoints(s) * (m_metrics.height / 2); }
+protected:
+    int ValidWidth(const std::string& s) const override { return CodePoints(s) * (m_metrics.height / 2); }
     // Each visible character is a solid box: exact, font-free pixels for tests.
-    void Draw(cairo_t* cr, double x, double baseline, std::string_view s) const override
+    void DrawValid(cairo_t* cr, double x, double baseline, const std::string& s) const override
     {
         int advance = m_metrics.height / 2;
         size_t i = 0;
@@ -116,10 +119,13 @@ FaceFigures ReadFaceFigures(cairo_scaled_font_t* font)
     return figures;
 }
 
+cairo_scaled_font_t* ScaleFace(cairo_font_face_t* face, double em);
+
 class RealFont final : public FontInstance {
 public:
     // cell: the cell height asked for (a positive LOGFONT height), 0 when the em size was asked.
-    RealFont(const LOGFONT& lf, double em, int cell, cairo_scaled_font_t* font) : m_font(font)
+    RealFont(const LOGFONT& lf, double em, int cell, cairo_font_face_t* face, cairo_scaled_font_t* font)
+        : m_face(cairo_font_face_reference(face)), m_em(em), m_font(font)
     {
         m_logFont = lf;
         cairo_font_extents_t e;
@@ -144,22 +150,27 @@ public:
                                                           : Width("x");
         m_metrics.maxCharWidth = static_cast<int>(std::ceil(e.max_x_advance));
     }
-    ~RealFont() override { cairo_scaled_font_destroy(m_font); }
-
-    int Width(std::string_view s) const override
+    ~RealFont() override
     {
-        if (s.empty())
+        cairo_scaled_font_destroy(m_font);
+        cairo_font_face_destroy(m_face);
+    }
+    RealFont(const RealFont&) = delete;
+    RealFont& operator=(const RealFont&) = delete;
+
+protected:
+    int ValidWidth(const std::string& text) const override
+    {
+        if (text.empty())
             return 0;
-        std::string text(s);
         cairo_text_extents_t t;
-        cairo_scaled_font_text_extents(m_font, text.c_str(), &t);
+        cairo_scaled_font_text_extents(Font(), text.c_str(), &t);
         return static_cast<int>(std::lround(t.x_advance));
     }
 
-    void Draw(cairo_t* cr, double x, double baseline, std::string_view s) const override
+    void DrawValid(cairo_t* cr, double x, double baseline, const std::string& text) const override
     {
-        std::string text(s);
-        cairo_set_scaled_font(cr, m_font);
+        cairo_set_scaled_font(cr, Font());
         cairo_move_to(cr, x, baseline);
         // Preview pages are recordings replayed smaller, where cairo misplaces the clip of glyphs
         // further down the page: there text is kept as its outlines.
@@ -172,7 +183,20 @@ public:
     }
 
 private:
-    cairo_scaled_font_t* m_font;
+    // The scaled font, built again when an error has put it out of use: such a font measures
+    // nothing and draws nothing ever after, and every text of this face and size would vanish.
+    cairo_scaled_font_t* Font() const
+    {
+        if (cairo_scaled_font_status(m_font) != CAIRO_STATUS_SUCCESS) {
+            cairo_scaled_font_destroy(m_font);
+            m_font = ScaleFace(m_face, m_em);
+        }
+        return m_font;
+    }
+
+    cairo_font_face_t* m_face;
+    double m_em;
+    mutable cairo_scaled_font_t* m_font;
 };
 
 int FcWeight(LONG weight)
@@ -233,17 +257,25 @@ std::shared_ptr<const FontInstance> MakeRealFont(const LOGFONT& lf, int deviceHe
     }
     em = std::max(1.0, em);
     cairo_scaled_font_t* font = ScaleFace(face, em);
-    cairo_font_face_destroy(face);
-    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+    std::shared_ptr<const FontInstance> made;
+    if (cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS)
+        made = std::make_shared<RealFont>(lf, em, cell, face, font);
+    else
         cairo_scaled_font_destroy(font);
-        return nullptr;
-    }
-    return std::make_shared<RealFont>(lf, em, cell, font);
+    cairo_font_face_destroy(face);
+    return made;
 }
 
 using CacheKey = std::tuple<std::string, int, LONG, int, int, int, LONG, bool>;
 
 }  // namespace
+
+int FontInstance::Width(std::string_view text) const { return ValidWidth(core::ValidUtf8(text)); }
+
+void FontInstance::Draw(cairo_t* cr, double x, double baseline, std::string_view text) const
+{
+    DrawValid(cr, x, baseline, core::ValidUtf8(text));
+}
 
 const char* MappedFamily(const char* face)
 {

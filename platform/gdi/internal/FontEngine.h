@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/gdi/internal/GdiModel.h"
@@ -21,16 +22,22 @@ struct FontMetrics {
     int maxCharWidth = 0;
 };
 
+// Text reaches the fonts as valid UTF-8 only: a byte that starts no valid sequence is read as a
+// Windows-1252 byte (Cairo would put the font, or the context drawing, into an error state that
+// lasts).
 class FontInstance {
 public:
     virtual ~FontInstance() = default;
     const FontMetrics& Metrics() const { return m_metrics; }
     const LOGFONT& Logical() const { return m_logFont; }
-    virtual int Width(std::string_view utf8) const = 0;
+    int Width(std::string_view text) const;
     // Draws at the baseline's left end; cr is in device pixels.
-    virtual void Draw(cairo_t* cr, double x, double baseline, std::string_view utf8) const = 0;
+    void Draw(cairo_t* cr, double x, double baseline, std::string_view text) const;
 
 protected:
+    virtual int ValidWidth(const std::string& utf8) const = 0;
+    virtual void DrawValid(cairo_t* cr, double x, double baseline, const std::string& utf8) const = 0;
+
     FontMetrics m_metrics;
     LOGFONT m_logFont{};
 };

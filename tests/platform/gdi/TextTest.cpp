@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "platform/core/TextEncoding.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingDC.h"
 #include "platform/gdi/internal/FontEngine.h"
@@ -177,6 +179,45 @@ TEST_F(RealText, TextOutDrawsInsideItsCellAndRotates)
         for (int x = 180; x < 200; ++x)
             above = above || dc.GetPixel(x, y) != RGB(255, 255, 255);
     EXPECT_TRUE(above);
+}
+
+// A string that is not valid UTF-8 (a character cut in two, a Windows-1252 byte never converted)
+// is read as Windows-1252 bytes; measuring or drawing it leaves the font whole, so the next text
+// in that font still has its width and its pixels.
+TEST_F(RealText, TextThatIsNotUtf8LeavesTheFontWhole)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::function<void(CDC&, const char*)> use;
+    };
+    const Case cases[] = {
+        {"measured", "Caf\xC3", [](CDC& dc, const char* t) { dc.GetTextExtent(t); }},
+        {"drawn", "\xE9t\xE9", [](CDC& dc, const char* t) { dc.TextOut(5, 5, t); }},
+        {"laid out", "Menu\xE2\x80", [](CDC& dc, const char* t) {
+             CRect box(5, 5, 200, 60);
+             dc.DrawText(t, -1, &box, DT_WORDBREAK);
+         }},
+    };
+    int size = 13;
+    for (const Case& c : cases) {
+        CFont font;  // a face and size of its own: the font engine keeps fonts for the whole process
+        font.CreateFont(-(size++), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Shell Dlg");
+        dc.SelectObject(&font);
+        const int width = dc.GetTextExtent("File Help").cx;
+        ASSERT_GT(width, 20) << c.name;
+        c.use(dc, c.text);
+        EXPECT_EQ(dc.GetTextExtent("File Help").cx, width) << c.name;
+        EXPECT_EQ(dc.GetTextExtent(c.text).cx, dc.GetTextExtent(platform::core::Cp1252ToUtf8(c.text).c_str()).cx)
+            << c.name << ": read as Windows-1252";
+        dc.FillSolidRect(0, 0, 300, 200, RGB(255, 255, 255));
+        dc.TextOut(10, 100, "File Help");
+        int inked = 0;
+        for (int y = 90; y < 140; ++y)
+            for (int x = 0; x < 300; ++x)
+                inked += dc.GetPixel(x, y) != RGB(255, 255, 255);
+        EXPECT_GT(inked, 40) << c.name << ": the next text draws";
+    }
 }
 
 TEST(DrawTextOnDC, ClipsUnlessAskedAndMeasuresDownwardsInYUpModes)
