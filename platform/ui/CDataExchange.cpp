@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/TextEncoding.h"
 #include "platform/ui/CommonDialogLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Input.h"
@@ -222,7 +223,9 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars)
             SendMessage(dx->m_idLastControl, EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
         return;
     }
-    if (value.GetLength() > maxChars)
+    // Characters as the stored fields hold them, one Windows-1252 byte each, as the edit's limit
+    // counts them.
+    if (static_cast<int>(platform::core::Utf8ToCp1252(value.GetString()).size()) > maxChars)
         FailWith(dx, Prompt(AFX_IDP_PARSE_STRING_SIZE, std::to_string(maxChars)));
 }
 
