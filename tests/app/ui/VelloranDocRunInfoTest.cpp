@@ -4,13 +4,17 @@
 
 #include "tests/app/ui/DocumentFixture.h"
 
+#include "app/UnitSystem.h"
 #include "platform/core/CTime.h"
+#include "platform/core/TextEncoding.h"
 #include "resources/ids.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
 #include "runfile/CDRKRuns.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +23,14 @@ namespace {
 
 using namespace trov::test;
 using platform::ui::DialogDriver;
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 using EditOperation = int (CVelloranDoc::*)(CDRKRun*, int);
 
@@ -243,6 +255,61 @@ TEST_F(DocumentRunInfo, CancelAndAPlainOkChangeNothing)
         EXPECT_FALSE(m_file->IsModified());
         EXPECT_TRUE(Hints().empty());
     }
+}
+
+// Texts as racers type them, longer than the editors' typing limits, with accents and degree
+// signs, and a metric wheel size that its shown text rounds: the focus visits every field, OK, and
+// nothing is written (the texts set into the edits are kept whole; a typing limit stops typing only).
+TEST_F(DocumentRunInfo, APlainOkAfterTheFocusVisitedEveryFieldKeepsLongAccentedAndMetricValues)
+{
+    UnitSystem& units = *theApp.GetUnitSystem();
+    const int imperial = units.m_imperial;
+    units.SetLengthUnits(FALSE);
+    auto stored = [](const std::string& utf8) { return platform::core::Utf8ToCp1252(utf8); };
+    const std::string degrees = stored("Track 31\u00B0C, air 24\u00B0C; ");  // 24 characters
+    auto fill = [&](char* field, size_t size, const std::string& text) {
+        std::string bytes;
+        while (bytes.size() < size - 1)
+            bytes += text;
+        bytes.resize(size - 1);  // the whole field
+        std::memcpy(field, bytes.data(), size);
+        field[size - 1] = 0;
+    };
+    DRK_RUN& record = Record();
+    const std::string name = stored("Zweite Fahrt \u00D6l k\u00FChl \u2013 \u00E9t\u00E9");
+    ASSERT_EQ(name.size(), 26u) << "longer than the 20 characters the run name's edit lets type";
+    std::memcpy(record.runName, name.data(), name.size() + 1);
+    fill(record.runNote, sizeof record.runNote, degrees);
+    fill(record.noteTimeslip, sizeof record.noteTimeslip, degrees);
+    fill(record.noteWeather, sizeof record.noteWeather, stored("Br\u00FCckentemperatur \u2013 "));
+    fill(record.noteReadings, sizeof record.noteReadings, stored("Abgas 640\u00B0C; "));
+    fill(record.noteSettings, sizeof record.noteSettings, stored("R\u00E9glage \u00E0 froid. "));
+    record.wheelCirc = 1422.4f;
+    ASSERT_TRUE(m_file->SaveAnalysis(nullptr, -1));
+    m_file->SetModified(0);
+    const DRK_RUN before = record;
+    const std::string row = Row(), bytes = ReadWholeFile(m_path.GetString());
+
+    for (const EditorCall& editor : EDITORS) {
+        SCOPED_TRACE(editor.name);
+        EXPECT_EQ(Edit(editor,
+                       [this](DialogDriver& d) {
+                           for (HWND child = GetWindow(d.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                               if (IsWindowVisible(child) && IsWindowEnabled(child))
+                                   ::SetFocus(child);
+                           for (int tab = 0; tab < 30; ++tab)
+                               m_session.Key(VK_TAB);
+                           d.Ok();
+                       }),
+                  1);
+        EXPECT_EQ(std::memcmp(&Record(), &before, sizeof before), 0);
+        EXPECT_EQ(Row(), row);
+        EXPECT_FALSE(m_file->IsModified());
+        EXPECT_TRUE(Hints().empty());
+    }
+    m_doc->UnloadDrkFile(m_file, -1);
+    EXPECT_TRUE(ReadWholeFile(m_path.GetString()) == bytes) << "the run file is as it was";
+    units.SetLengthUnits(imperial);
 }
 
 // The 660' slot holds the finish of a 500-ft race: the time typed there is stored as the 500'

@@ -3,6 +3,7 @@
 
 #include "tests/testdb/ui/RunGridFixture.h"
 
+#include "platform/core/TextEncoding.h"
 #include "platform/ui/controls/ControlDefs.h"
 #include "runfile/CDRK.h"
 #include "runfile/StoredText.h"
@@ -286,6 +287,46 @@ TEST_F(Properties, GridEditOfALoadedTestWritesTheFileAndTheTestRow)
     EXPECT_EQ(Sql("SELECT NOME_PROVA FROM TAB_PROVE"), "New name");
     // The grid shows the test row's name, which now follows the file.
     EXPECT_EQ(m_grid->GetItemText(0, 0), "Pass 1 (New name)");
+}
+
+// A name of 39 accented characters and a comment of 199 with degree signs, each as long as its
+// field of the run file holds: after OK the file and the test row hold the texts as read, whole.
+TEST_F(Properties, OkKeepsFullLengthAccentedTextsWhole)
+{
+    // Windows-1252 bytes, as the run file keeps them, repeated to the length given.
+    auto repeated = [](const char* utf8, size_t length) {
+        const std::string piece = platform::core::Utf8ToCp1252(utf8);
+        std::string bytes;
+        while (bytes.size() < length)
+            bytes += piece;
+        bytes.resize(length);
+        return bytes;
+    };
+    const std::string name = repeated("\u00C9t\u00E9 \u00E0 M\u00E2con \u2013 ", 39);
+    const std::string comment = repeated("Piste 31\u00B0C, air 24\u00B0C, vent d\u2019ouest; ", 199);
+    RunFileContent content = TestRunFile({{.id = 1}}, "Named");
+    std::memcpy(content.description.testName, name.c_str(), name.size() + 1);
+    std::memcpy(content.description.comment, comment.c_str(), comment.size() + 1);
+    std::strcpy(content.description.driver, "Zed");
+    m_path = WriteRunFile("props.drk", content);
+    AddRun(AddTest("Old name", m_path), 1, "Run");
+    m_grid->FillRunList();
+    SelectRows({0});
+    m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [this](DialogDriver& d) {
+        for (int id : {IDC_TEST_NAME, IDC_TEST_COMMENTS, IDC_TEST_EXTRA_TEXT, IDC_TEST_NAME})
+            ::SetFocus(d.Item(id));
+        m_session.Advance(300);  // the timer reads the controls
+        d.Ok();
+    });
+    EXPECT_TRUE(m_grid->EditTestProperties());
+    EXPECT_TRUE(m_session.Script().TakeFailures().empty());
+    EXPECT_EQ(Sql("SELECT NOME_PROVA FROM TAB_PROVE"), platform::core::Cp1252ToUtf8(name));
+    EXPECT_EQ(Sql("SELECT COMMENTO FROM TAB_PROVE"), platform::core::Cp1252ToUtf8(comment));
+    CDRK reopened(nullptr, nullptr, 8);
+    int result = 0;
+    ASSERT_TRUE(reopened.OpenRunFile(m_path, 0, 0, 0, &result, 4, 0, 0));
+    EXPECT_EQ(std::string(reopened.GetDescription().testName), name);
+    EXPECT_EQ(std::string(reopened.GetDescription().comment), comment);
 }
 
 TEST_F(Properties, GridEditOfAClosedTestUpdatesItsRowOrOffersToRemoveIt)
