@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -439,6 +440,94 @@ TEST_F(EndToEnd, TimeSlipAndWeatherEditedInTheAnalysisViewAreKeptInTheFileAndThe
     Save(main, "trov_e2e_run_info_again.png");
     EXPECT_EQ(timeSlip(again), timeSlip(edited));
     EXPECT_EQ(weather(again), weather(edited));
+    EXPECT_EQ(Exit(), 0);
+}
+
+// A test named with accented letters, then its name clicked into: every text in the dialogs' font
+// stays on screen, the name, the dialog's buttons, a message box and the menus.
+TEST_F(EndToEnd, AnAccentedTestNameClickedIntoLeavesEveryTextOnScreen)
+{
+    PrepareHome({"Junior_1.drk"});
+    AddKeysFor(m_x, "\u00E9");  // a key for é, and É with Shift
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    // The File menu as it opens from the bar, its first title: its items' text.
+    auto fileMenu = [&](const std::string& picture) {
+        const Shot shot = Settled(main);
+        const Band bar = MenuBand(shot);
+        int x = 0;
+        while (x < shot.width && shot.CountDark(x, bar.top, x + 1, bar.bottom, 300) == 0)
+            ++x;
+        const std::vector<Window> before = ViewableTopLevels(m_x);
+        SendClick(m_x, main, {x + 6, (bar.top + bar.bottom) / 2});
+        Window popup = 0;
+        WaitFor([&] {
+            for (Window w : ViewableTopLevels(m_x))
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    popup = w;
+            return popup != 0;
+        }, 10s);
+        if (!popup)
+            return -1;
+        const Shot menu = Settled(popup);
+        Save(popup, picture);
+        SendKey(m_x, popup, "Escape");
+        WaitUntilGone(popup, 5s);
+        return menu.CountDark(0, 0, menu.width, menu.height);
+    };
+    const int menuText = fileMenu("trov_e2e_accented_menu_before.png");
+    ASSERT_GT(menuText, 100) << "the File menu's items";
+
+    ChooseMenu("Data", "Test file properties");
+    Window dialog = WaitForWindow("Test information setting");
+    ASSERT_NE(dialog, 0u);
+    TypeOver(dialog, "Essai \u00C9t\u00E9 \u00E9");  // Shift with the accented key gives the capital
+    SendKey(m_x, dialog, "Return");
+    ASSERT_TRUE(WaitUntilGone(dialog)) << "the dialog stayed after OK";
+    EXPECT_EQ(SqliteClientQuery(Database(), "SELECT NOME_PROVA FROM TAB_PROVE;"), "Essai \u00C9t\u00E9 \u00E9");
+
+    ChooseMenu("Data", "Test file properties");
+    dialog = WaitForWindow("Test information setting");
+    ASSERT_NE(dialog, 0u);
+    const Shot opened = Settled(dialog);
+    // The template's dialog units (300 x 216) in this dialog's pixels: its client area lies
+    // inside a frame as wide at the sides and bottom, under a caption (both black without a
+    // window manager).
+    int side = 0, top = 0;
+    while (side < opened.width / 2 && opened.At(side, opened.height / 2) == 0)
+        ++side;
+    while (top < opened.height / 2 && opened.At(opened.width / 2, top) == 0)
+        ++top;
+    auto at = [&](int x, int y) {
+        return POINT{side + x * (opened.width - 2 * side) / 300, top + y * (opened.height - top - side) / 216};
+    };
+    // Dark pixels inside a control, its edges left out.
+    auto inside = [&](const Shot& s, POINT from, POINT to) { return s.CountDark(from.x + 3, from.y + 3, to.x - 3, to.y - 3); };
+    const POINT nameFrom = at(100, 7), nameTo = at(293, 19);
+    const std::vector<std::pair<POINT, POINT>> buttons = {
+        {at(243, 24), at(293, 38)}, {at(243, 42), at(293, 56)}, {at(243, 60), at(293, 74)},
+        {at(243, 78), at(293, 92)}, {at(189, 195), at(239, 209)}, {at(243, 195), at(293, 209)}};
+    ASSERT_GT(inside(opened, nameFrom, nameTo), 30) << "the name shows";
+    SendClick(m_x, dialog, at(180, 13));  // in the name, right of its last character
+    const Shot clicked = Settled(dialog);
+    Save(dialog, "trov_e2e_accented_name_clicked.png");
+    EXPECT_GT(inside(clicked, nameFrom, nameTo), 30) << "the name still shows";
+    // The focus goes round every control and back to the name: each button is drawn again.
+    for (int i = 0; i < 12; ++i)
+        SendKey(m_x, dialog, "Tab");
+    for (int i = 0; i < 12; ++i)
+        SendKey(m_x, dialog, "Tab", {"Shift"});
+    const Shot round = Settled(dialog);
+    Save(dialog, "trov_e2e_accented_name_round.png");
+    for (const auto& [from, to] : buttons)
+        EXPECT_EQ(inside(round, from, to), inside(opened, from, to)) << "the text of the button at " << from.x << "," << from.y;
+
+    // A changed name asks before Cancel: the question shows in a message box; Yes closes.
+    TypeText(m_x, dialog, "x");
+    SendKey(m_x, dialog, "Escape");
+    AnswerMessage("All changes will be lost. Do you confirm the operation?", "trov_e2e_accented_name_cancel.png");
+    ASSERT_TRUE(WaitUntilGone(dialog)) << "Yes did not close the dialog";
+    EXPECT_EQ(fileMenu("trov_e2e_accented_menu_after.png"), menuText) << "the File menu's items";
     EXPECT_EQ(Exit(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/app/ui/ProgramDriver.h"
 
+#include "platform/core/TextEncoding.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ResourceTable.h"
@@ -239,12 +240,61 @@ void SendKey(::Display* x, Window window, const std::string& keysym, const std::
     SendKeySym(x, window, XStringToKeysym(keysym.c_str()), ModifierMask(modifiers));
 }
 
+namespace {
+
+// The characters of UTF-8 text as keysyms: Latin-1 keysyms are their code points, the others
+// U+01000000 plus theirs.
+std::vector<KeySym> KeysymsOf(const std::string& text)
+{
+    std::vector<KeySym> syms;
+    for (wchar_t c : platform::core::Utf8ToWide(text))
+        syms.push_back(c < 0x100 ? static_cast<KeySym>(c) : 0x01000000 + static_cast<KeySym>(c));
+    return syms;
+}
+
+}  // namespace
+
+void AddKeysFor(::Display* x, const std::string& text)
+{
+    int first = 0, last = 0;
+    XDisplayKeycodes(x, &first, &last);
+    for (KeySym sym : KeysymsOf(text)) {
+        if (XKeysymToKeycode(x, sym) != 0)
+            continue;
+        int perCode = 0;
+        KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &perCode);
+        int spare = 0;
+        for (int code = last; code >= first && !spare; --code) {
+            bool empty = true;
+            for (int i = 0; i < perCode; ++i)
+                empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+            spare = empty ? code : 0;
+        }
+        XFree(map);
+        if (!spare)
+            return;
+        KeySym levels[2];
+        XConvertCase(sym, &levels[0], &levels[1]);
+        XChangeKeyboardMapping(x, spare, 2, levels, 1);
+        XSync(x, False);
+        // This client's own table of keys learns the change at once.
+        XMappingEvent changed{};
+        changed.type = MappingNotify;
+        changed.display = x;
+        changed.request = MappingKeyboard;
+        changed.first_keycode = spare;
+        changed.count = 1;
+        XRefreshKeyboardMapping(&changed);
+    }
+}
+
 void TypeText(::Display* x, Window window, const std::string& text)
 {
-    for (char c : text) {
-        KeySym sym = static_cast<unsigned char>(c);  // Latin-1 keysyms are their code points
-        // A character on the shifted level of its key (a US keyboard).
-        bool shifted = std::isupper(static_cast<unsigned char>(c)) || std::strchr("~!@#$%^&*()_+{}|:\"<>?", c);
+    for (KeySym sym : KeysymsOf(text)) {
+        KeySym lower = 0, upper = 0;
+        XConvertCase(sym, &lower, &upper);
+        // A character on the shifted level of its key (a US keyboard; an upper-case letter).
+        bool shifted = (sym != lower) || (sym < 0x80 && std::strchr("~!@#$%^&*()_+{}|:\"<>?", static_cast<int>(sym)));
         SendKeySym(x, window, sym, shifted ? ShiftMask : 0);
     }
 }

@@ -70,7 +70,12 @@ Band MenuBand(const Shot& shot);
 // Another program's input to a window: keys by keysym name ("Return", "Tab", "a"), with
 // modifiers "Shift", "Control", "Alt"; clicks at points of the window.
 void SendKey(::Display* x, Window window, const std::string& keysym, const std::vector<std::string>& modifiers = {});
+// Text typed key by key (UTF-8; an upper-case letter with Shift).
 void TypeText(::Display* x, Window window, const std::string& text);
+// Gives each character of the text that the keyboard has no key for a spare key of its own, lower
+// case plain and upper case with Shift, as a racer's keyboard layout would. Before the program
+// starts, which then reads the keyboard with these keys.
+void AddKeysFor(::Display* x, const std::string& text);
 void SendClick(::Display* x, Window window, POINT at, int button = 1, bool twice = false);
 
 // The program on its own X server with a home made for the test. Started by Start, driven by the
