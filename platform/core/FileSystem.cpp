@@ -123,10 +123,18 @@ static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIf
     close(from);
     if (temporary.empty())
         return FALSE;
-    // link() refuses an existing target, so a file that appeared meanwhile is not replaced.
-    int result = failIfExists ? fileio::Link(temporary.c_str(), newPath) : fileio::Rename(temporary.c_str(), newPath);
-    if (failIfExists || result != 0)
+    // Without overwriting, a file that appeared meanwhile is not replaced: the rename refuses an
+    // existing target, and so does link() where the file system has no such rename.
+    int result = failIfExists ? fileio::RenameNoReplace(temporary.c_str(), newPath)
+                              : fileio::Rename(temporary.c_str(), newPath);
+    bool linked = false;
+    if (result != 0 && failIfExists && (errno == EINVAL || errno == ENOSYS))
+        linked = (result = fileio::Link(temporary.c_str(), newPath)) == 0;
+    if (result != 0 || linked) {
+        const int error = errno;
         fileio::Unlink(temporary.c_str());
+        errno = error;
+    }
     return result == 0 ? TRUE : FALSE;
 }
 
@@ -241,8 +249,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     if (fd < 0)
         return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const bool statted = fstat(fd, &st) == 0;
+    if (!statted || S_ISDIR(st.st_mode)) {
+        const int error = statted ? EISDIR : errno;
         close(fd);
+        errno = error;
         return false;
     }
     // One allocation for the whole file instead of a chain of growing copies.
@@ -253,7 +264,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            const int error = errno;
             close(fd);
+            errno = error;
             return false;
         }
         if (n == 0)

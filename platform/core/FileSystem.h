@@ -33,6 +33,7 @@ BOOL SetFileAttributes(LPCTSTR path, DWORD attributes);
 
 namespace platform::core {
 
+// False with errno telling why (ENOENT: no such file).
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes a temporary file in the target's folder, flushes it and renames it over the target; on

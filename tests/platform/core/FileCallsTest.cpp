@@ -1,11 +1,13 @@
 #include "platform/core/FileCalls.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/SystemErrors.h"
 #include "tests/support/FileFaultWalk.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -67,11 +69,33 @@ TEST(FileCalls, EveryFailedCallOfAnAtomicWriteOrCopyKeepsTheOldFile)
     const unsigned writes = trov::test::WalkFileFaults(
         EIO, [&] { return WriteFileAtomically(target, newBytes); }, check, restore);
     EXPECT_EQ(folder.ReadFile("target"), newBytes);
+    // The copies of the export (overwriting a chosen file, or into a new folder) and of the import
+    // (into the data folder, never overwriting): the reason is the last error.
     const unsigned copies = trov::test::WalkFileFaults(
-        EIO, [&] { return CopyFile(source.c_str(), target.c_str(), FALSE) != FALSE; }, check, restore);
+        EIO,
+        [&] { return CopyFile(source.c_str(), target.c_str(), FALSE) != FALSE; },
+        [&](unsigned n, bool result) {
+            check(n, result);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(EIO)) << "call " << n;
+        },
+        restore);
     EXPECT_EQ(folder.ReadFile("target"), newBytes);
+    const std::string fresh = folder / "fresh";
+    const unsigned newCopies = trov::test::WalkFileFaults(
+        EIO, [&] { return CopyFile(source.c_str(), fresh.c_str(), TRUE) != FALSE; },
+        [&](unsigned n, bool result) {
+            EXPECT_FALSE(result) << "call " << n;
+            EXPECT_FALSE(folder.Exists("fresh")) << "call " << n;
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(EIO)) << "call " << n;
+            EXPECT_TRUE(trov::test::SaveTemporariesIn(folder.Path()).empty()) << "call " << n;
+        },
+        [&] { std::remove(fresh.c_str()); });
+    EXPECT_EQ(folder.ReadFile("fresh"), newBytes);
     EXPECT_GE(writes, 5u); // open, write, fchmod, fsync, rename
     EXPECT_GE(copies, 6u);
+    EXPECT_GE(newCopies, 6u);
+    std::printf("atomic write: %u, copy over a file: %u, copy to a new file: %u injected failures\n", writes, copies,
+                newCopies);
 }
 
 TEST(FileCalls, AKillAtAnyCallOfAnAtomicWriteLeavesTheOldOrTheNewFile)
