@@ -109,6 +109,8 @@ public:
     BYTE IsHeaderRead() const { return m_headerRead; }
     int IsModified() const { return m_modified; }
     void SetModified(int modified) { m_modified = modified; }
+    // Why the last save failed: the system's error number (0 after a save that succeeded).
+    int GetSaveError() const { return m_saveError; }
     int GetMaxSegments() const { return m_maxSegments; }
     CConversioneSensori* GetConverter() const { return m_converter; }
     CMatematica* GetMathEngine() const { return m_mathEngine; }
@@ -501,6 +503,7 @@ private:
     std::vector<float> m_distanceTable;      // distance every 100 ms from the start of the file
     std::vector<DRK_MEASURE_RT> m_measureRuntime;
     int m_modified = 0;
+    int m_saveError = 0;
     CString m_folder;                        // ends with a separator
     CString m_fileName;
     CConversioneSensori* m_converter = nullptr; // not owned

@@ -8,6 +8,7 @@
 #include "platform/core/FileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -60,6 +61,13 @@ bool ReadFileTail(const CString& path, uint64_t position, std::string& tail)
     return true;
 }
 
+// The error number behind a writer's result: what the failed call left in errno, or a shortage
+// of memory when nothing was called.
+int SaveErrorOf(BOOL written)
+{
+    return written ? 0 : errno != 0 ? errno : ENOMEM;
+}
+
 // A read-only file is not replaced: the rename would get round the attribute that protects it.
 BOOL WriteOrFail(const CString& path, std::initializer_list<std::string_view> parts, int* result)
 {
@@ -67,6 +75,8 @@ BOOL WriteOrFail(const CString& path, std::initializer_list<std::string_view> pa
     const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (!readOnly && platform::core::WriteFileAtomically(path.GetString(), parts))
         return TRUE;
+    if (readOnly)
+        errno = EACCES;
     *result = DRK_ERROR_WRITING;
     return FALSE;
 }
@@ -115,6 +125,7 @@ BOOL CDRK::SaveAnalysis(int* result, int upgrade)
     }
     const int version = m_header.version;
     BOOL written = FALSE;
+    errno = 0;
     if (version < DRK_VERSION_500)
         written = WriteRunFileV4(path, result);
     else if (version < DRK_VERSION_550)
@@ -123,6 +134,7 @@ BOOL CDRK::SaveAnalysis(int* result, int upgrade)
         written = WriteRunFileV550(path, result);
     else
         written = WriteRunFileV600Blocks(path, result);
+    m_saveError = SaveErrorOf(written);
     if (written)
         DeleteFile(copy);
     return written;
@@ -247,7 +259,9 @@ BOOL CDRK::SaveFixedBlocks(int* result)
                                : version < DRK_VERSION_600 ? DRK_FIXED_SIZE_V500
                                                            : DRK_FIXED_SIZE_V600;
     std::string rest;
+    errno = 0;
     if (!ReadFileTail(path, fixedSize, rest)) {
+        m_saveError = SaveErrorOf(FALSE);
         *result = DRK_ERROR_WRITING;
         return FALSE;
     }
@@ -266,7 +280,9 @@ BOOL CDRK::SaveFixedBlocks(int* result)
         AppendBlock(bytes, DRK_TAG_II, m_device);
     }
     bytes += rest;
-    if (!WriteOrFail(path, bytes, result))
+    const BOOL written = WriteOrFail(path, bytes, result);
+    m_saveError = SaveErrorOf(written);
+    if (!written)
         return FALSE;
     DeleteFile(copy);
     return TRUE;

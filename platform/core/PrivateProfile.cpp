@@ -5,6 +5,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/TextEncoding.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -62,8 +63,15 @@ public:
         : m_path(fileName && *fileName ? platform::core::ResolveInProgramHome(fileName) : std::string())
     {
         std::string bytes;
-        if (m_path.empty() || !platform::core::ReadWholeFile(m_path, bytes))
+        if (m_path.empty())
             return;
+        if (!platform::core::ReadWholeFile(m_path, bytes)) {
+            // Only a missing file is an empty one: rewriting a file that could not be read would
+            // replace everything it holds by the one key written.
+            m_unreadable = errno != ENOENT;
+            m_readError = errno;
+            return;
+        }
         m_exists = true;
         size_t pos = 0;
         while (pos < bytes.size()) {
@@ -166,6 +174,10 @@ public:
 
     bool Save() const
     {
+        if (m_unreadable) {
+            errno = m_readError;
+            return false;
+        }
         std::string bytes;
         for (const std::string& line : m_lines)
             bytes += line + "\r\n";
@@ -234,6 +246,8 @@ private:
 
     std::string m_path;
     bool m_exists = false;
+    bool m_unreadable = false;
+    int m_readError = 0;
     std::vector<std::string> m_lines;
 };
 

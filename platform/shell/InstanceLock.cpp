@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -13,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/core/Paths.h"
 #include "platform/core/RegisteredMessages.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
@@ -132,10 +134,20 @@ bool AskMainWindow(const std::string& messageName)
 
 std::string InstanceLock::RuntimeFolder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return std::string(runtime) + "/trov";
+    // Not the session's runtime folder: two sessions of one user (another XDG_RUNTIME_DIR) must
+    // still find each other's lock.
     return "/tmp/trov-" + std::to_string(getuid());
+}
+
+std::string InstanceLock::HomeIdentity()
+{
+    const std::string home = platform::core::ProgramHome();
+    std::error_code ignored;
+    std::filesystem::create_directories(home, ignored); // the lock comes before the home's setup
+    struct stat st {};
+    if (stat(home.c_str(), &st) != 0)
+        return home;
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 InstanceLock::InstanceLock(const std::string& name)
@@ -143,7 +155,7 @@ InstanceLock::InstanceLock(const std::string& name)
     std::string folder = RuntimeFolder();
     if (!EnsurePrivateFolder(folder))
         return;
-    std::string base = folder + "/instance-" + HashName(name);
+    std::string base = folder + "/instance-" + HashName(name + "\n" + HomeIdentity());
     m_lockPath = base + ".lock";
     m_socketPath = base + ".sock";
     m_lockFd = open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

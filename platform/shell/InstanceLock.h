@@ -1,6 +1,8 @@
 #pragma once
-// One running instance per user: a named lock file held with flock in the user's runtime folder
-// ($XDG_RUNTIME_DIR/trov, else /tmp/trov-<uid>, mode 0700). The holder listens on a UNIX socket
+// One running instance per user and program home: a named lock file held with flock in the user's
+// folder /tmp/trov-<uid> (mode 0700), keyed by the name and the home's identity (device and
+// inode), so any path to one home finds the same lock, and a user's programs on two different
+// homes run side by side. The holder listens on a UNIX socket
 // beside it and answers only peers of its own user. A later instance sends one line, the name of
 // a registered message and the file of its command line; the holder sends that message to its
 // main window and answers whether the window replied with the message's own number, bringing the
@@ -29,6 +31,8 @@ public:
 
     // The folder holding the lock and socket files.
     static std::string RuntimeFolder();
+    // The program home's device and inode ("dev:ino"); the home is made when missing.
+    static std::string HomeIdentity();
 
 private:
     void Listen();

@@ -50,7 +50,7 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
-    return 0;
+    return m_msgCur.message == WM_QUIT ? static_cast<int>(m_msgCur.wParam) : 0;
 }
 
 std::string CWinApp::GetProgramPath() const
@@ -128,7 +128,7 @@ int CWinApp::Run()
 
 BOOL CWinApp::PumpMessage()
 {
-    MSG msg;
+    MSG& msg = m_msgCur;
     if (!::GetMessage(&msg, nullptr, 0, 0))
         return FALSE;
     if (msg.message != WM_NULL && !PreTranslateMessage(&msg)) {

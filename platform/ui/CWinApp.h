@@ -30,6 +30,7 @@ public:
     CWinApp& operator=(const CWinApp&) = delete;
 
     virtual BOOL InitInstance();
+    // The exit code: that of the WM_QUIT that ended the message loop (0 when none did).
     virtual int ExitInstance();
 
     // The message loop: idle processing while nothing waits, until WM_QUIT; returns ExitInstance().
@@ -47,6 +48,8 @@ public:
     virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
 
     CWnd* m_pMainWnd = nullptr;
+    // The message the loop took last: after the loop, WM_QUIT with the program's exit code.
+    MSG m_msgCur{};
 
     // The wait cursor: 1 shows it (nested calls count), -1 takes one back and brings the cursor
     // of before once none is left, 0 shows it again while any is counted.

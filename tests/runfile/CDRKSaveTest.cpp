@@ -6,10 +6,13 @@
 #include "channels/MathRecords.h"
 #include "tests/runfile/RunFileEngines.h"
 #include "tests/runfile/RunFileFixture.h"
+#include "tests/support/FileFaultWalk.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
@@ -400,6 +403,98 @@ TEST_F(Save, WriteFailingPartWayLeavesTheOldFileWhole)
     auto reopened = m_engines.NewModel();
     ASSERT_EQ(1, OpenFull(*reopened, path, &result)) << result;
     EXPECT_EQ(600, int{reopened->GetHeader().version});
+}
+
+// Whether the file is a whole saved file: it opens in full and carries the saved driver.
+bool IsWholeSavedFile(RunFileEngines& engines, const std::string& path, const char* driver)
+{
+    auto reopened = engines.NewModel();
+    int result = -1;
+    return OpenFull(*reopened, path, &result) == 1 && std::strcmp(reopened->GetDescription().driver, driver) == 0;
+}
+
+// Every save path with a failure injected at each of its file calls in turn: the run file is the
+// old one byte for byte (the save then FALSE, code 11, with the system's reason) or the whole new
+// one, and no temporary is left. A failure in the copy to QOR_AnalysisDrk.bak or in its removal
+// does not stop the save: that copy's outcome is ignored.
+TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
+{
+    struct Case
+    {
+        const char* what;
+        int version;
+        int upgrade;
+        int loadBody;
+    };
+    const Case cases[] = {
+        {"version 600", 600, -1, 1},
+        {"version 451 upgraded", 451, 400, 1},
+        {"version 550 upgraded", 550, 600, 1},
+        {"version 550 with its logger data", 550, -1, 1},
+        {"version 600 header only", 600, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_folder / "Walk.drk";
+        std::unique_ptr<CDRK> model;
+        auto prepare = [&] {
+            std::filesystem::remove(m_folder / SAVE_COPY);
+            WriteRunFile(m_folder, "Walk.drk", SampleRunFile(c.version));
+            model = m_engines.NewModel();
+            int opened = -1;
+            ASSERT_EQ(1, model->OpenRunFile(path.c_str(), c.loadBody, c.loadBody, 0, &opened, 4, 0, 0));
+            SetDriver(*model, "Walked");
+        };
+        prepare();
+        const std::vector<uint8_t> before = FileBytes(path);
+        int result = -1;
+
+        unsigned savedAnyway = 0;
+        const unsigned failures = WalkFileFaults(
+            EIO, [&] { return model->SaveAnalysis(&result, c.upgrade) != FALSE; },
+            [&](unsigned n, bool saved) {
+                const std::vector<uint8_t> now = FileBytes(path);
+                if (saved) {
+                    ++savedAnyway;
+                    EXPECT_TRUE(IsWholeSavedFile(m_engines, path, "Walked")) << "call " << n;
+                } else {
+                    EXPECT_EQ(before, now) << "call " << n;
+                    EXPECT_EQ(DRK_ERROR_WRITING, result) << "call " << n;
+                    EXPECT_EQ(EIO, model->GetSaveError()) << "call " << n;
+                }
+                EXPECT_EQ(std::vector<std::string>{}, SaveTemporariesIn(m_folder.Path())) << "call " << n;
+            },
+            prepare);
+        EXPECT_TRUE(IsWholeSavedFile(m_engines, path, "Walked"));
+        EXPECT_GE(failures, 8u);
+        EXPECT_LE(savedAnyway, 8u); // the calls of the copy and of its removal
+        std::printf("run-file save, %s: %u injected failures (%u in the ignored copy)\n", c.what, failures, savedAnyway);
+    }
+}
+
+// A kill at any file call of a save leaves the run file old and whole or new and whole.
+TEST_F(Save, AKillAtAnyFileCallOfASaveLeavesAWholeFile)
+{
+    const std::string path = m_folder / "Killed.drk";
+    std::unique_ptr<CDRK> model;
+    auto prepare = [&] {
+        WriteRunFile(m_folder, "Killed.drk", SampleRunFile(451));
+        model = m_engines.NewModel();
+        int opened = -1;
+        ASSERT_EQ(1, OpenFull(*model, path, &opened));
+        SetDriver(*model, "Killed");
+    };
+    prepare();
+    const std::vector<uint8_t> before = FileBytes(path);
+    int result = -1;
+    const unsigned kills = WalkFileKills(
+        [&] { model->SaveAnalysis(&result, 400); },
+        [&](unsigned n) {
+            EXPECT_TRUE(FileBytes(path) == before || IsWholeSavedFile(m_engines, path, "Killed")) << "call " << n;
+        },
+        [&] { EXPECT_TRUE(IsWholeSavedFile(m_engines, path, "Killed")); }, prepare);
+    EXPECT_GE(kills, 8u);
+    std::printf("run-file save, killed: %u kills\n", kills);
 }
 
 TEST_F(Save, PerRunExportWritesOneFileOfEachRun)

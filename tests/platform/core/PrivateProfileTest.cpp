@@ -1,10 +1,14 @@
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/PrivateProfileSnapshot.h"
+#include "platform/core/FileCalls.h"
+#include "tests/support/FileFaultWalk.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -221,6 +225,47 @@ TEST(PrivateProfile, WriteFailsWithoutAFolder)
 {
     TempFolder folder;
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (folder / "no/such/w.ini").c_str()));
+}
+
+// A file that cannot be read is not an empty file: the reader gets its defaults, and the write
+// that would follow fails and leaves the file as it is.
+TEST(PrivateProfile, AFailedReadNeverLetsAWriteWipeTheFile)
+{
+    TempFolder folder;
+    folder.WriteFile("w.ini", kSample);
+    const std::string path = folder / "w.ini";
+    for (unsigned call : {platform::core::FILE_CALL_OPEN, platform::core::FILE_CALL_READ}) {
+        for (int error : {EIO, EACCES, ENOMEM}) {
+            platform::core::FileFaultScope fault(1, error, call);
+            EXPECT_EQ(GetPrivateProfileInt("Main", "Num", 5, path.c_str()), 5u);
+            platform::core::ArmFileFault(1, error, call);
+            errno = 0;
+            EXPECT_FALSE(WritePrivateProfileString("Main", "Num", "43", path.c_str()));
+            EXPECT_EQ(errno, error);
+            EXPECT_EQ(folder.ReadFile("w.ini"), kSample);
+        }
+    }
+    // Only a missing file reads as empty.
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", (folder / "new.ini").c_str()));
+    EXPECT_EQ(folder.ReadFile("new.ini"), "[S]\r\nk=v\r\n");
+}
+
+// Every call of a write failing in turn: the old file whole, no temporary left, FALSE.
+TEST(PrivateProfile, AWriteFailingAtAnyCallKeepsTheOldFile)
+{
+    TempFolder folder;
+    const std::string path = folder / "w.ini";
+    const unsigned failures = trov::test::WalkFileFaults(
+        EIO, [&] { return WritePrivateProfileString("Main", "Num", "43", path.c_str()) != FALSE; },
+        [&](unsigned n, bool result) {
+            EXPECT_FALSE(result) << "call " << n;
+            EXPECT_EQ(folder.ReadFile("w.ini"), kSample) << "call " << n;
+            EXPECT_TRUE(trov::test::SaveTemporariesIn(folder.Path()).empty()) << "call " << n;
+        },
+        [&] { folder.WriteFile("w.ini", kSample); });
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Num", 0, path.c_str()), 43u);
+    EXPECT_GE(failures, 6u); // open, read, mkstemp, write, fchmod, fsync, rename
+    std::printf("INI write: %u injected failures\n", failures);
 }
 
 TEST(PrivateProfile, NameWithoutFolderIsAFileOfTheProgramHome)

@@ -114,3 +114,27 @@ TEST(InstanceLock, LockIsFreedWithItsHolderAndTheFolderIsPrivate)
     ASSERT_EQ(stat(InstanceLock::RuntimeFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
+
+// The lock belongs to the user and the program home: another runtime folder or another path to the
+// same home finds it held; another home is another program.
+TEST(InstanceLock, OneProgramPerHomeWhateverTheRuntimeFolderOrPath)
+{
+    TempFolder home, otherHome, runtime, otherRuntime;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    InstanceLock first("Trov-home-test");
+    ASSERT_TRUE(first.IsFirst());
+    {
+        ScopedEnv other("XDG_RUNTIME_DIR", otherRuntime.Path().c_str());
+        EXPECT_FALSE(InstanceLock("Trov-home-test").IsFirst());
+    }
+    ASSERT_EQ(symlink(home.Path().c_str(), (otherHome / "link").c_str()), 0);
+    {
+        ScopedEnv linked("TROV_HOME", (otherHome / "link").c_str());
+        EXPECT_FALSE(InstanceLock("Trov-home-test").IsFirst());
+    }
+    {
+        ScopedEnv another("TROV_HOME", otherHome.Path().c_str());
+        EXPECT_TRUE(InstanceLock("Trov-home-test").IsFirst());
+    }
+}

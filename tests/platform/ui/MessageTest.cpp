@@ -164,6 +164,12 @@ TEST_F(Messages, PostedMessagesComeInOrderThenQuitAndDeadWindowsLoseTheirs)
     EXPECT_FALSE(PostMessage(other, WM_USER, 0, 0));
 }
 
+TEST_F(Messages, TheProgramExitsWithTheQuitMessagesCode)
+{
+    PostQuitMessage(3);
+    EXPECT_EQ(app.Run(), 3);
+}
+
 TEST_F(Messages, NotificationsAreReflectedToTheChildFirst)
 {
     // A plain reflect entry keeps the notification from the parent.
