@@ -290,10 +290,27 @@ int CXSuperGridCtrlProveRun::DeleteTestRows(const PROVA_DB& test)
     return deleted;
 }
 
+CString CXSuperGridCtrlProveRun::FirstLoadedFileOfSelection()
+{
+    for (const SELECTED_RUN& entry : m_selectedRuns) {
+        PROVA_DB test;
+        if (m_pDoc && FindTest(entry.CODICE_PROVA, test) && m_pDoc->FindOpenFile(test.PATH_FILE, test.NOME_FILE, -1))
+            return test.PATH_FILE + test.NOME_FILE;
+    }
+    return CString();
+}
+
 void CXSuperGridCtrlProveRun::RemoveSelectedTests(BOOL ask)
 {
     if (GetSelectedRuns() == 0)
         return;
+    // A loaded run of the file would stay open without its test, and its next save would write
+    // the file back with no rows in the catalogue.
+    if (const CString loaded = FirstLoadedFileOfSelection(); !loaded.IsEmpty()) {
+        AfxMessageBox("The test file '" + loaded + "' is loaded. Unload its runs before removing the test.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     BOOL removeFromDisk = FALSE;
     if (ask) {
         CDlgRemoveDrkFile dialog(this);

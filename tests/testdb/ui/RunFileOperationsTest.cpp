@@ -291,6 +291,28 @@ TEST_F(Removal, FailedDeletionIsReportedAndTheRowsStayDeleted)
     EXPECT_FALSE(fs::exists(m_home / "R/run.drk"));
 }
 
+TEST_F(Removal, ATestWhoseFileIsLoadedIsRefusedWhicheverOfItsRunsIsSelected)
+{
+    const CString path = WriteRunFile("two runs.drk", TestRunFile({{.id = 1}, {.id = 2, .start = 2000}}));
+    const int test = AddTest("Loaded", path);
+    AddRun(test, 1, "One");
+    AddRun(test, 2, "Two");
+    // Both runs load with the file; run 2 is unloaded again, so its row is offered for removal.
+    m_doc->LoadDrkFile(path, 1, FALSE, TRUE);
+    m_doc->UnloadDrkFile(m_doc->FindOpenFile(m_home.Path().c_str() + CString("/DATA/"), "two runs.drk", 2), 2);
+    ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
+    m_grid->FillRunList();
+    ASSERT_EQ(m_grid->GetItemCount(), 2);
+    SelectRows({IconOfRow(0) == CXSuperGridCtrlProveRun::ICON_SHOWN ? 0 : 1});
+    ASSERT_TRUE(m_grid->CanLoadSelection());
+    m_session.Script().ExpectMessageBox("The test file '" + std::string(path.GetString()) +
+                                        "' is loaded. Unload its runs before removing the test.");
+    m_grid->RemoveSelectedTests(TRUE);
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT (SELECT COUNT(*) FROM TAB_PROVE) || ' ' || (SELECT COUNT(*) FROM TAB_RUN)"), "1 2");
+    EXPECT_TRUE(fs::exists(path.GetString()));
+}
+
 TEST_F(Removal, DatabaseErrorRollsBackAndDeletesNoFile)
 {
     m_home.Folder().WriteFile("R/run.drk", "x");
