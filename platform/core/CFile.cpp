@@ -1,5 +1,6 @@
 #include "platform/core/CFile.h"
 
+#include "platform/core/FileCalls.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 
@@ -58,7 +59,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
         if ((writing || (flags & O_TRUNC)) && (st.st_mode & S_IWUSR) == 0)
             return fail(EACCES);
     }
-    int fd = open(fileName, flags, 0666);
+    int fd = platform::core::fileio::Open(fileName, flags, 0666);
     if (fd < 0)
         return fail(errno);
     m_hFile = fd;
@@ -78,7 +79,7 @@ UINT CFile::Read(void* buffer, UINT count)
     UINT done = 0;
     char* out = static_cast<char*>(buffer);
     while (done < count) {
-        ssize_t n = read(m_hFile, out + done, count - done);
+        ssize_t n = platform::core::fileio::Read(m_hFile, out + done, count - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -97,7 +98,7 @@ void CFile::Write(const void* buffer, UINT count)
     const char* in = static_cast<const char*>(buffer);
     UINT done = 0;
     while (done < count) {
-        ssize_t n = write(m_hFile, in + done, count - done);
+        ssize_t n = platform::core::fileio::Write(m_hFile, in + done, count - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -145,7 +146,7 @@ void CFile::SetLength(ULONGLONG newLength)
 
 void CFile::Flush()
 {
-    if (IsOpen() && fsync(m_hFile) != 0 && errno != EINVAL)
+    if (IsOpen() && platform::core::fileio::Fsync(m_hFile) != 0 && errno != EINVAL)
         ThrowOsError(errno);
 }
 

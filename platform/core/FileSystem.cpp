@@ -1,5 +1,6 @@
 #include "platform/core/FileSystem.h"
 
+#include "platform/core/FileCalls.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SystemErrors.h"
 
@@ -11,6 +12,8 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace fileio = platform::core::fileio;
 
 namespace {
 
@@ -38,7 +41,7 @@ bool WriteAll(int fd, std::string_view bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = fileio::Write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -53,7 +56,7 @@ bool WriteAll(int fd, std::string_view bytes)
 bool CopyContents(int from, int to, off_t size)
 {
     for (off_t left = size; left > 0;) {
-        const ssize_t n = copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(std::min<off_t>(left, 1 << 30)), 0);
+        const ssize_t n = fileio::CopyRange(from, to, static_cast<size_t>(std::min<off_t>(left, 1 << 30)));
         if (n == 0)
             break; // the file got shorter: the rest comes by reading
         if (n > 0) {
@@ -69,7 +72,7 @@ bool CopyContents(int from, int to, off_t size)
     // Whatever the kernel did not copy (all of it where it cannot), and anything the file gained.
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(from, buffer, sizeof buffer);
+        const ssize_t n = fileio::Read(from, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -86,13 +89,13 @@ std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const s
     std::string folder = platform::core::FolderOfPath(target);
     std::string pattern = platform::core::JoinPath(folder.empty() ? std::string(".") : folder,
                                                    "." + platform::core::NameOfPath(target) + ".XXXXXX");
-    int fd = mkstemp(pattern.data());
+    int fd = fileio::MakeTemporary(pattern.data());
     if (fd < 0)
         return std::string();
-    bool ok = fill(fd) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    bool ok = fill(fd) && fileio::Fchmod(fd, mode) == 0 && fileio::Fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) {
-        unlink(pattern.c_str());
+        fileio::Unlink(pattern.c_str());
         return std::string();
     }
     return pattern;
@@ -112,7 +115,7 @@ static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIf
         if (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
             return FALSE;
     }
-    const int from = open(existingPath, O_RDONLY | O_CLOEXEC);
+    const int from = fileio::Open(existingPath, O_RDONLY | O_CLOEXEC);
     if (from < 0)
         return FALSE;
     std::string temporary =
@@ -121,9 +124,9 @@ static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIf
     if (temporary.empty())
         return FALSE;
     // link() refuses an existing target, so a file that appeared meanwhile is not replaced.
-    int result = failIfExists ? link(temporary.c_str(), newPath) : rename(temporary.c_str(), newPath);
+    int result = failIfExists ? fileio::Link(temporary.c_str(), newPath) : fileio::Rename(temporary.c_str(), newPath);
     if (failIfExists || result != 0)
-        unlink(temporary.c_str());
+        fileio::Unlink(temporary.c_str());
     return result == 0 ? TRUE : FALSE;
 }
 
@@ -132,13 +135,13 @@ static BOOL MoveFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath)
     struct stat st;
     if (!StatPath(existingPath, st) || !newPath || !*newPath)
         return FALSE;
-    if (renameat2(AT_FDCWD, existingPath, AT_FDCWD, newPath, RENAME_NOREPLACE) == 0)
+    if (fileio::RenameNoReplace(existingPath, newPath) == 0)
         return TRUE;
     // A file moves to another file system as a copy followed by the removal of the original.
     if (errno != EXDEV || S_ISDIR(st.st_mode) || !CopyFileUnchecked(existingPath, newPath, TRUE))
         return FALSE;
-    if (unlink(existingPath) != 0) {
-        unlink(newPath);
+    if (fileio::Unlink(existingPath) != 0) {
+        fileio::Unlink(newPath);
         return FALSE;
     }
     return TRUE;
@@ -153,7 +156,7 @@ static BOOL DeleteFileUnchecked(LPCTSTR path)
         errno = EACCES;
         return FALSE;
     }
-    return unlink(path) == 0 ? TRUE : FALSE;
+    return fileio::Unlink(path) == 0 ? TRUE : FALSE;
 }
 
 static BOOL CreateDirectoryUnchecked(LPCTSTR path, LPVOID)
@@ -234,7 +237,7 @@ namespace platform::core {
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = fileio::Open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
@@ -246,7 +249,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
+        ssize_t n = fileio::Read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -275,11 +278,20 @@ bool WriteFileAtomically(const std::string& path, std::initializer_list<std::str
     });
     if (temporary.empty())
         return false;
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
+    if (fileio::Rename(temporary.c_str(), path.c_str()) != 0) {
+        fileio::Unlink(temporary.c_str());
         return false;
     }
     return true;
+}
+
+bool IsSaveTemporaryName(std::string_view name)
+{
+    constexpr size_t SUFFIX = 7; // ".XXXXXX" of mkstemp
+    if (name.size() < 2 + SUFFIX || name[0] != '.' || name[name.size() - SUFFIX] != '.')
+        return false;
+    return std::all_of(name.end() - (SUFFIX - 1), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name)

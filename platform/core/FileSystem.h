@@ -41,6 +41,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // The same with the content given in parts, written one after the other.
 bool WriteFileAtomically(const std::string& path, std::initializer_list<std::string_view> parts);
 
+// Whether a name is one of the temporaries the two functions above write beside their target:
+// "." + the target's name + "." + six letters or digits.
+bool IsSaveTemporaryName(std::string_view name);
+
 // Matches a Windows wildcard pattern ('*', '?') against a name, without case; "*.*" matches every
 // name, with or without a dot.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
