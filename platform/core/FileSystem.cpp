@@ -101,6 +101,48 @@ std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const s
     return pattern;
 }
 
+// Copies a finished temporary into a target that this call creates, never an existing file, and
+// flushes it; a target it created and could not fill is removed.
+bool CopyIntoNewFile(const std::string& temporary, const char* target, off_t size, mode_t mode)
+{
+    const int from = fileio::Open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return false;
+    const int to = fileio::Open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    bool ok = to >= 0 && CopyContents(from, to, size) && fileio::Fsync(to) == 0;
+    int error = errno;
+    if (to >= 0) {
+        if (close(to) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+        if (!ok)
+            fileio::Unlink(target);
+    }
+    close(from);
+    errno = error;
+    return ok;
+}
+
+// Puts a finished temporary at the target without ever replacing a file there. A hard link does it
+// in one step; file systems without hard links (FAT and exFAT memory sticks) refuse it, and then a
+// rename that refuses an existing target does, or where that is refused too, a copy into a target
+// created exclusively. The temporary is gone afterwards; errno tells why it failed.
+bool PlaceWithoutReplacing(const std::string& temporary, const char* target, off_t size, mode_t mode)
+{
+    bool placed = fileio::Link(temporary.c_str(), target) == 0;
+    if (!placed && (errno == EPERM || errno == EOPNOTSUPP)) {
+        if (fileio::RenameNoReplace(temporary.c_str(), target) == 0)
+            return true;
+        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            placed = CopyIntoNewFile(temporary, target, size, mode);
+    }
+    const int error = errno;
+    fileio::Unlink(temporary.c_str());
+    errno = error;
+    return placed;
+}
+
 } // namespace
 
 static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
@@ -123,14 +165,11 @@ static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIf
     close(from);
     if (temporary.empty())
         return FALSE;
-    // Without overwriting, a file that appeared meanwhile is not replaced: the rename refuses an
-    // existing target, and so does link() where the file system has no such rename.
-    int result = failIfExists ? fileio::RenameNoReplace(temporary.c_str(), newPath)
-                              : fileio::Rename(temporary.c_str(), newPath);
-    bool linked = false;
-    if (result != 0 && failIfExists && (errno == EINVAL || errno == ENOSYS))
-        linked = (result = fileio::Link(temporary.c_str(), newPath)) == 0;
-    if (result != 0 || linked) {
+    // A file that appeared at the target meanwhile is not replaced either.
+    if (failIfExists)
+        return PlaceWithoutReplacing(temporary, newPath, source.st_size, source.st_mode & 07777) ? TRUE : FALSE;
+    const int result = fileio::Rename(temporary.c_str(), newPath);
+    if (result != 0) {
         const int error = errno;
         fileio::Unlink(temporary.c_str());
         errno = error;

@@ -220,11 +220,12 @@ void CDlg_Properties::EditTable(Lookup lookup)
     CString remembered;
     if (selected >= 0)
         parts.combo->GetLBText(selected, remembered);
-    CDlg_ModifTabDB editor(m_pDatabase, parts.tableName, selected, this);
+    // The editor's list is sorted and this one is in table order: the entry is found there by name.
+    CDlg_ModifTabDB editor(m_pDatabase, parts.tableName, SortedIndexOfName(m_pDatabase, parts.tableKind, remembered),
+                           this);
     const INT_PTR result = editor.DoModal();
     FillLookup(lookup);
     const int again = FindExactItem(*parts.combo, remembered);
-    // The editor's list is sorted and this one is in table order: its choice is found by name.
     if (result == IDOK || again < 0)
         parts.combo->SetCurSel(FindExactItem(*parts.combo, editor.GetSelectedName()));
     else

@@ -105,6 +105,8 @@ private:
     // Deletes a test's run rows and its row in one transaction; the number of run rows deleted,
     // or -1 after a database error (nothing deleted).
     int DeleteTestRows(const PROVA_DB& test);
+    // The path of the first selected test whose file the document has loaded; empty when none.
+    CString FirstLoadedFileOfSelection();
     BOOL EditLoadedTestProperties(CDRK* file);
     BOOL EditClosedTestProperties(PROVA_DB test);
     void ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber);

@@ -37,6 +37,14 @@ void ShowSystemError()
     AfxMessageBox(platform::core::SystemErrorText(GetLastError()), MB_OK | MB_ICONINFORMATION);
 }
 
+// A copy that failed: which file, where to, and the system's reason.
+void ShowCopyError(const CString& path, const CString& target)
+{
+    AfxMessageBox("The file '" + path + "' could not be copied to '" + target + "'.\n" +
+                      platform::core::SystemErrorText(GetLastError()),
+                  MB_OK | MB_ICONINFORMATION);
+}
+
 void ShowDatabaseError(CDBException* e)
 {
     AfxMessageBox(CString("Database error: ") + e->m_strError, MB_OK | MB_ICONEXCLAMATION);
@@ -227,16 +235,23 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
         const CString subFolder = stamp.Format("QOR_%Y_%m_%d_%H_%M_%S");
         const CString target = folder + "/" + subFolder;
         if (!CreateDirectory(target)) {
-            ShowSystemError();
+            AfxMessageBox("The folder '" + target + "' could not be created.\n" +
+                              platform::core::SystemErrorText(GetLastError()),
+                          MB_OK | MB_ICONINFORMATION);
             return;
         }
         // Each copy goes through a temporary file and never replaces a file of the same name.
-        for (size_t i = 0; i < paths.size(); ++i)
-            if (!CopyFile(paths[i], target + "/" + names[i], TRUE))
-                ShowSystemError();
-        AfxMessageBox("Selected tests were saved into a subfolder named\n' " + subFolder +
-                          " '\ninto the folder you choose.",
-                      MB_OK);
+        bool allCopied = true;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            if (!CopyFile(paths[i], target + "/" + names[i], TRUE)) {
+                ShowCopyError(paths[i], target + "/" + names[i]);
+                allCopied = false;
+            }
+        }
+        if (allCopied)
+            AfxMessageBox("Selected tests were saved into a subfolder named\n' " + subFolder +
+                              " '\ninto the folder you choose.",
+                          MB_OK);
     } else if (paths.size() == 1) {
         CFileDialog dialog(FALSE, "DRK", names[0],
                            OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
@@ -248,7 +263,7 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
             if (!IsExportMedium(GetFolderOfPath(chosen)))
                 AfxMessageBox("Impossible to save on this media.", MB_OK);
             else if (!CopyFile(paths[0], chosen, FALSE))
-                ShowSystemError();
+                ShowCopyError(paths[0], chosen);
         }
     }
     Invalidate();
@@ -290,10 +305,27 @@ int CXSuperGridCtrlProveRun::DeleteTestRows(const PROVA_DB& test)
     return deleted;
 }
 
+CString CXSuperGridCtrlProveRun::FirstLoadedFileOfSelection()
+{
+    for (const SELECTED_RUN& entry : m_selectedRuns) {
+        PROVA_DB test;
+        if (m_pDoc && FindTest(entry.CODICE_PROVA, test) && m_pDoc->FindOpenFile(test.PATH_FILE, test.NOME_FILE, -1))
+            return test.PATH_FILE + test.NOME_FILE;
+    }
+    return CString();
+}
+
 void CXSuperGridCtrlProveRun::RemoveSelectedTests(BOOL ask)
 {
     if (GetSelectedRuns() == 0)
         return;
+    // A loaded run of the file would stay open without its test, and its next save would write
+    // the file back with no rows in the catalogue.
+    if (const CString loaded = FirstLoadedFileOfSelection(); !loaded.IsEmpty()) {
+        AfxMessageBox("The test file '" + loaded + "' is loaded. Unload its runs before removing the test.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     BOOL removeFromDisk = FALSE;
     if (ask) {
         CDlgRemoveDrkFile dialog(this);

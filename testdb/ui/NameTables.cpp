@@ -1,5 +1,7 @@
 #include "testdb/ui/NameTables.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class Record>
@@ -84,4 +86,16 @@ int RenameEntry(IDBFileDRKDragster* database, int kind, int code, const CString&
 int DeleteEntry(IDBFileDRKDragster* database, int kind, int code)
 {
     return WithTable(database, kind, -1, [&](auto* table) { return table->Delete(&code); });
+}
+
+int SortedIndexOfName(IDBFileDRKDragster* database, int kind, const CString& name)
+{
+    std::vector<CString> names;
+    for (const auto& row : ReadNameTable(database, kind))
+        names.push_back(row.first);
+    // A sorted list box puts each name after every name added before it that it does not precede.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }

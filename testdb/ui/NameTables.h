@@ -30,6 +30,10 @@ int FindNameCode(IDBFileDRKDragster* database, int kind, const CString& name);
 int InsertName(IDBFileDRKDragster* database, int kind, const CString& name);
 int RenameEntry(IDBFileDRKDragster* database, int kind, int code, const CString& name);
 int DeleteEntry(IDBFileDRKDragster* database, int kind, int code);
+// The index of the first entry named exactly so in the table's names as a sorted list box orders
+// them (without case; equal names in table order), which is how the lookup-table editor lists
+// them; -1 when no entry has the name.
+int SortedIndexOfName(IDBFileDRKDragster* database, int kind, const CString& name);
 
 // The index of the first item whose text equals the text, letter case included; -1 when none.
 // Works on list and combo boxes alike.

@@ -1,5 +1,8 @@
+#include "platform/core/FileCalls.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SystemErrors.h"
+#include "tests/support/FileFaultWalk.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +35,33 @@ TEST(FileSystem, CopyWithAndWithoutOverwrite)
     EXPECT_EQ(folder.ReadFile("b"), "new");
     EXPECT_TRUE(CopyFile(b.c_str(), (folder / "d").c_str(), FALSE));
     EXPECT_EQ(GetFileAttributes((folder / "d").c_str()), FILE_ATTRIBUTE_READONLY);
+}
+
+// File systems without hard links (FAT, exFAT) refuse link(): the copy that must not replace a
+// file still arrives, whole; any other failure of link() is the copy's failure.
+TEST(FileSystem, CopyThatKeepsATargetWorksWhereLinksAreRefused)
+{
+    const struct {
+        int linkError;
+        bool copied;
+    } cases[] = {{EPERM, true}, {EOPNOTSUPP, true}, {EIO, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linkError);
+        TempFolder folder;
+        folder.WriteFile("a", std::string(100000, 'r'));
+        const std::string a = folder / "a", copy = folder / "copy";
+        {
+            platform::core::FileFaultScope refused(1, c.linkError, platform::core::FILE_CALL_LINK);
+            EXPECT_EQ(CopyFile(a.c_str(), copy.c_str(), TRUE), c.copied ? TRUE : FALSE);
+            EXPECT_TRUE(platform::core::FileFaultFired());
+        }
+        if (c.copied)
+            EXPECT_TRUE(folder.ReadFile("copy") == folder.ReadFile("a"));
+        else
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.linkError));
+        EXPECT_EQ(GetFileAttributes(copy.c_str()) != INVALID_FILE_ATTRIBUTES, c.copied);
+        EXPECT_TRUE(trov::test::SaveTemporariesIn(folder.Path()).empty());
+    }
 }
 
 TEST(FileSystem, AtomicWriteOfSeveralPartsAndLargeCopy)

@@ -5,13 +5,16 @@
 
 #include "app/CQORGestioneUtility.h"
 #include "platform/core/DriveType.h"
+#include "platform/core/FileCalls.h"
 #include "platform/ui/FolderBrowser.h"
 #include "runfile/CDRK.h"
 #include "runfile/StoredText.h"
 #include "tests/platform/shell/RecordingLauncher.h"
+#include "tests/support/FileFaultWalk.h"
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -195,9 +198,9 @@ TEST_F(RunFiles, ExportOfSeveralFilesFillsADatedFolderAndNeverReplacesAFile)
     const std::string folder = std::string(CTime(1765800000).Format("QOR_%Y_%m_%d_%H_%M_%S").GetString());
     fs::create_directories(m_home / "OUT");
     m_session.Script().ExpectFolderDialog().Choose(m_home / "OUT");
-    m_session.Script().ExpectMessageBox("File exists");
-    m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named\n' " + folder +
-                                        " '\ninto the folder you choose.");
+    // The second file of that name is refused, by name; no success follows a failure.
+    m_session.Script().ExpectMessageBox("The file '" + (m_home / "A/run.drk") + "' could not be copied to '" +
+                                        (m_home / ("OUT/" + folder + "/run.drk")) + "'.\nFile exists");
     m_grid->ExportSelectedTests();
     EXPECT_EQ(Failures(), "");
     EXPECT_TRUE(m_home.Folder().ReadFile("OUT/" + folder + "/other.drk") == m_home.Folder().ReadFile("B/other.drk"));
@@ -211,6 +214,50 @@ TEST_F(RunFiles, ExportOfSeveralFilesFillsADatedFolderAndNeverReplacesAFile)
     m_session.Script().ExpectMessageBox("Impossible to save on this media.");
     m_grid->ExportSelectedTests();
     EXPECT_EQ(Failures(), "");
+}
+
+TEST_F(RunFiles, ExportWhereLinksAreRefusedCopiesEveryFileAndAFailedCopyIsNamed)
+{
+    for (const char* name : {"A/one.drk", "B/two.drk"})
+        AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
+    m_grid->FillRunList();
+    const struct {
+        int error;
+        unsigned calls;
+        const char* failed;  // the file whose copy fails, or none
+    } cases[] = {
+        {EPERM, platform::core::FILE_CALL_LINK, nullptr},  // a FAT or exFAT stick
+        {EOPNOTSUPP, platform::core::FILE_CALL_LINK, nullptr},
+        {ENOSPC, platform::core::FILE_CALL_COPY | platform::core::FILE_CALL_WRITE, "B/two.drk"},  // newest first
+    };
+    int64_t stamp = 1765800000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        m_session.Clock().SetWallSeconds(++stamp);
+        const std::string folder = m_home / ("OUT/" + std::string(CTime(stamp).Format("QOR_%Y_%m_%d_%H_%M_%S")));
+        SelectRows({0, 1});
+        m_session.Script().ExpectFolderDialog().Choose(m_home / "OUT");
+        if (c.failed)
+            m_session.Script().ExpectMessageBox("The file '" + (m_home / c.failed) + "' could not be copied to '" +
+                                                folder + "/" + fs::path(c.failed).filename().string() +
+                                                "'.\n" + strerror(c.error));
+        else
+            m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named");
+        {
+            platform::core::FileFaultScope fault(1, c.error, c.calls);
+            m_grid->ExportSelectedTests();
+        }
+        EXPECT_EQ(Failures(), "");
+        for (const char* name : {"A/one.drk", "B/two.drk"}) {
+            const std::string copy = folder + "/" + fs::path(name).filename().string();
+            if (c.failed && std::string(c.failed) == name)
+                EXPECT_FALSE(fs::exists(copy));
+            else
+                EXPECT_TRUE(m_home.Folder().ReadFile(fs::relative(copy, m_home.Path()).string()) == m_home.Folder().ReadFile(name))
+                    << copy;
+        }
+        EXPECT_TRUE(SaveTemporariesIn(folder).empty());
+    }
 }
 
 class Removal : public RunFiles
@@ -289,6 +336,28 @@ TEST_F(Removal, FailedDeletionIsReportedAndTheRowsStayDeleted)
                      (m_home / "R/run.gpk") + ")");
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE"), "0");
     EXPECT_FALSE(fs::exists(m_home / "R/run.drk"));
+}
+
+TEST_F(Removal, ATestWhoseFileIsLoadedIsRefusedWhicheverOfItsRunsIsSelected)
+{
+    const CString path = WriteRunFile("two runs.drk", TestRunFile({{.id = 1}, {.id = 2, .start = 2000}}));
+    const int test = AddTest("Loaded", path);
+    AddRun(test, 1, "One");
+    AddRun(test, 2, "Two");
+    // Both runs load with the file; run 2 is unloaded again, so its row is offered for removal.
+    m_doc->LoadDrkFile(path, 1, FALSE, TRUE);
+    m_doc->UnloadDrkFile(m_doc->FindOpenFile(m_home.Path().c_str() + CString("/DATA/"), "two runs.drk", 2), 2);
+    ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
+    m_grid->FillRunList();
+    ASSERT_EQ(m_grid->GetItemCount(), 2);
+    SelectRows({IconOfRow(0) == CXSuperGridCtrlProveRun::ICON_SHOWN ? 0 : 1});
+    ASSERT_TRUE(m_grid->CanLoadSelection());
+    m_session.Script().ExpectMessageBox("The test file '" + std::string(path.GetString()) +
+                                        "' is loaded. Unload its runs before removing the test.");
+    m_grid->RemoveSelectedTests(TRUE);
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT (SELECT COUNT(*) FROM TAB_PROVE) || ' ' || (SELECT COUNT(*) FROM TAB_RUN)"), "1 2");
+    EXPECT_TRUE(fs::exists(path.GetString()));
 }
 
 TEST_F(Removal, DatabaseErrorRollsBackAndDeletesNoFile)

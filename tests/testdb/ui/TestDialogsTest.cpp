@@ -248,11 +248,20 @@ TEST_F(Properties, CancelAfterAnEditAsksAndLookupsMayBeOff)
     EXPECT_EQ(closed.DoModalForFile(nullptr), -1);
 }
 
-TEST_F(Properties, AddModifyReselectsTheEditorsChoice)
+TEST_F(Properties, AddModifyOpensOnTheChosenEntryAndReselectsTheEditorsChoice)
 {
-    auto file = OpenFileWithDriver("Zed");
+    // The table holds Zed before Anna: the combo lists them so, the editor sorted.
+    InsertName(Db(), NAME_TABLE_DRIVERS, "Zed");
     InsertName(Db(), NAME_TABLE_DRIVERS, "Anna");
+    auto file = OpenFileWithDriver("Zed");
     m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [this](DialogDriver& d) {
+        m_session.Script().ExpectDialog(IDD_MODIF_TAB_DB, [](DialogDriver& editor) {
+            EXPECT_EQ(ListText(editor, IDC_TABLE_VALUES, ListSelection(editor, IDC_TABLE_VALUES)), "Zed");
+            EXPECT_EQ(editor.Text(IDC_TABLE_VALUE_EDIT), "Zed");
+            editor.Ok();
+        });
+        d.Click(IDC_DRIVER_EDIT_TABLE);
+        EXPECT_EQ(d.Text(IDC_DRIVER_COMBO), "Zed") << "OK without a change keeps the entry";
         m_session.Script().ExpectDialog(IDD_MODIF_TAB_DB, [](DialogDriver& editor) {
             editor.Select(IDC_TABLE_VALUES, 0);  // Anna, first in the editor's sorted list
             editor.Ok();
