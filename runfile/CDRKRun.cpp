@@ -82,13 +82,16 @@ CDRKTratto* CDRKRun::Segment(int n) const
     return m_segments->GetAtWrapped(static_cast<uint16_t>(n));
 }
 
+// The run's windows are given from the start of its first lap, as its traces are drawn; its
+// segments count from the start of the file, where their channels read the values at the cursor.
 uint32_t CDRKRun::GetWindowStartTime(int n) const
 {
     const CDRKTratto* segment = Segment(n);
     if (segment == nullptr)
         return 0;
-    return segment->GetStart() +
-           static_cast<uint32_t>(static_cast<float>(segment->GetDuration()) * segment->GetWindowStart());
+    const uint32_t inFile = segment->GetStart() +
+                            static_cast<uint32_t>(static_cast<float>(segment->GetDuration()) * segment->GetWindowStart());
+    return inFile > m_start ? inFile - m_start : 0;
 }
 
 uint32_t CDRKRun::GetWindowLength(int n) const
@@ -102,8 +105,9 @@ uint32_t CDRKRun::GetWindowLength(int n) const
 
 void CDRKRun::SetSegmentStart(uint32_t ms, int n)
 {
+    const uint32_t inFile = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{ms} + m_start, UINT32_MAX));
     if (CDRKTratto* segment = Segment(n))
-        segment->SetStart(&ms);
+        segment->SetStart(&inFile);
 }
 
 void CDRKRun::SetSegmentDuration(uint32_t ms, int n)

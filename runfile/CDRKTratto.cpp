@@ -243,6 +243,8 @@ void CDRKTratto::SetDuration(const uint32_t* ms)
     m_duration = duration;
     DistancesFromTimes();
     Recompute();
+    // The cursor keeps its place in the window; its channels' values follow the new window.
+    SetFraction(m_cursor);
 }
 
 void CDRKTratto::SetToLap(int lap)

@@ -182,6 +182,10 @@ BOOL CDlg_PlotSettings::OnInitDialog()
     RefillBands();
     EnableColourChannelControls();
     UpdateData(FALSE);
+    // A named profile counts as changed from the start, so that OK applies the tab shown even
+    // when nothing else was touched. Our edit sends no change notice for text set by code.
+    if (!m_strProfileName.IsEmpty())
+        m_bModified = 1;
     return TRUE;
 }
 

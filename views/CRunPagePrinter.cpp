@@ -10,6 +10,7 @@
 #include "runfile/CDRKRun.h"
 #include "runfile/StoredText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -20,6 +21,7 @@ constexpr COLORREF BLACK = RGB(0, 0, 0);
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF SHADOW_GREY = RGB(0x6E, 0x6E, 0x6E);
 constexpr int FRAME_PEN_WIDTH = 5;
+constexpr int TAB_STOP_CHARS = 8;  // expanded tabs stop every 8 average character widths
 // A championship field that was never written holds this byte.
 constexpr unsigned char CHAMPIONSHIP_FILLER = 0xCC;
 
@@ -52,6 +54,27 @@ public:
         Blank();
         CRect rect = m_rect;
         m_dc->DrawText(text, &rect, DT_LEFT | DT_EXPANDTABS);
+    }
+    // A row of tab-terminated cells, cell i at i columns of the given width from the left edge.
+    void PrintCells(const CString& row, int columnWidth)
+    {
+        Blank();
+        int i = 0;
+        for (const CString& cell : Cells(row)) {
+            CRect rect = m_rect;
+            rect.left += i++ * columnWidth;
+            m_dc->DrawText(cell, &rect, DT_LEFT);
+        }
+    }
+    static std::vector<CString> Cells(const CString& row)
+    {
+        std::vector<CString> cells;
+        int from = 0;
+        for (int tab = row.Find('\t'); tab >= 0; from = tab + 1, tab = row.Find('\t', from))
+            cells.push_back(row.Mid(from, tab - from));
+        if (from < row.GetLength())
+            cells.push_back(row.Mid(from));
+        return cells;
     }
     const CRect& Rect() const { return m_rect; }
 
@@ -312,7 +335,7 @@ void CRunPagePrinter::PrintRunInfo(PRINT_RUN_INFO info, int raceLengthType, int 
     switch (raceLengthType) {
     case RACE_LENGTH_EIGHTH_MILE:
         speed(run.speed0330, "330\t");
-        speed(run.speed0660, "1/8th");
+        speed(run.speed0660, "1/8th\t");
         break;
     case RACE_LENGTH_QUARTER_MILE:
         speed(run.speed0330, "330\t");
@@ -347,10 +370,18 @@ void CRunPagePrinter::PrintRunInfo(PRINT_RUN_INFO info, int raceLengthType, int 
     frame.bottom = left.Rect().bottom;
     frame.left = L - width / 80;
 
-    // The channel table beside the lines of its marks.
+    // The channel table beside the lines of its marks, in columns a tab stop wide, or wider where
+    // a cell needs it: expanded tabs would push the names after a long name off their values.
     LineWriter table(dc, column, h);
+    TEXTMETRIC metrics{};
+    dc->GetTextMetrics(&metrics);
+    int columnWidth = TAB_STOP_CHARS * metrics.tmAveCharWidth;
+    const int gap = dc->GetTextExtent("  ").cx;
     for (int row : TableRows(raceLengthType))
-        table.Print(info.lines.rows[row]);
+        for (const CString& cell : LineWriter::Cells(info.lines.rows[row]))
+            columnWidth = std::max(columnWidth, static_cast<int>(dc->GetTextExtent(cell).cx) + gap);
+    for (int row : TableRows(raceLengthType))
+        table.PrintCells(info.lines.rows[row], columnWidth);
 
     dc->SelectObject(oldFont);
 }

@@ -191,10 +191,9 @@ void CWndHistoGraph::DrawGraph(CDC* pDC, CRect* rect)
         screen.scaleMax = m_fScaleMax;
     }
 
-    TEXTMETRIC metrics{};
-    pDC->GetTextMetrics(&metrics);
     // On the page y grows upwards: a negative line height keeps the value axis inside the graph.
-    m_nLineHeight = printing ? -metrics.tmHeight : metrics.tmHeight;
+    m_labelFont.Begin(pDC);
+    m_nLineHeight = m_labelFont.LineHeight(pDC);
     CheckColourChannel();
 
     m_rcDraw = *rect;
@@ -295,7 +294,7 @@ void CWndHistoGraph::EndLayout(CDC* dc, CGdiObject* oldFont)
 
 void CWndHistoGraph::DrawTiled(CDC* dc)
 {
-    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    CGdiObject* oldFont = m_labelFont.Select(dc);
     if (BeginLayout(dc, 1, 0)) {
         const int runs = m_pDoc->GetShownRunCount();
         const int strips = m_pProfile->GetShownCount(m_nView);
@@ -318,7 +317,7 @@ void CWndHistoGraph::DrawTiled(CDC* dc)
 
 void CWndHistoGraph::DrawOverlapped(CDC* dc)
 {
-    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    CGdiObject* oldFont = m_labelFont.Select(dc);
     CStoredMeasList axes;
     m_pProfile->GetOverlappedMeasures(m_nView, axes);
     const PlotGeometry::AxisColumns columns = PlotGeometry::ColumnsForAxes(static_cast<int>(axes.GetCount()));
@@ -340,7 +339,7 @@ void CWndHistoGraph::DrawOverlapped(CDC* dc)
 
 void CWndHistoGraph::DrawMixed(CDC* dc)
 {
-    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    CGdiObject* oldFont = m_labelFont.Select(dc);
     const int groups = m_pProfile->GetMixedGroupCount(m_nView);
     const PlotGeometry::AxisColumns columns = PlotGeometry::ColumnsForAxes(m_pProfile->GetMaxMixedAxes(m_nView));
     if (BeginLayout(dc, columns.left, columns.right)) {

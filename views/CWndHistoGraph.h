@@ -14,6 +14,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CWnd.h"
+#include "views/GraphPainting.h"
 #include "platform/ui/controls/CToolTipCtrl.h"
 
 #include <cstdint>
@@ -129,6 +130,7 @@ private:
     CRect m_rcDraw;
     CRect m_rcPlot;
     CPen m_penGrid;
+    GraphPainting::LabelFont m_labelFont;
     int32_t m_bPenCreated = 0;
     CToolTipCtrl m_ToolTip;
     CDC m_dcCache;

@@ -132,9 +132,8 @@ void CWndTimeGraph::Draw(CDC* pDC, CRect* rect)
         screen.mixedGroups = m_nMixedGroups;
     }
 
-    TEXTMETRIC metrics{};
-    pDC->GetTextMetrics(&metrics);
-    m_nLineHeight = printing ? -metrics.tmHeight : metrics.tmHeight;
+    m_labelFont.Begin(pDC);
+    m_nLineHeight = m_labelFont.LineHeight(pDC);
 
     // A colour channel the shown file lacks gives way to the file's first channel.
     if (m_pDoc->GetShownRunCount() > 0) {
@@ -198,7 +197,7 @@ bool CWndTimeGraph::BeginLayout(CDC* dc, int leftAxes, int rightAxes)
 
 void CWndTimeGraph::DrawOverlapped(CDC* dc)
 {
-    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    CGdiObject* oldFont = m_labelFont.Select(dc);
     CStoredMeasList axes;
     m_pProfile->GetOverlappedMeasures(m_nView, axes);
     const PlotGeometry::AxisColumns columns = PlotGeometry::ColumnsForAxes(static_cast<int>(axes.GetCount()));
@@ -222,7 +221,7 @@ void CWndTimeGraph::DrawOverlapped(CDC* dc)
 
 void CWndTimeGraph::DrawMixed(CDC* dc)
 {
-    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    CGdiObject* oldFont = m_labelFont.Select(dc);
     m_nMixedGroups = m_pProfile->GetMixedGroupCount(m_nView);
     m_nMaxMixedAxes = m_pProfile->GetMaxMixedAxes(m_nView);
     const PlotGeometry::AxisColumns columns = PlotGeometry::ColumnsForAxes(m_nMaxMixedAxes);
@@ -258,7 +257,7 @@ void CWndTimeGraph::DrawMixed(CDC* dc)
 
 void CWndTimeGraph::DrawTiled(CDC* dc)
 {
-    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    CGdiObject* oldFont = m_labelFont.Select(dc);
     if (BeginLayout(dc, 1, 0)) {
         CStoredMeasList shown;
         m_pProfile->GetShownMeasures(m_nView, shown);

@@ -13,6 +13,7 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CWnd.h"
+#include "views/GraphPainting.h"
 
 #include <cstdint>
 
@@ -123,6 +124,7 @@ private:
     CRect m_rcDraw;
     CRect m_rcPlot;
     CPen m_penGrid;
+    GraphPainting::LabelFont m_labelFont;
     CPen m_penDash;
     CPen m_penRedDash;
     int32_t m_nMaxMixedAxes = 0;

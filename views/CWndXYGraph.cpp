@@ -144,9 +144,8 @@ void CWndXYGraph::Draw(CDC* pDC, CRect* rect)
         screen.mixedGroups = m_nMixedGroups;
     }
 
-    TEXTMETRIC metrics{};
-    pDC->GetTextMetrics(&metrics);
-    m_nLineHeight = printing ? -metrics.tmHeight : metrics.tmHeight;
+    m_labelFont.Begin(pDC);
+    m_nLineHeight = m_labelFont.LineHeight(pDC);
     CheckChannels();
 
     m_rcDraw = *rect;
@@ -218,7 +217,7 @@ void CWndXYGraph::FillPlot(CDC* dc)
 
 void CWndXYGraph::DrawOverlapped(CDC* dc)
 {
-    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    CGdiObject* oldFont = m_labelFont.Select(dc);
     CStoredMeasList axes;
     m_pProfile->GetOverlappedMeasures(m_nView, axes);
     const PlotGeometry::AxisColumns columns = PlotGeometry::ColumnsForAxes(static_cast<int>(axes.GetCount()));
@@ -238,7 +237,7 @@ void CWndXYGraph::DrawOverlapped(CDC* dc)
 
 void CWndXYGraph::DrawMixed(CDC* dc)
 {
-    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    CGdiObject* oldFont = m_labelFont.Select(dc);
     m_nMixedGroups = m_pProfile->GetMixedGroupCount(m_nView);
     m_nMaxMixedAxes = m_pProfile->GetMaxMixedAxes(m_nView);
     const PlotGeometry::AxisColumns columns = PlotGeometry::ColumnsForAxes(m_nMaxMixedAxes);
@@ -266,7 +265,7 @@ void CWndXYGraph::DrawMixed(CDC* dc)
 
 void CWndXYGraph::DrawTiled(CDC* dc)
 {
-    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    CGdiObject* oldFont = m_labelFont.Select(dc);
     if (BeginLayout(dc, 1, 0)) {
         const int runs = m_pDoc->GetShownRunCount();
         const int rows = m_pProfile->GetShownCount(m_nView);

@@ -13,6 +13,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CWnd.h"
+#include "views/GraphPainting.h"
 #include "views/PlotGeometry.h"
 
 #include <cstdint>
@@ -136,6 +137,7 @@ private:
     CRect m_rcDraw;
     CRect m_rcPlot;
     CPen m_penGrid;
+    GraphPainting::LabelFont m_labelFont;
     int32_t m_nMaxMixedAxes = 0;
     int32_t m_nMixedGroups = 0;
     BOOL m_bToolsCreated = FALSE;

@@ -218,6 +218,7 @@ void CXListCtrlMisure::AddMeasureRows(int& index, CStoredMeas* meas)
         m.nChannel = channel;
         m.pChannel = segments->GetAt(0)->GetMeasure(channel);
         m.pMeas = meas;
+        ReadValue(m);
         m.pChannel->GetUnitText(&m.strUnit);
         m.strName = meas->nome;
         SetItemText(row, COL_NAME, m.strName);
@@ -292,15 +293,20 @@ int CXListCtrlMisure::GetTotalWidth()
     return m_nTotalWidth;
 }
 
+// A row shows its channel's value at the cursor from the moment it is made.
+void CXListCtrlMisure::ReadValue(RIGA_MISURA& m)
+{
+    m.fValue = m.pChannel->GetCursorValue();
+    m.strValue = m.pChannel->GetCursorText();
+}
+
 void CXListCtrlMisure::UpdateValues()
 {
     for (int row = 0; row < GetItemCount(); ++row) {
         RIGA* riga = Record(row);
         if (riga == nullptr || riga->nType != RIGA::MEASURE || riga->pMeasure->pChannel == nullptr)
             continue;
-        RIGA_MISURA& m = *riga->pMeasure;
-        m.fValue = m.pChannel->GetCursorValue();
-        m.strValue = m.pChannel->GetCursorText();
+        ReadValue(*riga->pMeasure);
         CRect cell;
         if (GetCellRect(row, COL_VALUE, LVIR_BOUNDS, &cell))
             InvalidateRect(&cell, FALSE);

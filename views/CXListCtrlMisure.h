@@ -134,6 +134,7 @@ private:
     int HitCell(CPoint point, int& column) const;
     void ClickBand(RIGA_BANDA& band, CPoint point);
     void ClickMeasure(RIGA_MISURA& measure, int column);
+    static void ReadValue(RIGA_MISURA& measure);
 
     int m_nTotalWidth = 0;
     BYTE m_bColumnsCreated = 0;

@@ -88,6 +88,40 @@ namespace {
 constexpr size_t POLYLINE_PIECE = 32;
 } // namespace
 
+namespace {
+
+constexpr int PRINTED_LABEL_HEIGHT = 282;  // 8 points in 0.01 mm
+
+} // namespace
+
+void LabelFont::Begin(CDC* dc)
+{
+    m_printing = dc->IsPrinting() != FALSE;
+    if (m_printing && m_printed.GetSafeHandle() == nullptr)
+        m_printed.CreateFont(-PRINTED_LABEL_HEIGHT, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
+}
+
+CGdiObject* LabelFont::Select(CDC* dc)
+{
+    if (m_printing && m_printed.GetSafeHandle() != nullptr)
+        return dc->SelectObject(&m_printed);
+    return dc->SelectStockObject(ANSI_VAR_FONT);
+}
+
+int LabelFont::LineHeight(CDC* dc)
+{
+    TEXTMETRIC metrics{};
+    if (!m_printing) {
+        dc->GetTextMetrics(&metrics);
+        return metrics.tmHeight;
+    }
+    CGdiObject* old = Select(dc);
+    dc->GetTextMetrics(&metrics);
+    dc->SelectObject(old);
+    return -metrics.tmHeight;
+}
+
 void DrawPolyline(CDC* dc, const std::vector<POINT>& points, int width, COLORREF colour)
 {
     if (points.size() < 2)

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
 #include "views/PlotGeometry.h"
 #include "views/ViewSetProfile.h"
 
@@ -55,6 +56,24 @@ struct ValueBoxEntry
 // stock ANSI_VAR_FONT in the channel's colour; the box outline uses the selected pen.
 void DrawValueBoxes(CDC* dc, const std::vector<ValueBoxEntry>& entries, const ViewSetProfile& profile, int view,
                     int runs, int lineHeight, COLORREF background);
+
+// The font of a graph's axis labels: the stock ANSI_VAR_FONT on screen. A page runs in 0.01 mm,
+// where the stock font's 11 units would print a tenth of a millimetre tall, so a printed graph
+// uses the same face at 8 points. Begin starts a drawing pass into a context; Select then puts
+// the label font into it and gives the font selected before.
+class LabelFont
+{
+public:
+    void Begin(CDC* dc);
+    CGdiObject* Select(CDC* dc);
+    // The pass's line height: the label font's, negated, on paper (y runs upwards there); the
+    // context's current font's on screen.
+    int LineHeight(CDC* dc);
+
+private:
+    CFont m_printed;
+    bool m_printing = false;
+};
 
 // The cached picture of a graph window: a memory context and a bitmap of the client size.
 // MakeCache makes them when either is missing and says whether it did (the caller then draws

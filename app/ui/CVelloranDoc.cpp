@@ -210,6 +210,8 @@ void CVelloranDoc::SetTimeWindow(uint32_t ms, BOOL update)
             run->SetSegmentStart(window >= LONGEST_WINDOW_END ? 0 : LONGEST_WINDOW_END - window, 0);
     }
     m_pViewProfiles->TimeWindow = window;
+    // Every shown run reads its values at the shared cursor fraction of its new window.
+    SetCursorPosition(m_pViewProfiles->Cursor, FALSE);
     if (update)
         UpdateAllViews(nullptr, HINT_TIME_WINDOW);
 }

@@ -452,6 +452,8 @@ void CDlg_SetMisure::OnApply()
     if (!record || !UpdateData(TRUE))
         return;
     auto marked = [this](ChangeMark mark) { return m_marks[mark] != 0; };
+    if ((marked(MARK_PLOT_MIN) || marked(MARK_PLOT_MAX)) && !IsPlotScaleValid())
+        return;
     if (marked(MARK_NAME)) {
         CUtilityRun::StoreText(record->name, sizeof record->name, m_name);
         m_name = StoredTextToString(record->name);
@@ -602,6 +604,23 @@ void CDlg_SetMisure::UpdateProfileScale()
         return;
     m_profile->SetMeasureScale(m_viewIndex, StoredTextToString(record->name), record->plotMin, record->plotMax,
                                IsLowerAlarmOn(*record), IsUpperAlarmOn(*record), record->alarmLow, record->alarmHigh);
+}
+
+// A scale whose Min is not below its Max turns the graph upside down and loses its tick labels:
+// refused with the field named, the marks kept so that OK stays open.
+bool CDlg_SetMisure::IsPlotScaleValid()
+{
+    const float low = std::clamp(m_plotMin, -kScaleLimit, kScaleLimit);
+    const float high = std::clamp(m_plotMax, -kScaleLimit, kScaleLimit);
+    if (low < high)
+        return true;
+    CString text;
+    text.Format("Plotting scale: Min (%g) must be lower than Max (%g).", static_cast<double>(low),
+                static_cast<double>(high));
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+    if (CWnd* field = GetDlgItem(IDC_SC_PLOT_MIN))
+        GotoDlgCtrl(field);
+    return false;
 }
 
 void CDlg_SetMisure::OnOK()

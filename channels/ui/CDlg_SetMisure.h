@@ -32,6 +32,7 @@ public:
     void FillChannelList();
     void ShowChannel();
     void OnApply();
+    bool IsPlotScaleValid();
     bool HasChanges() const;
     void RecomputeChannels();
     void UpdateProfileScale();

@@ -36,6 +36,17 @@ int ReferenceDistance(int raceLengthType)
     }
 }
 
+// Why a run gave no reference. The reference takes the speed over the run's laps before its last,
+// so a run of one lap has none to give.
+CString NotSavedReason(const CDRKRun& run)
+{
+    if (run.GetLapCount() <= 1)
+        return "Nothing was saved: a reference is made of the laps before a run's last lap, and this run "
+               "has only one lap.";
+    return "Nothing was saved: the run's speed and distance do not reach every mark of the race length, "
+           "or the reference file could not be written.";
+}
+
 } // namespace
 
 CDlg_ETprediction::CDlg_ETprediction(CVelloranDoc* document, CWnd* parent)
@@ -181,8 +192,11 @@ void CDlg_ETprediction::OnSaveAsReference()
         return;
     if (record->etPredictionPresent != 0 && AfxMessageBox(PREDICTING_QUESTION, MB_YESNO) == IDNO)
         return;
-    // A run lacking a mark writes nothing; the advice is shown either way.
-    run->SaveAsEtReference(ReferenceDistance(theApp.GetRaceLengthType()));
+    if (!run->SaveAsEtReference(ReferenceDistance(theApp.GetRaceLengthType()))) {
+        // Nothing was written: say why, and give no advice about a reference that does not exist.
+        AfxMessageBox(NotSavedReason(*run), MB_OK | MB_ICONWARNING);
+        return;
+    }
     RefreshReferences();
     AfxMessageBox(REOPEN_ADVICE, MB_OK);
 }

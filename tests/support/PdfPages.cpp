@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -97,6 +98,26 @@ std::string PdfTextLayer(const std::string& pdfPath)
     }
     std::filesystem::remove_all(folder);
     return text;
+}
+
+std::vector<PdfWord> PdfWords(const std::string& pdfPath)
+{
+    std::filesystem::path folder = ScratchFolder("pdfwords");
+    const std::string htmlFile = (folder / "words.html").string();
+    std::vector<PdfWord> words;
+    if (RunTool({"pdftotext", "-bbox", pdfPath, htmlFile})) {
+        std::ifstream in(htmlFile, std::ios::binary);
+        const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>
+        const std::regex word(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+            const std::smatch& m = *it;
+            words.push_back({m[5].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
+                             std::stod(m[4].str())});
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return words;
 }
 
 }  // namespace trov::test

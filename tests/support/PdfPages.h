@@ -23,4 +23,13 @@ std::vector<GreyPage> RenderPdfPages(const std::string& pdfPath, int dpi);
 // The text layer as pdftotext lays it out (-layout); empty when pdftotext is missing or fails.
 std::string PdfTextLayer(const std::string& pdfPath);
 
+// The words of the text layer with their boxes in points (pdftotext -bbox); empty when
+// pdftotext is missing or fails.
+struct PdfWord {
+    std::string text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double Height() const { return bottom - top; }
+};
+std::vector<PdfWord> PdfWords(const std::string& pdfPath);
+
 }  // namespace trov::test

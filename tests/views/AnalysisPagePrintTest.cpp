@@ -9,6 +9,7 @@
 #include "platform/gdi/RecordingDC.h"
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/CView.h"
+#include "resources/ids.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
 #include "tests/support/PdfPages.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,7 @@ TEST_F(AnalysisPagePrint, PageFramesItsBandsAroundTheRunBlockAndTheGraph)
     auto has = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("Trov - Run Summary"));
     EXPECT_TRUE(has("Run 1 - Pass 1 (Test day)"));
-    EXPECT_TRUE(has("Speed\tRPM\t"));
+    EXPECT_TRUE(has("Speed") && has("RPM")) << "the channel table's names, cell by cell";
     EXPECT_TRUE(has("To insert your name here use menu File->preferences."));
     EXPECT_TRUE(has("To insert information here use menu File->preferences."));
 
@@ -259,6 +261,43 @@ void ExpectThePage(const PageImage& image, const char* what)
     const int m = footer.Width() / 40;
     EXPECT_LT(image.Mean(CRect(footer.Width() / 3 + m, footer.top - m, footer.right - m, footer.top - 2 * m)), 250)
         << what;
+}
+
+// Each graph prints its axis numbers at 8 points, as the PDF's text layer shows them: the body
+// of the page holds readable numbers, and none drawn a fraction of a millimetre tall.
+TEST_F(AnalysisPagePrint, PrintedGraphAxisNumbersAreReadable)
+{
+    LoadRuns();
+    theApp.m_nRaceLengthType = RACE_LENGTH_QUARTER_MILE;
+    platform::ui::CurrentPrinterSetup() = {DMPAPER_A4, DMORIENT_PORTRAIT};
+    CRunPagePrinter printer;
+    CRect header, body, footer;
+    printer.ComputePageLayout(CRect(0, 0, 21000, -29700), header, body, footer, FALSE);
+    constexpr double POINTS_PER_UNIT = 72.0 / 2540.0;  // the page runs in 0.01 mm
+    const std::regex number(R"(-?[0-9]+([.,][0-9]+)?)");
+    // RPM shown on its own axis, against Speed in the XY graph; both with a scale to label.
+    Profiles().SetMeasureScale(0, "RPM", 0.0f, 8000.0f, false, false, 0.0f, 0.0f);
+    Profiles().SetMeasureScale(0, "Speed", 0.0f, 200.0f, false, false, 0.0f, 0.0f);
+    Profiles().SetMeasureShown(0, "RPM", true);
+    Profiles().SetMeasureX1(0, "Speed");
+    TempFolder folder;
+    for (UINT graph : {ID_PLOT_TIME, ID_PLOT_XY, ID_PLOT_HISTO}) {
+        SCOPED_TRACE(graph);
+        Command(graph);
+        const std::string output = folder / ("graph" + std::to_string(graph) + ".pdf");
+        m_session.Script().ExpectPrintDialog().Choose(output);
+        Command(ID_FILE_PRINT);
+        int readable = 0, tiny = 0;
+        for (const PdfWord& word : PdfWords(output)) {
+            // The time axis' labels reach the body's bottom frame line.
+            const bool inBody = word.top > -body.top * POINTS_PER_UNIT && word.bottom < -body.bottom * POINTS_PER_UNIT + 1.0;
+            if (!inBody || !std::regex_match(word.text, number))
+                continue;
+            (word.Height() >= 6.0 && word.Height() <= 14.0 ? readable : tiny) += 1;
+        }
+        EXPECT_GE(readable, 10) << output;
+        EXPECT_EQ(tiny, 0) << output;
+    }
 }
 
 TEST_F(AnalysisPagePrint, FilePrintWritesThePdfThePrintDialogNamesAndPreviewShowsTheSamePage)

@@ -4,6 +4,7 @@
 
 #include "tests/support/PngOnRequest.h"
 #include "tests/views/AnalysisViewFixture.h"
+#include "tests/views/GraphPassSupport.h"
 
 #include "platform/ui/controls/CButton.h"
 #include "resources/ids.h"
@@ -15,6 +16,7 @@
 #include "views/CView_Time.h"
 #include "views/CWndHistoGraph.h"
 #include "views/CWndMDIChild.h"
+#include "views/CWndXYGraph.h"
 #include "views/ViewSetProfile.h"
 
 #include <algorithm>
@@ -366,6 +368,40 @@ TEST_F(PlotSettings, PagesOpenOnTheSlotAndApplyTheShownOne)
     EXPECT_EQ(Profiles().NBeans[kView], 50);
     EXPECT_EQ(Profiles().GraphType[kView], 2);
     EXPECT_TRUE(View()->GetHistoGraph()->IsWindowVisible());
+}
+
+// A named profile starts changed: a tab only clicked is applied by OK. Without a name nothing
+// counts as changed and OK leaves the view's graph as it was.
+TEST_F(PlotSettings, OkAppliesTheClickedTabOfANamedProfile)
+{
+    for (const char* name : {"Time View", ""}) {
+        Profiles().ViewName[kView] = name;
+        Command(ID_PLOT_TIME);
+        Open([&](DialogDriver& d, CDlg_PlotSettings& dialog) {
+            ClickTab(dialog, CDlg_PlotSettings::TAB_HISTO);
+            d.Ok();
+        });
+        EXPECT_EQ(Profiles().GraphType[kView], *name ? 2 : 0) << '"' << name << '"';
+        EXPECT_EQ(View()->GetHistoGraph()->IsWindowVisible() != FALSE, *name != 0) << '"' << name << '"';
+    }
+}
+
+// "Lines" chosen on the XY page reaches the profile and the XY window, which then joins its
+// points with lines.
+TEST_F(PlotSettings, XYLinesChosenAndOkDrawLines)
+{
+    Profiles().DrawType[kView] = 1;
+    Profiles().GraphType[kView] = 0;
+    Open([&](DialogDriver& d, CDlg_PlotSettings& dialog) {
+        ClickTab(dialog, CDlg_PlotSettings::TAB_XY);
+        DialogDriver(dialog.GetXYPage()->m_hWnd).Click(IDC_XY_LINES);
+        d.Ok();
+    });
+    EXPECT_EQ(Profiles().DrawType[kView], 0);
+    EXPECT_TRUE(View()->GetXYGraph()->IsWindowVisible());
+    const std::vector<RecordedOp> ops = DrawPass(*View()->GetXYGraph());
+    EXPECT_FALSE(Named(ops, "Polyline").empty());
+    EXPECT_TRUE(Named(ops, "Ellipse").empty());
 }
 
 TEST_F(PlotSettings, XYPageEnablesTheStyleSizeAndKeepsUnselectedChannels)

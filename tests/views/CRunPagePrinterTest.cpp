@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -258,9 +260,9 @@ TEST_F(PagePrinter, OneRunBlockOnTheLeftHalfWithFrameShadowAndLines)
         {23, "Rpm / Shaft 1:1  -  value 7000 [rpm]  distance 600.250 [ft]"},
     };
     EXPECT_EQ(lines.left, left);
-    const std::vector<std::pair<int, std::string>> right = {{9, "row0\t"},  {10, "row1\t"}, {11, "row2\t"},
-                                                            {12, "row3\t"}, {13, "row4\t"}, {14, "row5\t"},
-                                                            {15, "row6\t"}};
+    const std::vector<std::pair<int, std::string>> right = {{9, "row0"},  {10, "row1"}, {11, "row2"},
+                                                            {12, "row3"}, {13, "row4"}, {14, "row5"},
+                                                            {15, "row6"}};
     EXPECT_EQ(lines.right, right);
     for (const Text& t : texts)
         if (t.rect.left == blockLeft + width / 40)
@@ -341,21 +343,21 @@ TEST_F(PagePrinter, LinesAndChannelRowsFollowRaceLengthAndVehicle)
 {
     const RaceCase cases[] = {
         {RACE_LENGTH_EIGHTH_MILE, 1, false,
-         {{10, "React."}, {11, "60'"}, {12, "330'"}, {13, "1/8th"}, {15, "330"}, {16, "1/8th121.25"}, {18, "Car"}},
-         {{9, "row0\t"}, {10, "row1\t"}, {11, "row2\t"}, {12, "row3\t"}, {13, "row4\t"}}},
+         {{10, "React."}, {11, "60'"}, {12, "330'"}, {13, "1/8th"}, {15, "330"}, {16, "1/8th"}, {18, "Car"}},
+         {{9, "row0"}, {10, "row1"}, {11, "row2"}, {12, "row3"}, {13, "row4"}}},
         {RACE_LENGTH_330_FEET, 2, false,
          {{10, "React."}, {11, "60'"}, {12, "330'"}, {14, "330"}, {16, "Car"}, {17, "Shift"}, {18, "Rpm"}},
-         {{9, "row0\t"}, {10, "row1\t"}, {11, "row2\t"}, {12, "row3\t"}}},
+         {{9, "row0"}, {10, "row1"}, {11, "row2"}, {12, "row3"}}},
         {RACE_LENGTH_500_FEET, 3, false,
          {{10, "React."}, {11, "60'"}, {12, "500'"}, {14, "500"}, {16, "Car"}},
-         {{9, "row0\t"}, {10, "row1\t"}, {11, "row2\t"}, {12, "row4\t"}}},
+         {{9, "row0"}, {10, "row1"}, {11, "row2"}, {12, "row4"}}},
         // 150 m: only the finish, its values on the "150m" line; zero speeds are left out.
         {RACE_LENGTH_150_METRES, 0, true,
          {{10, "React."}, {11, "150m"}, {14, "Car"}, {15, "Shift"}, {16, "Rpm"}},
-         {{9, "row0\t"}, {10, "row1\t"}, {11, "row4\t"}}},
+         {{9, "row0"}, {10, "row1"}, {11, "row4"}}},
         {RACE_LENGTH_150_METRES, 0, false,
          {{10, "React."}, {11, "150m"}, {13, "150"}, {15, "Car"}, {16, "Shift"}, {17, "Rpm"}},
-         {{9, "row0\t"}, {10, "row1\t"}, {11, "row4\t"}}},
+         {{9, "row0"}, {10, "row1"}, {11, "row4"}}},
     };
     for (const RaceCase& rc : cases) {
         RecordingDC dc({.width = 794, .height = 1123});
@@ -381,6 +383,26 @@ TEST_F(PagePrinter, LinesAndChannelRowsFollowRaceLengthAndVehicle)
         EXPECT_EQ(lines.right, rc.right) << "race length " << rc.raceLength;
         m_run1 = FullRun(7);
     }
+}
+
+// Every channel name stands over its own values, also after a name longer than a tab stop.
+TEST_F(PagePrinter, ChannelTableKeepsEachNameOverItsValues)
+{
+    Prepare(m_dc);
+    PRINT_PAGE page = OnePage(m_dc, Header(m_dc));
+    page.lines1.rows[PRINT_LINES::NAMES] = "Throttle position\tRPM\tSpeed\t";
+    for (int row = PRINT_LINES::AT_START; row < PRINT_LINES::ROW_COUNT; ++row)
+        page.lines1.rows[row] = "12.5\t6742\t154\t";
+    m_printer.PrintPage(page, RACE_LENGTH_QUARTER_MILE, FALSE);
+    std::map<std::string, std::set<int>> lefts;
+    for (const Text& t : Texts(m_dc))
+        lefts[t.text].insert(t.rect.left);
+    for (const auto& [name, value] : {std::pair{"Throttle position", "12.5"}, {"RPM", "6742"}, {"Speed", "154"}}) {
+        ASSERT_EQ(lefts[name].size(), 1u) << name;
+        EXPECT_EQ(lefts[value], lefts[name]) << name << " over " << value;
+    }
+    EXPECT_LT(*lefts["Throttle position"].begin(), *lefts["RPM"].begin());
+    EXPECT_LT(*lefts["RPM"].begin(), *lefts["Speed"].begin());
 }
 
 TEST_F(PagePrinter, BlocksThatFitLeaveTheHeaderAlone)

@@ -9,6 +9,8 @@
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/DialogDriver.h"
 #include "resources/ids.h"
+#include "runfile/CDRK.h"
+#include "runfile/CDRKMisura.h"
 #include "runfile/CDRKRun.h"
 #include "runinfo/ui/CXListCtrlTimeSlip.h"
 #include "views/CInTimeView.h"
@@ -19,6 +21,10 @@
 #include "views/CWndWeather.h"
 #include "views/CXListCtrlMisure.h"
 #include "views/ViewSetProfile.h"
+
+#include <cmath>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -434,6 +440,103 @@ TEST_F(AnalysisView, CloseWithoutPermissionKeepsTheFrame)
     Frame()->SendMessage(WM_CLOSE);
     m_session.Pump();
     EXPECT_NE(Frame(), nullptr);
+}
+
+// Every value the list shows, and that the graphs' readouts read from the same channel objects,
+// is the channel's value at the cursor: the run's window start plus the shared cursor fraction of
+// the window, read from that run's own samples.
+class ValuesAtTheCursor : public AnalysisView
+{
+protected:
+    // The sensor database converts the logged samples, so that every channel's values change
+    // along the runs.
+    void SetUp() override
+    {
+        CString error;
+        ASSERT_TRUE(theApp.OpenSensorDatabase(error)) << error.GetString();
+    }
+    void TearDown() override
+    {
+        theApp.CloseAllDocuments(FALSE);
+        theApp.CloseSensorDatabase();
+    }
+    // The three runs of LoadRuns, with a wheel and engine pulses that give every channel values.
+    void LoadConvertedRuns()
+    {
+        RunFileContent content = TestRunFile({{.id = 1, .duration = 9000, .start = 300},
+                                              {.id = 2, .duration = 9000, .start = 2600},
+                                              {.id = 3, .duration = 30000, .start = 300}});
+        content.channels[0].params[0] = 2000.0f; // wheel circumference, mm
+        content.channels[0].params[1] = 4.0f;    // magnets
+        content.channels[1].params[0] = 1.0f;    // pulses choice "/ 2"
+        content.channels[1].params[1] = 12000.0f;
+        m_doc->LoadDrkFile(WriteRunFile("Three.drk", content), -1, FALSE, TRUE);
+        ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+        m_session.Advance(600);
+    }
+    void ExpectValuesAtCursor(const std::string& after)
+    {
+        SCOPED_TRACE(after);
+        const CXListCtrlMisure* list = View()->GetMeasures();
+        std::set<int> runs;
+        int nonZero = 0;
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            const CXListCtrlMisure::RIGA* row = list->GetRow(r);
+            if (row == nullptr || row->nType != CXListCtrlMisure::RIGA::MEASURE)
+                continue;
+            const CXListCtrlMisure::RIGA_MISURA& m = *row->pMeasure;
+            const uint32_t t = m_doc->GetRunWindowStart(m.nRun) +
+                               static_cast<uint32_t>(Profiles().TimeWindow * static_cast<double>(Profiles().Cursor));
+            const float expected = m.pRun->GetOwner()->GetValueAtTime(m.nChannel, m.pRun->GetFirstLap(), t);
+            EXPECT_NEAR(m.fValue, expected, 0.02f * std::abs(expected) + 0.01f) << m.strName << " of shown run " << m.nRun;
+            EXPECT_FALSE(m.strValue.IsEmpty()) << m.strName << " of shown run " << m.nRun;
+            EXPECT_EQ(m.pChannel->GetCursorText(), m.strValue) << m.strName << " of shown run " << m.nRun;
+            runs.insert(m.nRun);
+            nonZero += expected != 0.0f;
+        }
+        EXPECT_GT(nonZero, 0) << "values that show the cursor's place";
+        EXPECT_EQ(static_cast<int>(runs.size()), m_doc->GetShownRunCount()) << "runs with rows";
+    }
+};
+
+TEST_F(ValuesAtTheCursor, FollowEveryChangeOfWindowGraphSettingsAndRuns)
+{
+    LoadConvertedRuns();
+    m_doc->ShowOneRun(Run(1), TRUE);
+    m_session.Pump();
+    ExpectValuesAtCursor("shown");
+    const std::pair<const char*, UINT> commands[] = {
+        {"2 s window", ID_TIME_WINDOW_2S}, {"zoom out", ID_ZOOM_OUT}, {"XY", ID_PLOT_XY},
+        {"histogram", ID_PLOT_HISTO},      {"time", ID_PLOT_TIME},    {"overlapped", ID_GRAPHS_OVERLAPPED},
+    };
+    for (const auto& [what, id] : commands) {
+        Command(id);
+        m_session.Pump();
+        ExpectValuesAtCursor(what);
+    }
+    m_session.Script().ExpectDialog(IDD_PLOT_SETTINGS, [](platform::ui::DialogDriver& dialog) { dialog.Ok(); });
+    Command(ID_PLOT_SETTINGS);
+    m_session.Pump();
+    ExpectValuesAtCursor("plot settings OK");
+
+    // The "Run compare" tab shows runs 1 and 2, each read at the cursor of its own window; run 2's
+    // laps start after run 1's in the file.
+    View()->GetRunTabs()->SetCurSel(0);
+    m_doc->OnRunTabChanged(nullptr, View()->GetRunTabs(), View()->GetCompareRun1(), View()->GetCompareRun2(),
+                           View()->GetFirstRunTab());
+    m_session.Pump();
+    ASSERT_EQ(m_doc->GetShownRunCount(), 2);
+    ExpectValuesAtCursor("run compare");
+    m_doc->SetCursorPosition(0.37f, TRUE);
+    ExpectValuesAtCursor("a click in the graph");
+    Command(ID_TIME_WINDOW_8S);
+    ExpectValuesAtCursor("8 s window, two runs");
+
+    // Unloading run 1 shows run 2 alone with its own values.
+    m_doc->UnloadOpenRun(0);
+    m_session.Pump();
+    ASSERT_EQ(m_doc->GetShownRun(0), Run(2));
+    ExpectValuesAtCursor("run 1 unloaded");
 }
 
 TEST_F(AnalysisView, UnloadingTheLastRunClosesTheView)

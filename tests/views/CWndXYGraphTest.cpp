@@ -203,8 +203,10 @@ TEST_F(CWndXYGraphTest, TheColourChannelColoursPointsAndUnusedBandsLeaveGaps)
 
 TEST_F(CWndXYGraphTest, MissingChannelsAndWindowsPastTheRunsEndPlotNothing)
 {
-    CDRKRun* run = Run(*m_file, 1);  // 9000 ms
-    run->GetRecord()->runStartTime = 9800;
+    // The first run (12000 ms) with a short window after its end, inside the file's second run.
+    CDRKRun* run = Run(*m_file, 0);
+    run->GetRecord()->runStartTime = 12800;
+    m_profile->TimeWindow = 2000;
     m_doc.ShowOneRun(run, FALSE);
     ASSERT_GT(m_doc.GetRunWindowStart(0), run->GetDuration());
     ShowSpeedAgainstRpm();

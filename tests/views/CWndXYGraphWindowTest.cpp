@@ -177,9 +177,14 @@ TEST_F(CWndXYGraphWindowTest, CirclesShowAsRingsFilledWithTheBackground)
     const int x = area.left + static_cast<int>(t * area.Width() / 20000.0 + 0.5) + origin.x - frame.left;
     const int y = area.bottom - static_cast<int>(t / 10.0 * area.Height() / 2000.0 + 0.5) + origin.y - frame.top;
     const COLORREF speed = m_profile->GetChannelColour(0, 0, 1, "Speed");
-    EXPECT_EQ(picture.At(x, y - 6), 0xF0F0F0u);      // inside the ring
-    EXPECT_EQ(picture.At(x, y - 11), speed);          // on it
-    EXPECT_EQ(picture.At(x, y - 16), 0xF0F0F0u);      // outside it
+    // Read along the diagonal: the cursor's cross marks the same sample along its axes.
+    EXPECT_EQ(picture.At(x + 4, y - 4), 0xF0F0F0u);  // inside the ring
+    bool onRing = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            onRing = onRing || picture.At(x + 8 + dx, y - 8 + dy) == speed;
+    EXPECT_TRUE(onRing);
+    EXPECT_EQ(picture.At(x + 13, y - 13), 0xF0F0F0u);  // outside it
 }
 
 TEST_F(CWndXYGraphWindowTest, ThePictureShowsAxesPairsCursorAndReadouts)

@@ -39,6 +39,19 @@ void UncheckGroup(HWND hwnd)
     }
 }
 
+// An automatic radio's click: the other radios of its group lose their check before the parent
+// hears of the click, so that the parent reading the group finds the one just chosen.
+class ButtonSink : public CommandSink {
+public:
+    using CommandSink::CommandSink;
+    LRESULT Notify(const Notice& notice) override
+    {
+        if (notice.code == BN_CLICKED && IsAutoRadio(m_hwnd))
+            UncheckGroup(m_hwnd);
+        return CommandSink::Notify(notice);
+    }
+};
+
 void Paint(HWND hwnd, ButtonState& s, HDC dc)
 {
     RECT client = ClientOf(hwnd);
@@ -76,12 +89,8 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     ButtonModel& m = s->model;
     m.SetStyle(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)));
-    CommandSink sink(hwnd);
+    ButtonSink sink(hwnd);
     POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    auto clicked = [&] {
-        if (IsAutoRadio(hwnd))
-            UncheckGroup(hwnd);
-    };
     switch (message) {
     case WM_PAINT:
         PaintControl(hwnd, [&](HDC dc, const RECT&) { Paint(hwnd, *s, dc); });
@@ -100,8 +109,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         m.MouseMove(ClientOf(hwnd), pt, sink);
         return 0;
     case WM_LBUTTONUP:
-        if (m.ButtonUp(ClientOf(hwnd), pt, sink))
-            clicked();
+        m.ButtonUp(ClientOf(hwnd), pt, sink);
         return 0;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != hwnd)
@@ -111,8 +119,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         m.KeyDown(static_cast<UINT>(wParam), sink);
         return 0;
     case WM_KEYUP:
-        if (m.KeyUp(static_cast<UINT>(wParam), sink))
-            clicked();
+        m.KeyUp(static_cast<UINT>(wParam), sink);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -148,7 +155,6 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case BM_CLICK:
         m.Click(sink);
-        clicked();
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);

@@ -124,11 +124,12 @@ TEST_F(Document, TimeWindowFollowsTheShortestShownRun)
             EXPECT_EQ(Shown(i)->GetWindowLength(0), c.expected);
         EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_TIME_WINDOW});
     }
-    // A window that would end past 120 s is moved back.
-    m_doc->ShowOneRun(Run(3), FALSE);
+    // A window that would end past 120 s is moved back (run 1 allows a window of 8000; its laps
+    // start the file, whose samples reach past 120 s).
+    m_doc->ShowOneRun(Run(1), FALSE);
     m_doc->SetRunWindowStart(115000, 0, FALSE);
     m_doc->SetTimeWindow(10000, FALSE);
-    EXPECT_EQ(m_doc->GetRunWindowStart(0), 110000u);
+    EXPECT_EQ(m_doc->GetRunWindowStart(0), 112000u);
     m_doc->SetRunWindowStart(-40, 0, FALSE);
     EXPECT_EQ(m_doc->GetRunWindowStart(0), 0u);
 }

@@ -170,15 +170,17 @@ TEST_F(RaceCalculators, SavingAPredictingRunAsksAndNoChangesNothing)
             d.Ok();
         });
         m_session.Script().ExpectMessageBox("It looks like this run is ETprediction capable").Answer(answer);
+        // Yes: a run of one lap gives no reference; the box says so and no advice to reopen follows.
         if (answer == IDYES)
-            m_session.Script().ExpectMessageBox("Please close ALL opened runs").Answer(IDOK);
+            m_session.Script().ExpectMessageBox("Nothing was saved: a reference is made of the laps before a run's "
+                                                "last lap, and this run has only one lap.")
+                .Answer(IDOK);
         ChooseEtSettings();
-        if (answer == IDNO) {
-            EXPECT_EQ(tables(), before);
-            CString inUse;
-            theApp.ReadEtReference(inUse);
-            EXPECT_EQ(inUse, CString("Default"));
-        }
+        EXPECT_TRUE(m_session.Script().Failures().empty());
+        EXPECT_EQ(tables(), before);
+        CString inUse;
+        theApp.ReadEtReference(inUse);
+        EXPECT_EQ(inUse, CString("Default"));
     }
 }
 

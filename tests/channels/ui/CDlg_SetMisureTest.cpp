@@ -235,6 +235,40 @@ TEST_F(SetChannels, ATextThatIsNoNumberIsReportedAndNothingIsWritten)
     EXPECT_EQ(m_file->IsModified(), modifiedBefore);
 }
 
+// A plotting scale whose Min is not below its Max is refused at Apply and at OK with a message
+// naming the field; nothing is written and the dialog stays open. A scale left untouched is not
+// checked, so values stored in files stay as they are.
+TEST_F(SetChannels, APlotScaleMinNotBelowItsMaxIsRefused)
+{
+    const float minBefore = Record("Speed").plotMin, maxBefore = Record("Speed").plotMax;
+    for (const char* min : {"9000", "-100"}) {
+        SCOPED_TRACE(min);
+        RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure&) {
+            d.Type(IDC_SC_PLOT_MIN, min);
+            d.Type(IDC_SC_PLOT_MAX, "-100");
+            m_session.Script().ExpectMessageBox("Plotting scale: Min").Answer(IDOK);
+            d.Click(IDC_SC_APPLY);
+            m_session.Script().ExpectMessageBox("must be lower than Max").Answer(IDOK);
+            d.Ok();
+            EXPECT_TRUE(d.IsOpen());
+        });
+        EXPECT_TRUE(m_session.Script().Failures().empty());
+        EXPECT_EQ(Record("Speed").plotMin, minBefore);
+        EXPECT_EQ(Record("Speed").plotMax, maxBefore);
+    }
+    CStoredMeas* stored = Profiles().FindStoredMeas(kView, "Speed");
+    ASSERT_NE(stored, nullptr);
+    stored->iniz = 50.0f;
+    stored->fine = 10.0f;
+    RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure&) {
+        d.Type(IDC_SC_GAIN, "2");
+        d.Ok();
+        EXPECT_FALSE(d.IsOpen());
+    });
+    EXPECT_EQ(Record("Speed").gain, 2.0f);
+    EXPECT_EQ(stored->iniz, 50.0f);
+}
+
 // What each sensor family shows and lets the user edit, on the speed channel's record.
 TEST_F(SetChannels, EachSensorCodeShowsItsRowsAndEnablesItsEdits)
 {
