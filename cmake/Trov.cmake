@@ -73,11 +73,16 @@ function(trov_test name)
   trov_defer_links(${exe} ${ARG_DEPS})
   trov_set_warnings(${exe})
   # In the sanitizer build the tests' own code is compiled for building speed, not running speed:
-  # the code under test keeps the build's optimisation, and the whole suite fits a two-core CI
-  # machine. Line tables stay for the sanitizers' stack traces.
+  # the code under test keeps the build's optimisation and every check, and the whole suite fits
+  # a two-core CI machine. Line tables stay for the sanitizers' stack traces. The dynamic-type
+  # check (vptr) costs a quarter of a test file's compile time and guards the tests' own casts
+  # only: the code under test keeps it.
   if(TROV_SANITIZE)
-    target_compile_options(${exe} PRIVATE -Og -g1)
+    target_compile_options(${exe} PRIVATE -Og -g1 -fno-sanitize=vptr)
   endif()
+  # Each test case runs in a process of its own: a position-dependent executable starts without
+  # relocating its million or so addresses first.
+  target_link_options(${exe} PRIVATE -no-pie)
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TROV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TROV_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -9,7 +9,7 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROV_SA
 cmake --build "$build" --target trov trov_tests_app_ui
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
-TEST_TMPDIR="$shots/" "$build/tests/app/ui/trov_tests_app_ui" \
+TROV_PNG_DIR="$shots" "$build/tests/app/ui/trov_tests_app_ui" \
   --gtest_filter='EndToEnd.ALoadedRunShowsItsAnalysisView*'
 mkdir -p "$top/docs"
 cp "$shots/trov_e2e_loaded.png" "$top/docs/analysis-view.png"

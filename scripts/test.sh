@@ -13,6 +13,16 @@ cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# The fuzz build needs nothing of the test build. It compiles meanwhile at the lowest priority, so
+# it takes only the processor time that the tests leave idle while they wait on their X servers;
+# it runs in a process group of its own, ended with the script.
+mkdir -p "$top/build"
+fuzz_log="$top/build/fuzz-build.log"
+setsid nice -n 19 "$top/scripts/fuzz.sh" build >"$fuzz_log" 2>&1 &
+fuzz_build=$!
+trap 'kill -- "-$fuzz_build" 2>/dev/null || true' EXIT
+
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 shopt -s nullglob
@@ -22,4 +32,10 @@ for bench in "$build"/bench/trov_bench_*; do
   "$bench" --benchmark_min_time=0.01 >/dev/null
 done
 
+if ! wait "$fuzz_build"; then
+  tail -n 60 "$fuzz_log"
+  echo "the fuzz build failed"
+  exit 1
+fi
+trap - EXIT
 "$top/scripts/fuzz.sh" "${TROV_FUZZ_BUDGET:-300}"

@@ -464,11 +464,14 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
     auto filter = [&s, exclude](MSG& msg) {
         if (msg.message >= WM_KEYDOWN && msg.message <= WM_SYSCHAR)
             return PopupKey(s, msg);
-        bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
+        // The second press of a double click is a press too.
+        const bool barPress = msg.message == WM_NCLBUTTONDOWN || msg.message == WM_NCLBUTTONDBLCLK;
+        bool press = barPress || msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
+                     msg.message == WM_LBUTTONDBLCLK || msg.message == WM_RBUTTONDBLCLK;
         if (press && !IsPopupWindow(msg.hwnd)) {
             s.cancelAll = s.ended = true;  // a click elsewhere closes every level and is used up,
             // but on another title of a menu bar it opens that title's menu once this one is gone
-            if (msg.message == WM_NCLBUTTONDOWN && msg.wParam == HTMENU && !(exclude && PtInRect(exclude, msg.pt)))
+            if (barPress && msg.wParam == HTMENU && !(exclude && PtInRect(exclude, msg.pt)))
                 PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             return true;
         }
@@ -621,7 +624,8 @@ bool MenuBarDefault(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam,
         result = HTMENU;
         return true;
     }
-    case WM_NCLBUTTONDOWN: {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {  // a title pressed again soon after opens its menu all the same
         if (wParam != HTMENU)
             return false;
         POINT p{GET_X_LPARAM(lParam) - w.window.left, GET_Y_LPARAM(lParam) - w.window.top};

@@ -10,6 +10,7 @@
 #include "platform/display/TestSession.h"
 #include "platform/gdi/RecordingDC.h"
 #include "tests/platform/shell/RecordingLauncher.h"
+#include "tests/support/PngOnRequest.h"
 
 using platform::headless::TestSession;
 
@@ -141,7 +142,7 @@ TEST_F(LinkLabel, TheAboutBoxLinkTakesTheControlsFontAndOpensItsText)
     EXPECT_EQ(label.GetLogFont().lfHeight, -33);  // 25 points at 96 dpi
     EXPECT_TRUE(label.GetStyle() & SS_NOTIFY);
     session.Pump();
-    ASSERT_TRUE(session.SavePng(parent.m_hWnd, "/tmp/22a_label_link.png"));
+    trov::test::SavePngWhenAsked(session, parent.m_hWnd, "label_link");
 
     session.Click(label.m_hWnd, CPoint(190, 30));
     EXPECT_EQ(launcher.Calls(1), (std::vector<std::string>{"xdg-open|http://www.example.com"}));
@@ -229,7 +230,7 @@ TEST_F(LinkLabel, TransparentLabelsShowTheParentAndFacesFollowTheSystemColour)
     EXPECT_TRUE(over.GetExStyle() & WS_EX_TRANSPARENT);
     session.Pump();
     EXPECT_EQ(session.Capture(redParent.m_hWnd).At(60, 25), RGB(255, 0, 0));
-    ASSERT_TRUE(session.SavePng(redParent.m_hWnd, "/tmp/22a_label_transparent.png"));
+    trov::test::SavePngWhenAsked(session, redParent.m_hWnd, "label_transparent");
     redParent.DestroyWindow();
 }
 

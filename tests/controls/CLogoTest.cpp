@@ -15,6 +15,7 @@
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/CWinApp.h"
 #include "tests/support/PictureBytes.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/support/TempFolder.h"
 
 using platform::headless::TestSession;
@@ -163,7 +164,7 @@ TEST_F(LogoInFrame, StaysAtTheRightEndOfTheDockBarAndHidesUnderADockedBar)
 
 TEST_F(LogoInFrame, PaintsItsPictureShowsTheHandAndTellsTheMainWindowOnce)
 {
-    ASSERT_TRUE(session.SavePng(frame->m_hWnd, "/tmp/22a_logo_frame.png"));
+    trov::test::SavePngWhenAsked(session, frame->m_hWnd, "logo_frame");
     COLORREF c = PixelAtCentre();
     EXPECT_GT(GetRValue(c), 170);
     EXPECT_LT(GetGValue(c), 40);
@@ -229,7 +230,7 @@ TEST(CStaticPicture, ShowsANewPathAtOnceKeepsItWhenUnreadableAndClearsOnAnEmptyP
     auto isBlue = [](COLORREF c) { return GetBValue(c) > 180 && GetRValue(c) < 40; };
     EXPECT_TRUE(isRed(at(70, 35)));
     EXPECT_EQ(at(5, 35), face);  // 4:3 in 140 x 71: face on both sides
-    ASSERT_TRUE(session.SavePng(top.m_hWnd, "/tmp/22a_static_picture.png"));
+    trov::test::SavePngWhenAsked(session, top.m_hWnd, "static_picture");
 
     picture.SetPicturePath((folder / "blue.jpg").c_str());  // no pump: drawn at once
     EXPECT_TRUE(isBlue(at(70, 35)));

@@ -8,6 +8,7 @@
 
 #include "platform/display/TestSession.h"
 #include "tests/controls/TabWorkspaceFrame.h"
+#include "tests/support/PngOnRequest.h"
 
 using platform::headless::TestSession;
 using Texts = std::vector<std::string>;
@@ -97,7 +98,7 @@ TEST_F(Workspace, TheStripCoversTheClientAreaAndTheMdiClientItsPageArea)
     EXPECT_EQ(mdiRect, page);
 
     session.Pump();
-    session.SavePng(main->m_hWnd, "/tmp/22b/workspace.png");
+    trov::test::SavePngWhenAsked(session, main->m_hWnd, "workspace");
     platform::ui::Image shot = session.Capture(main->m_hWnd);
     CRect inFrame = stripRect;
     main->ClientToScreen(&inFrame);

@@ -18,6 +18,7 @@
 #include "platform/ui/ResourceTable.h"
 #include "platform/ui/controls/AfxControls.h"
 #include "tests/support/PictureBytes.h"
+#include "tests/support/PngOnRequest.h"
 
 using platform::headless::TestSession;
 
@@ -209,7 +210,7 @@ TEST(CRuntimeDlg, TheAboutBoxFitsItsControlsAndRunsUntilOk)
         EXPECT_NEAR(window.CenterPoint().y, 540, 1);
         EXPECT_NE(::SendMessage(w, WM_GETICON, ICON_BIG, 0), 0);
         EXPECT_NE(::SendMessage(w, WM_GETICON, ICON_SMALL, 0), 0);
-        EXPECT_TRUE(session.SavePng(w, "/tmp/22a_about_box.png"));
+        trov::test::SavePngWhenAsked(session, w, "runtime_about_box");
         checked = true;
         d.Ok();
     });

@@ -9,6 +9,7 @@
 #include "app/ProgramGlobals.h"
 #include "controls/CXTabCtrl.h"
 #include "platform/display/TestSession.h"
+#include "tests/support/PngOnRequest.h"
 
 using platform::headless::TestSession;
 
@@ -256,7 +257,7 @@ TEST_F(TabFixture, HotTrackingRepaintsTheTabWhenTheCursorReachesTheCloseZone)
     recorder.Clear();
     HoverAt(TabRect(0).CenterPoint());
     EXPECT_EQ(textColour("Run compare"), RGB(0, 0, 128));
-    session.SavePng(parent, "/tmp/22b/xtabctrl.png");
+    trov::test::SavePngWhenAsked(session, parent, "xtabctrl");
 }
 
 // Tabs inserted in front carry their own flags and data, not the ones of the tab they pushed on.

@@ -5,6 +5,7 @@
 
 #include "tests/controls/TabWorkspaceFrame.h"
 #include "tests/platform/display/X11Screen.h"
+#include "tests/support/PngOnRequest.h"
 
 // Xlib's macros (None, Bool, ...) come last, after every other header.
 #include <X11/Xlib.h>
@@ -39,7 +40,8 @@ TEST_F(X11Screen, AnMdiFrameWithItsTabStripTakesARealClickOnATab)
     ASSERT_EQ(strip->GetItemCount(), 2);
     EXPECT_EQ(main->MDIGetActive(), second);
     EXPECT_EQ(strip->GetCurSel(), 1);
-    platform::ui::SaveWindowPng(main->m_hWnd, "/tmp/22b/workspace-x11.png");
+    if (const std::string png = trov::test::PngPathWhenAsked("workspace-x11.png"); !png.empty())
+        platform::ui::SaveWindowPng(main->m_hWnd, png.c_str());
 
     // The strip's sunken frame, as the server shows it, on the left edge below the tabs.
     CRect stripRect;

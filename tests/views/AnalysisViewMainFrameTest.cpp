@@ -160,7 +160,6 @@ TEST_F(AnalysisViewOnX11, TheWholeViewReachesTheServer)
     XSync(x, False);
 
     const Window top = display->XWindowOf(program.Frame()->m_hWnd);
-    SaveXWindowPng(x, top, std::string(::testing::TempDir()) + "trov_analysis_view_x11.png");
     if (const char* folder = std::getenv("TROV_PNG_DIR"); folder && *folder)
         SaveXWindowPng(x, top, std::string(folder) + "/analysis-view-x11.png");
 

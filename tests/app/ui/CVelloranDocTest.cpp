@@ -12,6 +12,7 @@
 #include "runfile/CDRKRuns.h"
 #include "controls/CXTabCtrl.h"
 #include "tests/runfile/InvalidArgument.h"
+#include "tests/support/PngOnRequest.h"
 #include "views/CStoredMeas.h"
 #include "views/CView_Time.h"
 #include "views/CWndMDIChild.h"
@@ -589,7 +590,7 @@ TEST_F(Document, LoadedViewsLookRight)
     m_session.Pump();
     const std::string png = m_home / "document.png";
     ASSERT_TRUE(m_session.SavePng(m_main->m_hWnd, png.c_str()));
-    std::filesystem::copy_file(png, "/tmp/trov-doc-28.png", std::filesystem::copy_options::overwrite_existing);
+    SavePngWhenAsked(m_session, m_main->m_hWnd, "document");
 }
 
 } // namespace

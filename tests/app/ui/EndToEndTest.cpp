@@ -236,7 +236,7 @@ protected:
         Window box = WaitForWindow(kProgramTitle);
         ASSERT_NE(box, 0u) << "no message \"" << text << "\"";
         const Shot shot = Settled(box);
-        SavePng(shot, std::string(::testing::TempDir()) + picture);
+        Save(shot, picture);
         EXPECT_TRUE(ShowsMessage(shot, text)) << "the message box does not say \"" << text << "\" (" << picture << ")";
         SendKey(m_x, box, "Return");
         ASSERT_TRUE(WaitUntilGone(box)) << "the message box stayed";

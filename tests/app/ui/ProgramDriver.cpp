@@ -6,6 +6,7 @@
 #include "platform/ui/ResourceTable.h"
 #include "resources/RegisterProgramResources.h"
 #include "resources/ids.h"
+#include "tests/support/PngOnRequest.h"
 
 #include <cairo.h>
 #include <signal.h>
@@ -497,11 +498,15 @@ int ProgramScreen::Exit()
     return m_program->Wait(60s);
 }
 
-std::string ProgramScreen::Save(Window window, const std::string& name)
+void ProgramScreen::Save(Window window, const std::string& name)
 {
-    std::string path = std::string(::testing::TempDir()) + name;
-    SavePng(TakeShot(m_x, window), path);
-    return path;
+    Save(TakeShot(m_x, window), name);
+}
+
+void ProgramScreen::Save(const Shot& shot, const std::string& name)
+{
+    if (const std::string path = PngPathWhenAsked(name); !path.empty())
+        SavePng(shot, path);
 }
 
 // ---- message boxes

@@ -109,8 +109,10 @@ protected:
     void ChooseFile(const std::string& title, const std::string& path);
     // File > Exit, and the exit status (-1 when the program did not end or died by a signal).
     int Exit();
-    // Saves the window's picture under the test's temporary folder; gives the path.
-    std::string Save(Window window, const std::string& name);
+    // Saves the window's picture, or a picture taken, as <name> in the folder TROV_PNG_DIR
+    // names, when it names one.
+    void Save(Window window, const std::string& name);
+    void Save(const Shot& shot, const std::string& name);
 
     XServer m_server;
     ::Display* m_x = nullptr;

@@ -51,7 +51,7 @@ TEST_F(ProgramTest, StartsOnAFreshHomeShowsItsWindowAndLeavesThroughFileExit)
     Window main = MainWindow();
     ASSERT_NE(main, 0u) << "no main window titled " << kTitle;
     Shot shot = TakeShot(m_x, main);
-    SavePng(shot, std::string(::testing::TempDir()) + "trov_program_x11.png");
+    Save(shot, "trov_program_x11.png");
 
     // The menu bar: a light band with the menu titles' dark text in it.
     Band bar = MenuBand(shot);
@@ -96,7 +96,7 @@ TEST_F(ProgramTest, StartsOnAFreshHomeShowsItsWindowAndLeavesThroughFileExit)
     std::this_thread::sleep_for(300ms);
     XWindowAttributes popup{};
     XGetWindowAttributes(m_x, menu, &popup);
-    SavePng(TakeShot(m_x, menu), std::string(::testing::TempDir()) + "trov_program_file_menu.png");
+    Save(menu, "trov_program_file_menu.png");
     SendClick(m_x, menu, {popup.width / 2, popup.height - 8});  // Exit is the last item
     EXPECT_EQ(program->Wait(60s), 0);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/FrameDefs.h"
 #include "resources/ids.h"
 #include "tests/support/PictureBytes.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/support/TempProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ namespace {
 
 using platform::headless::TestSession;
 using platform::ui::DialogDriver;
-
-std::string PngPath(const char* name)
-{
-    return std::string(::testing::TempDir()) + name;
-}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
@@ -76,7 +72,7 @@ TEST(AboutBox, TheAboutCommandShowsTheLinkAndPaintsTheLogoToFit)
         EXPECT_TRUE(IsRedish(shot.At(centre.x, frame.top + 2)));
         EXPECT_FALSE(IsRedish(shot.At(frame.left + 2, centre.y)));
         EXPECT_FALSE(IsRedish(shot.At(frame.right - 3, centre.y)));
-        EXPECT_TRUE(session.SavePng(w, PngPath("trov_about_box.png").c_str()));
+        trov::test::SavePngWhenAsked(session, w, "trov_about_box");
         looked = true;
         d.Ok();
     });
@@ -118,7 +114,7 @@ TEST_F(PreferencesDialogTest, TheGroupBoxesShowTheControlsTheyFrame)
         int top = radio.top + (radio.Height() - 13) / 2;
         EXPECT_EQ(shot.At(radio.left + 6, top + 6), RGB(255, 255, 255));
         EXPECT_EQ(shot.At(radio.left, top), ::GetSysColor(COLOR_BTNFACE));
-        EXPECT_TRUE(m_session.SavePng(w, PngPath("trov_preferences.png").c_str()));
+        trov::test::SavePngWhenAsked(m_session, w, "trov_preferences");
         d.Cancel();
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -163,7 +159,7 @@ TEST(FindManuals, InstallsOnlyThisProgramsManualsIntoHelp)
     session.Script().ExpectDialog(IDD_FIND_MANUALS, [&](DialogDriver& d) {
         d.Click(IDC_INSTALL_MANUALS);
         d.Click(IDC_READER_FROM_CDROM);
-        EXPECT_TRUE(session.SavePng(d.Window(), PngPath("trov_find_manuals.png").c_str()));
+        trov::test::SavePngWhenAsked(session, d.Window(), "trov_find_manuals");
         d.Ok();
     });
     session.Script().ExpectFileDialog().Choose({home / "KV-770_4_eng.pdf", home / "Brochure.pdf"});

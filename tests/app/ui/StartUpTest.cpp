@@ -11,6 +11,7 @@
 #include "resources/ids.h"
 #include "tests/platform/shell/RecordingLauncher.h"
 #include "tests/support/ProgramEnd.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempProgramHome.h"
 
@@ -94,7 +95,7 @@ TEST_F(StartUpTest, MainWindowShowsMenuToolbarsAndVersion)
     frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(limits.ptMinTrackSize.x, 650);
     EXPECT_EQ(limits.ptMinTrackSize.y, 480);
-    m_session.SavePng(frame->GetSafeHwnd(), (std::string(::testing::TempDir()) + "trov_main_window.png").c_str());
+    trov::test::SavePngWhenAsked(m_session, frame->GetSafeHwnd(), "trov_main_window");
 }
 
 TEST_F(StartUpTest, CommandLineSizesTheWindowOrKeepsItMaximised)

@@ -199,6 +199,17 @@ TEST_F(MenuTest, AClickOnAnotherBarTitleSwitchesMenus)
     session.Pump();
     EXPECT_EQ(session.Shown().size(), 3u);
     EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{});
+
+    // A title pressed again soon after its menu was used, where a double click would be, opens
+    // the menu again: the second press is never lost.
+    session.Script().ExpectPopupMenu().Answer(IDM_OPEN);
+    click(10);
+    session.Pump();
+    session.Script().ExpectPopupMenu().Answer(IDM_OPEN);
+    click(10);
+    session.Pump();
+    EXPECT_EQ(window.commands, (std::vector<UINT>{IDM_ZOOM_IN, IDM_OPEN, IDM_OPEN}));
+    EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{});
 }
 
 TEST_F(MenuTest, AcceleratorsAndStringsComeFromTheTable)

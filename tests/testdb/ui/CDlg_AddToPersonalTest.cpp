@@ -5,6 +5,7 @@
 #include "resources/ids.h"
 #include "testdb/ui/CDlg_AddToPersonal.h"
 #include "tests/testdb/ui/SelectionFixture.h"
+#include "tests/support/PngOnRequest.h"
 
 namespace trov::test {
 namespace {
@@ -108,14 +109,14 @@ TEST_F(AddToPersonal, DialogOffersBoldSelectionsAndUnrollsTheNoteElsewhere)
         EXPECT_EQ(okPlace.x, 12);
         EXPECT_EQ(okPlace.y, CDlg_AddToPersonal::HEIGHT_WITH_NOTE - 65);
         RedrawWindow(d.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        m_session.SavePng(d.Window(), "add_to_personal_note.png");
+        trov::test::SavePngWhenAsked(m_session, d.Window(), "add_to_personal_note");
 
         tree->SelectItem(fastest);
         EXPECT_EQ(WindowHeight(d.Window()), CDlg_AddToPersonal::HEIGHT_SHORT) << "back at once";
         EXPECT_FALSE(IsWindowVisible(d.Item(IDC_ADD_TO_NOTE)));
         ASSERT_TRUE(IsWindowEnabled(d.Item(IDOK)));
         RedrawWindow(d.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        m_session.SavePng(d.Window(), "add_to_personal.png");
+        trov::test::SavePngWhenAsked(m_session, d.Window(), "add_to_personal");
         d.Ok();
     });
     CDlg_AddToPersonal dialog({201});

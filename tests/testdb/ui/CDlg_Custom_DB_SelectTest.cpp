@@ -5,6 +5,7 @@
 #include "platform/ui/controls/CTreeCtrl.h"
 #include "resources/ids.h"
 #include "testdb/ui/CDlg_Custom_DB_Select.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/testdb/ui/SelectionFixture.h"
 
 #include <functional>
@@ -70,7 +71,7 @@ TEST_F(SelectionEditor, OpensOnTheStoresChoiceOrOnTheHint)
         EXPECT_EQ(d.Text(IDC_CRITERION_NAME_LABEL), "Criterion Name");
         EXPECT_TRUE(Tree(d).GetItemState(Heading(d, 0), TVIS_BOLD) & TVIS_BOLD);
         RedrawWindow(d.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        m_session.SavePng(d.Window(), "selection_editor_criteria.png");
+        trov::test::SavePngWhenAsked(m_session, d.Window(), "selection_editor_criteria");
         d.Cancel();
     });
     WriteSelections("[Selection]\nStyle=0\n");

@@ -14,6 +14,7 @@
 #include "testdb/ui/CXSuperGridCtrlCampCirc.h"
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
 #include "tests/app/ui/DocumentFixture.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/testdb/ui/SelectionFixture.h"
 
 namespace trov::test {
@@ -137,7 +138,7 @@ TEST_F(RunManagerView, TreeAtTheLeftRunGridBesideItWithTheAdmittedRuns)
     EXPECT_EQ(tree, CRect(1, 1, 201, client.bottom - 2));
     EXPECT_EQ(grid, CRect(206, 1, client.right - 1, client.bottom - 2));
     EXPECT_EQ(m_grid->GetItemCount(), 3) << "the hidden run stays out";
-    m_session.SavePng(m_main->m_hWnd, "run_manager.png");
+    trov::test::SavePngWhenAsked(m_session, m_main->m_hWnd, "run_manager");
 }
 
 TEST_F(RunManagerView, CommandsFollowTheSelectedRowsAndTheTreesItem)

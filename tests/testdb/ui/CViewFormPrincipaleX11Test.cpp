@@ -12,6 +12,7 @@
 #include "tests/platform/display/X11Screen.h"
 #include "tests/testdb/ui/SelectionFixture.h"
 #include "tests/support/TempProgramHome.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/support/TestDbBuilder.h"
 
 #include <fstream>
@@ -113,7 +114,8 @@ TEST_F(RunManagerOnX, ShowsTheTreeAtTheLeftAndTheRunGridBesideItWithTheirRows)
     CXSuperGridCtrlCampCirc& tree = *view->GetSelectionTree();
     CXSuperGridCtrlProveRun& grid = *view->GetRunGrid();
     ASSERT_EQ(grid.GetItemCount(), 2);
-    platform::ui::SaveWindowPng(m_main->m_hWnd, (std::string(::testing::TempDir()) + "run_manager_x11.png").c_str());
+    if (const std::string png = trov::test::PngPathWhenAsked("run_manager_x11.png"); !png.empty())
+        platform::ui::SaveWindowPng(m_main->m_hWnd, png.c_str());
 
     Shot shot;
     Take(shot);

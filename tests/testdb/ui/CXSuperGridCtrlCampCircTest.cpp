@@ -6,6 +6,7 @@
 #include "resources/ids.h"
 #include "testdb/CSelezionePersonale.h"
 #include "testdb/ui/CXSuperGridCtrlCampCirc.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/testdb/ui/SelectionFixture.h"
 
 #include <functional>
@@ -222,7 +223,7 @@ TEST_F(SelectionTree, EditButtonSitsOnThePersonalRowAndHidesWithShowAll)
     m_session.Click(button->m_hWnd, CPoint(buttonRect.Width() / 2, buttonRect.Height() / 2));
     EXPECT_EQ(m_parent.editButton, 1);
 
-    m_session.SavePng(m_parent.m_hWnd, "selection_tree.png");
+    trov::test::SavePngWhenAsked(m_session, m_parent.m_hWnd, "selection_tree");
     m_tree.OnItemCollapsing(Find("Show all"));
     EXPECT_FALSE(button->IsWindowVisible());
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/ControlDefs.h"
 #include "runfile/CDRK.h"
 #include "runfile/StoredText.h"
+#include "tests/support/PngOnRequest.h"
 
 #include <algorithm>
 
@@ -196,7 +197,7 @@ TEST_F(RunGrid, GridLooksRight)
     AddRun(test, 2, "Hidden", 1);
     m_grid->SetShowHidden(TRUE);
     m_session.Pump();
-    ASSERT_TRUE(m_session.SavePng(m_main->GetSafeHwnd(), "/tmp/trov_run_grid.png"));
+    trov::test::SavePngWhenAsked(m_session, m_main->GetSafeHwnd(), "run_grid");
     // The strip's 25 cells are in, and its cyan is drawn as transparent.
     ASSERT_NE(m_grid->GetImageList(LVSIL_SMALL), nullptr);
     EXPECT_EQ(m_grid->GetImageList(LVSIL_SMALL)->GetImageCount(), 25);

@@ -11,6 +11,7 @@
 #include "testdb/ui/CDlg_ModifTabDB.h"
 #include "testdb/ui/CDlg_Properties.h"
 #include "testdb/ui/NameTables.h"
+#include "tests/support/PngOnRequest.h"
 
 #include <cstring>
 #include <filesystem>
@@ -174,7 +175,7 @@ TEST_F(LookupEditor, UnknownTableClosesAtOnceAndTestTypesChangeNothing)
 TEST_F(LookupEditor, EditorLooksRight)
 {
     Run(0, [this](DialogDriver& d) {
-        EXPECT_TRUE(m_session.SavePng(d.Window(), "/tmp/trov_lookup_editor.png"));
+        trov::test::SavePngWhenAsked(m_session, d.Window(), "lookup_editor");
         d.Cancel();
     });
 }
@@ -213,7 +214,7 @@ TEST_F(Properties, OpeningPutsTheFileNamesIntoTheTablesAndFiltersTheName)
         d.SetText(IDC_TEST_NAME, "Final");
         m_session.Advance(100);
         EXPECT_TRUE(Enabled(d, IDOK));
-        EXPECT_TRUE(m_session.SavePng(d.Window(), "/tmp/trov_test_properties.png"));
+        trov::test::SavePngWhenAsked(m_session, d.Window(), "test_properties");
         d.Ok();
     });
     CDlg_Properties dialog(Db(), TRUE, nullptr, m_main);
