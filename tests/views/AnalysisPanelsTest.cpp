@@ -12,6 +12,7 @@
 #include "runfile/DrkRun.h"
 #include "platform/ui/DialogDriver.h"
 #include "tests/support/PictureBytes.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/support/RunFileWriter.h"
 #include "views/CInTimeView.h"
 #include "views/CView_Time.h"
@@ -257,6 +258,7 @@ TEST_F(Weather, UnitFollowsTheRaceLengthAndTheNumbersFollowTheUnit)
         EXPECT_TRUE(shows(c.pressure)) << c.pressure;
         EXPECT_EQ((std::vector<float>{record->tempAir, record->pressure, record->windSpeed}),
                   (std::vector<float>{71.0f, 29.92f, 10.0f}));
+        SavePngWhenAsked(m_session, m_parent.m_hWnd, c.race == 4 ? "WeatherMetric" : "WeatherImperial");
     }
 }
 
