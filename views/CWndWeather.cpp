@@ -33,6 +33,20 @@ constexpr int ROSE_RADIUS = 40;
 constexpr int TICK_INNER = 36;
 constexpr int METRIC_RACE_LENGTH = 4;  // 150 m
 
+// The run record keeps the weather as the logger's weather station gives it: °F, inHg and mph.
+// A metric race shows it in °C, hPa and km/h, converted for display only.
+constexpr double KMH_PER_MPH = 1.609344;
+constexpr double HPA_PER_INHG = 33.8638866667;
+
+bool IsMetric() { return theApp.GetRaceLengthType() == METRIC_RACE_LENGTH; }
+
+float ShownTemperature(float fahrenheit)
+{
+    return IsMetric() ? static_cast<float>((fahrenheit - 32.0) / 1.8) : fahrenheit;
+}
+
+float ShownWindSpeed(float mph) { return IsMetric() ? static_cast<float>(mph * KMH_PER_MPH) : mph; }
+
 void CreateShellFont(CFont& font, int height)
 {
     font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
@@ -145,7 +159,7 @@ void CWndWeather::DrawWind(CDC* dc, const CRect& area, const DRK_RUN& record)
     dc->SelectObject(oldBrush);
 
     CString speed, altitude;
-    FormatWindSpeed(speed, record.windSpeed);
+    FormatWindSpeed(speed, ShownWindSpeed(record.windSpeed));
     FormatCorrectedAltitude(altitude, record.correctedAltitude);
     CFont font;
     CreateShellFont(font, 14);
@@ -163,17 +177,21 @@ void CWndWeather::DrawTemperature(CDC* dc, const CRect& area, const DRK_RUN& rec
     CFont large, small;
     CreateShellFont(large, 60);
     CreateShellFont(small, 14);
-    CString temperature, humidity, pressure;
-    FormatTempAir(temperature, record.tempAir);
+    CString temperature, humidity;
+    FormatTempAir(temperature, ShownTemperature(record.tempAir));
     FormatHumidity(humidity, record.humidity);
-    FormatPressure(pressure, record.pressure);
+    CString pressure;
+    if (IsMetric())
+        pressure.Format("%.0f", record.pressure * HPA_PER_INHG);
+    else
+        FormatPressure(pressure, record.pressure);
 
     CGdiObject* oldFont = dc->SelectObject(&large);
     CRect big(area.left, area.top - 10, area.right - 20, area.bottom);
     dc->DrawText(temperature, &big, DT_RIGHT);
     dc->SelectObject(&small);
     CRect unit(area.right - 19, area.top, area.right, area.bottom);
-    dc->DrawText(theApp.GetRaceLengthType() == METRIC_RACE_LENGTH ? "\u00B0C" : "\u00B0F", &unit, 0);
+    dc->DrawText(IsMetric() ? "\u00B0C" : "\u00B0F", &unit, 0);
     CRect lines(area.left, area.top + 50, area.right, area.bottom);
     dc->DrawText("Humidity\t" + humidity + "\n" + "Pressure\t" + pressure, &lines, DT_EXPANDTABS);
     dc->SelectObject(oldFont);
