@@ -259,6 +259,14 @@ BOOL FileExists(LPCTSTR path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+BOOL IsSameFile(LPCTSTR a, LPCTSTR b)
+{
+    struct stat first, second;
+    if (a && b && stat(a, &first) == 0 && stat(b, &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return Text(a) == Text(b);
+}
+
 BOOL DirectoryExists(LPCTSTR path)
 {
     CString folder = Text(path);

@@ -79,6 +79,9 @@ CString BrowseForFolder(CWnd* owner, LPCTSTR title);
 BOOL FileExists(LPCTSTR path);      // an existing path that is not a folder
 BOOL DirectoryExists(LPCTSTR path); // one trailing separator ignored
 BOOL IsSymbolicLink(LPCTSTR path);  // the path itself is a link (not followed)
+// Whether two paths name one file: the same device and inode when both exist (so "./", a doubled
+// separator, a relative path or a linked folder do not make a second file), else the same text.
+BOOL IsSameFile(LPCTSTR a, LPCTSTR b);
 BOOL HasNoApostrophe(LPCTSTR text);
 BOOL IsValidFileName(LPCTSTR text);
 // Removes every one of \ * / , ; ' : ? ! ^ " > < + - % & |; TRUE when anything was removed.

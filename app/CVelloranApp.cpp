@@ -9,6 +9,7 @@
 #include "channels/CMatematica.h"
 #include "controls/CColori.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileSystem.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/FolderBrowser.h"
@@ -23,6 +24,8 @@ CVelloranApp theApp;
 
 namespace {
 CVelloranApp::MainWindowMaker g_mainWindowMaker = nullptr;
+
+const char* const FIRST_RUN_IMPORT_MARKER = "FileToAdd.started";
 
 // The program the desktop opens files of an extension with (its file-type association).
 CString DesktopProgramFor(LPCTSTR extension) { return platform::shell::AssociatedProgram(extension).c_str(); }
@@ -69,11 +72,16 @@ BOOL CVelloranApp::InitInstance()
 
     if (!CXWinApp::InitInstance())
         return FALSE;
+    // While the settings file is still new: a kill before the import ends must not lose its list.
+    MarkFirstRunImport();
     CString error;
     if (!SetUpProgramHome(&error)) {
         AfxMessageBox(error, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
+    SweepSaveTemporaries(GetExeFolder(), true);
+    if (CString runFolder; ReadDefaultTrackFolder(runFolder))
+        SweepSaveTemporaries(runFolder, false);
     ReadVehicleType();
     if (!OpenTestDatabase(error) || !OpenSensorDatabase(error)) {
         AfxMessageBox(error, MB_OK);
@@ -93,10 +101,23 @@ BOOL CVelloranApp::InitInstance()
     return TRUE;
 }
 
+void CVelloranApp::MarkFirstRunImport()
+{
+    CListaFileKjs lists;
+    lists.BuildPaths();
+    const CString marker = GetPathInExeFolder(FIRST_RUN_IMPORT_MARKER);
+    if (m_nFirstRun && FileExists(lists.GetPath(CListaFileKjs::AddList)) && !FileExists(marker))
+        platform::core::WriteFileAtomically(marker.str(), "\x01");
+}
+
 void CVelloranApp::ImportFirstRunList()
 {
     CListaFileKjs lists;
-    if (m_nFirstRun) {
+    lists.BuildPaths();
+    // The mark of a first-run import under way: a list found beside it at start was cut short
+    // (the program was killed) and is imported again; the files it had catalogued are passed over.
+    const CString marker = GetPathInExeFolder(FIRST_RUN_IMPORT_MARKER);
+    if ((m_nFirstRun || FileExists(marker)) && FileExists(lists.GetPath(CListaFileKjs::AddList))) {
         int count = lists.ReadCount(CListaFileKjs::AddList);
         CStringList files;
         for (int entry = 1; entry <= count; ++entry) {
@@ -107,8 +128,10 @@ void CVelloranApp::ImportFirstRunList()
         }
         ImportRunFiles(files);
     }
-    // Whatever it listed was for the first run only.
+    // Whatever it listed was for the first run only; the mark goes once the list has gone.
     lists.DeleteAddList();
+    if (!FileExists(lists.GetPath(CListaFileKjs::AddList)))
+        DeleteFile(marker);
 }
 
 int CVelloranApp::ExitInstance()

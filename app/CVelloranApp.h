@@ -98,7 +98,11 @@ public:
     // The run manager's form view, set and cleared by that view; not owned.
     CViewFormPrincipale* m_pViewFormPrincipale = nullptr;
 
-    // On a first run, imports the run files listed in "FileToAdd.kjs"; the list goes at every start.
+    // On a first run with a hand-over list, marks its import as begun (FileToAdd.started), so that
+    // an import cut short is done again at the next start.
+    void MarkFirstRunImport();
+    // On a first run, or when the mark says an import was cut short, imports the run files listed in
+    // "FileToAdd.kjs"; the list goes at every start once imported, and the mark with it.
     void ImportFirstRunList();
 
     // Copies the values of each tuning-log export file of the program folder into its run's run

@@ -122,6 +122,8 @@ BOOL CXWinApp::InitInstance()
     }
     // Common controls, OLE and control hosting need no start here.
     m_strMainSettingsPath = GetPathInExeFolder(m_strMainSettingsName);
+    // Before anything writes the settings file: counting a leftover crash report below creates it.
+    m_nFirstRun = FileExists(m_strMainSettingsPath) ? 0 : 1;
     // The fault reports need the counter of the main settings file, known from here on.
     PrepareCrashReports();
     CString userFolder = GetPathInExeFolder(m_strUserSettingsFolderName);
@@ -129,7 +131,6 @@ BOOL CXWinApp::InitInstance()
         CreateDirectory(userFolder, nullptr);
     SetUserProfile("Generic");
     m_pszProfileName = m_strMainSettingsPath;
-    m_nFirstRun = FileExists(m_strMainSettingsPath) ? 0 : 1;
     LoadStdProfileSettings(0);
     return TRUE;
 }

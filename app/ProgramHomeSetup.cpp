@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 namespace {
 
 std::string InHome(const std::string& relative)
@@ -153,4 +155,26 @@ CString GetResourcesFolder()
             return CString(installed);
     }
     return CString(TROV_SOURCE_RESOURCES);
+}
+
+void SweepSaveTemporaries(const CString& folder, bool withSubfolders)
+{
+    namespace fs = std::filesystem;
+    if (folder.IsEmpty())
+        return;
+    std::error_code error;
+    auto sweep = [](const fs::directory_entry& entry) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) &&
+            platform::core::IsSaveTemporaryName(entry.path().filename().string()))
+            fs::remove(entry.path(), ignored);
+    };
+    if (withSubfolders) {
+        for (fs::recursive_directory_iterator it(folder.str(), fs::directory_options::skip_permission_denied, error), end;
+             !error && it != end; it.increment(error))
+            sweep(*it);
+    } else {
+        for (fs::directory_iterator it(folder.str(), error), end; !error && it != end; it.increment(error))
+            sweep(*it);
+    }
 }

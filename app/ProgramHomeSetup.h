@@ -54,6 +54,10 @@ void RegisterProgramHomeContents(ProgramHomeSetup& setup);
 // Completes the current program home with the program's own contents.
 BOOL SetUpProgramHome(CString* error = nullptr);
 
+// Removes the temporaries of saves cut short (".<name>.XXXXXX", see WriteFileAtomically) from a
+// folder, and from its subfolders when asked; symbolic links are not followed.
+void SweepSaveTemporaries(const CString& folder, bool withSubfolders);
+
 // <executable folder>/../share/trov when installed, else the source tree's resources folder.
 CString GetResourcesFolder();
 // The folder of the files the build makes (version data file, pictures, user guide), searched

@@ -13,6 +13,7 @@
 #include "platform/ui/CDocument.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@ class CDRKRun;
 class CView;
 class CMatematica;
 class CXTabCtrl;
+struct DRK_RUN;
 class ViewSetProfile;
 
 // Update hints the document sends to its views.
@@ -68,6 +70,9 @@ public:
     // The path is not read: the application opens a fixed path only to get the document made.
     BOOL OnOpenDocument(LPCSTR path) override;
     void OnCloseDocument() override;
+    // Saves every changed run file before the program closes; when one cannot be saved the user
+    // keeps the program open (FALSE) or lets the changes go.
+    BOOL SaveModified() override;
     // Run files are never stored through the document.
     void Serialize(CArchive&) override {}
     // Profile paths, the view profiles (made once, loaded from their file) and the main frame's
@@ -209,9 +214,12 @@ private:
     bool IsAlreadyLoaded(const CString& path, int run, BOOL refreshViews);
     // Saves the file and writes its run rows; TRUE when the file was saved.
     BOOL SaveFile(CDRK* file, int* result);
-    // A file whose save failed on unload: TRUE when the user discards the changes (at exit the
-    // user is only told).
-    BOOL ConfirmDiscard(CDRK* file, int result);
+    // A file whose save failed: TRUE when the user discards the changes, FALSE to keep them (and
+    // the file loaded, or the program open: `keepText` says which). When the document is being
+    // destroyed the user is only told.
+    BOOL ConfirmDiscard(CDRK* file, int result, LPCTSTR discardQuestion);
+    // Lets the file's changes go: its run rows are written again from the file as it is on disk.
+    void DiscardChanges(CDRK* file);
     void ResetRunComments(CDRK* file);
     void CloseFrameOf(CView* view);
     int CountUsedViewSlots() const;
@@ -239,4 +247,7 @@ private:
     int m_nCompare2Kept = -1;
     std::vector<std::unique_ptr<CDRK>> m_loadedFiles; // in load order
     bool m_bClosing = false;                    // the document is being destroyed
+    // Per loaded file, its run records as its file on disk holds them (when loaded or last saved):
+    // what its run rows go back to when the user discards its changes.
+    std::map<const CDRK*, std::vector<DRK_RUN>> m_runRecordsOnDisk;
 };

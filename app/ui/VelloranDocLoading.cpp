@@ -1,8 +1,10 @@
 // Loading, saving and unloading run files in the document.
 
 #include "app/CVelloranApp.h"
+#include "app/CQORGestioneUtility.h"
 #include "app/GpsLoadStep.h"
 #include "app/ui/CVelloranDoc.h"
+#include "platform/core/SystemErrors.h"
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
@@ -28,6 +30,16 @@ CString RunFileErrorText(const CDRK& file, int result)
 {
     CString text, key, table;
     file.GetMessage(result, text, key, table);
+    return text;
+}
+
+// The run file's message for a failed save, with the file and the system's reason.
+CString SaveFailureText(const CDRK& file, int result)
+{
+    CString text = RunFileErrorText(file, result);
+    text += "\n" + file.GetFilePath();
+    if (file.GetSaveError() != 0)
+        text += ": " + platform::core::SystemErrorText(static_cast<DWORD>(file.GetSaveError()));
     return text;
 }
 
@@ -86,9 +98,19 @@ void ResetComments(DRK_RUN& record)
     CUtilityRun::StoreText(record.noteSettings, sizeof record.noteSettings, "Insert here your run settings comments.");
 }
 
-// Writes every run's information of the file into the rows of its test; nothing when the test
-// database does not know the file.
-void WriteRunRows(CDRK& file)
+// The file's run records as they are now.
+std::vector<DRK_RUN> RunRecordsOf(CDRK& file)
+{
+    std::vector<DRK_RUN> records;
+    for (int i = 0; i < file.GetRunRecordCount(); ++i)
+        if (const DRK_RUN* record = file.GetRunRecord(i))
+            records.push_back(*record);
+    return records;
+}
+
+// Writes the run records' information into the rows of the file's test (each row from the first
+// record of its run number); nothing when the test database does not know the file.
+void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
 {
     IDBFileDRKDragster* database = theApp.GetTestDatabase();
     IRSDbProve* tests = database ? database->GetRSDbProve() : nullptr;
@@ -105,17 +127,21 @@ void WriteRunRows(CDRK& file)
     row.CODICE_PROVA = test.CODICE_PROVA;
     for (int found = runs->Find(&row, -5, nullptr); found > 0 && row.CODICE_PROVA == test.CODICE_PROVA;
          found = runs->Find(&row, -4, nullptr)) {
-        int index = -1;
-        if (row.NUMERO_RUN < 0 || row.NUMERO_RUN > UINT16_MAX ||
-            file.FindRunRecord(static_cast<uint16_t>(row.NUMERO_RUN), &index) < 0)
+        auto record = std::find_if(records.begin(), records.end(), [&row](const DRK_RUN& each) {
+            return row.NUMERO_RUN >= 0 && row.NUMERO_RUN <= UINT16_MAX && static_cast<uint16_t>(each.runId) == row.NUMERO_RUN;
+        });
+        if (record == records.end())
             continue;
-        if (const DRK_RUN* record = file.GetRunRecord(index)) {
-            FillRunRowFromRecord(row, *record);
-            changed.push_back(row);
-        }
+        FillRunRowFromRecord(row, *record);
+        changed.push_back(row);
     }
     for (const RUN_DB& update : changed)
         runs->Update(&update, TRUE);
+}
+
+void WriteRunRows(CDRK& file)
+{
+    WriteRunRows(file, RunRecordsOf(file));
 }
 
 } // namespace
@@ -124,9 +150,10 @@ void WriteRunRows(CDRK& file)
 
 bool CVelloranDoc::IsAlreadyLoaded(const CString& path, int run, BOOL refreshViews)
 {
-    // Paths compare exactly: two names that differ in case are two files.
+    // One file, one object: a second object on it would save over the first's edits. Names that
+    // differ in case are two files, unless the file system makes them one.
     auto loaded = std::find_if(m_loadedFiles.begin(), m_loadedFiles.end(),
-                               [&path](const auto& file) { return file->GetFilePath() == path; });
+                               [&path](const auto& file) { return IsSameFile(file->GetFilePath(), path); });
     if (loaded == m_loadedFiles.end())
         return false;
     CDRK& file = **loaded;
@@ -263,6 +290,7 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
         m_loadedFiles.push_back(std::move(loaded));
 
         GetGpsLoadStep()(*file, path, index);
+        m_runRecordsOnDisk[file] = RunRecordsOf(*file);
         theApp.WriteDefaultTrackFolder(file->GetFolder());
         if (resetComments)
             ResetRunComments(file);
@@ -292,7 +320,7 @@ BOOL CVelloranDoc::SaveDrkFile(CDRK* file)
     int result = DRK_ALL_OK;
     const BOOL saved = SaveFile(file, &result);
     if (!saved)
-        AfxMessageBox(RunFileErrorText(*file, result), MB_OK);
+        AfxMessageBox(SaveFailureText(*file, result), MB_OK);
     return saved;
 }
 
@@ -301,23 +329,51 @@ BOOL CVelloranDoc::SaveFile(CDRK* file, int* result)
     CWaitCursor wait;
     const BOOL saved = file->SaveAnalysis(result, -1);
     // The rows come from the run records in memory, also when the file could not be written.
-    WriteRunRows(*file);
+    std::vector<DRK_RUN> records = RunRecordsOf(*file);
+    WriteRunRows(*file, records);
+    if (saved)
+        m_runRecordsOnDisk[file] = std::move(records);
     return saved;
 }
 
 // ---- unloading
 
-BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, int result)
+BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, int result, LPCTSTR discardQuestion)
 {
-    CString text;
-    text.Format("The changes to %s could not be saved: %s", file->GetFilePath().GetString(),
-                RunFileErrorText(*file, result).GetString());
+    CString text = "The changes could not be saved.\n" + SaveFailureText(*file, result);
     if (m_bClosing) {
         AfxMessageBox(text, MB_OK);
+        DiscardChanges(file);
         return TRUE;
     }
-    text += "\nDiscard the changes and close the file?";
-    return AfxMessageBox(text, MB_YESNO | MB_ICONWARNING) == IDYES;
+    text += "\n";
+    text += discardQuestion;
+    if (AfxMessageBox(text, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return FALSE;
+    DiscardChanges(file);
+    return TRUE;
+}
+
+void CVelloranDoc::DiscardChanges(CDRK* file)
+{
+    // The rows were written from the edits when the save was tried: they go back to the file's.
+    WriteRunRows(*file, m_runRecordsOnDisk[file]);
+    file->SetModified(0);
+}
+
+BOOL CVelloranDoc::SaveModified()
+{
+    for (const auto& loaded : m_loadedFiles) {
+        CDRK* file = loaded.get();
+        if (!file->IsModified())
+            continue;
+        int result = DRK_ALL_OK;
+        if (SaveFile(file, &result))
+            file->SetModified(0);
+        else if (!ConfirmDiscard(file, result, "Discard the changes and exit? (No keeps the program open with them.)"))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 void CVelloranDoc::UnloadDrkFile(CDRK* file, int run)
@@ -329,15 +385,18 @@ void CVelloranDoc::UnloadDrkFile(CDRK* file, int run)
     {
         CWaitCursor wait;
         int result = DRK_ALL_OK;
-        if (file->IsModified() && !SaveFile(file, &result) && !ConfirmDiscard(file, result))
+        if (file->IsModified() && !SaveFile(file, &result) &&
+            !ConfirmDiscard(file, result, "Discard the changes and close the file?"))
             return;
         if (run >= 0)
             if (CDRKRun* closing = FindRunById(*file, run))
                 closing->SetOpen(false);
         m_openRuns.clear();
         m_shownRuns.clear();
-        if (!HasOpenRun(*file) || run < 0 || RunCount(*file) == 0)
+        if (!HasOpenRun(*file) || run < 0 || RunCount(*file) == 0) {
+            m_runRecordsOnDisk.erase(file);
             m_loadedFiles.erase(loaded);
+        }
         RebuildOpenRuns();
     }
     if (!m_openRuns.empty())
@@ -357,9 +416,10 @@ void CVelloranDoc::UnloadOpenRun(int index)
 
 CDRK* CVelloranDoc::FindOpenFile(const CString& folder, const CString& name, int run) const
 {
+    const CString path = folder + name;
     for (CDRKRun* open : m_openRuns) {
         CDRK* file = open->GetOwner();
-        if (file->GetFolder() == folder && file->GetFileName() == name && (run == -1 || RunIdOf(open) == run))
+        if ((run == -1 || RunIdOf(open) == run) && IsSameFile(file->GetFilePath(), path))
             return file;
     }
     return nullptr;

@@ -5,12 +5,14 @@
 #include "app/CVelloranApp.h"
 #include "app/DrkFileFinder.h"
 #include "platform/display/TestSession.h"
+#include "tests/support/FileFaultWalk.h"
 #include "tests/support/RunFileWriter.h"
 #include "tests/support/TempProgramHome.h"
 #include "tests/support/TestDbBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -166,6 +168,64 @@ TEST_F(FirstRunImport, FirstRunListImportsItsEntriesUnderTheDataFolderAndIsDelet
     theApp.m_nFirstRun = firstRun;
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "0");
     EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.kjs"));
+}
+
+// A first-run import killed part way leaves its list and its mark: the next start, no longer a
+// first run, imports what is missing; a list without the mark is deleted unimported.
+TEST_F(FirstRunImport, AFirstRunImportCutShortIsResumedAtTheNextStart)
+{
+    fs::create_directories(m_home / "DATA");
+    m_home.Folder().WriteFile("DATA/a.drk", RunFileBytes(600, "Dragster", "Imported before the kill"));
+    m_home.Folder().WriteFile("DATA/b.drk", RunFileBytes(600, "Dragster", "Never reached"));
+    const std::string list = "[GENERAL]\r\nNFILES=2\r\nNAME_0001=a.drk\r\nNAME_0002=b.drk\r\n";
+    theApp.ImportRunFile(CString((m_home / "DATA/a.drk").c_str()));
+    m_home.Folder().WriteFile("FileToAdd.kjs", list);
+    m_home.Folder().WriteFile("FileToAdd.started", "\x01");
+    const int firstRun = theApp.m_nFirstRun;
+    theApp.m_nFirstRun = 0;
+    theApp.ImportFirstRunList();
+    EXPECT_EQ(Sql("SELECT NOME_FILE FROM TAB_PROVE ORDER BY NOME_FILE;"), "a.drk\nb.drk");
+    EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.kjs"));
+    EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.started"));
+
+}
+
+// A kill at any file call of a first-run import: the next start (no longer a first run once the
+// import has begun) catalogues every listed file and removes list and mark.
+TEST_F(FirstRunImport, AFirstRunImportKilledAtAnyCallIsCompletedByTheNextStart)
+{
+    fs::create_directories(m_home / "DATA");
+    m_home.Folder().WriteFile("DATA/a.drk", RunFileBytes(600, "Dragster", "First"));
+    m_home.Folder().WriteFile("DATA/b.drk", RunFileBytes(600, "Dragster", "Second"));
+    const int firstRun = theApp.m_nFirstRun;
+    CString error;
+    const unsigned kills = WalkFileKills(
+        [] {
+            CString childError;
+            theApp.OpenTestDatabase(childError);
+            theApp.m_nFirstRun = 1;
+            theApp.MarkFirstRunImport();
+            theApp.ImportFirstRunList();
+        },
+        [&](unsigned n) {
+            ASSERT_TRUE(theApp.OpenTestDatabase(error));
+            theApp.m_nFirstRun = m_home.Folder().Exists("FileToAdd.started") ? 0 : 1;
+            theApp.MarkFirstRunImport();
+            theApp.ImportFirstRunList();
+            EXPECT_EQ(Sql("SELECT NOME_FILE FROM TAB_PROVE ORDER BY NOME_FILE;"), "a.drk\nb.drk") << "call " << n;
+            EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.kjs")) << "call " << n;
+            EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.started")) << "call " << n;
+        },
+        [&] { ASSERT_TRUE(theApp.OpenTestDatabase(error)); },
+        [&] {
+            ASSERT_TRUE(theApp.OpenTestDatabase(error));
+            Sql("DELETE FROM TAB_PROVE;");
+            theApp.CloseTestDatabase();
+            m_home.Folder().WriteFile("FileToAdd.kjs", "[GENERAL]\r\nNFILES=2\r\nNAME_0001=a.drk\r\nNAME_0002=b.drk\r\n");
+        });
+    theApp.m_nFirstRun = firstRun;
+    EXPECT_GE(kills, 10u);
+    std::printf("first-run import: %u kills\n", kills);
 }
 
 // The walk over one root: what is found, what is copied where, what is passed over.

@@ -406,6 +406,29 @@ std::vector<std::pair<std::string, uint16_t>> g_gpsSteps;
 void RecordGpsStep(CDRK&, const CString& path, uint16_t key) { g_gpsSteps.emplace_back(path.GetString(), key); }
 } // namespace
 
+// Other spellings of a loaded file's path name the same file: one object, whatever the path.
+TEST_F(Document, OneFileIsOneObjectUnderEveryPathThatNamesIt)
+{
+    m_path = WriteRunFile("Three.drk", TestRunFile(THREE_RUNS));
+    std::filesystem::create_directory_symlink(m_home / "DATA", m_home / "Linked");
+    m_doc->LoadDrkFile(m_path, -1, FALSE, TRUE);
+    const std::string data = m_home.Path() + "/DATA/";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_home.Path());
+    for (const std::string& other : {data + "./Three.drk", m_home.Path() + "//DATA/Three.drk", std::string("DATA/Three.drk"),
+                                     m_home.Path() + "/Linked/Three.drk"}) {
+        SCOPED_TRACE(other);
+        m_session.Script().ExpectMessageBox("was already opened").Answer(IDOK);
+        m_doc->LoadDrkFile(CString(other.c_str()), -1, FALSE, TRUE);
+        EXPECT_EQ(m_doc->GetLoadedFileCount(), 1);
+        const std::string folder = other.substr(0, other.rfind('/') + 1);
+        EXPECT_EQ(m_doc->FindOpenFile(CString(folder.c_str()), "Three.drk", 2), m_doc->GetLoadedFile(0));
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(m_doc->FindOpenFile(CString(data.c_str()), "three.drk", -1), nullptr); // case is kept
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
 TEST_F(Document, EachLoadedFileRunsTheGpsStepUnderTheCountOfFilesBeforeIt)
 {
     const CString first = WriteRunFile("First.drk", TestRunFile(THREE_RUNS));
@@ -541,6 +564,41 @@ TEST_F(DocumentWithTestRows, ReadOnlyFileKeepsItsBytesAndTheUserMayKeepItLoaded)
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
     EXPECT_EQ(m_home.Folder().ReadFile("DATA/Three.drk"), bytes);
     EXPECT_TRUE(m_session.Script().Failures().empty());
+    chmod(m_path.GetString(), 0644);
+}
+
+// Closing the program with a file that cannot be saved: the user keeps the program open with the
+// edits, or lets them go, and then the rows are the file's again.
+TEST_F(DocumentWithTestRows, AFailedSaveAtExitKeepsTheProgramOpenOrDiscardsOnRequest)
+{
+    const std::string bytes = m_home.Folder().ReadFile("DATA/Three.drk");
+    ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
+    m_session.Script().ExpectMessageBox("Three.drk: Permission denied").Answer(IDNO);
+    m_main->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(::IsWindow(m_main->m_hWnd));
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    EXPECT_TRUE(m_doc->GetLoadedFile(0)->IsModified());
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE); // written from the edits, as a failed save does
+
+    m_session.Script().ExpectMessageBox("could not be saved").Answer(IDYES);
+    m_main->SendMessage(WM_CLOSE);
+    m_session.Pump();
+    theApp.m_pMainWnd = nullptr;
+    m_doc = nullptr;
+    EXPECT_EQ(m_home.Folder().ReadFile("DATA/Three.drk"), bytes);
+    EXPECT_EQ(Rows(), "1|Pass 1|65000|0||3\n2|Pass 2|65000|||3\n9|old||||3");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_EQ(m_session.Shown().size(), 2u); // nothing more at the document's end
+    chmod(m_path.GetString(), 0644);
+}
+
+TEST_F(DocumentWithTestRows, DiscardingAtUnloadPutsTheFilesRowsBack)
+{
+    ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
+    m_session.Script().ExpectMessageBox("could not be saved").Answer(IDYES);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(Rows(), "1|Pass 1|65000|0||3\n2|Pass 2|65000|||3\n9|old||||3");
     chmod(m_path.GetString(), 0644);
 }
 

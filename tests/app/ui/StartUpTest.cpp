@@ -13,12 +13,14 @@
 #include "tests/support/ProgramEnd.h"
 #include "tests/support/PngOnRequest.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TempProgramHome.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -142,6 +144,41 @@ TEST_F(StartUpTest, FirstRunAsksPreferencesBeforeTheWindowAndExitCounts)
     EXPECT_EQ(theApp.m_nFirstRun, 0);
     EndProgram();
     EXPECT_EQ(TimesAnalysis(), 32000);
+}
+
+// A crash report left by a fault writes the settings file at start: the first run is known before.
+TEST_F(StartUpTest, ALeftoverCrashReportDoesNotHideTheFirstRun)
+{
+    m_home.Folder().WriteFile("000000_Error.loe", "report");
+    m_session.Script().ExpectDialog(IDD_PREFERENCES, [](platform::ui::DialogDriver&) {}).Answer(IDOK);
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_EQ(theApp.m_nFirstRun, 1);
+    EXPECT_EQ(GetPrivateProfileInt("Bug_Trace", "ErrorNumber", -1, (m_home / "TrovMain.ini").c_str()), 1u);
+}
+
+// Saves cut short by a kill leave their temporaries: the start removes exactly those, in the
+// program home and the folder of the run files, and nothing else.
+TEST_F(StartUpTest, TheStartSweepsTheTemporariesOfSavesCutShort)
+{
+    trov::test::TempFolder runs, elsewhere;
+    Settings("[General]\r\nN_TimesAnalysis=3\r\nDefault Track Folder=" + runs.Path() + "\r\n");
+    std::filesystem::create_directories(m_home / "DATA/Track");
+    std::filesystem::create_directories(m_home / "UserSettings");
+    const char* swept[] = {".TrovMain.ini.Ab12Cd", "DATA/Track/.run.drk.x9Y8z7", "UserSettings/.Generic.ini.000aaa"};
+    for (const char* name : swept)
+        m_home.Folder().WriteFile(name, "partial");
+    runs.WriteFile(".run.drk.QwErTy", "partial");
+    const char* kept[] = {"QOR_AnalysisDrk.bak", "DATA/Track/run.bak", "DATA/.hidden", "DATA/.run.drk.12345", "DATA/run.drk.ABCDEF"};
+    for (const char* name : kept)
+        m_home.Folder().WriteFile(name, "user's");
+    elsewhere.WriteFile(".run.drk.QwErTy", "not ours to sweep");
+    ASSERT_TRUE(theApp.InitInstance());
+    for (const char* name : swept)
+        EXPECT_FALSE(m_home.Folder().Exists(name)) << name;
+    EXPECT_FALSE(runs.Exists(".run.drk.QwErTy"));
+    for (const char* name : kept)
+        EXPECT_TRUE(m_home.Folder().Exists(name)) << name;
+    EXPECT_TRUE(elsewhere.Exists(".run.drk.QwErTy"));
 }
 
 TEST_F(StartUpTest, DatabaseThatCannotOpenEndsStartUpWithItsText)
