@@ -25,8 +25,13 @@ void AppendUtf8(std::string& out, uint32_t cp)
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
@@ -105,6 +110,13 @@ std::string Utf8ToCp1252(std::string_view text)
         out += b < 0 ? '?' : static_cast<char>(b);
         pos += length;
     }
+    return out;
+}
+
+std::string Utf8OfCodePoint(uint32_t codePoint)
+{
+    std::string out;
+    AppendUtf8(out, codePoint);
     return out;
 }
 

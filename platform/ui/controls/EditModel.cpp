@@ -65,27 +65,6 @@ uint32_t LowerCase(uint32_t c)
     }
 }
 
-std::string Utf8Of(uint32_t ch)
-{
-    std::string s;
-    if (ch < 0x80) {
-        s += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        s += static_cast<char>(0xC0 | (ch >> 6));
-        s += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        s += static_cast<char>(0xE0 | (ch >> 12));
-        s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (ch >> 18));
-        s += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-    return s;
-}
-
 uint32_t CodePointOf(std::string_view character)
 {
     std::wstring wide = core::Utf8ToWide(character);
@@ -180,7 +159,7 @@ bool EditModel::ReplaceSel(const std::string& input, ControlSink& sink)
         }
         if (m_style & (ES_UPPERCASE | ES_LOWERCASE)) {
             uint32_t c = CodePointOf(character);
-            character = Utf8Of((m_style & ES_UPPERCASE) ? UpperCase(c) : LowerCase(c));
+            character = core::Utf8OfCodePoint((m_style & ES_UPPERCASE) ? UpperCase(c) : LowerCase(c));
         }
         accepted += character;
         --room;
@@ -233,7 +212,7 @@ void EditModel::Char(UINT ch, ControlSink& sink)
         return;
     if ((m_style & ES_NUMBER) && (ch < '0' || ch > '9'))
         return;
-    ReplaceSel(Utf8Of(ch), sink);
+    ReplaceSel(core::Utf8OfCodePoint(ch), sink);
 }
 
 void EditModel::MoveCaret(int to, bool extend)

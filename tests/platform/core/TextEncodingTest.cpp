@@ -66,6 +66,9 @@ TEST(TextEncoding, ValidUtf8ReadsStrayBytesAsWindows1252)
     EXPECT_EQ(ValidUtf8("a\xC3"), "a\u00C3");                 // a sequence cut short
     EXPECT_EQ(ValidUtf8("\xE2\x82 \x80\xE9"), "\u00E2\u201A \u20AC\u00E9");
     EXPECT_EQ(ValidUtf8("\xC0\xAF"), "\u00C0\u00AF");          // an overlong form is two bytes
+    using platform::core::Utf8OfCodePoint;
+    EXPECT_EQ(Utf8OfCodePoint('a') + Utf8OfCodePoint(0xE9) + Utf8OfCodePoint(0x20AC) + Utf8OfCodePoint(0x1F600),
+              "a\u00E9\u20AC\U0001F600");
     using platform::core::Utf8SequenceLength;
     const std::string text = "a\u00E9\u20AC\U0001F600\xC3";
     EXPECT_EQ((std::vector<size_t>{Utf8SequenceLength(text, 0), Utf8SequenceLength(text, 1),

@@ -146,6 +146,8 @@ TEST(EditModel, MeasuresAndMovesOnlyAtCharacterBoundaries)
             m.SetSel(x % 10, x % 7);  // offsets inside characters, as code may give them
             EXPECT_TRUE(atBoundary(m.SelStart()) && atBoundary(m.SelEnd())) << "set at " << x;
         }
+        m.SetSel(0, -1);  // what a double click does
+        m.ScrollToCaret();
         m.SetSel(0, 0);
         for (UINT vk : {0x27u, 0x27u, 0x27u, 0x28u, 0x25u, 0x26u, 0x23u, 0x25u, 0x25u}) {
             m.KeyDown(vk, vk == 0x25u, false, sink);
