@@ -60,6 +60,22 @@ function(trov_library name)
   trov_set_warnings(${name})
 endfunction()
 
+# The tests' and benchmarks' own code in the sanitizer build is compiled for building speed, not
+# running speed: the code under test keeps the build's optimisation and every check, and the
+# whole suite fits a two-core CI machine. Line tables stay for the sanitizers' stack traces. The
+# dynamic-type check (vptr) costs a quarter of a test file's compile time and guards only the
+# tests' own casts there. Each test case runs in a process of its own: a position-dependent
+# program starts without first relocating its million or so addresses.
+function(trov_build_speed_options target)
+  if(TROV_SANITIZE)
+    target_compile_options(${target} PRIVATE -Og -g1 -fno-sanitize=vptr)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
+endfunction()
+
 # trov_test(<folder-name> SOURCES <files...> DEPS <targets...>)
 # One GoogleTest executable per tested folder, its cases registered with CTest.
 function(trov_test name)
@@ -68,21 +84,19 @@ function(trov_test name)
     return()
   endif()
   set(exe trov_tests_${name})
-  add_executable(${exe} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/gtest/TestSessionFailures.cpp)
-  target_link_libraries(${exe} PRIVATE trov_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # What every test program links is compiled once.
+  if(NOT TARGET trov_test_session_failures)
+    add_library(trov_test_session_failures OBJECT ${PROJECT_SOURCE_DIR}/tests/support/gtest/TestSessionFailures.cpp)
+    target_link_libraries(trov_test_session_failures PRIVATE GTest::gtest)
+    trov_set_warnings(trov_test_session_failures)
+    trov_build_speed_options(trov_test_session_failures)
+  endif()
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE trov_test_session_failures trov_test_support GTest::gtest GTest::gmock
+    GTest::gtest_main)
   trov_defer_links(${exe} ${ARG_DEPS})
   trov_set_warnings(${exe})
-  # In the sanitizer build the tests' own code is compiled for building speed, not running speed:
-  # the code under test keeps the build's optimisation and every check, and the whole suite fits
-  # a two-core CI machine. Line tables stay for the sanitizers' stack traces. The dynamic-type
-  # check (vptr) costs a quarter of a test file's compile time and guards the tests' own casts
-  # only: the code under test keeps it.
-  if(TROV_SANITIZE)
-    target_compile_options(${exe} PRIVATE -Og -g1 -fno-sanitize=vptr)
-  endif()
-  # Each test case runs in a process of its own: a position-dependent executable starts without
-  # relocating its million or so addresses first.
-  target_link_options(${exe} PRIVATE -no-pie)
+  trov_build_speed_options(${exe})
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TROV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TROV_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
@@ -95,6 +109,7 @@ function(trov_benchmark name)
   target_link_libraries(${exe} PRIVATE benchmark::benchmark benchmark::benchmark_main)
   trov_defer_links(${exe} ${ARG_DEPS})
   trov_set_warnings(${exe})
+  trov_build_speed_options(${exe})
   set_property(GLOBAL APPEND PROPERTY TROV_BENCHMARKS ${exe})
 endfunction()
 
