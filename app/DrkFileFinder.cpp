@@ -94,19 +94,21 @@ BOOL DrkFileFinder::SearchFolder(const CString& folder, const CString& root, Fou
     return FALSE;
 }
 
-void DrkFileFinder::CopyIfNewer(const CString& source, const CString& target)
+void DrkFileFinder::AddCopyIfNewer(const CString& source, const CString& target,
+                                   std::vector<platform::core::FileCopy>& copies)
 {
     CFileStatus from, to;
     if (!CFile::GetStatus(source, from))
         return;
     if (!CFile::GetStatus(target, to) || from.m_mtime > to.m_mtime)
-        CopyFile(source, target, FALSE);
+        copies.push_back({source, target});
 }
 
 void DrkFileFinder::CopyFound(FoundMap& map, const CStringArray& companions, CStringList& out)
 {
     const CString data = GetDataFolderCreated();
     const int stem = m_extension.GetLength();
+    std::vector<platform::core::FileCopy> copies;
     for (POSITION pos = map.GetStartPosition(); pos;) {
         CString key, source;
         map.GetNextAssoc(pos, key, source);
@@ -116,14 +118,16 @@ void DrkFileFinder::CopyFound(FoundMap& map, const CStringArray& companions, CSt
         CreateFolderPath(target.Left(target.ReverseFind('/')));
         if (!FileExists(source))
             continue;
-        CopyIfNewer(source, target);
+        AddCopyIfNewer(source, target, copies);
         out.AddTail(target);
         for (INT_PTR i = 0; i < companions.GetSize(); ++i) {
             const CString companion = source.Left(source.GetLength() - stem) + companions[i];
             if (FileExists(companion))
-                CopyIfNewer(companion, target.Left(target.GetLength() - stem) + companions[i]);
+                AddCopyIfNewer(companion, target.Left(target.GetLength() - stem) + companions[i], copies);
         }
     }
+    // Each copy is synced before it takes its name; side by side they take a fraction of the time.
+    platform::core::CopyFilesTogether(copies, FALSE);
 }
 
 void DrkFileFinder::FindAndCopy(CStringList& out, const CStringArray& excluded)

@@ -4,6 +4,9 @@
 // folder. The object is the list of root folders searched.
 
 #include "platform/Afx.h"
+#include "platform/core/CopyFilesTogether.h"
+
+#include <vector>
 
 class DrkFileFinder : public CStringArray
 {
@@ -34,8 +37,9 @@ private:
     // The key of a found file: after the data-folder name when that occurs, else from the last
     // separator of the root on.
     CString KeyOf(const CString& full, const CString& root) const;
-    // Copies when the target is missing or older than the source.
-    static void CopyIfNewer(const CString& source, const CString& target);
+    // Adds the copy to copies when the target is missing or older than the source.
+    static void AddCopyIfNewer(const CString& source, const CString& target,
+                               std::vector<platform::core::FileCopy>& copies);
 
     CString m_extension;
     CString m_dataFolderName;

@@ -7,10 +7,12 @@
 #include "platform/db/CDatabase.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
+#include "runfile/FirstBackups.h"
 #include "runfile/StoredText.h"
 #include "testdb/IDBFileDRKDragster.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,17 @@ void SplitFolderAndName(const CString& path, CString& folder, CString& name)
     name = path.Mid(slash + 1);
 }
 
+// A run file that exists (made writable) and that the tests table does not name yet; its folder
+// and name go to test.
+bool IsNewRunFile(IRSDbProve* tests, const CString& path, PROVA_DB& test)
+{
+    if (!tests || !FileExists(path))
+        return false;
+    ClearFileAttributes(path);
+    SplitFolderAndName(path, test.PATH_FILE, test.NOME_FILE);
+    return tests->Find(&test, -5, nullptr) <= 0;
+}
+
 } // namespace
 
 BOOL CVelloranApp::OpenRunFileForImport(CDRK& file, const CString& path) const
@@ -76,16 +89,20 @@ BOOL CVelloranApp::OpenRunFileForImport(CDRK& file, const CString& path) const
 void CVelloranApp::ImportRunFile(const CString& path)
 {
     IRSDbProve* tests = m_pTestDb ? m_pTestDb->GetRSDbProve() : nullptr;
-    if (!tests || !FileExists(path))
-        return;
-    ClearFileAttributes(path);
     PROVA_DB test;
-    SplitFolderAndName(path, test.PATH_FILE, test.NOME_FILE);
-    if (tests->Find(&test, -5, nullptr) > 0)
+    if (!IsNewRunFile(tests, path, test))
         return;
 
+    // The test row takes only texts and numbers of the header blocks: the samples are neither
+    // read nor converted (a large part of an import's work). Every record block is still read
+    // and checked, and the first open still takes the file's backup copy.
     CDRK file(GetConverter(), GetMathEngine(), DRK_DEFAULT_SEGMENTS);
-    if (!OpenRunFileForImport(file, path) || file.GetHeader().version < FIRST_IMPORTED_VERSION)
+    int result = DRK_ALL_OK;
+    if (!file.OpenRunFile(path, 0, 1, 0, &result, 4, m_nVehicleType, m_nRaceLengthType)) {
+        ShowOpenError(file, result);
+        return;
+    }
+    if (file.GetHeader().version < FIRST_IMPORTED_VERSION)
         return;
     const DRK_DESCRIPTION& description = file.GetDescription();
     test.NOME_PROVA = StoredTextToString(description.testName);
@@ -126,6 +143,18 @@ void CVelloranApp::ImportRunFile(const CString& path)
 
 void CVelloranApp::ImportRunFiles(const CStringList& paths)
 {
+    // The first backup copy of each file to be opened is taken beforehand, side by side with the
+    // others': each copy is synced to the disk and mostly waits for it, which bounded the import.
+    IRSDbProve* tests = m_pTestDb ? m_pTestDb->GetRSDbProve() : nullptr;
+    std::vector<CString> newFiles;
+    for (POSITION pos = paths.GetHeadPosition(); pos;) {
+        const CString& path = paths.GetNext(pos);
+        PROVA_DB test;
+        if (IsNewRunFile(tests, path, test))
+            newFiles.push_back(path);
+    }
+    TakeFirstBackups(newFiles);
+
     // The test database object is the database connection too.
     CDatabase* database = dynamic_cast<CDatabase*>(m_pTestDb);
     int inBatch = 0;

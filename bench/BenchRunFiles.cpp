@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace trov::bench {
@@ -17,11 +18,12 @@ namespace trov::bench {
 namespace {
 
 constexpr uint16_t RATE_1_KHZ = 8;
-constexpr uint32_t TEN_MINUTES_MS = 600'000;
+constexpr uint32_t MINUTE_MS = 60'000;
 constexpr uint16_t LINEAR_SENSOR_CODE = 999;
 
-std::string WriteTenMinuteFile(const trov::test::TempFolder& folder, TenMinuteRuns runs)
+std::string WriteFileOfMinutes(const trov::test::TempFolder& folder, int minutes, TenMinuteRuns runs)
 {
+    const uint32_t durationMs = static_cast<uint32_t>(minutes) * MINUTE_MS;
     trov::test::RunFileContent content = trov::test::SampleRunFile(DRK_VERSION_600);
     content.channels.clear();
     uint32_t state = 12345;
@@ -32,7 +34,7 @@ std::string WriteTenMinuteFile(const trov::test::TempFolder& folder, TenMinuteRu
         channel.rateCode = RATE_1_KHZ;
         channel.params[0] = 0.0f;
         channel.params[1] = 100.0f;
-        channel.rawSamples.resize(TEN_MINUTES_MS);
+        channel.rawSamples.resize(durationMs);
         for (uint16_t& sample : channel.rawSamples) {
             state = state * 1664525u + 1013904223u;
             sample = static_cast<uint16_t>(state >> 16);
@@ -40,34 +42,49 @@ std::string WriteTenMinuteFile(const trov::test::TempFolder& folder, TenMinuteRu
         content.channels.push_back(std::move(channel));
     }
     if (runs == TenMinuteRuns::One) {
-        content.laps = {{.duration = TEN_MINUTES_MS / 2}, {.duration = TEN_MINUTES_MS / 2}};
+        content.laps = {{.duration = durationMs / 2}, {.duration = durationMs / 2}};
         content.runs.resize(1);
         content.runs[0].runId = 1;
     } else {
         content.channels[1].category = DRK_CATEGORY_SPEED;
         content.speedChannel = 1;
-        content.laps = {{.duration = TEN_MINUTES_MS / 2, .runId = 1}, {.duration = TEN_MINUTES_MS / 2, .runId = 2}};
+        content.laps = {{.duration = durationMs / 2, .runId = 1}, {.duration = durationMs / 2, .runId = 2}};
         content.runs.assign(2, DRK_RUN{});
         content.runs[0].runId = 1;
         content.runs[1].runId = 2;
     }
-    const std::string file = folder / (runs == TenMinuteRuns::One ? "TenMinutes.drk" : "TenMinutesTwoRuns.drk");
+    const std::string file =
+        folder / (std::to_string(minutes) + (runs == TenMinuteRuns::One ? "Minutes.drk" : "MinutesTwoRuns.drk"));
     const std::vector<uint8_t> bytes = trov::test::BuildRunFile(content);
     if (!platform::core::WriteFileAtomically(file, trov::test::AsText(bytes)))
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
     return file;
 }
 
+// Removed when the program ends.
+const trov::test::TempFolder& BenchFolder()
+{
+    static trov::test::TempFolder folder;
+    return folder;
+}
+
 } // namespace
 
 const std::string& TenMinuteFile(TenMinuteRuns runs)
 {
-    static trov::test::TempFolder folder;
-    static const std::string one = WriteTenMinuteFile(folder, TenMinuteRuns::One);
+    static const std::string one = WriteFileOfMinutes(BenchFolder(), 10, TenMinuteRuns::One);
     if (runs == TenMinuteRuns::One)
         return one;
-    static const std::string two = WriteTenMinuteFile(folder, TenMinuteRuns::Two);
+    static const std::string two = WriteFileOfMinutes(BenchFolder(), 10, TenMinuteRuns::Two);
     return two;
+}
+
+std::string FileOfMinutes(int minutes)
+{
+    if (minutes == 10)
+        return TenMinuteFile();
+    const std::string path = BenchFolder() / (std::to_string(minutes) + "Minutes.drk");
+    return std::filesystem::exists(path) ? path : WriteFileOfMinutes(BenchFolder(), minutes, TenMinuteRuns::One);
 }
 
 namespace {

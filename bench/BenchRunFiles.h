@@ -17,6 +17,9 @@ constexpr int TEN_MINUTE_CHANNELS = 32;
 // The path of the file; "Channel 0" .. "Channel 31" hold pseudo-random samples, "Channel 1" is
 // the speed channel in the two-run form.
 const std::string& TenMinuteFile(TenMinuteRuns runs = TenMinuteRuns::One);
+// The same kind of file, one run, logged for the minutes given (about 4 MB a minute), written on
+// first use.
+std::string FileOfMinutes(int minutes);
 
 // The best of three times (seconds) of reading a file's bytes in one read: into a fresh buffer,
 // whose page faults are part of the cost, and into a buffer allocated once and reused (warm: the

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <sys/resource.h>
@@ -208,5 +209,36 @@ void OpenVersion600File(benchmark::State& state)
     state.counters["peak_to_file"] = static_cast<double>(peak) / fileBytes;
 }
 BENCHMARK(OpenVersion600File)->Unit(benchmark::kMillisecond);
+
+double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6; }
+
+// The same kind of file logged for 10, 30 and 60 minutes: the open should grow with the bytes, no
+// faster. Wall time, and the process's user and kernel time (helper threads included) per open.
+void OpenByLength(benchmark::State& state)
+{
+    const std::string path = trov::bench::FileOfMinutes(static_cast<int>(state.range(0)));
+    UnitSystem units;
+    units.SetUnitsForRaceLength(0);
+    CConversioneSensori converter(&units, nullptr);
+    // The first open takes the file's backup copy; the timed ones do not.
+    if (!OpenInFull(converter, path)) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    rusage before{}, after{};
+    double userSeconds = 0.0, kernelSeconds = 0.0;
+    for (auto _ : state) {
+        getrusage(RUSAGE_SELF, &before);
+        benchmark::DoNotOptimize(OpenInFull(converter, path));
+        getrusage(RUSAGE_SELF, &after);
+        userSeconds += Seconds(after.ru_utime) - Seconds(before.ru_utime);
+        kernelSeconds += Seconds(after.ru_stime) - Seconds(before.ru_stime);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    state.counters["user_ms"] = userSeconds / n * 1e3;
+    state.counters["kernel_ms"] = kernelSeconds / n * 1e3;
+}
+BENCHMARK(OpenByLength)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

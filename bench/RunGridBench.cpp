@@ -1,6 +1,6 @@
 // The run grid on a test database of 10,000 runs in 500 tests, every run shown: a whole fill
-// (walking both tables, building the rows, sizing the columns) and the repaint after scrolling
-// one page.
+// (walking both tables, building the rows, sizing the columns), against a raw SQLite walk of the
+// same rows and columns (the floor of any fill), and the repaint after scrolling one page.
 
 #include "app/CVelloranApp.h"
 #include "platform/display/TestSession.h"
@@ -10,6 +10,7 @@
 #include "tests/support/TestDbBuilder.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -78,6 +79,62 @@ void FillAllRuns(benchmark::State& state)
     state.counters["rows"] = w.grid->GetItemCount();
 }
 BENCHMARK(FillAllRuns)->Unit(benchmark::kMillisecond);
+
+// The rows the fill lists, read with SQLite alone: one statement, every test column once per test
+// and the grid's run columns on every row, each read as its type and dropped.
+void RawSqliteWalk(benchmark::State& state)
+{
+    RunGridWindow w;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((w.home / "DATABASE/DrkTest_DB_200run.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    const char* sql =
+        "SELECT p.CODICE_PROVA, p.NOME_PROVA, p.NOME_FILE, p.PATH_FILE, p.DATAORA_FILE, p.IS_IMPORTATO, "
+        "p.CODICE_TIPOPROVA, p.CODICE_VEICOLO, p.CODICE_PILOTA, p.CODICE_CAMPIONATO, p.CODICE_PISTA, p.COMMENTO, "
+        "p.DATAORA_PROVA, p.NUMERO_GIRI_PROVA, p.NUMERO_GIRO_BEST, p.TEMPO_GIRO_BEST, p.NOME_MAPPA, "
+        "p.COUNTER_TAB_PROVE, r.COUNTER_TAB_RUN, r.CODICE_RUN, r.NUMERO_RUN, r.NOME_RUN, r.NOTE_RUN, r.DATE_TIME, "
+        "r.CODICE_TIPO_RUN, r.TIMENEW_REACTION, r.TIMENEW_0330, r.TIMENEW_0660, r.TIMENEW_1320, r.NASCOSTO "
+        "FROM TAB_PROVE AS p LEFT JOIN TAB_RUN AS r ON r.CODICE_PROVA = p.CODICE_PROVA "
+        "ORDER BY p.CODICE_PROVA DESC, p.COUNTER_TAB_PROVE DESC, r.NUMERO_RUN, r.COUNTER_TAB_RUN";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    constexpr int TEST_COLUMNS = 17;
+    const auto readColumn = [&](int c) {
+        if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+        else
+            benchmark::DoNotOptimize(sqlite3_column_int64(statement, c));
+    };
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        sqlite3_int64 test = -1;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const sqlite3_int64 counter = sqlite3_column_int64(statement, TEST_COLUMNS);
+            if (counter != test) {
+                for (int c = 0; c < TEST_COLUMNS; ++c)
+                    readColumn(c);
+                test = counter;
+            }
+            for (int c = TEST_COLUMNS + 1; c < sqlite3_column_count(statement); ++c)
+                readColumn(c);
+            ++rows;
+        }
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(RawSqliteWalk)->Unit(benchmark::kMillisecond);
 
 void ScrollOnePage(benchmark::State& state)
 {

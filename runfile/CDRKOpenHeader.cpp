@@ -4,11 +4,13 @@
 #include "runfile/CDRK.h"
 
 #include "runfile/CDRKRuns.h"
+#include "runfile/FirstBackups.h"
 
 #include "app/CQORGestioneUtility.h"
 #include "app/UnitSystem.h"
 #include "channels/CConversioneSensori.h"
 #include "platform/core/CFile.h"
+#include "platform/core/CopyFilesTogether.h"
 #include "platform/core/FileSystem.h"
 #include "runfile/CDRKGiri.h"
 
@@ -42,6 +44,15 @@ uint32_t SumOf(const void* data, size_t size)
 }
 
 } // namespace
+
+void TakeFirstBackups(const std::vector<CString>& paths)
+{
+    std::vector<platform::core::FileCopy> copies;
+    copies.reserve(paths.size());
+    for (const CString& path : paths)
+        copies.push_back({path, BackupPathOf(path)});
+    platform::core::CopyFilesTogether(copies, TRUE);
+}
 
 void CDRK::ClearModel()
 {

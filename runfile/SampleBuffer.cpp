@@ -121,6 +121,11 @@ SampleMapping::SampleMapping(size_t bytes)
         // Only advice: without huge pages the buffer is made of ordinary pages. The tail short of a
         // whole huge page stays in ordinary pages, so that no memory is resident past the buffer.
         madvise(start, bytes / HUGE_PAGE * HUGE_PAGE, MADV_HUGEPAGE);
+        // Every page of a sample buffer is written soon after, by a read or by the channel
+        // conversion on several threads at once. Faulting the pages in there, one by one and from
+        // several threads, cost the open of a long file several times what mapping them all in one
+        // call costs; so they are mapped here. A kernel without the call faults them in as before.
+        madvise(start, size, MADV_POPULATE_WRITE);
     }
     m_data = start;
     m_mapped = size;

@@ -4,10 +4,11 @@
 // its own. The kernel hands its pages out already zeroed, so nothing is zero-filled here and a read
 // that overwrites the bytes touches each page once; buffers of 2 MiB and more are aligned to 2 MiB
 // and offered to the kernel for transparent huge pages, one fault per 2 MiB instead of one per
-// 4 KB. Where the kernel offers no huge pages they are ordinary pages. A few small mappings of
-// freed buffers are kept for the next buffers (zeroed again when reused): a run of imports opens
-// one small file after another, and faulting their pages in anew each time cost more than the
-// rest of the open. Running out of memory throws std::bad_alloc, as a vector does.
+// 4 KB, and their pages are mapped in whole when made. Where the kernel offers no huge pages they
+// are ordinary pages. A few small mappings of freed buffers are kept for the next buffers (zeroed
+// again when reused): a run of imports opens one small file after another, and faulting their
+// pages in anew each time cost more than the rest of the open. Running out of memory throws
+// std::bad_alloc, as a vector does.
 
 #include <cstddef>
 #include <cstdint>

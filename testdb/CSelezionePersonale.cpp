@@ -424,7 +424,7 @@ bool CSelezionePersonale::IsTestAdmitted(const PROVA_DB& test)
     }
 }
 
-bool CSelezionePersonale::IsRunAdmitted(const RUN_DB& run)
+bool CSelezionePersonale::IsRunAdmitted(int runCode)
 {
     CSelezionePersonale& store = Instance();
     if (store.m_style != SELECTION_CUSTOM)
@@ -434,7 +434,7 @@ bool CSelezionePersonale::IsRunAdmitted(const RUN_DB& run)
     if (FindSelectionCriterion(store.m_customSelection, store.m_criteria, &holder, &found))
         return true; // a by-criteria selection: the test filter has decided
     if (FindSelectionCriterion(store.m_customSelection, store.m_bySelectionCriteria, &holder, &found))
-        return SelectionListHolds(found->selection, run.CODICE_RUN);
+        return SelectionListHolds(found->selection, runCode);
     return false;
 }
 

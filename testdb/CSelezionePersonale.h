@@ -59,7 +59,8 @@ public:
     static void SetPeriod(int code);
 
     static bool IsTestAdmitted(const PROVA_DB& test);
-    static bool IsRunAdmitted(const RUN_DB& run);
+    static bool IsRunAdmitted(const RUN_DB& run) { return IsRunAdmitted(run.CODICE_RUN); }
+    static bool IsRunAdmitted(int runCode);
 
     // Pre-order search of the list and every selection's children for the selection with that
     // id: the list that holds it directly and the selection itself.

@@ -11,6 +11,7 @@
 
 #include "testdb/TestDbRecords.h"
 
+#include <functional>
 #include <map>
 
 enum TestDbFindMode
@@ -41,6 +42,10 @@ public:
     virtual int Delete(const int* runCode) = 0;
     // The record's CODICE_RUN is ignored: the new code (highest + 1) goes to *newCode.
     virtual int Insert(const RUN_DB* record, int* newCode) = 0;
+    // The run grid's rows in one statement: every test from the highest code down, each with its
+    // runs in number order; a test without runs is visited once with a null run. The walk reads
+    // one state of the file and leaves no Find position behind. 1 walked, -2 not readable.
+    virtual int FindRunsOfEveryTest(const std::function<void(const PROVA_DB& test, const RUN_GRID_DB* run)>& visit) = 0;
 
 protected:
     ~IRSDbRunDragster() = default;

@@ -96,6 +96,23 @@ struct RUN_DB
 #undef TROV_RUN_MEMBER
 };
 
+// What the run grid shows of one run and the numbers its row keeps: the grid reads these for
+// every run at each refill, so it reads no other column. Numbers not read are 0, texts empty.
+struct RUN_GRID_DB
+{
+    int CODICE_RUN = 0;
+    int NUMERO_RUN = 0;
+    CString NOME_RUN;
+    CString NOTE_RUN;
+    CTime DATE_TIME;
+    int CODICE_TIPO_RUN = 0;
+    int TIMENEW_REACTION = 0;
+    int TIMENEW_0330 = 0;
+    int TIMENEW_0660 = 0;
+    int TIMENEW_1320 = 0;
+    int NASCOSTO = 0;
+};
+
 // One row of TAB_PROVE. Codes and numbers not set are -1; both dates are the time of construction.
 struct PROVA_DB
 {

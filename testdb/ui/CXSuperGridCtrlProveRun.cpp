@@ -178,10 +178,10 @@ void CXSuperGridCtrlProveRun::SetupColumns()
         InsertColumn(c, COLUMNS[c].header, COLUMNS[c].format, 150);
 }
 
-CXSuperGridCtrl::CItemInfo* CXSuperGridCtrlProveRun::MakeRowInfo(const PROVA_DB& test, const RUN_DB& run)
+CXSuperGridCtrl::CItemInfo* CXSuperGridCtrlProveRun::MakeRowInfo(const PROVA_DB& test, const RUN_GRID_DB& run,
+                                                                  CUtilityRun& utility)
 {
-    CUtilityRun utility;
-    auto* info = new CItemInfo;
+    auto info = std::make_unique<CItemInfo>();
     info->SetItemText(run.NOME_RUN + " (" + test.NOME_PROVA + ")");
     info->SetSubItemText(0, FormatRunDate(run.DATE_TIME));
     CString text;
@@ -202,35 +202,55 @@ CXSuperGridCtrl::CItemInfo* CXSuperGridCtrlProveRun::MakeRowInfo(const PROVA_DB&
     info->m_value = run.NUMERO_RUN;
     info->m_callerWord1 = static_cast<DWORD>(test.CODICE_PROVA);
     info->m_callerWord2 = static_cast<DWORD>(run.CODICE_RUN);
-    return info;
+    return info.release(); // the grid's item owns it
+}
+
+void CXSuperGridCtrlProveRun::ListRuns(std::vector<PROVA_DB>& unlisted)
+{
+    if (!m_pRuns)
+        return;
+    CUtilityRun utility;
+    bool anyTest = false;
+    int testCode = 0;
+    bool admitted = false;
+    m_pRuns->FindRunsOfEveryTest([&](const PROVA_DB& test, const RUN_GRID_DB* run) {
+        // The filter is asked once per test, not once per run.
+        if (!anyTest || test.CODICE_PROVA != testCode) {
+            anyTest = true;
+            testCode = test.CODICE_PROVA;
+            admitted = CSelezionePersonale::IsTestAdmitted(test);
+        }
+        if (!admitted)
+            return;
+        if (run == nullptr)
+            unlisted.push_back(test);
+        else if (CSelezionePersonale::IsRunAdmitted(run->CODICE_RUN) && (run->NASCOSTO != 1 || m_bShowHidden))
+            InsertRootItem(MakeRowInfo(test, *run, utility));
+    });
 }
 
 void CXSuperGridCtrlProveRun::FillRunList()
 {
-    SetRedraw(FALSE);
+    // Drawing goes off after the clearing, which turns it back on: rows added with drawing on
+    // repaint and re-measure the list once each.
     DeleteAll();
-    CDRK scratch(nullptr, nullptr, 8);
-    if (m_pDoc)
-        m_pDoc->SetFileConverters(&scratch);
-    // One read of the file for the whole walk, not one per row.
-    TestDbReadScope read(theApp.GetTestDatabase());
-    PROVA_DB test;
-    bool any = m_pTests && m_pRuns && m_pTests->Find(&test, TESTDB_FIND_FIRST, nullptr) == 1 &&
-               m_pTests->Find(&test, TESTDB_FIND_LAST, nullptr) == 1;
-    for (; any; any = m_pTests->Find(&test, TESTDB_FIND_PREVIOUS, nullptr) == 1) {
-        if (!CSelezionePersonale::IsTestAdmitted(test))
-            continue;
-        RUN_DB run;
-        run.CODICE_PROVA = test.CODICE_PROVA;
-        int found = m_pRuns->Find(&run, -5, nullptr);
-        // Rows rebuilt from the file are looked up afresh, so the first of them is listed too.
-        if (found != 1 && RepairRunRows(test, scratch))
-            found = m_pRuns->Find(&run, -5, nullptr);
-        for (; found == 1; found = m_pRuns->Find(&run, TESTDB_FIND_NEXT, nullptr)) {
-            if (!CSelezionePersonale::IsRunAdmitted(run) || (run.NASCOSTO == 1 && !m_bShowHidden))
-                continue;
-            if (run.CODICE_PROVA == test.CODICE_PROVA)
-                InsertRootItem(MakeRowInfo(test, run));
+    SetRedraw(FALSE);
+    std::vector<PROVA_DB> unlisted;
+    ListRuns(unlisted);
+    if (!unlisted.empty()) {
+        // Tests without run rows get them from their run files; the grid is then listed again, so
+        // that their runs stand in their tests' places.
+        CDRK scratch(nullptr, nullptr, 8);
+        if (m_pDoc)
+            m_pDoc->SetFileConverters(&scratch);
+        bool repaired = false;
+        for (const PROVA_DB& test : unlisted)
+            repaired |= RepairRunRows(test, scratch) != FALSE;
+        if (repaired) {
+            DeleteAll();
+            SetRedraw(FALSE);
+            unlisted.clear();
+            ListRuns(unlisted);
         }
     }
     if (GetItemCount() > 0) {

@@ -16,6 +16,7 @@ class CDRK;
 class CDlg_AddToPersonal;
 class CDlg_Properties;
 class CVelloranDoc;
+class CUtilityRun;
 class CXSuperGridCtrlCampCirc;
 struct DRK_RUN;
 
@@ -97,7 +98,10 @@ protected:
 private:
     // The test of a code; FALSE when the table has none.
     BOOL FindTest(int testCode, PROVA_DB& test);
-    CItemInfo* MakeRowInfo(const PROVA_DB& test, const RUN_DB& run);
+    CItemInfo* MakeRowInfo(const PROVA_DB& test, const RUN_GRID_DB& run, CUtilityRun& utility);
+    // Lists the admitted runs of every test in one read of the database; the admitted tests that
+    // have no run rows go to unlisted.
+    void ListRuns(std::vector<PROVA_DB>& unlisted);
     // Builds the missing run rows of a test from its run file; TRUE when rows were inserted.
     BOOL RepairRunRows(const PROVA_DB& test, CDRK& scratch);
     // Inserts the rows in one transaction; FALSE (nothing inserted) when one fails.

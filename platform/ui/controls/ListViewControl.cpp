@@ -24,6 +24,10 @@ struct ListViewState : ControlState {
     int measuredHeight = 0;  // owner-drawn rows: the parent's answer, asked once
     bool focused = false;
     bool inLayout = false;
+    // While the owner fills the list with drawing off, the scroll bars wait for drawing to come
+    // back: setting them for every row added cost more than adding the rows.
+    bool redrawOff = false;
+    bool barsStale = false;
 };
 
 class ListSink : public WindowSink {
@@ -80,6 +84,11 @@ int RowHeight(HWND hwnd, ListViewState& s)
 
 void UpdateScrollBars(HWND hwnd, ListViewState& s)
 {
+    if (s.redrawOff) {
+        s.barsStale = true;
+        return;
+    }
+    s.barsStale = false;
     const ListViewModel& m = s.model;
     SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, m.Count() - 1),
                  static_cast<UINT>(std::max(1, m.CountPerPage())), m.TopIndex(), 0};
@@ -589,6 +598,12 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
         Layout(hwnd);
+        return 0;
+    case WM_SETREDRAW:
+        DefWindowProc(hwnd, message, wParam, lParam);
+        s->redrawOff = !wParam;
+        if (!s->redrawOff && s->barsStale)
+            Layout(hwnd);
         return 0;
     case WM_PAINT:
         m.SetStyles(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)), m.ExStyle());

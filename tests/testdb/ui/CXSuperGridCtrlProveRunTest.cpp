@@ -106,6 +106,27 @@ TEST_F(RunGrid, TestWithoutRunRowsGetsThemFromItsFileAllListedAtOnce)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_RUN"), "3");
 }
 
+TEST_F(RunGrid, RepairedRunsStandInTheirTestsPlaceAndEachTestsRunsGoByNumber)
+{
+    const int older = AddTest("Older", "/data/one/a.drk");
+    AddRun(older, 2, "Second");
+    AddRun(older, 1, "First");
+    AddTest("Repaired", WriteUnnamedRuns("unnamed.drk"));
+    const int newer = AddTest("Newer", "/data/two/b.drk");
+    AddRun(newer, 1, "Only");
+    m_grid->FillRunList();
+    std::vector<std::string> names;
+    for (const std::string& row : Rows())
+        names.push_back(row.substr(0, row.find('|')));
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_EQ(names[0], "Only (Newer)");
+    EXPECT_EQ(names[1], "Run 1 - 7.1233 (Repaired)");
+    EXPECT_EQ(names[2].substr(0, 8), "Run 2 - ");
+    EXPECT_EQ(names[3], "Run 3 - 7.1234 (Repaired)");
+    EXPECT_EQ(names[4], "First (Older)");
+    EXPECT_EQ(names[5], "Second (Older)");
+}
+
 TEST_F(RunGrid, UnreadableFileOfATestWithoutRowsIsPassedOverSilently)
 {
     m_home.Folder().WriteFile("DATA/broken.drk", "not a run file");
