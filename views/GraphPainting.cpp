@@ -1,5 +1,6 @@
 #include "views/GraphPainting.h"
 
+#include "platform/gdi/ColouredLines.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWnd.h"
 #include "resources/ids.h"

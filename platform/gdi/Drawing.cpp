@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/ColouredLines.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/internal/Canvas.h"
 #include "platform/gdi/internal/ShapeStamp.h"

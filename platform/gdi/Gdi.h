@@ -110,10 +110,4 @@ void SetSysColorForTest(int index, COLORREF color);
 void (*&SysColorChangedHook())();
 // Sets the screen size the headless or X11 display reports.
 void SetScreenSize(int width, int height);
-// Polylines one after another (counts[i] points each), each drawn with a PS_INSIDEFRAME pen of
-// the width in colours[i]: the picture of making, selecting and deleting such a pen for each.
-// On an image surface, where such a pen's pixels are exact, the polylines are rasterised
-// together and every pixel is written once, in the colour of the last polyline over it.
-BOOL PolylinesInColours(HDC dc, const POINT* points, const int* counts, const COLORREF* colours, int polylines,
-                        int width);
 }  // namespace platform::gdi
