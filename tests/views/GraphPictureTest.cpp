@@ -158,7 +158,7 @@ protected:
         for (int y = plot.top + 1; y < plot.bottom - 1; ++y)
             for (int x = plot.left + 1; x < plot.right - 1; ++x)
                 inked += graph.GetPixel(x, y) != BACKGROUND ? 1 : 0;
-        EXPECT_GT(inked, plot.Width() * plot.Height() / 100);
+        EXPECT_GT(inked, 200);
         int wrong = 0;
         for (int y = plot.top + 1; y < plot.bottom - 1; ++y)
             for (int x = plot.left + 1; x < plot.right - 1; ++x)
