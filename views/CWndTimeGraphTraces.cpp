@@ -147,10 +147,10 @@ void CWndTimeGraph::DrawColourChannelTrace(CDC* dc, const CRect& area, int nRun,
 
     const int width = dc->IsPrinting() ? 2 * m_nLineWidth : m_nLineWidth;
     const auto y = [&](float v) { return PlotGeometry::TraceValueToY(v, pMeas->iniz, pMeas->fine, area.top, area.bottom); };
-    // Segments of one colour in a row are drawn as one line; an unused band leaves a gap.
-    std::vector<POINT> points;
-    COLORREF colour = 0;
+    // Segments of one colour in a row make one line; an unused band leaves a gap.
+    GraphPainting::ColouredLines lines;
     POINT previous{area.left, y(file->GetValueAtTime(channel, lap, ClampTime(window.start)))};
+    bool joined = false;  // the previous segment was drawn
     for (int c = area.left + 1; c <= area.right; ++c) {
         const int64_t t = PlotGeometry::ColumnTime(c, window.start, window.length, area.left, area.right);
         if (t > duration)
@@ -159,19 +159,12 @@ void CWndTimeGraph::DrawColourChannelTrace(CDC* dc, const CRect& area, int nRun,
         bool used = false;
         const COLORREF band = m_pProfile->GetBandColourForValue(
             m_nView, file->GetValueAtTime(colourChannel, lap, ClampTime(t)), used);
-        if (!used || (band != colour && !points.empty())) {
-            GraphPainting::DrawPolyline(dc, points, width, colour);
-            points.clear();
-        }
-        if (used) {
-            if (points.empty())
-                points.push_back(previous);
-            points.push_back(point);
-            colour = band;
-        }
+        if (used)
+            lines.Add(previous, point, band, joined);
+        joined = used;
         previous = point;
     }
-    GraphPainting::DrawPolyline(dc, points, width, colour);
+    GraphPainting::DrawColouredLines(dc, lines, width);
     AddCursorRecord(run, channel, area, nRun, pMeas);
 }
 

@@ -162,8 +162,8 @@ void CWndXYGraph::DrawColourChannelPairs(CDC* dc, const CRect& area, int nRun, c
     CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
     CGdiObject* oldBrush = dc->SelectStockObject(BLACK_BRUSH);
     // Consecutive segments of one band colour are drawn as one line; an unused band is a gap.
-    std::vector<POINT> line;
-    COLORREF lineColour = 0;
+    GraphPainting::ColouredLines lines;
+    bool joined = false;  // the segment before was drawn
     // Dots and circles keep their pen and brush while the band colour stays.
     CPen pointPen;
     CBrush pointBrush;
@@ -177,16 +177,9 @@ void CWndXYGraph::DrawColourChannelPairs(CDC* dc, const CRect& area, int nRun, c
         bool used = false;
         const COLORREF band = m_pProfile->GetBandColourForValue(m_nView, file->GetValueAtTime(ic, lap, AsTime(t)), used);
         if (m_nDrawType == DRAW_LINES) {
-            if (!first && (!used || (band != lineColour && !line.empty()))) {
-                GraphPainting::DrawPolyline(dc, line, m_nLineDim, lineColour);
-                line.clear();
-            }
-            if (used && !first) {
-                if (line.empty())
-                    line.push_back(previous);
-                line.push_back(p);
-                lineColour = band;
-            }
+            if (used && !first)
+                lines.Add(previous, p, band, joined);
+            joined = used && !first;
         } else if ((m_nDrawType == DRAW_DOTS || m_nDrawType == DRAW_CIRCLES) && used) {
             if (pointPen.GetSafeHandle() == nullptr || band != pointColour) {
                 dc->SelectStockObject(BLACK_PEN);
@@ -203,7 +196,7 @@ void CWndXYGraph::DrawColourChannelPairs(CDC* dc, const CRect& area, int nRun, c
         }
         previous = p;
     }
-    GraphPainting::DrawPolyline(dc, line, m_nLineDim, lineColour);
+    GraphPainting::DrawColouredLines(dc, lines, m_nLineDim);
     dc->SelectObject(oldBrush);
     dc->SelectObject(oldPen);
     AddCursorRecord(nRun, ix, iy, area, pMeasX, pMeasY);

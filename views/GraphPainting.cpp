@@ -3,6 +3,7 @@
 #include "app/CVelloranApp.h"
 #include "app/UnitSystem.h"
 #include "app/ui/CVelloranDoc.h"
+#include "platform/gdi/ColouredLines.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWnd.h"
 #include "resources/ids.h"
@@ -169,6 +170,34 @@ void DrawPolyline(CDC* dc, const std::vector<POINT>& points, int width, COLORREF
         dc->Polyline(points.data() + first, static_cast<int>(count));
     }
     dc->SelectObject(old);
+}
+
+void ColouredLines::Add(POINT from, POINT to, COLORREF colour, bool joined)
+{
+    if (!joined || counts.empty() || colours.back() != colour) {
+        points.push_back(from);
+        counts.push_back(1);
+        colours.push_back(colour);
+    }
+    points.push_back(to);
+    ++counts.back();
+}
+
+void DrawColouredLines(CDC* dc, const ColouredLines& lines, int width)
+{
+    if (!dc->IsPrinting() && width % 2 == 1) {
+        platform::gdi::PolylinesInColours(dc->GetSafeHdc(), lines.points.data(), lines.counts.data(),
+                                          lines.colours.data(), static_cast<int>(lines.counts.size()), width);
+        return;
+    }
+    size_t first = 0;
+    for (size_t i = 0; i < lines.counts.size(); ++i) {
+        const size_t count = static_cast<size_t>(lines.counts[i]);
+        const std::vector<POINT> line(lines.points.begin() + static_cast<std::ptrdiff_t>(first),
+                                      lines.points.begin() + static_cast<std::ptrdiff_t>(first + count));
+        DrawPolyline(dc, line, width, lines.colours[i]);
+        first += count;
+    }
 }
 
 void DrawValueBoxes(CDC* dc, const std::vector<ValueBoxEntry>& entries, const ViewSetProfile& profile, int view,

@@ -41,6 +41,21 @@ void OpenMenuInPlot(CWnd* wnd, const CRect& plot, CPoint pt);
 // both round) at a small part of the cost.
 void DrawPolyline(CDC* dc, const std::vector<POINT>& points, int width, COLORREF colour);
 
+// Lines of segments in colours: a segment that follows the one before in the same colour
+// lengthens its line, any other starts a new one.
+struct ColouredLines
+{
+    std::vector<POINT> points;
+    std::vector<int> counts;  // of each line's points
+    std::vector<COLORREF> colours;
+    // The segment from `from` to `to`; `joined` when the segment before it ended at `from`.
+    void Add(POINT from, POINT to, COLORREF colour, bool joined);
+};
+// The lines one after another, each in a PS_INSIDEFRAME pen of its colour, later lines over
+// earlier ones. On screen an odd width is drawn by the platform's exact rasteriser, all lines at
+// once (each pixel written once, however often the colour changes); other pens line by line.
+void DrawColouredLines(CDC* dc, const ColouredLines& lines, int width);
+
 // One line of the cursor's value boxes: a measure's name and value text in an area, for a run.
 struct ValueBoxEntry
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/ColouredLines.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/internal/Canvas.h"
 #include "platform/gdi/internal/ShapeStamp.h"
@@ -206,6 +207,47 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
     dc->state.dashPhase = 0;
     Canvas canvas(*dc);
     StrokePath(*dc, canvas, device, false);
+    return TRUE;
+}
+
+BOOL platform::gdi::PolylinesInColours(HDC hdc, const POINT* points, const int* counts, const COLORREF* colours,
+                                       int polylines, int width)
+{
+    DeviceContext* dc = FindDC(hdc);
+    if (!dc || (polylines > 0 && (!points || !counts || !colours)))
+        return FALSE;
+    int total = 0;
+    for (int i = 0; i < polylines; ++i)
+        total += std::max(counts[i], 0);
+    std::vector<POINT> device = ToDevicePoints(dc->state, points, total);
+    {
+        Canvas canvas(*dc);
+        const PenData pen{PS_INSIDEFRAME, width, 0};
+        if (!dc->recorder && UsesWideRasteriser(*dc, pen, canvas, device)) {
+            std::vector<Canvas::WideStroke> strokes;
+            strokes.reserve(static_cast<size_t>(polylines));
+            size_t at = 0;
+            for (int i = 0; i < polylines; ++i) {
+                const size_t count = static_cast<size_t>(std::max(counts[i], 0));
+                if (count >= 2)
+                    strokes.push_back({device.data() + at, count, colours[i]});
+                at += count;
+            }
+            dc->state.dashPhase = 0;
+            canvas.RoundWideLines(strokes, DeviceWidth(*dc, pen));
+            return TRUE;
+        }
+    }
+    // Elsewhere, and when recorded, the pens themselves.
+    const POINT* at = points;
+    for (int i = 0; i < polylines; ++i) {
+        const HPEN pen = CreatePen(PS_INSIDEFRAME, width, colours[i]);
+        const HGDIOBJ old = SelectObject(hdc, pen);
+        Polyline(hdc, at, counts[i]);
+        SelectObject(hdc, old);
+        DeleteObject(pen);
+        at += std::max(counts[i], 0);
+    }
     return TRUE;
 }
 

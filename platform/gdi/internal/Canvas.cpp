@@ -404,74 +404,199 @@ void Canvas::FillColumn(int x, int top, int bottom, uint32_t pixel, RECT& touche
     }
 }
 
+namespace {
+
+// Calls put(x, top, bottom) for every column of [first, last] in which the segment a-b, drawn
+// with a round pen of an odd width, has pixels inside the bounds' rows: every pixel whose
+// centre lies within half the width of the segment.
+template <class Put>
+void ForEachWideColumn(POINT a, POINT b, int width, int first, int last, const RECT& bounds, Put put)
+{
+    const int reach = width / 2;  // whole pixels a centre may lie off the line
+    const int64_t width2 = int64_t{width} * width;
+    const double radius = width / 2.0;
+    const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+    if (std::min<int64_t>(a.y, b.y) - reach >= bounds.bottom || std::max<int64_t>(a.y, b.y) + reach < bounds.top)
+        return;
+    const int from = std::max<int64_t>(std::min<int64_t>(a.x, b.x) - reach, first);
+    const int to = std::min<int64_t>(std::max<int64_t>(a.x, b.x) + reach, last);
+    for (int x = from; x <= to; ++x) {
+        const int64_t px = int64_t{x} - a.x;
+        double lo, hi;
+        EstimateColumn(static_cast<double>(px), static_cast<double>(dx), static_cast<double>(dy), radius, lo, hi);
+        if (lo > hi)
+            continue;
+        // The estimate settles on whole rows by the exact test.
+        int64_t top = static_cast<int64_t>(std::ceil(lo)), bottom = static_cast<int64_t>(std::floor(hi));
+        while (WithinHalfWidth(px, top - 1, dx, dy, width2))
+            --top;
+        while (top <= bottom && !WithinHalfWidth(px, top, dx, dy, width2))
+            ++top;
+        while (WithinHalfWidth(px, bottom + 1, dx, dy, width2))
+            ++bottom;
+        while (bottom >= top && !WithinHalfWidth(px, bottom, dx, dy, width2))
+            --bottom;
+        top = std::max<int64_t>(top + a.y, bounds.top);
+        bottom = std::min<int64_t>(bottom + a.y, bounds.bottom - 1);
+        if (top <= bottom)
+            put(x, static_cast<int>(top), static_cast<int>(bottom));
+    }
+}
+
+// The rows a polyline covers in one column, gathered over its segments while they overlap.
+struct ColumnRun {
+    int top = 1, bottom = 0;
+    bool Empty() const { return top > bottom; }
+    // Takes in rows that touch or overlap the run, or says it cannot.
+    bool Join(int from, int to)
+    {
+        if (Empty()) {
+            *this = {from, to};
+            return true;
+        }
+        if (from > bottom + 1 || to < top - 1)
+            return false;
+        top = std::min(top, from);
+        bottom = std::max(bottom, to);
+        return true;
+    }
+};
+
+// The horizontal extent of a polyline's pixels inside the bounds: false when it has none.
+bool ColumnsOf(const POINT* points, size_t count, int reach, const RECT& bounds, int& first, int& last)
+{
+    LONG minX = points[0].x, maxX = points[0].x;
+    for (size_t i = 0; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+    }
+    first = static_cast<int>(std::max<int64_t>(int64_t{minX} - reach, bounds.left));
+    last = static_cast<int>(std::min<int64_t>(int64_t{maxX} + reach, bounds.right - 1));
+    return first <= last;
+}
+
+}  // namespace
+
 void Canvas::RoundWideLine(const std::vector<POINT>& points, bool closed, int width, COLORREF color)
 {
     if (!m_data || m_clip->empty() || points.empty())
         return;
-    const int reach = width / 2;  // whole pixels a centre may lie off the line
-    LONG minX = points[0].x, maxX = points[0].x;
-    for (const POINT& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-    }
-    const int first = std::max<int64_t>(int64_t{minX} - reach, m_bounds.left);
-    const int last = std::min<int64_t>(int64_t{maxX} + reach, m_bounds.right - 1);
-    if (first > last)
+    int first = 0, last = 0;
+    if (!ColumnsOf(points.data(), points.size(), width / 2, m_bounds, first, last))
         return;
     // Each column's rows gathered over the segments and written once where they overlap.
-    struct Run {
-        int top = 1, bottom = 0;
-    };
-    thread_local std::vector<Run> runs;
-    runs.assign(static_cast<size_t>(last - first + 1), Run{});
+    thread_local std::vector<ColumnRun> runs;
+    runs.assign(static_cast<size_t>(last - first + 1), ColumnRun{});
     const uint32_t pixel = PixelOf(color);
     RECT touched{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    const int64_t width2 = int64_t{width} * width;
-    const double radius = width / 2.0;
-
     const size_t segments = points.size() == 1 ? 1 : (closed ? points.size() : points.size() - 1);
     for (size_t i = 0; i < segments; ++i) {
-        const POINT a = points[i], b = points[(i + 1) % points.size()];
-        const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
-        if (std::min<int64_t>(a.y, b.y) - reach >= m_bounds.bottom || std::max<int64_t>(a.y, b.y) + reach < m_bounds.top)
-            continue;
-        const int from = std::max<int64_t>(std::min<int64_t>(a.x, b.x) - reach, first);
-        const int to = std::min<int64_t>(std::max<int64_t>(a.x, b.x) + reach, last);
-        for (int x = from; x <= to; ++x) {
-            const int64_t px = int64_t{x} - a.x;
-            double lo, hi;
-            EstimateColumn(static_cast<double>(px), static_cast<double>(dx), static_cast<double>(dy), radius, lo, hi);
-            if (lo > hi)
-                continue;
-            // The estimate settles on whole rows by the exact test.
-            int64_t top = static_cast<int64_t>(std::ceil(lo)), bottom = static_cast<int64_t>(std::floor(hi));
-            while (WithinHalfWidth(px, top - 1, dx, dy, width2))
-                --top;
-            while (top <= bottom && !WithinHalfWidth(px, top, dx, dy, width2))
-                ++top;
-            while (WithinHalfWidth(px, bottom + 1, dx, dy, width2))
-                ++bottom;
-            while (bottom >= top && !WithinHalfWidth(px, bottom, dx, dy, width2))
-                --bottom;
-            top = std::max<int64_t>(top + a.y, m_bounds.top);
-            bottom = std::min<int64_t>(bottom + a.y, m_bounds.bottom - 1);
-            if (top > bottom)
-                continue;
-            Run& run = runs[static_cast<size_t>(x - first)];
-            if (run.top > run.bottom) {
-                run = {static_cast<int>(top), static_cast<int>(bottom)};
-            } else if (top <= run.bottom + 1 && bottom >= run.top - 1) {
-                run.top = std::min<int>(run.top, static_cast<int>(top));
-                run.bottom = std::max<int>(run.bottom, static_cast<int>(bottom));
-            } else {
-                FillColumn(x, run.top, run.bottom, pixel, touched);
-                run = {static_cast<int>(top), static_cast<int>(bottom)};
-            }
-        }
+        ForEachWideColumn(points[i], points[(i + 1) % points.size()], width, first, last, m_bounds,
+                          [&](int x, int top, int bottom) {
+                              ColumnRun& run = runs[static_cast<size_t>(x - first)];
+                              if (!run.Join(top, bottom)) {
+                                  FillColumn(x, run.top, run.bottom, pixel, touched);
+                                  run = {top, bottom};
+                              }
+                          });
     }
     for (size_t i = 0; i < runs.size(); ++i)
-        if (runs[i].top <= runs[i].bottom)
+        if (!runs[i].Empty())
             FillColumn(first + static_cast<int>(i), runs[i].top, runs[i].bottom, pixel, touched);
+    Touch(touched);
+}
+
+void Canvas::RoundWideLines(const std::vector<WideStroke>& strokes, int width)
+{
+    if (!m_data || m_clip->empty() || strokes.empty())
+        return;
+    const int reach = width / 2;
+    int first = INT32_MAX, last = INT32_MIN;
+    for (const WideStroke& stroke : strokes) {
+        int from = 0, to = 0;
+        if (stroke.count > 0 && ColumnsOf(stroke.points, stroke.count, reach, m_bounds, from, to)) {
+            first = std::min(first, from);
+            last = std::max(last, to);
+        }
+    }
+    if (first > last)
+        return;
+    // Every stroke's runs, as RoundWideLine gathers them, kept per column from the last stroke to
+    // the first: a column is then written from the top of the pile down, each pixel once, in the
+    // colour of the last stroke that covers it.
+    struct Entry {
+        int top;
+        int bottom;
+        uint32_t pixel;
+        int below;  // the entry of an earlier stroke in the same column, or -1
+    };
+    const size_t columns = static_cast<size_t>(last - first + 1);
+    thread_local std::vector<ColumnRun> runs;
+    thread_local std::vector<int> piles;
+    thread_local std::vector<Entry> entries;
+    runs.assign(columns, ColumnRun{});
+    piles.assign(columns, -1);
+    entries.clear();
+    const auto pile = [&](int x, const ColumnRun& run, uint32_t pixel) {
+        int& top = piles[static_cast<size_t>(x - first)];
+        entries.push_back({run.top, run.bottom, pixel, top});
+        top = static_cast<int>(entries.size()) - 1;
+    };
+    for (const WideStroke& stroke : strokes) {
+        int from = 0, to = 0;
+        if (stroke.count == 0 || !ColumnsOf(stroke.points, stroke.count, reach, m_bounds, from, to))
+            continue;
+        const uint32_t pixel = PixelOf(stroke.color);
+        const size_t segments = stroke.count == 1 ? 1 : stroke.count - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            ForEachWideColumn(stroke.points[i], stroke.points[std::min(i + 1, stroke.count - 1)], width, from, to,
+                              m_bounds, [&](int x, int top, int bottom) {
+                                  ColumnRun& run = runs[static_cast<size_t>(x - first)];
+                                  if (!run.Join(top, bottom)) {
+                                      pile(x, run, pixel);
+                                      run = {top, bottom};
+                                  }
+                              });
+        }
+        for (int x = from; x <= to; ++x) {
+            ColumnRun& run = runs[static_cast<size_t>(x - first)];
+            if (!run.Empty())
+                pile(x, run, pixel);
+            run = ColumnRun{};
+        }
+    }
+    RECT touched{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    std::vector<ColumnRun> covered;  // sorted, apart from one another
+    for (int x = first; x <= last; ++x) {
+        covered.clear();
+        for (int e = piles[static_cast<size_t>(x - first)]; e >= 0; e = entries[static_cast<size_t>(e)].below) {
+            const Entry& entry = entries[static_cast<size_t>(e)];
+            // The entry's rows that no later stroke covers.
+            int from = entry.top;
+            for (const ColumnRun& c : covered) {
+                if (c.bottom < from)
+                    continue;
+                if (c.top > entry.bottom)
+                    break;
+                if (c.top > from)
+                    FillColumn(x, from, c.top - 1, entry.pixel, touched);
+                from = std::max(from, c.bottom + 1);
+            }
+            if (from <= entry.bottom)
+                FillColumn(x, from, entry.bottom, entry.pixel, touched);
+            // The entry joins what is covered.
+            ColumnRun merged{entry.top, entry.bottom};
+            auto at = covered.begin();
+            while (at != covered.end() && at->bottom + 1 < merged.top)
+                ++at;
+            while (at != covered.end() && at->top <= merged.bottom + 1) {
+                merged.top = std::min(merged.top, at->top);
+                merged.bottom = std::max(merged.bottom, at->bottom);
+                at = covered.erase(at);
+            }
+            covered.insert(at, merged);
+        }
+    }
     Touch(touched);
 }
 

@@ -33,6 +33,14 @@ public:
     // A solid line of an odd width of at least 3 with round ends and joins through the points:
     // every pixel whose centre lies within half the width of the line.
     void RoundWideLine(const std::vector<POINT>& points, bool closed, int width, COLORREF color);
+    // Polylines drawn as RoundWideLine draws them, one after another, each in its own colour; a
+    // pixel several of them cover is written once, in the colour of the last.
+    struct WideStroke {
+        const POINT* points;
+        size_t count;
+        COLORREF color;
+    };
+    void RoundWideLines(const std::vector<WideStroke>& strokes, int width);
     // Whether the points are small enough for the wide line's exact arithmetic.
     static bool WideLineFits(const std::vector<POINT>& points);
     // Sets a stamp's pixels with its box's top left corner at `at`.

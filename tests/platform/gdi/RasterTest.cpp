@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/ColouredLines.h"
 #include "platform/gdi/RecordingDC.h"
 
 namespace {
@@ -469,4 +470,61 @@ TEST_F(Raster, SmallEllipsesTakeCairosPixelsWhereverTheyAreDrawn)
         }
     }
     cairo_surface_destroy(reference);
+}
+
+TEST(RasterColouredLines, PolylinesInColoursAreThePixelsOfAPenMadeForEach)
+{
+    // Short lines in changing colours crossing one another, as a trace coloured by a second
+    // channel draws them, in and out of a clip of two boxes: drawn together they must leave the
+    // picture of drawing each with its own pen, later lines over earlier ones.
+    uint32_t state = 7;
+    const auto next = [&](int range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 16) % static_cast<uint32_t>(range));
+    };
+    for (const bool clipped : {false, true}) {
+        for (const int width : {3, 5}) {
+            SCOPED_TRACE(std::to_string(width) + (clipped ? " clipped" : ""));
+            std::vector<POINT> points;
+            std::vector<int> counts;
+            std::vector<COLORREF> colours;
+            for (int line = 0; line < 60; ++line) {
+                const int count = 2 + next(4);
+                POINT at{next(80) - 8, next(60) - 6};
+                for (int i = 0; i < count; ++i) {
+                    points.push_back(at);
+                    at = {at.x + next(9) - 3, next(60) - 6};
+                }
+                counts.push_back(count);
+                colours.push_back(RGB(next(3) * 100, 40, next(2) * 200));
+            }
+            CDC together, alone;
+            for (CDC* dc : {&together, &alone}) {
+                dc->Attach(platform::gdi::CreateImageDC(64, 48));
+                dc->FillSolidRect(0, 0, 64, 48, kWhite);
+                if (clipped) {
+                    dc->IntersectClipRect(4, 4, 60, 44);
+                    dc->ExcludeClipRect(20, 10, 40, 30);
+                }
+            }
+            platform::gdi::PolylinesInColours(together.GetSafeHdc(), points.data(), counts.data(), colours.data(),
+                                              static_cast<int>(counts.size()), width);
+            const POINT* first = points.data();
+            for (size_t i = 0; i < counts.size(); ++i) {
+                CPen pen(PS_INSIDEFRAME, width, colours[i]);
+                CPen* old = alone.SelectObject(&pen);
+                alone.Polyline(first, counts[i]);
+                alone.SelectObject(old);
+                first += counts[i];
+            }
+            int wrong = 0;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    if (together.GetPixel(x, y) != alone.GetPixel(x, y) && ++wrong <= 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y;
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    CDC::DeleteTempMap();
+    platform::gdi::DeleteTemporaryObjects();
 }
