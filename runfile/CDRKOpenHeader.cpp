@@ -28,12 +28,6 @@ bool ReadExactly(CFile& file, void* buffer, UINT size)
     }
 }
 
-// The path with its last three characters replaced: "Test 1.drk" gives "Test 1.bak".
-CString BackupPathOf(const CString& path)
-{
-    return path.GetLength() < 3 ? path + "bak" : path.Left(path.GetLength() - 3) + "bak";
-}
-
 uint32_t SumOf(const void* data, size_t size)
 {
     int32_t sum = 0;
@@ -42,6 +36,12 @@ uint32_t SumOf(const void* data, size_t size)
 }
 
 } // namespace
+
+CString CDRK::BackupPathOf(const CString& path)
+{
+    // The last three characters are replaced, whatever they are.
+    return path.GetLength() < 3 ? path + "bak" : path.Left(path.GetLength() - 3) + "bak";
+}
 
 void CDRK::ClearModel()
 {

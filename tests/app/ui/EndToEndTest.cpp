@@ -549,7 +549,8 @@ TEST_F(EndToEnd, DamagedRunFilesAreRefusedOnImportAndTheProgramGoesOn)
         Damage(path, file.fault);
         ChooseMenu("Data", "Import test file");
         ChooseFile("Open DRK file", path);
-        AnswerMessage(file.message, std::string("trov_e2e_import_") + file.name + ".png");
+        // The first box says which of the chosen files it is about.
+        AnswerMessage(std::string(file.message) + "\n(" + path + ")", std::string("trov_e2e_import_") + file.name + ".png");
         AnswerMessage("Impossible to open the file.", "trov_e2e_import_refused.png");
     }
     EXPECT_EQ(Count("TAB_PROVE"), 1) << "no damaged file is catalogued";
