@@ -112,11 +112,13 @@ public:
 
     // Imports a run file of version 600 or later as a new test, with its vehicle, driver,
     // championship and track ("None" when empty) added to their tables when missing. A file the
-    // test database knows already is left alone; one that does not open shows its error.
+    // test database knows already is left alone; one that does not open shows its error. A
+    // database error raises CDBException*.
     void ImportRunFile(const CString& path);
     // Imports each file as ImportRunFile does, in order. The rows are committed a batch of files
     // at a time, in one transaction each rather than several per file: each commit costs the
-    // database's syncs, and a row that fails leaves the others of its batch in.
+    // database's syncs, and a row that is refused leaves the others of its batch in. A database
+    // error ends the import with one message that names the file and the reason.
     void ImportRunFiles(const CStringList& paths);
     // 1 and the file's test date when the test database knows the file and it opens; else 0.
     int GetTestDateOfKnownFile(const CString& path, CTime* date);

@@ -10,6 +10,7 @@
 #include "runfile/FirstBackups.h"
 #include "runfile/StoredText.h"
 #include "testdb/IDBFileDRKDragster.h"
+#include "testdb/TestDbErrors.h"
 
 #include <cstring>
 #include <vector>
@@ -75,6 +76,20 @@ bool IsNewRunFile(IRSDbProve* tests, const CString& path, PROVA_DB& test)
     return tests->Find(&test, -5, nullptr) <= 0;
 }
 
+// Commits the rows of a batch that a database error interrupted, or when the database refuses
+// that too, drops them.
+void KeepImportedRows(IDBFileDRKDragster* database, int inBatch)
+{
+    if (database == nullptr || inBatch == 0)
+        return;
+    try {
+        database->CommitTrans();
+    } catch (CDBException* e) {
+        e->Delete();
+        RollbackQuietly(database);
+    }
+}
+
 } // namespace
 
 BOOL CVelloranApp::OpenRunFileForImport(CDRK& file, const CString& path) const
@@ -129,16 +144,11 @@ void CVelloranApp::ImportRunFile(const CString& path)
     test.TEMPO_GIRO_BEST = 0;
     test.NOME_MAPPA.Empty();
 
-    CString failure;
-    try {
-        if (tests->Insert(&test) <= 0)
-            failure.Format("The test of %s could not be added to the test database.", path.GetString());
-    } catch (CDBException* e) {
-        failure = e->m_strError;
-        e->Delete();
-    }
-    if (!failure.IsEmpty())
+    if (tests->Insert(&test) <= 0) {
+        CString failure;
+        failure.Format("The test of %s could not be added to the test database.", path.GetString());
         AfxMessageBox(failure, MB_OK);
+    }
 }
 
 void CVelloranApp::ImportRunFiles(const CStringList& paths)
@@ -163,20 +173,24 @@ void CVelloranApp::ImportRunFiles(const CStringList& paths)
             database->CommitTrans();
         inBatch = 0;
     };
+    CString path;
     try {
         for (POSITION pos = paths.GetHeadPosition(); pos;) {
             if (database != nullptr && inBatch == 0)
                 database->BeginTrans();
-            ImportRunFile(paths.GetNext(pos));
+            path = paths.GetNext(pos);
+            ImportRunFile(path);
             if (++inBatch == IMPORT_BATCH)
                 commit();
         }
-    } catch (...) {
-        // The rows imported so far are whole: they stay.
         commit();
-        throw;
+    } catch (CDBException* e) {
+        // A database that cannot be changed (a full disk) would refuse every later file too: the
+        // import stops with one message. The rows imported so far are whole: they stay if they can.
+        AfxMessageBox(TestDbChangeErrorText(path, *e), MB_OK | MB_ICONEXCLAMATION);
+        e->Delete();
+        KeepImportedRows(database != nullptr ? m_pTestDb : nullptr, inBatch);
     }
-    commit();
 }
 
 int CVelloranApp::GetTestDateOfKnownFile(const CString& path, CTime* date)

@@ -216,6 +216,9 @@ public:
     // backup copy, reads the header and fixed blocks and checks them; on success the folder and
     // file name are set.
     BOOL OpenHeader(const CString& path, int fileType, int typeOption, int* result);
+    // The first backup copy that the first open of a file keeps beside it: "Test 1.drk" gives
+    // "Test 1.bak".
+    static CString BackupPathOf(const CString& path);
     BOOL SaveAnalysis(int* result, int upgrade);
     BOOL WriteRunFileV4(const CString& path, int* result);
     BOOL WriteRunFileV500(const CString& path, int* result);

@@ -30,12 +30,6 @@ bool ReadExactly(CFile& file, void* buffer, UINT size)
     }
 }
 
-// The path with its last three characters replaced: "Test 1.drk" gives "Test 1.bak".
-CString BackupPathOf(const CString& path)
-{
-    return path.GetLength() < 3 ? path + "bak" : path.Left(path.GetLength() - 3) + "bak";
-}
-
 uint32_t SumOf(const void* data, size_t size)
 {
     int32_t sum = 0;
@@ -45,12 +39,18 @@ uint32_t SumOf(const void* data, size_t size)
 
 } // namespace
 
+CString CDRK::BackupPathOf(const CString& path)
+{
+    // The last three characters are replaced, whatever they are.
+    return path.GetLength() < 3 ? path + "bak" : path.Left(path.GetLength() - 3) + "bak";
+}
+
 void TakeFirstBackups(const std::vector<CString>& paths)
 {
     std::vector<platform::core::FileCopy> copies;
     copies.reserve(paths.size());
     for (const CString& path : paths)
-        copies.push_back({path, BackupPathOf(path)});
+        copies.push_back({path, CDRK::BackupPathOf(path)});
     platform::core::CopyFilesTogether(copies, TRUE);
 }
 

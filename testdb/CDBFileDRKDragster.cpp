@@ -63,9 +63,10 @@ BOOL CDBFileDRKDragster::AllocRecordsets()
     return TRUE;
 }
 
+// The messages name the file the user has: the database is a ".db" file here.
 CString CDBFileDRKDragster::ErrorHeader(bool spaceBeforeNewline) const
 {
-    return "ERROR opening QOR Test Database '" + m_name + ".mdb'" + (spaceBeforeNewline ? " " : "") +
+    return "ERROR opening QOR Test Database '" + m_name + ".db'" + (spaceBeforeNewline ? " " : "") +
            "\nin folder '" + m_folder + "'.\n";
 }
 
@@ -80,6 +81,8 @@ int CDBFileDRKDragster::OpenDatabase(CString* error)
         m_open = OpenEx(connect, 0);
         if (!m_open)
             return 0;
+        // A damaged file is refused here, before any window uses it.
+        CheckIntegrity();
         if (!AllocRecordsets()) {
             if (error)
                 *error = ErrorHeader(true) + "\nUnable to allocate recordsets";
@@ -90,8 +93,10 @@ int CDBFileDRKDragster::OpenDatabase(CString* error)
         return 1;
     }
     catch (CDBException* e) {
-        if (error)
-            error->Format("ERROR opening QOR Test Database '%s.mdb'\nin folder '%s'.\n\nReturn code: %d\n%s\n%s",
+        if (error && platform::db::IsBusyError(*e))
+            *error = ErrorHeader(false) + "\nAnother program is using this database. Close it, then start again.";
+        else if (error)
+            error->Format("ERROR opening QOR Test Database '%s.db'\nin folder '%s'.\n\nReturn code: %d\n%s\n%s",
                           m_name.GetString(), m_folder.GetString(), static_cast<int>(e->m_nRetCode),
                           e->m_strError.GetString(), e->m_strStateNativeOrigin.GetString());
         e->Delete();

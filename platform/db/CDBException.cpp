@@ -24,4 +24,10 @@ void ThrowDBError(RETCODE retCode, const char* sqlState, const char* message)
     throw new CDBException(retCode, CString(message) + "\n", origin);
 }
 
+bool IsBusyError(const CDBException& error)
+{
+    // The SQL state of a lock wait that timed out, as the layer reports SQLite's busy and locked.
+    return error.m_strStateNativeOrigin.Find("State:HYT00") >= 0;
+}
+
 } // namespace platform::db

@@ -38,6 +38,8 @@ public:
 };
 
 namespace platform::db {
+// Whether the error is another connection's lock that outlasted the wait for it.
+bool IsBusyError(const CDBException& error);
 // Throws a CDBException of the layer's own (no SQLite error behind it).
 [[noreturn]] void ThrowDBError(RETCODE retCode, const char* sqlState, const char* message);
 } // namespace platform::db

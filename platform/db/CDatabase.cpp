@@ -9,8 +9,9 @@ IMPLEMENT_DYNAMIC(CDatabase, CObject)
 
 namespace {
 
-// How long a statement waits for a lock held by another process, standing for the query timeout.
-constexpr int BUSY_TIMEOUT_MS = 15000;
+// How long a statement waits for a lock held by another process, standing for the query timeout:
+// long enough for another program's short write, short enough that a user is told soon.
+constexpr int BUSY_TIMEOUT_MS = 3000;
 
 } // namespace
 
@@ -63,6 +64,13 @@ BOOL CDatabase::OpenEx(LPCTSTR connect, DWORD options)
     m_strConnect = connect;
     m_path = path;
     return TRUE;
+}
+
+void CDatabase::CheckIntegrity()
+{
+    platform::db::Statement check(GetHandle(), "PRAGMA quick_check(1)");
+    if (check.Step() && check.Column(0).AsText() != "ok")
+        platform::db::ThrowSqliteError(nullptr, SQLITE_CORRUPT);
 }
 
 void CDatabase::Close()

@@ -45,6 +45,10 @@ public:
     // The file the connection reached.
     const CString& GetDatabaseName() const { return m_path; }
 
+    // Reads every page of the file: a damaged file raises CDBException* ("database disk image is
+    // malformed"), as its first use would later.
+    void CheckIntegrity();
+
     // Runs SQL text built only from the program's own constants (no outside values).
     void ExecuteSQL(LPCTSTR sql);
 

@@ -113,10 +113,25 @@ private:
     CString FirstLoadedFileOfSelection();
     BOOL EditLoadedTestProperties(CDRK* file);
     BOOL EditClosedTestProperties(PROVA_DB test);
-    void ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber);
-    // The path of the file to import: the chosen one, or its copy in the data folder when it
-    // lies on a medium other than a fixed disk; empty when it could not be copied (reported).
-    CString CopyToDataFolder(const CString& path, int& copyNumber);
+    enum ImportResult
+    {
+        IMPORT_DONE,     // the test row is in
+        IMPORT_SKIPPED,  // refused, cancelled or failed; the import goes on
+        IMPORT_STOPPED,  // the database could not be changed; the import ends (reported)
+    };
+    // Imports one chosen file; a file of a medium other than a fixed disk through its copy in the
+    // data folder, which is removed again unless it became a test.
+    ImportResult ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber);
+    // The steps of the import on the file it catalogues (the chosen one or its copy).
+    ImportResult CatalogueRunFile(const CString& path, const CString& chosenFolder, CDlg_Properties& properties);
+    // Whether a test row holds the file's name under the data folder or one of its numbered
+    // folders, where a file of the same bytes lies (or lay, as its first backup shows).
+    BOOL IsCataloguedInDataFolder(const CString& path);
+    // The copy of the file in the data folder; empty when it could not be copied (reported).
+    // createdFolder: the numbered folder made for it, if any.
+    CString CopyToDataFolder(const CString& path, int& copyNumber, CString& createdFolder);
+    // Removes a copy with its first backup, and the numbered folder made for it once empty.
+    static void RemoveDataCopy(const CString& copy, const CString& createdFolder);
     static BOOL IsExportMedium(const CString& path);
     // The first text of the run file's message for a result code, in a message box.
     static void ShowFileMessage(const CDRK& file, int result);

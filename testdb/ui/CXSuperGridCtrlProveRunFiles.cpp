@@ -8,6 +8,7 @@
 #include "app/DesktopShell.h"
 #include "app/ProgramGlobals.h"
 #include "app/ui/CVelloranDoc.h"
+#include "platform/core/CFileFind.h"
 #include "platform/core/DriveType.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SystemErrors.h"
@@ -16,20 +17,39 @@
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
+#include "testdb/TestDbErrors.h"
 #include "testdb/ui/CDlgRemoveDrkFile.h"
 #include "testdb/ui/CDlg_Properties.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr int MAX_COPY_NUMBER = 1000000;
+// The numbered folders of the data folder that hold copies of files of the same name.
+constexpr const char* COPY_FOLDER_FORMAT = "%06d";
 const char* const COMPANION_EXTENSIONS[] = {"bak", "gpk", "imd", "dat", "rrk"};
 
 CString NameOf(const CString& path)
 {
     return path.Mid(path.ReverseFind('/') + 1);
+}
+
+// Whether a file holds exactly these bytes; read only when the sizes agree.
+bool HoldsBytes(const CString& path, const std::string& bytes)
+{
+    std::error_code error;
+    if (std::filesystem::file_size(path.GetString(), error) != bytes.size() || error)
+        return false;
+    std::string held;
+    return platform::core::ReadWholeFile(path.GetString(), held) && held == bytes;
+}
+
+bool IsCopyFolderName(const CString& name)
+{
+    return name.GetLength() == 6 && std::all_of(name.GetString(), name.GetString() + 6, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void ShowSystemError()
@@ -45,20 +65,12 @@ void ShowCopyError(const CString& path, const CString& target)
                   MB_OK | MB_ICONINFORMATION);
 }
 
-void ShowDatabaseError(CDBException* e)
+void ShowDatabaseError(CDBException* e, const CString& path)
 {
-    AfxMessageBox(CString("Database error: ") + e->m_strError, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(TestDbChangeErrorText(path, *e), MB_OK | MB_ICONEXCLAMATION);
     e->Delete();
 }
 
-void RollbackQuietly(IDBFileDRKDragster* database)
-{
-    try {
-        database->Rollback();
-    } catch (CDBException* e) {
-        e->Delete();
-    }
-}
 
 } // namespace
 
@@ -85,13 +97,45 @@ void CXSuperGridCtrlProveRun::ImportRunFiles()
         const BOOL lookups = !m_pDoc || m_pDoc->GetOpenRunCount() == 0;
         CDlg_Properties properties(theApp.GetTestDatabase(), lookups, nullptr, this);
         int copyNumber = 0;
+        // A database that cannot be changed (a full disk) refuses every later file too: one message.
         for (POSITION at = dialog.GetStartPosition(); at;)
-            ImportRunFile(dialog.GetNextPathName(at), properties, copyNumber);
+            if (ImportRunFile(dialog.GetNextPathName(at), properties, copyNumber) == IMPORT_STOPPED)
+                break;
     }
     FillRunList();
 }
 
-CString CXSuperGridCtrlProveRun::CopyToDataFolder(const CString& path, int& copyNumber)
+BOOL CXSuperGridCtrlProveRun::IsCataloguedInDataFolder(const CString& path)
+{
+    const CString data = GetDataFolder();
+    const CString name = NameOf(path);
+    std::vector<CString> folders = {data + "/"};
+    CFileFind find;
+    for (BOOL more = find.FindFile(data + "/*"); more;) {
+        more = find.FindNextFile();
+        if (find.IsDirectory() && IsCopyFolderName(find.GetFileName()))
+            folders.push_back(find.GetFilePath() + "/");
+    }
+    std::string chosen;
+    bool read = false;
+    for (const CString& folder : folders) {
+        PROVA_DB test;
+        test.NOME_FILE = name;
+        test.PATH_FILE = folder;
+        if (m_pTests->Find(&test, -5, nullptr) != 1)
+            continue;
+        if (!read && !(read = platform::core::ReadWholeFile(path.GetString(), chosen)))
+            return FALSE;
+        // The import's first open keeps the file as it came in its ".bak"; the file itself may
+        // since hold the texts the import wrote.
+        const CString copy = folder + name;
+        if (HoldsBytes(copy, chosen) || HoldsBytes(CDRK::BackupPathOf(copy), chosen))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CString CXSuperGridCtrlProveRun::CopyToDataFolder(const CString& path, int& copyNumber, CString& createdFolder)
 {
     const CString data = GetDataFolder();
     const CString name = NameOf(path);
@@ -99,7 +143,7 @@ CString CXSuperGridCtrlProveRun::CopyToDataFolder(const CString& path, int& copy
     CString numbered;
     while (GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES && copyNumber < MAX_COPY_NUMBER) {
         ++copyNumber;
-        numbered.Format("%06d", copyNumber);
+        numbered.Format(COPY_FOLDER_FORMAT, copyNumber);
         target = data + "/" + numbered + "/" + name;
     }
     if (copyNumber >= MAX_COPY_NUMBER && GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
@@ -107,8 +151,8 @@ CString CXSuperGridCtrlProveRun::CopyToDataFolder(const CString& path, int& copy
         ShowSystemError();
         return CString();
     }
-    if (!numbered.IsEmpty() && !DirectoryExists(data + "/" + numbered))
-        CreateDirectory(data + "/" + numbered);
+    if (!numbered.IsEmpty() && !DirectoryExists(data + "/" + numbered) && CreateDirectory(data + "/" + numbered))
+        createdFolder = data + "/" + numbered;
     if (!CopyFile(path, target, TRUE)) {
         AfxMessageBox("Impossible to import the file you choose. Try again after copying it on your hard drive.",
                       MB_OK);
@@ -117,20 +161,59 @@ CString CXSuperGridCtrlProveRun::CopyToDataFolder(const CString& path, int& copy
     return target;
 }
 
-void CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber)
+void CXSuperGridCtrlProveRun::RemoveDataCopy(const CString& copy, const CString& createdFolder)
+{
+    if (!copy.IsEmpty())
+        for (const CString& file : {copy, CDRK::BackupPathOf(copy)})
+            if (FileExists(file))
+                DeleteFile(file);
+    // Only a folder this import made, and only once empty.
+    if (!createdFolder.IsEmpty())
+        RemoveDirectory(createdFolder);
+}
+
+CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& properties,
+                                                                             int& copyNumber)
 {
     if (path.Find('\'') >= 0) {
         AfxMessageBox("The path and the name of the selected file can NOT use ' ' ' character.\n"
                       "Impossible to import the file you choose. Try again after renaming it on your hard drive.",
                       MB_OK);
-        return;
+        return IMPORT_SKIPPED;
     }
     const CString chosenFolder = GetFolderOfPath(path);
-    if (GetDriveType(chosenFolder) != DRIVE_FIXED) {
-        path = CopyToDataFolder(path, copyNumber);
-        if (path.IsEmpty())
-            return;
+    CString copy, createdFolder;
+    ImportResult result = IMPORT_SKIPPED;
+    try {
+        if (GetDriveType(chosenFolder) != DRIVE_FIXED) {
+            // A file of a stick that was imported before is found by its copy, before anything is
+            // copied again.
+            if (IsCataloguedInDataFolder(path)) {
+                AfxMessageBox("This test is already in the database.", MB_OK);
+                return IMPORT_SKIPPED;
+            }
+            copy = CopyToDataFolder(path, copyNumber, createdFolder);
+            if (copy.IsEmpty()) {
+                RemoveDataCopy(CString(), createdFolder);
+                return IMPORT_SKIPPED;
+            }
+            path = copy;
+        }
+        result = CatalogueRunFile(path, chosenFolder, properties);
+    } catch (CDBException* e) {
+        ShowDatabaseError(e, path);
+        result = IMPORT_STOPPED;
     }
+    // A copy that did not become a test is not left behind in the data folder.
+    if (result != IMPORT_DONE && !copy.IsEmpty())
+        RemoveDataCopy(copy, createdFolder);
+    return result;
+}
+
+CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::CatalogueRunFile(const CString& path,
+                                                                                const CString& chosenFolder,
+                                                                                CDlg_Properties& properties)
+{
     CString trackFolder = chosenFolder;
     if (trackFolder.GetLength() > 1)
         trackFolder.TrimRight('/');
@@ -142,28 +225,31 @@ void CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& prope
     test.PATH_FILE = GetFolderOfPath(path);
     if (m_pTests->Find(&test, -5, nullptr) == 1) {
         AfxMessageBox("This test is already in the database.", MB_OK);
-        return;
+        return IMPORT_SKIPPED;
     }
     CDRK file(nullptr, nullptr, 8);
     if (m_pDoc)
         m_pDoc->SetFileConverters(&file);
     int result = 0;
     if (!file.OpenRunFile(path, 1, 1, 0, &result, 4, theApp.GetVehicleType(), theApp.GetRaceLengthType())) {
-        ShowFileMessage(file, result);
+        // Several files may be chosen: the first box says which one.
+        CString text, key, table;
+        file.GetMessage(result, text, key, table);
+        AfxMessageBox(text + "\n(" + path + ")", MB_OK);
         AfxMessageBox("Impossible to open the file.", MB_OK);
-        return;
+        return IMPORT_SKIPPED;
     }
     if (file.GetHeader().version < DRK_VERSION_600) {
         AfxMessageBox("Impossible to open the file.", MB_OK);
-        return;
+        return IMPORT_SKIPPED;
     }
     if (properties.DoModalForFile(&file) != IDOK)
-        return;
+        return IMPORT_SKIPPED;
     PROVA_DB existing;
     existing.NOME_FILE = file.GetFileName();
     existing.PATH_FILE = file.GetFolder();
     if (m_pTests->Find(&existing, -5, nullptr) == 1)
-        return;
+        return IMPORT_SKIPPED;
 
     PROVA_DB row;
     row.NOME_PROVA = properties.m_strTestName;
@@ -187,18 +273,14 @@ void CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& prope
     row.TEMPO_GIRO_BEST = 0;
     // The texts go into the file only once the test row is in: a file never names a test that the
     // database lacks.
-    try {
-        if (m_pTests->Insert(&row) != 1) {
-            AfxMessageBox("Unable to add the test to the database.", MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-    } catch (CDBException* e) {
-        ShowDatabaseError(e);
-        return;
+    if (m_pTests->Insert(&row) != 1) {
+        AfxMessageBox("Unable to add the test to the database.", MB_OK | MB_ICONEXCLAMATION);
+        return IMPORT_SKIPPED;
     }
     properties.WriteTextsToFile(&file);
     if (!file.SaveAnalysis(&result, -1))
         ShowFileMessage(file, result);
+    return IMPORT_DONE;
 }
 
 // ---- export
@@ -299,7 +381,7 @@ int CXSuperGridCtrlProveRun::DeleteTestRows(const PROVA_DB& test)
         database->CommitTrans();
     } catch (CDBException* e) {
         RollbackQuietly(database);
-        ShowDatabaseError(e);
+        ShowDatabaseError(e, test.PATH_FILE + test.NOME_FILE);
         return -1;
     }
     return deleted;

@@ -1,5 +1,7 @@
 #include "testdb/ui/NameTables.h"
 
+#include "platform/db/CDBException.h"
+
 #include <algorithm>
 
 namespace {
@@ -66,11 +68,18 @@ int FindNameCode(IDBFileDRKDragster* database, int kind, const CString& name)
 
 int InsertName(IDBFileDRKDragster* database, int kind, const CString& name)
 {
-    return WithTable(database, kind, -1, [&](auto* table) {
-        decltype(RecordOf(table)) record;
-        record.name = name;
-        return table->Insert(&record);
-    });
+    // Its callers show no result: they list what the table holds. A database that refuses the
+    // row (a full disk) leaves the table as it was, and the change that needs it reports that.
+    try {
+        return WithTable(database, kind, -1, [&](auto* table) {
+            decltype(RecordOf(table)) record;
+            record.name = name;
+            return table->Insert(&record);
+        });
+    } catch (CDBException* e) {
+        e->Delete();
+        return 0;
+    }
 }
 
 int RenameEntry(IDBFileDRKDragster* database, int kind, int code, const CString& name)

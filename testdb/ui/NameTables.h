@@ -26,7 +26,7 @@ int NameTableKindOf(const CString& tableName);
 std::vector<std::pair<CString, int>> ReadNameTable(IDBFileDRKDragster* database, int kind);
 // The code of the row with exactly this name, or -1.
 int FindNameCode(IDBFileDRKDragster* database, int kind, const CString& name);
-// The table operation's result (1 done), -1 for another kind.
+// The table operation's result (1 done, 0 when the database refused the row), -1 for another kind.
 int InsertName(IDBFileDRKDragster* database, int kind, const CString& name);
 int RenameEntry(IDBFileDRKDragster* database, int kind, int code, const CString& name);
 int DeleteEntry(IDBFileDRKDragster* database, int kind, int code);

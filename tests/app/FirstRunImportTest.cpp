@@ -4,6 +4,8 @@
 
 #include "app/CVelloranApp.h"
 #include "app/DrkFileFinder.h"
+#include "platform/db/CDatabase.h"
+#include "testdb/IDBFileDRKDragster.h"
 #include "platform/display/TestSession.h"
 #include "tests/support/FileFaultWalk.h"
 #include "tests/support/RunFileWriter.h"
@@ -129,6 +131,19 @@ TEST_F(FirstRunImport, FilesImportedTogetherAreCommittedAroundARowThatFails)
     theApp.ImportRunFiles(paths);
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "39");
     EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+TEST_F(FirstRunImport, AFullDatabaseStopsTheImportWithOneMessageNamingTheFile)
+{
+    CStringList paths;
+    for (const char* name : {"full1.drk", "full2.drk", "full3.drk"})
+        paths.AddTail(Write(name, RunFileBytes(600, std::string("Vehicle of ") + name)));
+    FillTestDatabase(*dynamic_cast<CDatabase*>(theApp.GetTestDatabase()));
+    m_session.Script().ExpectMessageBox("The test database could not be changed for the file '" + (m_home / "full1.drk") +
+                                        "'.\ndatabase or disk is full");
+    theApp.ImportRunFiles(paths);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE WHERE CODICE_PROVA > 0;"), "0");
 }
 
 TEST_F(FirstRunImport, TestDateOnlyOfKnownFilesThatOpen)

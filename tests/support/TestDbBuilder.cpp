@@ -1,5 +1,6 @@
 #include "tests/support/TestDbBuilder.h"
 
+#include "platform/db/CDatabase.h"
 #include "tests/support/SqliteBuilder.h"
 
 #include <cstdio>
@@ -45,6 +46,29 @@ std::string SqliteClientQuery(const std::string& file, const std::string& sql)
     while (!output.empty() && output.back() == '\n')
         output.pop_back();
     return output;
+}
+
+void FillTestDatabase(CDatabase& database)
+{
+    database.ExecuteSQL("PRAGMA max_page_count = 1");  // held at the file's present size
+    int code = -1;
+    // Ever smaller rows, with keys spread over every index, fill the last free bytes.
+    for (int size : {2000, 200, 20, 1}) {
+        for (bool room = true; room; --code) {
+            char sql[400];
+            std::snprintf(sql, sizeof sql,
+                          "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_FILE, PATH_FILE, COMMENTO, CODICE_PISTA, "
+                          "CODICE_CAMPIONATO) VALUES (%d, hex(randomblob(%d)), hex(randomblob(%d)), "
+                          "hex(randomblob(%d)), %d, %d)",
+                          code, size / 20 + 1, size / 20 + 1, size, code, code);
+            try {
+                database.ExecuteSQL(sql);
+            } catch (CDBException* e) {
+                e->Delete();
+                room = false;
+            }
+        }
+    }
 }
 
 } // namespace trov::test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using trov::test::SqliteClientQuery;
 
@@ -108,9 +110,46 @@ TEST(CDBFileDRKDragster, OpenFailures)
 
     // A missing database is reported, and never created by the open.
     EXPECT_EQ(CreateDBFileDRKDragster(folder.Path().c_str(), DB_NAME, &error), nullptr);
-    std::string expectedStart = "ERROR opening QOR Test Database 'DrkTest_DB_200run.mdb'\nin folder '" +
+    std::string expectedStart = "ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" +
                                 folder.Path() + "'.\n\nReturn code: ";
     EXPECT_EQ(std::string(error.GetString()).substr(0, expectedStart.size()), expectedStart);
     EXPECT_FALSE(std::filesystem::exists(folder / "DrkTest_DB_200run.db"));
     EXPECT_EQ(CreateDBFileDRKDragster(folder.Path().c_str(), DB_NAME, nullptr), nullptr);
+
+}
+
+// A damaged file and one that another program holds locked are refused at the open with a message
+// naming the file and its folder; the file is left as it was.
+TEST(CDBFileDRKDragster, DamagedOrLockedDatabaseIsRefusedAndLeftAsItWas)
+{
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged" : "locked");
+        trov::test::TempFolder folder;
+        ASSERT_TRUE(trov::test::CreateTestDatabase(folder.Path()));
+        const std::string file = folder / "DrkTest_DB_200run.db";
+        CDatabase other;
+        if (damaged) {
+            // The tests table's first page (page 2), its header overwritten.
+            std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
+            bytes.seekp(4096);
+            bytes.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+        } else {
+            other.OpenEx(("DBQ=" + file).c_str());
+            other.ExecuteSQL("BEGIN EXCLUSIVE");
+        }
+        const std::string before = bytesOf(file);
+        CString error;
+        EXPECT_EQ(CreateDBFileDRKDragster(folder.Path().c_str(), DB_NAME, &error), nullptr);
+        const std::string header = "ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + folder.Path() + "'.\n\n";
+        EXPECT_EQ(std::string(error.GetString()),
+                  header + (damaged ? "Return code: -1\ndatabase disk image is malformed\n\nState:HY000,Native:11,Origin:[Trov][SQLite]\n"
+                                    : "Another program is using this database. Close it, then start again."));
+        EXPECT_TRUE(bytesOf(file) == before);
+    }
 }

@@ -3,6 +3,7 @@
 // by the files it writes. Every scenario ends with File > Exit and a zero exit status, which under
 // AddressSanitizer also means no leak.
 
+#include "platform/db/CDatabase.h"
 #include "runfile/CDRK.h"
 #include "tests/app/ui/ProgramDriver.h"
 #include "tests/support/PdfPages.h"
@@ -638,7 +639,8 @@ TEST_F(EndToEnd, DamagedRunFilesAreRefusedOnImportAndTheProgramGoesOn)
         Damage(path, file.fault);
         ChooseMenu("Data", "Import test file");
         ChooseFile("Open DRK file", path);
-        AnswerMessage(file.message, std::string("trov_e2e_import_") + file.name + ".png");
+        // The first box says which of the chosen files it is about.
+        AnswerMessage(std::string(file.message) + "\n(" + path + ")", std::string("trov_e2e_import_") + file.name + ".png");
         AnswerMessage("Impossible to open the file.", "trov_e2e_import_refused.png");
     }
     EXPECT_EQ(Count("TAB_PROVE"), 1) << "no damaged file is catalogued";
@@ -683,6 +685,49 @@ TEST_F(EndToEnd, CataloguedRunFilesDamagedOnDiskGiveTheirMessageOnLoad)
     Save(main, "trov_e2e_after_damaged.png");
     EXPECT_GT(TracePixels(view), 300) << "Junior_1 loads after the damaged ones";
     EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(EndToEnd, ADamagedOrLockedCatalogueEndsStartUpWithItsMessageAndIsLeftAsItWas)
+{
+    PrepareHome({"Junior_1.drk"});
+    ASSERT_NE(StartOnPreparedHome(2), 0u);
+    ASSERT_EQ(Exit(), 0);
+    const std::string folder = m_programHome + "/DATABASE", catalogue = ReadWholeFile(Database());
+    const std::string header = "ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + folder + "'.\n\n";
+    const struct {
+        const char* name;
+        bool damaged;
+        std::string message;
+    } cases[] = {
+        {"damaged", true,
+         header + "Return code: -1\ndatabase disk image is malformed\n\nState:HY000,Native:11,Origin:[Trov][SQLite]\n"},
+        {"locked", false, header + "Another program is using this database. Close it, then start again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Database(), std::ios::binary | std::ios::trunc) << catalogue;
+        if (c.damaged) {
+            // The tests table's first page (page 2), its header overwritten.
+            std::fstream bytes(Database(), std::ios::binary | std::ios::in | std::ios::out);
+            bytes.seekp(4096);
+            bytes.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+        }
+        // Read before the lock is taken: closing any descriptor of the file would drop this
+        // process's locks on it.
+        const std::string before = ReadWholeFile(Database());
+        CDatabase other;  // the other program, holding the catalogue locked
+        if (!c.damaged) {
+            other.OpenEx(("DBQ=" + Database()).c_str());
+            other.ExecuteSQL("BEGIN EXCLUSIVE");
+        }
+        Start({"TROV_HOME=" + m_programHome});
+        AnswerMessage(c.message, std::string("trov_e2e_catalogue_") + c.name + ".png");
+        EXPECT_EQ(m_program->Wait(60s), 0) << "start-up ends by itself";
+        other.Close();
+        EXPECT_TRUE(ReadWholeFile(Database()) == before) << "the catalogue is left as it was";
+        for (const auto& entry : std::filesystem::directory_iterator(m_programHome))
+            EXPECT_EQ(entry.path().string().find("_Error."), std::string::npos) << "a crash report: " << entry.path();
+    }
 }
 
 }  // namespace

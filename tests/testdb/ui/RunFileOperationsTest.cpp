@@ -6,11 +6,13 @@
 #include "app/CQORGestioneUtility.h"
 #include "platform/core/DriveType.h"
 #include "platform/core/FileCalls.h"
+#include "platform/db/CDatabase.h"
 #include "platform/ui/FolderBrowser.h"
 #include "runfile/CDRK.h"
 #include "runfile/StoredText.h"
 #include "tests/platform/shell/RecordingLauncher.h"
 #include "tests/support/FileFaultWalk.h"
+#include "tests/support/TestDbBuilder.h"
 
 #include <sys/stat.h>
 
@@ -67,6 +69,16 @@ protected:
     // The file dialog comes first: call this before the expectations of the files.
     void ChooseFiles(const std::vector<std::string>& paths) { m_session.Script().ExpectFileDialog().Choose(paths); }
     void Import() { m_grid->ImportRunFiles(); }
+    // Everything under the data folder, sorted, with its size.
+    std::vector<std::string> DataFiles() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_home / "DATA"))
+            files.push_back(entry.path().string() +
+                            (entry.is_regular_file() ? " " + std::to_string(entry.file_size()) : std::string("/")));
+        std::sort(files.begin(), files.end());
+        return files;
+    }
     // The script's failures, joined; empty when every modal loop was answered as expected.
     std::string Failures()
     {
@@ -131,10 +143,10 @@ TEST_F(RunFiles, RefusalsGoOnWithTheNextFile)
     EXPECT_EQ(m_grid->GetItemCount(), 2);
 }
 
-TEST_F(RunFiles, FilesOfARemovableDriveAreCopiedIntoNumberedDataFolders)
+TEST_F(RunFiles, FilesOfARemovableDriveAreCopiedIntoNumberedDataFoldersOnce)
 {
     const std::string first = Write("USB/run.drk");
-    const std::string second = Write("USB2/run.drk");
+    const std::string second = Write("USB2/run.drk", "Another day");
     for (const std::string& path : {first, second}) {
         ChooseFiles({path});
         ExpectProperties("Copied");
@@ -145,6 +157,87 @@ TEST_F(RunFiles, FilesOfARemovableDriveAreCopiedIntoNumberedDataFolders)
               (m_home / "DATA/run.drk") + "\n" + (m_home / "DATA/000001/run.drk"));
     // The copies took the texts; the sticks' files are as they were.
     EXPECT_TRUE(m_home.Folder().ReadFile("USB/run.drk") == AsText(BuildRunFile(TestRunFile({{.id = 1}}, "From logger"))));
+
+    // The same stick files again: their copies are found, nothing is copied.
+    const std::vector<std::string> before = DataFiles();
+    for (const std::string& path : {first, second}) {
+        ChooseFiles({path});
+        m_session.Script().ExpectMessageBox("This test is already in the database.");
+        Import();
+    }
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(DataFiles(), before);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE"), "2");
+}
+
+TEST_F(RunFiles, ARemovableDriveImportThatIsRefusedCancelledOrFailsLeavesNoCopy)
+{
+    m_home.Folder().WriteFile("USB/old.drk", AsText(BuildRunFile(SampleRunFile(550))));
+    m_home.Folder().WriteFile("USB/damaged.drk", "not a run file");
+    const std::string stick = Write("USB/run.drk");
+    // A file of that name in DATA already: the copies go to a numbered folder made for them.
+    Write("DATA/run.drk", "Catalogued elsewhere");
+    const std::vector<std::string> before = DataFiles();
+    ChooseFiles({m_home / "USB/old.drk", m_home / "USB/damaged.drk", stick});
+    m_session.Script().ExpectMessageBox("Impossible to open the file.");
+    m_session.Script().ExpectMessageBox("(" + (m_home / "DATA/damaged.drk") + ")");
+    m_session.Script().ExpectMessageBox("Impossible to open the file.");
+    m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [](platform::ui::DialogDriver& d) { d.Cancel(); });
+    Import();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(DataFiles(), before);
+
+    // A failure at each file call of the import in turn (reads, flushes and mode changes aside:
+    // they fail the same steps as the opens and writes): a copy stays only as a catalogued test.
+    using namespace platform::core;
+    constexpr unsigned kSteps = FILE_CALL_OPEN | FILE_CALL_WRITE | FILE_CALL_RENAME | FILE_CALL_LINK | FILE_CALL_COPY |
+                                FILE_CALL_UNLINK;
+    unsigned n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        Sql("DELETE FROM TAB_PROVE");
+        Sql("DELETE FROM TAB_RUN");
+        fs::remove_all(m_home / "DATA/000001");
+        ChooseFiles({stick});
+        ExpectProperties("Walked");
+        {
+            platform::core::FileFaultScope fault(n, ENOSPC, kSteps);
+            Import();
+            if (!platform::core::FileFaultFired())
+                break;
+        }
+        m_session.Script().TakeFailures();  // whatever each failure showed
+        if (Sql("SELECT COUNT(*) FROM TAB_PROVE") == "1")
+            EXPECT_TRUE(fs::exists(Sql("SELECT PATH_FILE || NOME_FILE FROM TAB_PROVE")));
+        else
+            EXPECT_EQ(DataFiles(), before);
+    }
+    EXPECT_GT(n, 10u);
+}
+
+TEST_F(RunFiles, AFullDatabaseStopsTheImportAtTheFirstFileWithOneMessage)
+{
+    const std::string first = Write("FIXED/first.drk"), second = Write("FIXED/second.drk");
+    const std::string stick = Write("USB/stick.drk");
+    FillTestDatabase(*dynamic_cast<CDatabase*>(Db()));
+    const std::string tests = Sql("SELECT COUNT(*) FROM TAB_PROVE");
+    const std::vector<std::string> data = DataFiles();
+    const auto full = [](const std::string& path) {
+        return "The test database could not be changed for the file '" + path + "'.\ndatabase or disk is full";
+    };
+    ChooseFiles({first, second});
+    ExpectProperties("Full");
+    m_session.Script().ExpectMessageBox(full(first));
+    Import();
+    EXPECT_EQ(Failures(), "") << "the second file is not tried";
+    // From a stick: its copy goes again.
+    ChooseFiles({stick});
+    ExpectProperties("Full");
+    m_session.Script().ExpectMessageBox(full(m_home / "DATA/stick.drk"));
+    Import();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE"), tests);
+    EXPECT_EQ(DataFiles(), data);
 }
 
 TEST_F(RunFiles, FailedSaveOfTheTextsKeepsTheRowAndTheFileWhole)
@@ -365,7 +458,8 @@ TEST_F(Removal, DatabaseErrorRollsBackAndDeletesNoFile)
     m_home.Folder().WriteFile("R/run.drk", "x");
     SelectOnlyTestOf(m_home / "R/run.drk");
     Sql("CREATE TRIGGER keep_tests BEFORE DELETE ON TAB_PROVE BEGIN SELECT RAISE(ABORT, 'tests are kept'); END");
-    Remove(true, "tests are kept");
+    Remove(true, "The test database could not be changed for the file '" + (m_home / "R/run.drk") +
+                     "'.\ntests are kept");
     EXPECT_EQ(Sql("SELECT (SELECT COUNT(*) FROM TAB_PROVE) || ' ' || (SELECT COUNT(*) FROM TAB_RUN)"), "1 1");
     EXPECT_TRUE(fs::exists(m_home / "R/run.drk"));
 }
