@@ -12,6 +12,7 @@
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ResourceTable.h"
 
 namespace {
@@ -70,6 +71,19 @@ class FormChild : public CMDIChildWnd {
 };
 IMPLEMENT_DYNCREATE(FormChild, CMDIChildWnd)
 
+// The main frame counts the commands of its accelerator.
+class CountingFrame : public CMDIFrameWnd {
+public:
+    int helps = 0;
+
+protected:
+    afx_msg void OnHelp() { ++helps; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CountingFrame, CMDIFrameWnd)
+ON_COMMAND(ID_MORE, OnHelp)
+END_MESSAGE_MAP()
+
 }  // namespace
 
 TEST(FormView, FrameFromResourcesShowsAFormThatExchangesItsData)
@@ -118,4 +132,36 @@ TEST(FormView, FrameFromResourcesShowsAFormThatExchangesItsData)
 
     main->SendMessage(WM_CLOSE);
     session.Pump();
+}
+
+// The main frame's accelerator works whichever control of a form view has the focus: the frames
+// translate the key before the form's dialog navigation takes it.
+TEST(FormView, FrameAcceleratorsComeBeforeTheFormsDialogKeys)
+{
+    RegisterFormResources();
+    platform::headless::TestSession session;
+    CWinApp app("Trov");
+    app.AddDocTemplate(new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild),
+                                             RUNTIME_CLASS(NameForm)));
+    auto* main = new CountingFrame;  // deletes itself with its window
+    ASSERT_TRUE(main->LoadFrame(IDR_FORMS));
+    const ACCEL f1{FVIRTKEY, VK_F1, static_cast<WORD>(ID_MORE)};
+    HACCEL table = ::CreateAcceleratorTable(&f1, 1);
+    main->m_hAccelTable = table;
+    app.m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    CDocument* doc = app.OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    session.Pump();
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* form = doc->GetNextView(pos);
+    for (HWND focus : {::GetDlgItem(form->m_hWnd, IDC_NAME), ::GetDlgItem(form->m_hWnd, IDC_PLACE), form->m_hWnd}) {
+        ::SetFocus(focus);
+        const int before = main->helps;
+        session.Key(VK_F1);
+        EXPECT_EQ(main->helps, before + 1) << "focus in control " << ::GetDlgCtrlID(focus);
+    }
+    main->SendMessage(WM_CLOSE);
+    session.Pump();
+    ::DestroyAcceleratorTable(table);
 }
