@@ -13,6 +13,7 @@
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/controls/CToolTipCtrl.h"
 #include "platform/ui/ResourceTable.h"
 
 namespace {
@@ -164,4 +165,40 @@ TEST(FormView, FrameAcceleratorsComeBeforeTheFormsDialogKeys)
     main->SendMessage(WM_CLOSE);
     session.Pump();
     ::DestroyAcceleratorTable(table);
+}
+
+// A toolbar made with CBRS_TOOLTIPS shows each button's tip: its command string after "\n".
+TEST(FormView, ToolbarButtonsShowTheirCommandsTip)
+{
+    RegisterFormResources();
+    static const platform::ui::StringResource strings[] = {{ID_GO, "Start the run\nGo – fast °"}};
+    static const platform::ui::ResourceBundle tips{"toolbar tips", nullptr, 0, nullptr, 0, nullptr, 0, strings, 1,
+                                                   nullptr, 0, nullptr, 0};
+    platform::ui::ResourceTable::Register(tips);
+    platform::headless::TestSession session;
+    CWinApp app("Trov");
+    auto* main = new CMDIFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(main->LoadFrame(IDR_FORMS));
+    app.m_pMainWnd = main;
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(main, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
+    ASSERT_TRUE(bar.LoadToolBar(IDR_FORMS));
+    main->ShowWindow(SW_SHOW);
+    main->RecalcLayout();
+    session.Pump();
+    CRect go;
+    bar.GetItemRect(0, &go);
+    session.MouseMove(bar, go.CenterPoint());
+    session.Advance(600);
+    HWND tip = platform::ui::FrameworkToolTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    auto& recorder = session.RecordPaints(tip);
+    InvalidateRect(tip, nullptr, TRUE);
+    session.Pump();
+    ASSERT_EQ(recorder.Named("DrawText").size(), 1u);
+    EXPECT_EQ(recorder.Named("DrawText")[0].text, "Go – fast °");
+    main->SendMessage(WM_CLOSE);
+    session.Pump();
+    DestroyWindow(tip);  // the thread's tooltip lives on otherwise, as in the program
 }
