@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ProgramGlobals.h"
+#include "app/ProgramHomeSetup.h"
 #include "controls/CLogo.h"
 #include "controls/CStaticPicture.h"
 #include "platform/display/TestSession.h"
@@ -248,11 +249,10 @@ TEST(CStaticPicture, ShowsANewPathAtOnceKeepsItWhenUnreadableAndClearsOnAnEmptyP
 // out from the dark ground: one column at the flag's side is light over the flag's whole height.
 TEST(ProgramLogo, FlagHasALightOutline)
 {
-    const char* binary = std::getenv("TROV_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
+    const std::string built = GetBuiltResourcesFolder().GetString();
     for (const char* name : {"Logo_03.bmp", "QORlogo.jpg"}) {
         std::unique_ptr<platform::gdi::Picture> logo =
-            platform::gdi::LoadPictureFile(std::string(binary) + "/built-resources/" + name);
+            platform::gdi::LoadPictureFile(built + "/" + name);
         ASSERT_NE(logo, nullptr) << name;
         auto light = [&](int x, int y) {
             COLORREF c = logo->PixelAt(x, y);
