@@ -13,6 +13,7 @@
 #include "platform/shell/ShellExecute.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/FolderBrowser.h"
+#include "platform/ui/FrameDefs.h"
 #include "platform/ui/Modal.h"
 #include "resources/RegisterProgramResources.h"
 
@@ -30,6 +31,10 @@ const char* const FIRST_RUN_IMPORT_MARKER = "FileToAdd.started";
 // The program the desktop opens files of an extension with (its file-type association).
 CString DesktopProgramFor(LPCTSTR extension) { return platform::shell::AssociatedProgram(extension).c_str(); }
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CVelloranApp, CXWinApp)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+END_MESSAGE_MAP()
 
 // The program's resources are part of it from the start, as they would be in its file: the
 // application object is made before anything runs, so whatever InitInstance or a window loads

@@ -123,6 +123,8 @@ public:
     // 1 and the file's test date when the test database knows the file and it opens; else 0.
     int GetTestDateOfKnownFile(const CString& path, CTime* date);
 
+    DECLARE_MESSAGE_MAP()
+
 private:
     // Opens the whole file as the document does; FALSE after showing the file's error text.
     BOOL OpenRunFileForImport(CDRK& file, const CString& path) const;

@@ -167,7 +167,7 @@ int ShowContactPage()
     case 0:
         return 1;
     case 1:
-        AfxMessageBox("Microsoft Windows is unable to locate your default internet browser.\nPlease open file '" + page + "'",
+        AfxMessageBox("The system is unable to locate your default internet browser.\nPlease open file '" + page + "'",
                       MB_OK);
         return 0;
     default:

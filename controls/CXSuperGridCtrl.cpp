@@ -129,6 +129,10 @@ CXSuperGridCtrl::CTreeItem* CXSuperGridCtrl::InsertItem(CTreeItem* parent, CItem
 {
     if (!parent)
         return nullptr;
+    // A child without a row leaves its parent collapsed: a shown, expanded parent is collapsed
+    // properly first, so no row of its other children outlives the flag.
+    if (!withRow && !parent->m_collapsed && GetItemIndex(parent) >= 0)
+        Collapse(parent);
     auto* item = new CTreeItem;
     item->m_info = info ? info : new CItemInfo;
     item->m_indent = parent->m_indent + 1;

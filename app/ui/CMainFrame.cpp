@@ -230,7 +230,7 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD threadId)
         m_pDoc->OpenNewestHandOverFile();
     } catch (CException* e) {
         e->Delete();
-    } catch (const std::exception&) {
+    } catch (...) {
     }
 }
 

@@ -480,5 +480,5 @@ void CVelloranDoc::ShowSetChannels(int slot, int shownIndex, int channel)
     dialog.DoModal();
 }
 
-// The application makes no math-channel engine yet: run files are computed without one.
+// Run files loaded here compute their math channels with the application's engine.
 CMatematica* CVelloranDoc::AppMathEngine() { return theApp.GetMathEngine(); }

@@ -6,7 +6,7 @@
 //
 // [SECTION] index: hooks; run access; window and cursor; shown runs; time-slip jumps; run tabs
 // and compare combos; frames of views; loading, saving and unloading (VelloranDocLoading.cpp);
-// commands and dialog hand-offs (VelloranDocCommands.cpp).
+// commands and dialog hand-offs (in CVelloranDoc.cpp).
 
 #include "platform/Afx.h"
 #include "controls/COXTabMsgDestination.h"

@@ -1,6 +1,7 @@
 #include "platform/core/Paths.h"
 
 #include <cstdlib>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <climits>
@@ -58,6 +59,16 @@ std::string NameOfPath(std::string_view path)
 {
     size_t slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string UserHomeFolder()
+{
+    std::string home = Environment("HOME");
+    if (!home.empty())
+        return home;
+    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return {};
 }
 
 std::string ProgramHome()

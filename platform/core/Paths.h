@@ -18,6 +18,9 @@ std::string JoinPath(std::string_view a, std::string_view b);
 std::string FolderOfPath(std::string_view path);
 std::string NameOfPath(std::string_view path);
 
+// The user's home folder: $HOME, else the password database's; empty when neither tells.
+std::string UserHomeFolder();
+
 // $TROV_HOME when set, else $XDG_DATA_HOME/trov, else ~/.local/share/trov; read at every call so
 // that a test can point it at a temporary folder. No trailing separator.
 std::string ProgramHome();

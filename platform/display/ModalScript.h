@@ -42,6 +42,13 @@ public:
             m_answer = ::IDOK;
             return *this;
         }
+        // Works a common dialog as a user would (its items, its own OK or Cancel) instead of
+        // answering it.
+        Expectation& Do(std::function<void(ui::DialogDriver&)> action)
+        {
+            m_action = std::move(action);
+            return *this;
+        }
         Expectation& Cancel()
         {
             m_answer = ::IDCANCEL;

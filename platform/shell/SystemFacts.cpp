@@ -1,5 +1,7 @@
 #include "platform/shell/SystemFacts.h"
 
+#include "platform/core/Paths.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,18 +41,9 @@ std::string EnvOr(const char* name, const std::string& fallback)
     return value && *value ? std::string(value) : fallback;
 }
 
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return {};
-}
-
 std::string SpecialFolder(int csidl)
 {
-    std::string home = HomeFolder();
+    std::string home = platform::core::UserHomeFolder();
     switch (csidl) {
     case CSIDL_APPDATA:
         return EnvOr("XDG_CONFIG_HOME", home + "/.config");

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CDockBar.h"
 #include "platform/ui/CPaintDC.h"
+#include "platform/ui/controls/CToolTipCtrl.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -9,6 +10,8 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -35,6 +38,16 @@ BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id)
         return FALSE;
     if (m_pDockSite)
         m_pDockSite->AddControlBar(this);
+    if (m_dwStyle & CBRS_TOOLTIPS)
+        EnableToolTips(TRUE);
+    return TRUE;
+}
+
+BOOL CControlBar::OnToolTipText(UINT, NMHDR* notify, LRESULT* result)
+{
+    if (!m_pDockSite)
+        return FALSE;
+    *result = m_pDockSite->SendMessage(WM_NOTIFY, notify->idFrom, reinterpret_cast<LPARAM>(notify));
     return TRUE;
 }
 

@@ -34,6 +34,8 @@ protected:
     // Creates the bar as a child of parent; its frame is the parent's frame (or the parent).
     BOOL CreateBar(CWnd* parent, DWORD style, UINT id);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM);
+    // A tip's text is asked of the bar's frame, which knows the commands' strings.
+    afx_msg BOOL OnToolTipText(UINT id, NMHDR* notify, LRESULT* result);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     void PostNcDestroy() override;

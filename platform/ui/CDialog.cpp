@@ -106,7 +106,22 @@ void CDialog::EndDialog(int result)
         ShowWindow(SW_HIDE);  // a modeless dialog ends hidden; its owner destroys it
 }
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+// A dialog the template does not place (at 0, 0) and that did not place itself while
+// initialising opens centred on its owner, as the class library places it.
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    CRect before;
+    GetWindowRect(&before);
+    BOOL result = OnInitDialog();
+    if (!m_hWnd || (GetStyle() & WS_CHILD))
+        return result;
+    CRect after;
+    GetWindowRect(&after);
+    platform::ui::DialogTemplate t;
+    if (after == before && TemplateOf(t) && t.x == 0 && t.y == 0 && !(t.style & DS_CENTER))
+        CenterWindow();
+    return result;
+}
 
 BOOL CDialog::OnInitDialog()
 {

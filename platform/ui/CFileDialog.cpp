@@ -1,13 +1,14 @@
 #include "platform/ui/CFileDialog.h"
 
 #include <fnmatch.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "platform/core/CFileFind.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Paths.h"
 #include "platform/ui/CommonDialogLoop.h"
 #include "platform/ui/ResourceTable.h"
 
@@ -53,10 +54,19 @@ std::string Join(const std::string& folder, const std::string& name)
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::string CurrentFolder()
+// The folder each kind of file dialog (its title and filter) was last left in, for this run of
+// the program. A dialog told nothing else opens there, else in the user's home: a program's
+// current folder means nothing to its user.
+std::map<std::string, std::string>& LastFolders()
 {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? buffer : "/";
+    static std::map<std::string, std::string> folders;
+    return folders;
+}
+
+std::string HomeOrRoot()
+{
+    std::string home = platform::core::UserHomeFolder();
+    return home.empty() ? "/" : home;
 }
 
 // The names typed in the name field: one name, or several in double quotes.
@@ -77,6 +87,40 @@ std::vector<std::string> TypedNames(const std::string& text)
             names.push_back(text.substr(at + 1, end - at - 1));
         at = end + 1;
     }
+    return names;
+}
+
+std::string ListEntry(HWND list, int index)
+{
+    int length = static_cast<int>(::SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
+    if (length <= 0)
+        return {};
+    std::string entry(static_cast<size_t>(length) + 1, '\0');
+    ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry.data()));
+    entry.resize(static_cast<size_t>(length));
+    return entry;
+}
+
+bool IsFolderEntry(const std::string& entry) { return entry.size() > 2 && entry.front() == '[' && entry.back() == ']'; }
+
+// What the name field shows for the list's selection: the one file clicked, or the selected
+// files in double quotes when several are, as the name field takes several.
+std::string ChosenNames(HWND list, const std::string& clicked)
+{
+    LRESULT count = ::SendMessage(list, LB_GETSELCOUNT, 0, 0);
+    if (count < 2)
+        return clicked;
+    std::vector<int> selected(static_cast<size_t>(count));
+    ::SendMessage(list, LB_GETSELITEMS, selected.size(), reinterpret_cast<LPARAM>(selected.data()));
+    std::vector<std::string> files;
+    for (int index : selected)
+        if (std::string entry = ListEntry(list, index); !entry.empty() && !IsFolderEntry(entry))
+            files.push_back(entry);
+    if (files.size() < 2)
+        return files.empty() ? clicked : files[0];
+    std::string names;
+    for (const std::string& file : files)
+        names += (names.empty() ? "\"" : " \"") + file + "\"";
     return names;
 }
 
@@ -219,15 +263,22 @@ INT_PTR CFileDialog::DoModal()
 {
     g_lastError = 0;
     std::string initial = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
-    m_folder = m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir
-               : initial.find('/') != std::string::npos   ? FolderOf(initial)
-                                                           : CurrentFolder();
     platform::ui::CommonDialogRun run;
     run.kind = platform::ui::ModalKind::FileDialog;
     run.templateId = IDD_LAYER_FILE;
     run.focusId = IDC_LAYER_NAME;  // the user types a name first
     run.caption = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : m_bOpenFileDialog ? "Open" : "Save As";
+    const std::string purpose = run.caption + '\n' + m_filter;
+    auto last = LastFolders().find(purpose);
+    m_folder = m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir
+               : initial.find('/') != std::string::npos   ? FolderOf(initial)
+               : last != LastFolders().end() && IsFolder(last->second) ? last->second
+                                                                        : HomeOrRoot();
     run.init = [this, initial](HWND dialog) {
+        if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT)) {
+            HWND list = ::GetDlgItem(dialog, IDC_LAYER_LIST);
+            ::SetWindowLongPtr(list, GWL_STYLE, ::GetWindowLongPtr(list, GWL_STYLE) & ~LBS_EXTENDEDSEL);
+        }
         ::SetDlgItemText(dialog, IDC_LAYER_NAME, NameOf(initial).c_str());
         std::vector<std::string> parts;
         for (const char* p = m_ofn.lpstrFilter; p && *p; p += std::strlen(p) + 1)
@@ -249,16 +300,13 @@ INT_PTR CFileDialog::DoModal()
         if (id != IDC_LAYER_LIST || (code != static_cast<int>(LBN_SELCHANGE) && code != static_cast<int>(LBN_DBLCLK)))
             return;
         int index = static_cast<int>(::SendDlgItemMessage(dialog, id, LB_GETCURSEL, 0, 0));
-        int length = static_cast<int>(::SendDlgItemMessage(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
-        if (index < 0 || length <= 0)
+        std::string entry = index < 0 ? std::string() : ListEntry(::GetDlgItem(dialog, id), index);
+        if (entry.empty())
             return;
-        std::string entry(static_cast<size_t>(length) + 1, '\0');
-        ::SendDlgItemMessage(dialog, id, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry.data()));
-        entry.resize(static_cast<size_t>(length));
-        bool folder = entry.size() > 2 && entry.front() == '[' && entry.back() == ']';
+        bool folder = IsFolderEntry(entry);
         std::string name = folder ? entry.substr(1, entry.size() - 2) : entry;
         if (code == static_cast<int>(LBN_SELCHANGE) && !folder)
-            ::SetDlgItemText(dialog, IDC_LAYER_NAME, name.c_str());
+            ::SetDlgItemText(dialog, IDC_LAYER_NAME, ChosenNames(::GetDlgItem(dialog, id), name).c_str());
         if (code == static_cast<int>(LBN_DBLCLK) && folder) {
             m_folder = name == ".." ? FolderOf(m_folder) : Join(m_folder, name);
             Fill(dialog);
@@ -267,7 +315,10 @@ INT_PTR CFileDialog::DoModal()
         }
     };
     int result = platform::ui::RunCommonDialog(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr, run);
-    return result == IDOK && g_lastError == 0 ? IDOK : IDCANCEL;
+    if (result != IDOK || g_lastError != 0)
+        return IDCANCEL;
+    LastFolders()[purpose] = FolderOf(m_chosen[0]);
+    return IDOK;
 }
 
 CString CFileDialog::GetPathName() const { return m_chosen.empty() ? CString() : CString(m_chosen[0].c_str()); }

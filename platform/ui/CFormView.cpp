@@ -1,6 +1,7 @@
 #include "platform/ui/CFormView.h"
 
 #include "platform/ui/CDocument.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ResourceTable.h"
 
@@ -44,6 +45,13 @@ int CFormView::OnCreate(LPCREATESTRUCT cs)
 
 BOOL CFormView::PreTranslateMessage(MSG* msg)
 {
+    if (CView::PreTranslateMessage(msg))
+        return TRUE;
+    // The dialog navigation below takes every key of the form: the frames around it translate
+    // their accelerators first, innermost first.
+    for (CFrameWnd* frame = GetParentFrame(); frame; frame = frame->GetParentFrame())
+        if (frame->PreTranslateMessage(msg))
+            return TRUE;
     // Tab, arrows and mnemonics move between the form's controls; Enter and Escape stay with them.
     return ::IsDialogMessage(m_hWnd, msg);
 }

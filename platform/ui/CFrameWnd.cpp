@@ -1,5 +1,9 @@
 #include "platform/ui/CFrameWnd.h"
 
+#include <cstring>
+
+#include "platform/ui/controls/CToolTipCtrl.h"
+
 #include "platform/ui/CDockBar.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CDocument.h"
@@ -19,6 +23,8 @@ ON_WM_SIZE()
 ON_WM_SETFOCUS()
 ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -68,8 +74,8 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass)
         cs.lpszClass = "AfxFrameOrView";
-    // The title shown is made by OnUpdateFrameTitle; FWS_ styles are the frame's own.
-    cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE | FWS_PREFIXTITLE | FWS_SNAPTOBARS);
+    // The FWS_ styles stay in the window's style: OnUpdateFrameTitle reads them from there, so a
+    // derived class that clears one before creation is heard.
     cs.style |= WS_CLIPCHILDREN;
     return TRUE;
 }
@@ -78,8 +84,6 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& 
                        DWORD exStyle, CCreateContext* context)
 {
     m_strTitle = title ? title : "";
-    m_addToTitle = (style & FWS_ADDTOTITLE) != 0;
-    m_prefixTitle = (style & FWS_PREFIXTITLE) != 0;
     int x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
     if (rect.left == CW_USEDEFAULT) {
         x = y = 0;
@@ -277,6 +281,23 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL systemMenu)
         platform::ui::UpdateMenuCommandUI(this, popup, m_bAutoMenuEnable);
 }
 
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* notify, LRESULT* result)
+{
+    // Narrow and wide records begin alike up to their flags.
+    const auto* tip = reinterpret_cast<const TOOLTIPTEXTA*>(notify);
+    UINT_PTR id = notify->idFrom;
+    if (tip->uFlags & TTF_IDISHWND)
+        id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+    if (id == 0)
+        return FALSE;
+    char text[512] = {};
+    ::LoadString(nullptr, static_cast<UINT>(id), text, sizeof text);
+    const char* newline = std::strchr(text, '\n');
+    platform::ui::SetToolTipText(notify, newline ? newline + 1 : "");
+    *result = 0;
+    return TRUE;
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 {
     if (msg->message < WM_KEYDOWN || msg->message > WM_SYSCHAR)
@@ -338,7 +359,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
 void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
     CDocument* doc = GetActiveDocument();
-    if (addToTitle && m_addToTitle && doc)
+    if (addToTitle && (GetStyle() & FWS_ADDTOTITLE) && doc)
         UpdateFrameTitleForDocument(doc->GetTitle());
     else
         UpdateFrameTitleForDocument(nullptr);
@@ -351,7 +372,7 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR docName)
         CString doc = docName;
         if (CDocument* d = GetActiveDocument(); d && m_nWindow > 0)
             doc.Format("%s:%d", docName, m_nWindow);
-        text = m_prefixTitle ? doc + " - " + m_strTitle : m_strTitle + " - " + doc;
+        text = (GetStyle() & FWS_PREFIXTITLE) ? doc + " - " + m_strTitle : m_strTitle + " - " + doc;
     } else {
         text = m_strTitle;
     }

@@ -94,13 +94,13 @@ protected:
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
     afx_msg void OnSetFocus(CWnd* old);
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
+    // A tool's tip from the string table: the command string's part after "\n".
+    afx_msg BOOL OnToolTipText(UINT id, NMHDR* notify, LRESULT* result);
     void PostNcDestroy() override;
 
     CView* m_pViewActive = nullptr;
     std::vector<CControlBar*> m_controlBars;
     BOOL m_titlePending = TRUE;
-    BOOL m_addToTitle = FALSE;
-    BOOL m_prefixTitle = FALSE;
     BOOL m_inRecalcLayout = FALSE;
     CCreateContext* m_pCreateContext = nullptr;
 

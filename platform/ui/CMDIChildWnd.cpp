@@ -23,8 +23,6 @@ BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const REC
     if (!parent || !parent->m_hWndMDIClient || m_hWnd)
         return FALSE;
     m_strTitle = title ? title : "";
-    m_addToTitle = (style & FWS_ADDTOTITLE) != 0;
-    m_prefixTitle = (style & FWS_PREFIXTITLE) != 0;
     bool byDefault = rect.left == CW_USEDEFAULT;
     CREATESTRUCT cs{nullptr, nullptr, nullptr, parent->m_hWndMDIClient,
                     byDefault ? CW_USEDEFAULT : static_cast<int>(rect.bottom - rect.top),
@@ -104,7 +102,7 @@ void CMDIChildWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*)
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
     CDocument* doc = GetActiveDocument();
-    if (addToTitle && m_addToTitle && doc) {
+    if (addToTitle && (GetStyle() & FWS_ADDTOTITLE) && doc) {
         CString title = doc->GetTitle();
         if (m_nWindow > 0)
             title.Format("%s:%d", static_cast<const char*>(doc->GetTitle()), m_nWindow);

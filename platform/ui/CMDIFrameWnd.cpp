@@ -276,11 +276,11 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
     CMDIChildWnd* child = MDIGetActive();
     CDocument* doc = child ? child->GetActiveDocument() : nullptr;
-    if (addToTitle && m_addToTitle && doc) {
+    if (addToTitle && (GetStyle() & FWS_ADDTOTITLE) && doc) {
         CString title = doc->GetTitle();
         if (child->m_nWindow > 0)
             title.Format("%s:%d", static_cast<const char*>(doc->GetTitle()), child->m_nWindow);
-        CString text = m_prefixTitle ? title + " - " + m_strTitle : m_strTitle + " - " + title;
+        CString text = (GetStyle() & FWS_PREFIXTITLE) ? title + " - " + m_strTitle : m_strTitle + " - " + title;
         CString current;
         GetWindowText(current);
         if (current != text)

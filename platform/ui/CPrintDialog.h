@@ -2,6 +2,8 @@
 // The print dialog (the PDF file to print to, all pages or a range) and print setup (paper and
 // orientation, kept for the process as the current printer's setup).
 
+#include <string>
+
 #include "platform/ui/CDialog.h"
 
 constexpr DWORD PD_ALLPAGES = 0x0, PD_SELECTION = 0x1, PD_PAGENUMS = 0x2, PD_NOSELECTION = 0x4, PD_NOPAGENUMS = 0x8,
@@ -27,6 +29,9 @@ struct PrinterSetup {
 };
 // The process's printer setup: A4 portrait, Letter where LC_PAPER names a Letter country.
 PrinterSetup& CurrentPrinterSetup();
+// The file a print of a document titled so proposes: its title + ".pdf" in the folder last
+// printed to, else the user's home.
+std::string ProposedPdfPath(const std::string& title);
 }  // namespace platform::ui
 
 class CPrintDialog : public CDialog {

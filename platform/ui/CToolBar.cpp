@@ -4,6 +4,7 @@
 
 #include "platform/ui/Input.h"
 #include "platform/ui/ResourceTable.h"
+#include "platform/ui/controls/ControlDefs.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
@@ -223,6 +224,21 @@ int CToolBar::HitTest(CPoint point) const
             return i;
     }
     return -1;
+}
+
+INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFO* ti) const
+{
+    int index = HitTest(point);
+    if (index < 0)
+        return -1;
+    UINT id = m_buttons[static_cast<size_t>(index)].id;
+    if (ti) {
+        ti->hwnd = m_hWnd;
+        ti->uId = id;
+        GetItemRect(index, &ti->rect);
+        ti->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return static_cast<INT_PTR>(id);
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)

@@ -37,6 +37,8 @@ public:
     DWORD GetExtendedStyle() const { return m_extendedStyle; }
     // The button under a client point, or -1.
     int HitTest(CPoint point) const;
+    // The button under the point is the tool: its command id, its rectangle, a callback text.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const override;
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;

@@ -109,6 +109,12 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
     if (info->GetMaxPage() == 0xFFFF)
         dialog.m_pd.Flags |= PD_NOPAGENUMS;
     dialog.m_strPdfFile = info->m_strOutput;
+    if (dialog.m_strPdfFile.IsEmpty()) {
+        CString title;
+        if (CDocument* doc = GetDocument())
+            title = doc->GetTitle();
+        dialog.m_strPdfFile = platform::ui::ProposedPdfPath(title.GetString()).c_str();
+    }
     if (dialog.DoModal() != IDOK || dialog.m_strPdfFile.IsEmpty())
         return FALSE;
     info->m_strOutput = dialog.m_strPdfFile;

@@ -1,6 +1,7 @@
 // CWnd's dialog-item members, point mapping and centring: thin forms of the window functions.
 
 #include "platform/ui/CWnd.h"
+#include "platform/ui/Display.h"
 
 #include "platform/ui/Dialogs.h"
 
@@ -69,7 +70,7 @@ void CWnd::CenterWindow(CWnd* alternate)
         if (around && ::IsWindowVisible(around))
             ::GetWindowRect(around, &area);
         else
-            area = CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            area = CRect(CPoint(0, 0), platform::ui::CurrentDisplay().ScreenSize());
     }
     CPoint topLeft(area.left + (area.Width() - window.Width()) / 2, area.top + (area.Height() - window.Height()) / 2);
     if (GetStyle() & WS_CHILD)

@@ -56,20 +56,32 @@ void ResetWindowRegistry()
     RegisterFrameworkClasses();
 }
 
-// Frame and border widths by style: what the non-client area takes from each side.
+namespace {
+
+int FrameWidth(DWORD style, DWORD exStyle)
+{
+    if (style & WS_THICKFRAME)
+        return 4;
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+        return 3;
+    if ((style & WS_BORDER) || (exStyle & WS_EX_STATICEDGE))
+        return 1;
+    return 0;
+}
+
+}  // namespace
+
+// Frame and border widths by style: what the non-client area takes from each side. A captioned
+// top-level is framed by the window manager outside its window, so its caption and frame take
+// nothing inside it.
 RECT NonClientInsets(DWORD style, DWORD exStyle)
 {
-    int border = 0;
-    if (style & WS_THICKFRAME)
-        border = 4;
-    else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
-        border = 3;
-    else if ((style & WS_BORDER) || (exStyle & WS_EX_STATICEDGE))
-        border = 1;
+    const bool framedOutside = !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION;
+    int border = framedOutside ? 0 : FrameWidth(style, exStyle);
     if (exStyle & WS_EX_CLIENTEDGE)
         border += 2;
     RECT insets{border, border, border, border};
-    if ((style & WS_CAPTION) == WS_CAPTION)
+    if ((style & WS_CAPTION) == WS_CAPTION && !framedOutside)
         insets.top += (exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
     if (style & WS_VSCROLL)
         insets.right += GetSystemMetrics(SM_CXVSCROLL);

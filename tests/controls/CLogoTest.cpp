@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/ProgramGlobals.h"
+#include "app/ProgramHomeSetup.h"
 #include "controls/CLogo.h"
 #include "controls/CStaticPicture.h"
 #include "platform/display/TestSession.h"
+#include "platform/gdi/Picture.h"
 #include "platform/ui/CDockBar.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CToolBar.h"
@@ -240,4 +244,29 @@ TEST(CStaticPicture, ShowsANewPathAtOnceKeepsItWhenUnreadableAndClearsOnAnEmptyP
     EXPECT_EQ(at(70, 35), face);
     picture.DestroyWindow();
     top.DestroyWindow();
+}
+
+// The program's logos put a light outline round the chequered flag, so that its dark squares stand
+// out from the dark ground: one column at the flag's side is light over the flag's whole height.
+TEST(ProgramLogo, FlagHasALightOutline)
+{
+    const std::string built = GetBuiltResourcesFolder().GetString();
+    for (const char* name : {"Logo_03.bmp", "QORlogo.jpg"}) {
+        std::unique_ptr<platform::gdi::Picture> logo =
+            platform::gdi::LoadPictureFile(built + "/" + name);
+        ASSERT_NE(logo, nullptr) << name;
+        auto light = [&](int x, int y) {
+            COLORREF c = logo->PixelAt(x, y);
+            return GetRValue(c) + GetGValue(c) + GetBValue(c) > 500;
+        };
+        int longestRun = 0;
+        for (int x = logo->Width() * 3 / 4; x < logo->Width(); ++x) {
+            int run = 0;
+            for (int y = 0; y < logo->Height(); ++y) {
+                run = light(x, y) ? run + 1 : 0;
+                longestRun = std::max(longestRun, run);
+            }
+        }
+        EXPECT_GE(longestRun, logo->Height() * 3 / 4) << name;
+    }
 }

@@ -45,6 +45,20 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(w.RowTexts(), (std::vector<std::string>{"root", "a"}));
          EXPECT_TRUE(w.grid.IsCollapsed(a));
      }},
+    {"a child made without a row under an expanded parent collapses it whole: no stale rows", 0,
+     [](TreeGridWindow& w) {
+         CTreeItem* root = w.Root("root");
+         w.Child(root, "a", TRUE);
+         w.Child(root, "b", TRUE);
+         w.Root("last");
+         w.Child(root, "c");
+         EXPECT_TRUE(w.grid.IsCollapsed(root));
+         EXPECT_EQ(w.RowTexts(), (std::vector<std::string>{"root", "last"}));
+         ExpectRowsMirrorTree(w.grid);
+         w.grid.Expand(root, 0);
+         EXPECT_EQ(w.RowTexts(), (std::vector<std::string>{"root", "a", "b", "c", "last"}));
+         ExpectRowsMirrorTree(w.grid);
+     }},
     {"a hidden item has no row; the second root after two shown children is row 3", 0,
      [](TreeGridWindow& w) {
          CTreeItem* first = w.Root("first");

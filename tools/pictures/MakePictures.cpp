@@ -10,6 +10,7 @@
 //   make_pictures logos <folder>
 //   make_pictures sky <folder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -122,8 +123,17 @@ cairo_surface_t* Logo(int width, int height)
     cairo_t* cr = cairo_create(surface);
     Night(cr);
     cairo_paint(cr);
-    double cell = height / 6.0;
-    DrawChequers(cr, width - 2 * cell, 0, cell, 2, 6);
+    // The flag stands a little in from the edges with a light outline, so that its dark squares
+    // do not melt into the dark ground.
+    double margin = height / 13.0;
+    double cell = (height - 2 * margin) / 6.0;
+    double flagLeft = width - margin - 2 * cell;
+    DrawChequers(cr, flagLeft, margin, cell, 2, 6);
+    double outline = std::max(1.0, height / 39.0);
+    White(cr);
+    cairo_set_line_width(cr, outline);
+    cairo_rectangle(cr, flagLeft - outline / 2, margin - outline / 2, 2 * cell + outline, 6 * cell + outline);
+    cairo_stroke(cr);
     DrawTrace(cr, width * 0.05, height * 0.2, width * 0.7, height * 0.6, height / 14.0);
     White(cr);
     DrawText(cr, "TROV", width * 0.08, height * 0.72, height * 0.55);

@@ -63,6 +63,16 @@ int ItemHeight(HWND hwnd, ListBoxState& s)
     return height;
 }
 
+bool Extended(HWND hwnd, const ListBoxState& s)
+{
+    return !s.combo && (GetWindowLongPtr(hwnd, GWL_STYLE) & LBS_EXTENDEDSEL);
+}
+
+ListBoxModel::SelectKeys KeysOf(HWND hwnd, const ListBoxState& s, bool shift, bool control)
+{
+    return {Extended(hwnd, s), shift, control};
+}
+
 void Layout(HWND hwnd, ListBoxState& s)
 {
     RECT client;
@@ -84,7 +94,7 @@ void Paint(HWND hwnd, ListBoxState& s, HDC dc, const RECT& update)
                             : nullptr;
     FillRect(dc, &update, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
     if (!OwnerDrawStyle(hwnd, s)) {
-        PaintListBox(dc, s.model, client, update, s.focused || s.combo);
+        PaintListBox(dc, s.model, client, update, s.focused || s.combo, Extended(hwnd, s));
         return;
     }
     HWND control = s.combo ? s.combo : hwnd;
@@ -92,7 +102,8 @@ void Paint(HWND hwnd, ListBoxState& s, HDC dc, const RECT& update)
         RECT r = s.model.ItemRect(i, client.right);
         if (r.top >= update.bottom)
             break;
-        UINT state = (i == s.model.CurSel() ? ODS_SELECTED : 0U) | (i == s.model.CurSel() && s.focused ? ODS_FOCUS : 0U);
+        UINT state = (s.model.IsSelected(i, Extended(hwnd, s)) ? ODS_SELECTED : 0U) |
+                     (i == s.model.CurSel() && s.focused ? ODS_FOCUS : 0U);
         DRAWITEMSTRUCT dis{static_cast<UINT>(s.combo ? ODT_COMBOBOX : ODT_LISTBOX), static_cast<UINT>(GetDlgCtrlID(control)),
                            static_cast<UINT>(i), ODA_DRAWENTIRE, state, control, dc, r, s.model.At(i)->data};
         SendMessage(GetParent(control), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
@@ -162,6 +173,26 @@ LRESULT ItemsMessage(HWND hwnd, ListBoxState& s, UINT message, WPARAM wParam, LP
             m.EnsureVisible(m.CurSel());
         changed();
         return ok && m.CurSel() >= 0 ? m.CurSel() : LB_ERR;
+    }
+    case LB_GETSEL:
+        return m.At(static_cast<int>(wParam)) ? m.IsSelected(static_cast<int>(wParam), Extended(hwnd, s)) : LB_ERR;
+    case LB_GETSELCOUNT:
+        return Extended(hwnd, s) ? static_cast<LRESULT>(m.SelectedItems().size()) : LB_ERR;
+    case LB_GETSELITEMS: {
+        if (!Extended(hwnd, s))
+            return LB_ERR;
+        std::vector<int> selected = m.SelectedItems();
+        auto* out = reinterpret_cast<int*>(lParam);
+        size_t n = out ? std::min(selected.size(), static_cast<size_t>(wParam)) : 0;
+        std::copy_n(selected.begin(), n, out);
+        return static_cast<LRESULT>(n);
+    }
+    case LB_SETSEL: {
+        if (!Extended(hwnd, s))
+            return LB_ERR;
+        bool ok = m.SetSel(static_cast<int>(lParam), wParam != 0);
+        changed();
+        return ok ? LB_OKAY : LB_ERR;
     }
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
@@ -254,7 +285,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         } else {
             SetFocus(hwnd);
         }
-        m.ButtonDown(pt, sink);
+        m.ButtonDown(pt, sink, KeysOf(hwnd, *s, wParam & MK_SHIFT, wParam & MK_CONTROL));
         return 0;
     case WM_MOUSEMOVE:
         if (s->combo && !m.Tracking()) {
@@ -266,7 +297,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         }
-        m.MouseMove(pt, sink);
+        m.MouseMove(pt, sink, KeysOf(hwnd, *s, wParam & MK_SHIFT, wParam & MK_CONTROL));
         return 0;
     case WM_LBUTTONUP: {
         bool pressedHere = m.Tracking();
@@ -287,7 +318,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         m.DoubleClick(pt, sink);
         return 0;
     case WM_KEYDOWN:
-        m.KeyDown(static_cast<UINT>(wParam), sink);
+        m.KeyDown(static_cast<UINT>(wParam), sink, KeysOf(hwnd, *s, GetKeyState(VK_SHIFT) < 0, false));
         Layout(hwnd, *s);
         return 0;
     case WM_VSCROLL: {

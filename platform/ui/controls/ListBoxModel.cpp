@@ -37,6 +37,8 @@ bool ListBoxModel::Delete(int index)
         m_cur = -1;
     else if (m_cur > index)
         --m_cur;
+    if (m_anchor >= Count())
+        m_anchor = -1;
     SetTopIndex(m_top);
     return true;
 }
@@ -44,7 +46,7 @@ bool ListBoxModel::Delete(int index)
 void ListBoxModel::Reset()
 {
     m_items.clear();
-    m_cur = -1;
+    m_cur = m_anchor = -1;
     m_top = 0;
 }
 
@@ -75,6 +77,33 @@ bool ListBoxModel::SetCurSel(int index)
     if (index < -1 || index >= Count())
         return false;
     m_cur = index;
+    return true;
+}
+
+bool ListBoxModel::IsSelected(int index, bool extended) const
+{
+    return extended ? At(index) && At(index)->selected : index >= 0 && index == m_cur;
+}
+
+std::vector<int> ListBoxModel::SelectedItems() const
+{
+    std::vector<int> selected;
+    for (int i = 0; i < Count(); ++i)
+        if (m_items[i].selected)
+            selected.push_back(i);
+    return selected;
+}
+
+bool ListBoxModel::SetSel(int index, bool on)
+{
+    if (index == -1) {
+        for (Item& item : m_items)
+            item.selected = on;
+        return true;
+    }
+    if (!At(index))
+        return false;
+    m_items[index].selected = on;
     return true;
 }
 
@@ -119,13 +148,9 @@ bool ListBoxModel::EnsureVisible(int index)
     return false;
 }
 
-void ListBoxModel::Choose(int index, ControlSink& sink)
+void ListBoxModel::Changed(int index, ControlSink& sink)
 {
-    if (index < 0 || index == m_cur)
-        return;
-    m_cur = index;
-    if (EnsureVisible(index))
-        sink.Invalidate(nullptr);
+    EnsureVisible(index);
     sink.Invalidate(nullptr);
     Notice n;
     n.code = LBN_SELCHANGE;
@@ -133,24 +158,63 @@ void ListBoxModel::Choose(int index, ControlSink& sink)
     sink.Notify(n);
 }
 
-void ListBoxModel::ButtonDown(POINT pt, ControlSink& sink)
+void ListBoxModel::Choose(int index, ControlSink& sink, SelectKeys keys)
+{
+    if (index < 0)
+        return;
+    if (!keys.extended) {
+        if (index == m_cur)
+            return;
+        m_cur = index;
+        Changed(index, sink);
+        return;
+    }
+    // Extended: Ctrl toggles the item, Shift selects from the anchor to it, else it alone.
+    std::vector<bool> before;
+    for (const Item& item : m_items)
+        before.push_back(item.selected);
+    if (keys.control && !keys.shift) {
+        m_items[index].selected = !m_items[index].selected;
+        m_anchor = index;
+    } else if (keys.shift && m_anchor >= 0) {
+        if (!keys.control)
+            SetSel(-1, false);
+        for (int i = std::min(m_anchor, index); i <= std::max(m_anchor, index); ++i)
+            m_items[i].selected = true;
+    } else {
+        SetSel(-1, false);
+        m_items[index].selected = true;
+        m_anchor = index;
+    }
+    bool same = index == m_cur;
+    for (int i = 0; same && i < Count(); ++i)
+        same = before[i] == m_items[i].selected;
+    m_cur = index;
+    if (!same)
+        Changed(index, sink);
+}
+
+void ListBoxModel::ButtonDown(POINT pt, ControlSink& sink, SelectKeys keys)
 {
     m_tracking = true;
     sink.Capture(true);
-    Choose(ItemFromPoint(pt), sink);
+    Choose(ItemFromPoint(pt), sink, keys);
 }
 
-void ListBoxModel::MouseMove(POINT pt, ControlSink& sink)
+void ListBoxModel::MouseMove(POINT pt, ControlSink& sink, SelectKeys keys)
 {
     if (!m_tracking)
         return;
+    // Dragging extends from the anchor, as Shift would.
+    if (keys.extended)
+        keys = {true, true, keys.control};
     // Dragged past the top or bottom, the selection follows the edge row.
     if (pt.y < 0)
-        Choose(std::max(0, m_top - 1), sink);
+        Choose(std::max(0, m_top - 1), sink, keys);
     else if (pt.y >= m_height)
-        Choose(std::min(Count() - 1, m_top + VisibleCount()), sink);
+        Choose(std::min(Count() - 1, m_top + VisibleCount()), sink, keys);
     else
-        Choose(ItemFromPoint(pt), sink);
+        Choose(ItemFromPoint(pt), sink, keys);
 }
 
 void ListBoxModel::ButtonUp(ControlSink& sink)
@@ -171,7 +235,7 @@ void ListBoxModel::DoubleClick(POINT pt, ControlSink& sink)
     sink.Notify(n);
 }
 
-void ListBoxModel::KeyDown(UINT vk, ControlSink& sink)
+void ListBoxModel::KeyDown(UINT vk, ControlSink& sink, SelectKeys keys)
 {
     if (Count() == 0)
         return;
@@ -186,10 +250,12 @@ void ListBoxModel::KeyDown(UINT vk, ControlSink& sink)
     case 0x22: target = m_cur + page; break;
     default: return;
     }
-    Choose(std::clamp(target, 0, Count() - 1), sink);
+    keys.control = false;  // Ctrl with an arrow moves and selects as the arrow alone
+    Choose(std::clamp(target, 0, Count() - 1), sink, keys);
 }
 
-void PaintListBox(HDC dc, const ListBoxModel& model, const RECT& client, const RECT& update, bool focused)
+void PaintListBox(HDC dc, const ListBoxModel& model, const RECT& client, const RECT& update, bool focused,
+                  bool extended)
 {
     SetBkMode(dc, TRANSPARENT);
     int first = model.TopIndex() + std::max(0L, static_cast<long>(update.top)) / model.ItemHeight();
@@ -197,14 +263,14 @@ void PaintListBox(HDC dc, const ListBoxModel& model, const RECT& client, const R
         RECT r = model.ItemRect(i, client.right);
         if (r.top >= update.bottom)
             break;
-        bool selected = i == model.CurSel();
+        bool selected = model.IsSelected(i, extended);
         if (selected)
             FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT text = r;
         text.left += 2;
         DrawText(dc, model.At(i)->text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        if (selected && focused)
+        if (i == model.CurSel() && focused)
             DrawFocusRect(dc, &r);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A list box apart from its window: items with text and data (sorted when asked), one selection,
+// A list box apart from its window: items with text and data (sorted when asked), one selection
+// or, with extended selection, several (Shift takes a range from the anchor, Ctrl toggles one),
 // the top row and the mouse and key machine. Notices: LBN_SELCHANGE, LBN_DBLCLK.
 
 #include <string>
@@ -9,12 +10,19 @@
 
 namespace platform::ui {
 
+// How a press or key selects: the list's LBS_EXTENDEDSEL, and the modifier keys held.
+struct ListBoxSelectKeys {
+    bool extended = false, shift = false, control = false;
+};
+
 class ListBoxModel {
 public:
     struct Item {
         std::string text;
         ULONG_PTR data = 0;
+        bool selected = false;  // extended selection only
     };
+    using SelectKeys = ListBoxSelectKeys;
 
     void SetSorted(bool sorted) { m_sorted = sorted; }
     int Count() const { return static_cast<int>(m_items.size()); }
@@ -29,8 +37,12 @@ public:
     // without case; -1 when none.
     int Find(const std::string& text, int start, bool exact) const;
 
+    // The caret item (the only selected one without extended selection).
     int CurSel() const { return m_cur; }
     bool SetCurSel(int index);  // -1 clears; false for a bad index
+    bool IsSelected(int index, bool extended) const;
+    std::vector<int> SelectedItems() const;  // extended selection, in order
+    bool SetSel(int index, bool on);          // -1: every item
     int TopIndex() const { return m_top; }
     bool SetTopIndex(int top);
     void SetView(int itemHeight, int height);
@@ -40,19 +52,21 @@ public:
     int ItemFromPoint(POINT pt) const;  // -1 outside the items
     bool EnsureVisible(int index);
 
-    void ButtonDown(POINT pt, ControlSink& sink);
-    void MouseMove(POINT pt, ControlSink& sink);
+    void ButtonDown(POINT pt, ControlSink& sink, SelectKeys keys = {});
+    void MouseMove(POINT pt, ControlSink& sink, SelectKeys keys = {});
     void ButtonUp(ControlSink& sink);
     void DoubleClick(POINT pt, ControlSink& sink);
-    void KeyDown(UINT vk, ControlSink& sink);
+    void KeyDown(UINT vk, ControlSink& sink, SelectKeys keys = {});
     bool Tracking() const { return m_tracking; }
 
 private:
-    void Choose(int index, ControlSink& sink);
+    void Choose(int index, ControlSink& sink, SelectKeys keys = {});
+    void Changed(int index, ControlSink& sink);
 
     std::vector<Item> m_items;
     bool m_sorted = false;
     int m_cur = -1;
+    int m_anchor = -1;  // where a Shift range starts
     int m_top = 0;
     int m_itemHeight = 16;
     int m_height = 0;
@@ -60,6 +74,7 @@ private:
 };
 
 // Paints the items that meet the update area (owner-drawn lists call drawItem instead).
-void PaintListBox(HDC dc, const ListBoxModel& model, const RECT& client, const RECT& update, bool focused);
+void PaintListBox(HDC dc, const ListBoxModel& model, const RECT& client, const RECT& update, bool focused,
+                  bool extended = false);
 
 }  // namespace platform::ui

@@ -93,6 +93,14 @@ void Layout(HWND hwnd, TreeViewState& s)
                     static_cast<UINT>(std::max(1, s.model.VisibleCount())), s.model.TopRow(), 0};
     if (style & WS_VSCROLL || rows > s.model.VisibleCount())
         SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    // Rows wider than the view scroll sideways.
+    int width = s.model.ContentWidth();
+    GetClientRect(hwnd, &client);
+    s.model.SetLeft(std::min(s.model.Left(), std::max(0, width - static_cast<int>(client.right))));
+    SCROLLINFO across{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, width - 1),
+                      static_cast<UINT>(std::max(1, static_cast<int>(client.right))), s.model.Left(), 0};
+    if (style & WS_HSCROLL || width > client.right)
+        SetScrollInfo(hwnd, SB_HORZ, &across, TRUE);
 }
 
 void Paint(HWND hwnd, TreeViewState& s, HDC dc, const RECT& update)
@@ -342,6 +350,17 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         int page = std::max(1, m.VisibleCount());
         int top = ScrollTarget(LOWORD(wParam), m.TopRow(), 1, page, HIWORD(wParam), m.Count());
         if (m.SetTopRow(top)) {
+            InvalidateRect(hwnd, nullptr, TRUE);
+            Layout(hwnd, *s);
+        }
+        return 0;
+    }
+    case WM_HSCROLL: {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        int page = std::max(1, static_cast<int>(client.right));
+        int left = ScrollTarget(LOWORD(wParam), m.Left(), m.Indent(), page, HIWORD(wParam), m.ContentWidth());
+        if (m.SetLeft(left)) {
             InvalidateRect(hwnd, nullptr, TRUE);
             Layout(hwnd, *s);
         }

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/TreeViewModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <strings.h>
 
 #include "platform/ui/Input.h"
@@ -244,7 +245,24 @@ bool TreeViewModel::SetTopRow(int row)
     return true;
 }
 
-int TreeViewModel::ItemOrigin(int id) const { return (Depth(id) + (m_rootLines ? 1 : 0)) * m_indent; }
+int TreeViewModel::ItemOrigin(int id) const { return (Depth(id) + (m_rootLines ? 1 : 0)) * m_indent - m_left; }
+
+bool TreeViewModel::SetLeft(int left)
+{
+    left = std::max(0, left);
+    if (left == m_left)
+        return false;
+    m_left = left;
+    return true;
+}
+
+int TreeViewModel::ContentWidth() const
+{
+    int width = 0;
+    for (int id : VisibleItems())
+        width = std::max(width, ItemOrigin(id) + m_left + m_measure(At(id)->text) + 6);
+    return width;
+}
 
 RECT TreeViewModel::LabelRect(int id) const
 {
@@ -382,12 +400,14 @@ void TreeViewModel::KeyDown(UINT vk, ControlSink& sink)
 
 namespace {
 
-// The column of an item's line and button: the middle of the indent left of its label; -1 for
-// top-level items without root lines.
+// The column of an item's line and button: the middle of the indent left of its label;
+// kNoColumn for top-level items without root lines (a column scrolled away may be negative).
+constexpr int kNoColumn = std::numeric_limits<int>::min();
+
 int LineColumn(const TreeViewModel& model, int id, bool rootLines)
 {
     if (!rootLines && model.Parent(id) == 0)
-        return -1;
+        return kNoColumn;
     return model.ItemOrigin(id) - model.Indent() / 2;
 }
 
@@ -395,7 +415,7 @@ void DrawLines(HDC dc, const TreeViewModel& model, int id, int top, int bottom, 
 {
     int mid = (top + bottom) / 2;
     int x = LineColumn(model, id, rootLines);
-    if (x >= 0) {
+    if (x != kNoColumn) {
         bool above = model.Prev(id) || model.Parent(id);
         MoveToEx(dc, x, above ? top : mid, nullptr);
         LineTo(dc, x, model.Next(id) ? bottom : mid);
@@ -405,7 +425,7 @@ void DrawLines(HDC dc, const TreeViewModel& model, int id, int top, int bottom, 
     // Ancestors with siblings still to come carry their line through this row.
     for (int a = model.Parent(id); a; a = model.Parent(a)) {
         int ax = LineColumn(model, a, rootLines);
-        if (ax >= 0 && model.Next(a)) {
+        if (ax != kNoColumn && model.Next(a)) {
             MoveToEx(dc, ax, top, nullptr);
             LineTo(dc, ax, bottom);
         }
@@ -449,7 +469,7 @@ void PaintTreeView(HDC dc, const TreeViewModel& model, const RECT& client, const
         if (style.lines)
             DrawLines(dc, model, id, top, top + height, style.rootLines);
         int column = LineColumn(model, id, style.rootLines);
-        if (style.buttons && item->firstChild && column >= 0) {
+        if (style.buttons && item->firstChild && column != kNoColumn) {
             SelectObject(dc, boxPen);
             DrawButton(dc, column, mid, item->state & TVIS_EXPANDED);
         }

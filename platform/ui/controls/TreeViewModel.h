@@ -67,6 +67,11 @@ public:
     int TopRow() const { return m_top; }
     bool SetTopRow(int row);
     int VisibleCount() const { return m_itemHeight > 0 ? m_height / m_itemHeight : 0; }
+    // Scrolled sideways by this many pixels (0 at the left edge).
+    int Left() const { return m_left; }
+    bool SetLeft(int left);  // false when unchanged; never below 0
+    // The widest shown row: where its label ends when not scrolled sideways.
+    int ContentWidth() const;
     // Where an item's lines and button start (its level's indent), and its label.
     int ItemOrigin(int id) const;
     RECT LabelRect(int id) const;  // client coordinates; empty when the item is not visible
@@ -90,6 +95,7 @@ private:
     int m_lastId = 0;
     int m_selected = 0;
     int m_top = 0;
+    int m_left = 0;
     int m_itemHeight = 16;
     int m_height = 0;
     int m_indent = 19;

@@ -352,7 +352,7 @@ void ProgramScreen::Start(const std::vector<std::string>& settings, const std::v
 Window ProgramScreen::MainWindow()
 {
     Window main = 0;
-    WaitFor([&] { return (main = FindByTitle(m_x, "Trov 1.01.00")) != 0 && MenuBand(TakeShot(m_x, main)).top > 0; },
+    WaitFor([&] { return (main = FindByTitle(m_x, "Trov 1.01.00")) != 0 && MenuBand(TakeShot(m_x, main)).top >= 0; },
             60s);
     m_main = main;
     return main;
@@ -526,7 +526,7 @@ bool ShowsMessage(const Shot& box, const std::string& text)
     // wrapped at 400 pixels.
     constexpr int kMargin = 12, kIcon = 32, kWrapWidth = 400;
     const unsigned long face = PixelOf(GetSysColor(COLOR_BTNFACE));
-    // The client area starts below the caption band that the server leaves black.
+    // The client area starts where the box's colour does (the window manager frames it outside).
     int top = 0, left = 0;
     while (top < box.height && box.At(box.width / 2, top) != face)
         ++top;

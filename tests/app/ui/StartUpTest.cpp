@@ -8,6 +8,7 @@
 #include "platform/display/TestSession.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CToolBar.h"
+#include "platform/ui/CMDIChildWnd.h"
 #include "resources/ids.h"
 #include "tests/platform/shell/RecordingLauncher.h"
 #include "tests/support/ProgramEnd.h"
@@ -277,6 +278,29 @@ TEST_F(StartUpTest, FrameCommandsReachTheDesktopOrSayWhyNot)
         .Answer(IDYES);
     m_session.Script().ExpectDialog(IDD_FIND_MANUALS, [](platform::ui::DialogDriver& d) { d.Ok(); });
     frame->SendMessage(WM_COMMAND, ID_HELP_MANUAL);
+}
+
+// File > Printer setup is enabled and runs the print-setup dialog; the run manager's tab reads
+// "Run manager", the title its frame gives itself.
+TEST_F(StartUpTest, PrinterSetupRunsAndTheRunManagerKeepsItsTitle)
+{
+    Settings("[General]\r\nN_TimesAnalysis=1\r\n");
+    ASSERT_TRUE(theApp.InitInstance());
+    m_session.Pump();
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    CMenu* file = frame->GetMenu()->GetSubMenu(0);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->GetSafeHmenu()), 0);
+    EXPECT_EQ(file->GetMenuState(ID_FILE_PRINT_SETUP, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+    m_session.Script().ExpectPrintDialog().Answer(IDOK);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP);
+    m_session.Pump();
+    ASSERT_FALSE(m_session.Shown().empty());
+    EXPECT_EQ(m_session.Shown().back().caption, "Print Setup");
+
+    CString title;
+    frame->MDIGetActive()->GetWindowText(title);
+    EXPECT_EQ(title, "Run manager");
 }
 
 TEST_F(StartUpTest, DropDownButtonsOpenTheirMenuAndCloseWaitsForThePreview)

@@ -12,6 +12,8 @@
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/controls/CToolTipCtrl.h"
 #include "platform/ui/ResourceTable.h"
 
 namespace {
@@ -70,6 +72,19 @@ class FormChild : public CMDIChildWnd {
 };
 IMPLEMENT_DYNCREATE(FormChild, CMDIChildWnd)
 
+// The main frame counts the commands of its accelerator.
+class CountingFrame : public CMDIFrameWnd {
+public:
+    int helps = 0;
+
+protected:
+    afx_msg void OnHelp() { ++helps; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CountingFrame, CMDIFrameWnd)
+ON_COMMAND(ID_MORE, OnHelp)
+END_MESSAGE_MAP()
+
 }  // namespace
 
 TEST(FormView, FrameFromResourcesShowsAFormThatExchangesItsData)
@@ -118,4 +133,72 @@ TEST(FormView, FrameFromResourcesShowsAFormThatExchangesItsData)
 
     main->SendMessage(WM_CLOSE);
     session.Pump();
+}
+
+// The main frame's accelerator works whichever control of a form view has the focus: the frames
+// translate the key before the form's dialog navigation takes it.
+TEST(FormView, FrameAcceleratorsComeBeforeTheFormsDialogKeys)
+{
+    RegisterFormResources();
+    platform::headless::TestSession session;
+    CWinApp app("Trov");
+    app.AddDocTemplate(new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild),
+                                             RUNTIME_CLASS(NameForm)));
+    auto* main = new CountingFrame;  // deletes itself with its window
+    ASSERT_TRUE(main->LoadFrame(IDR_FORMS));
+    const ACCEL f1{FVIRTKEY, VK_F1, static_cast<WORD>(ID_MORE)};
+    HACCEL table = ::CreateAcceleratorTable(&f1, 1);
+    main->m_hAccelTable = table;
+    app.m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    CDocument* doc = app.OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    session.Pump();
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* form = doc->GetNextView(pos);
+    for (HWND focus : {::GetDlgItem(form->m_hWnd, IDC_NAME), ::GetDlgItem(form->m_hWnd, IDC_PLACE), form->m_hWnd}) {
+        ::SetFocus(focus);
+        const int before = main->helps;
+        session.Key(VK_F1);
+        EXPECT_EQ(main->helps, before + 1) << "focus in control " << ::GetDlgCtrlID(focus);
+    }
+    main->SendMessage(WM_CLOSE);
+    session.Pump();
+    ::DestroyAcceleratorTable(table);
+}
+
+// A toolbar made with CBRS_TOOLTIPS shows each button's tip: its command string after "\n".
+TEST(FormView, ToolbarButtonsShowTheirCommandsTip)
+{
+    RegisterFormResources();
+    static const platform::ui::StringResource strings[] = {{ID_GO, "Start the run\nGo – fast °"}};
+    static const platform::ui::ResourceBundle tips{"toolbar tips", nullptr, 0, nullptr, 0, nullptr, 0, strings, 1,
+                                                   nullptr, 0, nullptr, 0};
+    platform::ui::ResourceTable::Register(tips);
+    platform::headless::TestSession session;
+    CWinApp app("Trov");
+    auto* main = new CMDIFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(main->LoadFrame(IDR_FORMS));
+    app.m_pMainWnd = main;
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(main, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
+    ASSERT_TRUE(bar.LoadToolBar(IDR_FORMS));
+    main->ShowWindow(SW_SHOW);
+    main->RecalcLayout();
+    session.Pump();
+    CRect go;
+    bar.GetItemRect(0, &go);
+    session.MouseMove(bar, go.CenterPoint());
+    session.Advance(600);
+    HWND tip = platform::ui::FrameworkToolTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    auto& recorder = session.RecordPaints(tip);
+    InvalidateRect(tip, nullptr, TRUE);
+    session.Pump();
+    ASSERT_EQ(recorder.Named("DrawText").size(), 1u);
+    EXPECT_EQ(recorder.Named("DrawText")[0].text, "Go – fast °");
+    main->SendMessage(WM_CLOSE);
+    session.Pump();
+    DestroyWindow(tip);  // the thread's tooltip lives on otherwise, as in the program
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/FileSystem.h"
 #include "platform/display/TestSession.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/CFileDialog.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/Input.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 using platform::headless::TestSession;
@@ -149,4 +151,95 @@ TEST_F(CommonDialogTest, EnterAndEscapeActInAFileDialog)
     QueueKey(VK_ESCAPE, false);
     EXPECT_EQ(open.DoModal(), IDCANCEL);
     EXPECT_TRUE(main.IsWindowEnabled());
+}
+
+// Printing to a PDF proposes the document's title in the home, then in the folder last printed
+// to; a name alone goes there too; an empty name is asked for; Browse chooses with the file dialog.
+TEST_F(CommonDialogTest, PrintProposesAFileAsksForAMissingNameAndBrowses)
+{
+    trov::test::TempFolder home;
+    trov::test::ScopedEnv homeVariable("HOME", home.Path().c_str());
+    EXPECT_EQ(platform::ui::ProposedPdfPath("Run report"), home / "Run report.pdf");
+
+    constexpr int IDC_LAYER_NAME = 0x7110, IDC_LAYER_BROWSE = 0x711E;
+    CPrintDialog print(FALSE, PD_ALLPAGES);
+    session.Script().ExpectPrintDialog().Choose("  ");
+    session.Script().ExpectMessageBox("Please enter the name of the PDF file").Answer(IDOK);
+    EXPECT_EQ(print.DoModal(), IDCANCEL) << "refused, so it stays open until cancelled";
+    EXPECT_EQ(GetFileAttributes(".pdf"), INVALID_FILE_ATTRIBUTES);
+
+    session.Script().ExpectPrintDialog().Choose("day one");
+    ASSERT_EQ(print.DoModal(), IDOK);
+    EXPECT_EQ(print.m_strPdfFile, CString((home / "day one.pdf").c_str()));
+
+    session.Script().ExpectPrintDialog().Choose(folder / "elsewhere");
+    ASSERT_EQ(print.DoModal(), IDOK);
+    EXPECT_EQ(platform::ui::ProposedPdfPath("Run report"), folder / "Run report.pdf");
+
+    print.m_strPdfFile = platform::ui::ProposedPdfPath("Run report").c_str();
+    session.Script().ExpectPrintDialog().Do([&](platform::ui::DialogDriver& d) {
+        EXPECT_EQ(d.Text(IDC_LAYER_NAME), folder / "Run report.pdf");
+        session.Script().ExpectFileDialog().Choose(folder / "chosen");
+        d.Click(IDC_LAYER_BROWSE);
+        EXPECT_EQ(d.Text(IDC_LAYER_NAME), folder / "chosen.pdf");
+        d.Ok();
+    });
+    ASSERT_EQ(print.DoModal(), IDOK);
+    EXPECT_EQ(print.m_strPdfFile, CString((folder / "chosen.pdf").c_str()));
+}
+
+// With multiple selection, files picked in the list with Ctrl and Shift all reach the caller;
+// the next dialog for the same purpose opens in that folder, another one in the home.
+TEST_F(CommonDialogTest, FileListTakesSeveralFilesAndTheFolderIsRemembered)
+{
+    trov::test::TempFolder home;
+    trov::test::ScopedEnv homeVariable("HOME", home.Path().c_str());
+    folder.WriteFile("c.drk", "c");
+    constexpr int IDC_LAYER_LIST = 0x7111, IDC_LAYER_NAME = 0x7110, IDC_LAYER_FOLDER = 0x7113;
+    CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT, "Run files (*.drk)|*.drk||");
+    char buffer[4096] = {};
+    open.m_ofn.lpstrFile = buffer;
+    open.m_ofn.nMaxFile = sizeof buffer;
+    open.m_ofn.lpstrTitle = "Import";
+    session.Script().ExpectFileDialog().Do([&](platform::ui::DialogDriver& d) {
+        EXPECT_EQ(d.Text(IDC_LAYER_FOLDER), home.Path()) << "the home, not the current folder";
+        d.SetText(IDC_LAYER_NAME, folder.Path());
+        d.Ok();  // a folder typed is opened
+        HWND list = d.Item(IDC_LAYER_LIST);
+        auto rowPoint = [&](const char* entry) {
+            int index = static_cast<int>(::SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                       reinterpret_cast<LPARAM>(entry)));
+            RECT r{};
+            ::SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+            return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        };
+        session.Click(list, rowPoint("a.drk"));
+        using Button = platform::headless::TestSession::Button;
+        session.MouseDown(list, rowPoint("c.drk"), Button::Left, platform::ui::Modifiers{.control = true});
+        session.MouseUp(list, rowPoint("c.drk"));
+        EXPECT_EQ(d.Text(IDC_LAYER_NAME), "\"a.drk\" \"c.drk\"");
+        session.MouseDown(list, rowPoint("b.drk"), Button::Left, platform::ui::Modifiers{.shift = true});
+        session.MouseUp(list, rowPoint("b.drk"));
+        EXPECT_EQ(d.Text(IDC_LAYER_NAME), "\"b.drk\" \"c.drk\"") << "Shift takes the range from the last Ctrl click";
+        d.Ok();
+    });
+    ASSERT_EQ(open.DoModal(), IDOK);
+    std::vector<CString> chosen;
+    for (POSITION at = open.GetStartPosition(); at;)
+        chosen.push_back(open.GetNextPathName(at));
+    EXPECT_EQ(chosen, (std::vector<CString>{(folder / "b.drk").c_str(), (folder / "c.drk").c_str()}));
+    buffer[0] = '\0';
+
+    std::string shownFolder;
+    auto folderShown = [&](platform::ui::DialogDriver& d) {
+        shownFolder = d.Text(IDC_LAYER_FOLDER);
+        d.Cancel();
+    };
+    session.Script().ExpectFileDialog().Do(folderShown);
+    open.DoModal();
+    EXPECT_EQ(shownFolder, folder.Path());
+    CFileDialog other(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Pictures (*.jpg)|*.jpg||");
+    session.Script().ExpectFileDialog().Do(folderShown);
+    other.DoModal();
+    EXPECT_EQ(shownFolder, home.Path());
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Input.h"
 #include "tests/platform/ui/resources/TestIds.h"
+#include "tests/support/PngOnRequest.h"
 
 void RegisterTestResources();
 
@@ -265,4 +266,60 @@ TEST_F(DialogTest, CreateIndirectReadsTheBinaryTemplateInDialogUnits)
     std::vector<WORD> cut(aligned.begin(), aligned.begin() + 12);
     EXPECT_FALSE(platform::ui::DialogTemplate::FromBinary(reinterpret_cast<LPCDLGTEMPLATE>(cut.data()), 24,
                                                           *std::make_unique<platform::ui::DialogTemplate>()));
+}
+
+// A dialog its template does not place opens centred on its owner; one that places itself while
+// initialising stays where it put itself.
+TEST_F(DialogTest, ModalDialogOpensCentredOnItsOwnerUnlessItPlacedItself)
+{
+    main.MoveWindow(300, 200, 640, 480);
+    CRect owner;
+    main.GetWindowRect(&owner);
+    RaceDialog centred;
+    CRect shown;
+    session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+        ::GetWindowRect(d.Window(), &shown);
+        d.Cancel();
+    });
+    centred.DoModal();
+    EXPECT_NEAR(shown.CenterPoint().x, owner.CenterPoint().x, 1);
+    EXPECT_NEAR(shown.CenterPoint().y, owner.CenterPoint().y, 1);
+
+    struct PlacedDialog : RaceDialog {
+        BOOL OnInitDialog() override
+        {
+            RaceDialog::OnInitDialog();
+            SetWindowPos(nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return TRUE;
+        }
+    } placed;
+    session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+        ::GetWindowRect(d.Window(), &shown);
+        d.Cancel();
+    });
+    placed.DoModal();
+    EXPECT_EQ(shown.TopLeft(), CPoint(10, 20));
+}
+
+// The window manager frames a captioned dialog outside its window: the whole window is the
+// template's client area, painted in the dialog's colour from its first row (no caption band).
+TEST_F(DialogTest, CaptionedDialogIsAllClientAreaOfTheTemplateSize)
+{
+    RaceDialog dialog;
+    session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+        CRect window, client, templateRect(0, 0, 160, 80);
+        ::GetWindowRect(d.Window(), &window);
+        ::GetClientRect(d.Window(), &client);
+        ::MapDialogRect(d.Window(), &templateRect);
+        EXPECT_EQ(client.Size(), window.Size());
+        EXPECT_EQ(client.Size(), templateRect.Size());
+        session.Pump();
+        platform::ui::Image picture = session.Capture(d.Window());
+        ASSERT_EQ(picture.width, window.Width());
+        for (int y : {0, 5, 21})
+            EXPECT_EQ(picture.At(picture.width / 2, y), ::GetSysColor(COLOR_BTNFACE)) << "row " << y;
+        trov::test::SavePngWhenAsked(session, d.Window(), "race_dialog");
+        d.Cancel();
+    });
+    dialog.DoModal();
 }

@@ -104,11 +104,13 @@ TEST_F(Windows, FailedCreationsReturnNullAndLeaveNothing)
 
 TEST_F(Windows, ChildrenKeepCreationOrderAndGeometryInParentCoordinates)
 {
+    // The window manager frames a captioned top-level outside it: all of it is client area. A
+    // child's frame is the layer's.
     HWND top = Make("top", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, nullptr, 100, 200, 300, 200);
     RECT client;
     GetClientRect(top, &client);
-    EXPECT_EQ(client.right, 300 - 8);
-    EXPECT_EQ(client.bottom, 200 - 8 - GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);
     HWND first = Make("first", WS_CHILD | WS_BORDER, top, 10, 20, 50, 40, 7);
     HWND second = Make("second", WS_CHILD, top, 0, 0, 5, 5, 8);
     EXPECT_EQ(GetWindow(top, GW_CHILD), first);
@@ -118,8 +120,8 @@ TEST_F(Windows, ChildrenKeepCreationOrderAndGeometryInParentCoordinates)
 
     POINT p{0, 0};
     ClientToScreen(first, &p);
-    EXPECT_EQ(p.x, 100 + 4 + 10 + 1);
-    EXPECT_EQ(p.y, 200 + 4 + GetSystemMetrics(SM_CYCAPTION) + 20 + 1);
+    EXPECT_EQ(p.x, 100 + 10 + 1);
+    EXPECT_EQ(p.y, 200 + 20 + 1);
     ScreenToClient(first, &p);
     EXPECT_EQ(p.x, 0);
     RECT r;

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/CTreeCtrl.h"
 #include "platform/ui/controls/TreeViewModel.h"
 #include "tests/platform/ui/controls/RecordingSink.h"
+#include "tests/support/PngOnRequest.h"
 
 using platform::headless::TestSession;
 using platform::ui::TreeViewModel;
@@ -329,5 +330,43 @@ TEST(TreeViewControl, WrapperDrivesTheWindow)
     EXPECT_TRUE(tree.DeleteAllItems());
     EXPECT_EQ(tree.GetCount(), 0u);
     EXPECT_EQ(tree.GetRootItem(), nullptr);
+    holder.DestroyWindow();
+}
+
+// Rows wider than the view get a horizontal scroll bar that moves every row sideways; when they
+// fit again the bar goes.
+TEST(TreeViewControl, WideRowsScrollSideways)
+{
+    TestSession session;
+    CWnd holder;
+    holder.CreateEx(0, AfxRegisterWndClass(0), "h", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
+                            CRect(0, 0, 160, 120), &holder, 5));
+    HTREEITEM runs = tree.InsertItem("Runs");
+    EXPECT_FALSE(tree.GetStyle() & WS_HSCROLL);
+    HTREEITEM wide = tree.InsertItem("Pro Stock – 2024-06-01 – Santa Pod Raceway – run 17 é ö °", runs);
+    tree.Expand(runs, TVE_EXPAND);
+    session.Pump();
+    EXPECT_TRUE(tree.GetStyle() & WS_HSCROLL);
+    CRect before, after, runsBefore;
+    ASSERT_TRUE(tree.GetItemRect(wide, &before, TRUE));
+    ASSERT_TRUE(tree.GetItemRect(runs, &runsBefore, TRUE));
+    tree.SendMessage(WM_HSCROLL, SB_BOTTOM);
+    session.Pump();
+    ASSERT_TRUE(tree.GetItemRect(wide, &after, TRUE));
+    EXPECT_LT(after.left, before.left);
+    CRect client;
+    tree.GetClientRect(&client);
+    EXPECT_LE(after.right, client.right + 1) << "scrolled no further than the widest row's end";
+    EXPECT_GE(after.right, client.right - 2) << "and that end in view";
+    trov::test::SavePngWhenAsked(session, holder.GetSafeHwnd(), "tree_scrolled_sideways");
+
+    tree.DeleteItem(wide);
+    session.Pump();
+    EXPECT_FALSE(tree.GetStyle() & WS_HSCROLL);
+    ASSERT_TRUE(tree.GetItemRect(runs, &after, TRUE));
+    EXPECT_EQ(after.left, runsBefore.left) << "back at the left edge";
+    tree.DestroyWindow();
     holder.DestroyWindow();
 }
