@@ -124,17 +124,19 @@ bool CopyIntoNewFile(const std::string& temporary, const char* target, off_t siz
     return ok;
 }
 
-// Puts a finished temporary at the target without ever replacing a file there. A hard link does it
-// in one step; file systems without hard links (FAT and exFAT memory sticks) refuse it, and then a
-// rename that refuses an existing target does, or where that is refused too, a copy into a target
-// created exclusively. The temporary is gone afterwards; errno tells why it failed.
+// Puts a finished temporary at the target without ever replacing a file there. A rename that
+// refuses an existing target does it in one step and leaves nothing behind whatever fails; where the
+// file system has no such rename, a hard link does, and where hard links are refused too (FAT and
+// exFAT memory sticks), a copy into a target created exclusively. The temporary is gone afterwards;
+// errno tells why it failed.
 bool PlaceWithoutReplacing(const std::string& temporary, const char* target, off_t size, mode_t mode)
 {
-    bool placed = fileio::Link(temporary.c_str(), target) == 0;
-    if (!placed && (errno == EPERM || errno == EOPNOTSUPP)) {
-        if (fileio::RenameNoReplace(temporary.c_str(), target) == 0)
-            return true;
-        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+    if (fileio::RenameNoReplace(temporary.c_str(), target) == 0)
+        return true;
+    bool placed = false;
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        placed = fileio::Link(temporary.c_str(), target) == 0;
+        if (!placed && (errno == EPERM || errno == EOPNOTSUPP))
             placed = CopyIntoNewFile(temporary, target, size, mode);
     }
     const int error = errno;

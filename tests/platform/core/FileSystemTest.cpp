@@ -39,26 +39,28 @@ TEST(FileSystem, CopyWithAndWithoutOverwrite)
 
 // File systems without hard links (FAT, exFAT) refuse link(): the copy that must not replace a
 // file still arrives, whole; any other failure of link() is the copy's failure.
-TEST(FileSystem, CopyThatKeepsATargetWorksWhereLinksAreRefused)
+TEST(FileSystem, CopyThatKeepsATargetWorksWhereTheNoReplaceRenameIsRefused)
 {
+    // Without the rename that refuses an existing target, a hard link places the copy; a rename
+    // that fails for another reason fails the copy with that reason.
     const struct {
-        int linkError;
+        int renameError;
         bool copied;
-    } cases[] = {{EPERM, true}, {EOPNOTSUPP, true}, {EIO, false}};
+    } cases[] = {{EINVAL, true}, {ENOSYS, true}, {EOPNOTSUPP, true}, {EIO, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.linkError);
+        SCOPED_TRACE(c.renameError);
         TempFolder folder;
         folder.WriteFile("a", std::string(100000, 'r'));
         const std::string a = folder / "a", copy = folder / "copy";
         {
-            platform::core::FileFaultScope refused(1, c.linkError, platform::core::FILE_CALL_LINK);
+            platform::core::FileFaultScope refused(1, c.renameError, platform::core::FILE_CALL_RENAME);
             EXPECT_EQ(CopyFile(a.c_str(), copy.c_str(), TRUE), c.copied ? TRUE : FALSE);
             EXPECT_TRUE(platform::core::FileFaultFired());
         }
         if (c.copied)
             EXPECT_TRUE(folder.ReadFile("copy") == folder.ReadFile("a"));
         else
-            EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.linkError));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.renameError));
         EXPECT_EQ(GetFileAttributes(copy.c_str()) != INVALID_FILE_ATTRIBUTES, c.copied);
         EXPECT_TRUE(trov::test::SaveTemporariesIn(folder.Path()).empty());
     }

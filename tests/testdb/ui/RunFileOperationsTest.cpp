@@ -319,6 +319,7 @@ TEST_F(RunFiles, ExportWhereLinksAreRefusedCopiesEveryFileAndAFailedCopyIsNamed)
         unsigned calls;
         const char* failed;  // the file whose copy fails, or none
     } cases[] = {
+        {EINVAL, platform::core::FILE_CALL_RENAME, nullptr},  // no rename that refuses a target
         {EPERM, platform::core::FILE_CALL_LINK, nullptr},  // a FAT or exFAT stick
         {EOPNOTSUPP, platform::core::FILE_CALL_LINK, nullptr},
         {ENOSPC, platform::core::FILE_CALL_COPY | platform::core::FILE_CALL_WRITE, "B/two.drk"},  // newest first
