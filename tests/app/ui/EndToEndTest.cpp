@@ -385,6 +385,8 @@ TEST_F(EndToEnd, TimeSlipAndWeatherEditedInTheAnalysisViewAreKeptInTheFileAndThe
     TypeOver(editor, "1.2345");
     SendKey(m_x, editor, "Return");
     ASSERT_TRUE(WaitUntilGone(editor)) << "Run Performance stayed after OK";
+    // The panel repaints once the editor has gone; a loaded machine can take a while.
+    WaitForPicture(main, [&](const Shot& s) { return timeSlip(s) != timeSlip(loaded); });
     const Shot slipEdited = Settled(main);
     EXPECT_NE(timeSlip(slipEdited), timeSlip(loaded)) << "the time slip shows the new times";
 
@@ -402,6 +404,7 @@ TEST_F(EndToEnd, TimeSlipAndWeatherEditedInTheAnalysisViewAreKeptInTheFileAndThe
     Save(editor, "trov_e2e_weather_condition.png");
     SendKey(m_x, editor, "Return");
     ASSERT_TRUE(WaitUntilGone(editor)) << "Weather condition stayed after OK";
+    WaitForPicture(main, [&](const Shot& s) { return weather(s) != weather(slipEdited); });
     const Shot edited = Settled(main);
     Save(main, "trov_e2e_run_info_edited.png");
     EXPECT_NE(weather(edited), weather(slipEdited)) << "the weather panel shows the new weather";
