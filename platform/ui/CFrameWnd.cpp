@@ -42,8 +42,10 @@ CString LoadFrameTitle(UINT id)
 
 void LoadFrameResources(CFrameWnd& frame, UINT id)
 {
-    if (HMENU menu = ::LoadMenu(nullptr, MAKEINTRESOURCE(id)))
-        frame.SetMenu(CMenu::FromHandle(menu));
+    // A child frame (an MDI child) carries no menu: one loaded for it would only be lost.
+    if (!(frame.GetStyle() & WS_CHILD))
+        if (HMENU menu = ::LoadMenu(nullptr, MAKEINTRESOURCE(id)))
+            frame.SetMenu(CMenu::FromHandle(menu));
     frame.m_hAccelTable = ::LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
     // The same icon stands big in the switcher and small in the title bar.
     if (HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(id))) {

@@ -117,8 +117,8 @@ CFrameWnd* GetParentFrameOf(const CWnd* wnd);
 
 namespace platform::ui {
 // What a frame's resource id gives: its title (the string's part before the first '\n'), and its
-// menu, accelerators and icon (LoadFrameResources sets the menu, keeps the accelerators and sets
-// the icon big and small).
+// menu, accelerators and icon (LoadFrameResources sets the menu of a top-level frame, keeps the
+// accelerators and sets the icon big and small).
 CString LoadFrameTitle(UINT id);
 void LoadFrameResources(CFrameWnd& frame, UINT id);
 }  // namespace platform::ui

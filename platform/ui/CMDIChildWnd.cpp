@@ -52,6 +52,14 @@ BOOL CMDIChildWnd::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreate
     return TRUE;
 }
 
+BOOL CMDIChildWnd::PreTranslateMessage(MSG* msg)
+{
+    // A child has no menu, and a command sent to it would take only its own route (view,
+    // document, child), never reaching the handlers of the MDI frame or the application. The MDI
+    // frame, later in the walk, translates this child's table in its own context instead.
+    return CWnd::PreTranslateMessage(msg);
+}
+
 int CMDIChildWnd::OnCreate(LPCREATESTRUCT cs)
 {
     // The client passes its creation record; the frame's context travels inside it.

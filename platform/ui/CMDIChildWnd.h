@@ -33,6 +33,8 @@ public:
 
     void ActivateFrame(int cmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
+    // Translates no accelerators: the MDI frame translates this child's, in its own context.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     BOOL RoutesToApplication() const override { return FALSE; }

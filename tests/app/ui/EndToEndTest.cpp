@@ -733,5 +733,43 @@ TEST_F(EndToEnd, ADamagedOrLockedCatalogueEndsStartUpWithItsMessageAndIsLeftAsIt
     }
 }
 
+// F1 opens the user guide wherever the focus is: the main frame's accelerator comes before any
+// window's own keys. The desktop's PDF reader is a stand-in that notes each file it is asked to open.
+TEST_F(EndToEnd, F1OpensTheUserGuideWhereverTheFocusIs)
+{
+    PrepareHome({"Junior_1.drk"});
+    const std::string bin = m_root / "bin", opened = m_root / "opened.txt";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/xdg-mime") << "#!/bin/sh\n"
+                                        "case \"$2\" in filetype) echo application/pdf ;; *) echo reader.desktop ;; esac\n";
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << opened << "'\n";
+    for (const char* tool : {"/xdg-mime", "/xdg-open"})
+        std::filesystem::permissions(bin + tool, std::filesystem::perms::owner_all);
+    Start({"TROV_HOME=" + m_programHome, "PATH=" + bin + ":" + std::getenv("PATH")});
+    Answer("Preferences", "Return");
+    Window main = MainWindow();
+    ASSERT_NE(main, 0u);
+    const Shot manager = WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= 2; }, 60s);
+    const int top = MenuBand(manager).bottom;
+    const std::string guide = m_programHome + "/HELP/KV-770_1_eng.pdf\n";
+    std::string expected;
+    auto pressF1 = [&](const std::string& place) {
+        Settled(main);
+        SendKey(m_x, main, "F1");
+        expected += guide;
+        EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(opened) == expected; }, 15s))
+            << "F1 with the focus in " << place << ": " << ReadWholeFile(opened);
+        expected = ReadWholeFile(opened);
+    };
+    SendClick(m_x, main, {manager.width / 3, top + 100});
+    pressF1("the run grid");
+    SendClick(m_x, main, {manager.width / 10, top + 100});
+    pressF1("the selection tree");
+    const Shot view = LoadSelectedRun(main);
+    SendClick(m_x, main, {view.width * 4 / 5, view.height / 2});
+    pressF1("the time graph");
+    EXPECT_EQ(Exit(), 0);
+}
+
 }  // namespace
 }  // namespace trov::test

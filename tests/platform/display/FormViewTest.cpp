@@ -25,7 +25,7 @@ void RegisterFormResources()
 {
     using namespace platform::ui;
     static const DialogItemResource items[] = {
-        {"AfxWnd", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 7, 7, 100, 12, IDC_NAME},
+        {"Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 7, 7, 100, 12, IDC_NAME},
         {"AfxWnd", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 7, 25, 100, 12, IDC_PLACE},
     };
     static const DialogResource dialogs[] = {
@@ -33,8 +33,11 @@ void RegisterFormResources()
     static const StringResource strings[] = {{IDR_FORMS, "Forms\nForm"}};
     static const ToolbarButtonResource buttons[] = {{ID_GO, "Go", false}, {0, nullptr, false}, {ID_MORE, "More", true}};
     static const ToolbarResource toolbars[] = {{IDR_FORMS, 40, 22, buttons, 3}};
+    // The frames' one accelerator, which the MDI children load with the frame's resource too.
+    static const AcceleratorEntryResource f1[] = {{FVIRTKEY, VK_F1, static_cast<WORD>(ID_MORE)}};
+    static const AcceleratorResource accelerators[] = {{IDR_FORMS, f1, 1}};
     static const ResourceBundle bundle{"form view test", dialogs, 1, nullptr, 0, toolbars, 1, strings, 1,
-                                       nullptr, 0, nullptr, 0};
+                                       accelerators, 1, nullptr, 0};
     ResourceTable::Register(bundle);
 }
 
@@ -66,6 +69,13 @@ IMPLEMENT_DYNCREATE(NameForm, CFormView)
 BEGIN_MESSAGE_MAP(NameForm, CFormView)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
+
+class PlainView : public CView {
+    DECLARE_DYNCREATE(PlainView)
+protected:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(PlainView, CView)
 
 class FormChild : public CMDIChildWnd {
     DECLARE_DYNCREATE(FormChild)
@@ -135,36 +145,51 @@ TEST(FormView, FrameFromResourcesShowsAFormThatExchangesItsData)
     session.Pump();
 }
 
-// The main frame's accelerator works whichever control of a form view has the focus: the frames
-// translate the key before the form's dialog navigation takes it.
-TEST(FormView, FrameAcceleratorsComeBeforeTheFormsDialogKeys)
+// The main frame's accelerator works wherever the focus is in its MDI children, whose frames load
+// the same accelerators: the MDI frame translates them in its own context, so the command takes
+// the frame's route to its handler, and before a form's dialog navigation takes the key.
+TEST(FormView, TheFramesAcceleratorWorksWhereverTheFocusIs)
 {
     RegisterFormResources();
     platform::headless::TestSession session;
     CWinApp app("Trov");
-    app.AddDocTemplate(new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild),
-                                             RUNTIME_CLASS(NameForm)));
+    auto* forms = new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild),
+                                        RUNTIME_CLASS(NameForm));
+    auto* plain = new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild),
+                                        RUNTIME_CLASS(PlainView));
+    app.AddDocTemplate(forms);
+    app.AddDocTemplate(plain);
     auto* main = new CountingFrame;  // deletes itself with its window
     ASSERT_TRUE(main->LoadFrame(IDR_FORMS));
-    const ACCEL f1{FVIRTKEY, VK_F1, static_cast<WORD>(ID_MORE)};
-    HACCEL table = ::CreateAcceleratorTable(&f1, 1);
-    main->m_hAccelTable = table;
     app.m_pMainWnd = main;
     main->ShowWindow(SW_SHOW);
-    CDocument* doc = app.OpenDocumentFile(nullptr);
-    ASSERT_NE(doc, nullptr);
+    auto firstView = [](CDocument* doc) {
+        POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+        return pos ? doc->GetNextView(pos) : nullptr;
+    };
+    CView* form = firstView(forms->OpenDocumentFile(nullptr));
+    CView* view = firstView(plain->OpenDocumentFile(nullptr));
+    ASSERT_TRUE(form && view);
     session.Pump();
-    POSITION pos = doc->GetFirstViewPosition();
-    CView* form = doc->GetNextView(pos);
-    for (HWND focus : {::GetDlgItem(form->m_hWnd, IDC_NAME), ::GetDlgItem(form->m_hWnd, IDC_PLACE), form->m_hWnd}) {
-        ::SetFocus(focus);
+    const struct {
+        const char* place;
+        CView* active;
+        HWND focus;
+    } cases[] = {
+        {"an edit of a form", form, ::GetDlgItem(form->m_hWnd, IDC_NAME)},
+        {"another control of the form", form, ::GetDlgItem(form->m_hWnd, IDC_PLACE)},
+        {"the form itself", form, form->m_hWnd},
+        {"a plain view", view, view->m_hWnd},
+    };
+    for (const auto& c : cases) {
+        c.active->GetParentFrame()->ActivateFrame();
+        ::SetFocus(c.focus);
         const int before = main->helps;
         session.Key(VK_F1);
-        EXPECT_EQ(main->helps, before + 1) << "focus in control " << ::GetDlgCtrlID(focus);
+        EXPECT_EQ(main->helps, before + 1) << "focus in " << c.place;
     }
     main->SendMessage(WM_CLOSE);
     session.Pump();
-    ::DestroyAcceleratorTable(table);
 }
 
 // A toolbar made with CBRS_TOOLTIPS shows each button's tip: its command string after "\n".
