@@ -116,11 +116,12 @@ int CWinApp::Run()
             if (!OnIdle(idleCount++))
                 break;
         }
-        // Pump until the queue is empty, then idle again.
+        // Pump until the queue is empty, then idle again. Whether idle time starts over depends on
+        // the message pumped: input is taken only by GetMessage, so a peeked one may be another.
         do {
             if (!PumpMessage())
                 return ExitInstance();
-            if (IsIdleMessage(&msg))
+            if (IsIdleMessage(&m_msgCur))
                 idleCount = 0;
         } while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
     }

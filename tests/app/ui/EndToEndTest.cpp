@@ -771,5 +771,27 @@ TEST_F(EndToEnd, F1OpensTheUserGuideWhereverTheFocusIs)
     EXPECT_EQ(Exit(), 0);
 }
 
+// The Test loaded view's run buttons follow their menu items' rule as the user picks a cell: with
+// two runs and the label column current they are disabled; a cell of a run column enables them.
+TEST_F(EndToEnd, TheTestLoadedToolbarFollowsTheChosenReportColumn)
+{
+    PrepareHome({"Junior_1.drk"});
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    const Shot view = LoadSelectedRun(main);
+    const int bar = MenuBand(view).bottom, tabs = bar + 53;
+    // Dark text of the Run Loaded toolbar's run buttons, right of Print; grayed text is lighter.
+    auto runButtonText = [&](const Shot& s) { return s.CountDark(s.width * 3 / 10, bar + 2, s.width * 6 / 10, bar + 22, 150); };
+    SendClick(m_x, main, {140, tabs});  // the Test loaded tab
+    const Shot report = Settled(main);
+    Save(report, "trov_e2e_test_loaded.png");
+    EXPECT_LT(runButtonText(report), 50) << "two runs, the label column current: the run buttons disabled";
+    SendClick(m_x, main, {report.width * 3 / 10, tabs + 110});  // the first run's name
+    const Shot chosen = WaitForPicture(main, [&](const Shot& s) { return runButtonText(s) > 200; }, 15s);
+    Save(chosen, "trov_e2e_test_loaded_run_chosen.png");
+    EXPECT_GT(runButtonText(chosen), 200) << "Run Info, Time Slip, Tachometer and Weather enabled";
+    EXPECT_EQ(Exit(), 0);
+}
+
 }  // namespace
 }  // namespace trov::test
