@@ -15,6 +15,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/controls/CToolTipCtrl.h"
 #include "platform/ui/ResourceTable.h"
+#include "tests/support/ShownToolTip.h"
 
 namespace {
 
@@ -215,15 +216,8 @@ TEST(FormView, ToolbarButtonsShowTheirCommandsTip)
     bar.GetItemRect(0, &go);
     session.MouseMove(bar, go.CenterPoint());
     session.Advance(600);
-    HWND tip = platform::ui::FrameworkToolTip();
-    ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(IsWindowVisible(tip));
-    auto& recorder = session.RecordPaints(tip);
-    InvalidateRect(tip, nullptr, TRUE);
-    session.Pump();
-    ASSERT_EQ(recorder.Named("DrawText").size(), 1u);
-    EXPECT_EQ(recorder.Named("DrawText")[0].text, "Go – fast °");
+    EXPECT_EQ(ShownToolTipText(session), "Go – fast °");
     main->SendMessage(WM_CLOSE);
     session.Pump();
-    DestroyWindow(tip);  // the thread's tooltip lives on otherwise, as in the program
+    DestroyWindow(platform::ui::FrameworkToolTip());  // the thread's tooltip lives on otherwise, as in the program
 }

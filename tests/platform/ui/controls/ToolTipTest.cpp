@@ -10,6 +10,7 @@
 #include "platform/ui/controls/CToolTipCtrl.h"
 #include "platform/ui/controls/ToolTipModel.h"
 #include "tests/platform/ui/controls/RecordingSink.h"
+#include "tests/support/ShownToolTip.h"
 
 using platform::headless::TestSession;
 using platform::ui::ToolTipModel;
@@ -87,14 +88,8 @@ TEST(ToolTips, TheFrameworkAsksTheWindowAfterTheDelay)
     EXPECT_EQ(grid.asked, 0);
     session.Advance(1);
     EXPECT_EQ(grid.asked, 1);
+    EXPECT_EQ(ShownToolTipText(session), "row 2");
     HWND tip = platform::ui::FrameworkToolTip();
-    ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(IsWindowVisible(tip));
-    auto& recorder = session.RecordPaints(tip);
-    InvalidateRect(tip, nullptr, TRUE);
-    session.Pump();
-    ASSERT_EQ(recorder.Named("DrawText").size(), 1u);
-    EXPECT_EQ(recorder.Named("DrawText")[0].text, "row 2");
     // Leaving every tool hides it.
     session.MouseMove(grid, CPoint(200, 45));
     EXPECT_FALSE(IsWindowVisible(tip));
