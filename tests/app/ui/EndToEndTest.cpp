@@ -751,23 +751,35 @@ TEST_F(EndToEnd, F1OpensTheUserGuideWhereverTheFocusIs)
     ASSERT_NE(main, 0u);
     const Shot manager = WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= 2; }, 60s);
     const int top = MenuBand(manager).bottom;
+    // Each place in turn, the way a user puts the focus there.
+    const struct {
+        const char* place;
+        std::function<void()> focus;
+    } places[] = {
+        {"the run grid", [&] { SendClick(m_x, main, {manager.width / 3, top + 100}); }},
+        {"the selection tree", [&] { SendClick(m_x, main, {manager.width / 10, top + 100}); }},
+        {"the time graph",
+         [&] {
+             const Shot view = LoadSelectedRun(main);
+             SendClick(m_x, main, {view.width * 4 / 5, view.height / 2});
+         }},
+        {"the run report of the Test loaded view",
+         [&] {
+             SendClick(m_x, main, {140, top + 53});  // its tab
+             SendClick(m_x, main, {manager.width * 3 / 10, top + 163});
+         }},
+    };
     const std::string guide = m_programHome + "/HELP/KV-770_1_eng.pdf\n";
     std::string expected;
-    auto pressF1 = [&](const std::string& place) {
+    for (const auto& p : places) {
+        p.focus();
         Settled(main);
         SendKey(m_x, main, "F1");
         expected += guide;
         EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(opened) == expected; }, 15s))
-            << "F1 with the focus in " << place << ": " << ReadWholeFile(opened);
+            << "F1 with the focus in " << p.place << " opened: " << ReadWholeFile(opened);
         expected = ReadWholeFile(opened);
-    };
-    SendClick(m_x, main, {manager.width / 3, top + 100});
-    pressF1("the run grid");
-    SendClick(m_x, main, {manager.width / 10, top + 100});
-    pressF1("the selection tree");
-    const Shot view = LoadSelectedRun(main);
-    SendClick(m_x, main, {view.width * 4 / 5, view.height / 2});
-    pressF1("the time graph");
+    }
     EXPECT_EQ(Exit(), 0);
 }
 
