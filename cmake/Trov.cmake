@@ -1,8 +1,10 @@
 # Helpers shared by every folder of the tree.
 
-# Warnings per target, never global.
+# Warnings per target, never global. Clang's -Wall warns of a Create that hides the base's
+# overloads: the window classes declare their own Create on purpose, as the API they stand for does.
 function(trov_set_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Werror=conditionally-supported> -Werror=format-security)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Werror=conditionally-supported>
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual> -Werror=format-security)
 endfunction()
 
 # Floating point stays as written: no contraction into fused multiply-adds, no fast-math.

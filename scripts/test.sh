@@ -16,7 +16,9 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# Twice as many tests as processors: the tests spend about half their time waiting on their X
+# servers and on the program they drive.
+ctest --test-dir "$build" --output-on-failure -j $((2 * jobs))
 
 shopt -s nullglob
 for bench in "$build"/bench/trov_bench_*; do
