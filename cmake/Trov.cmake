@@ -82,6 +82,11 @@ function(trov_build_speed_options target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     target_link_options(${target} PRIVATE -no-pie)
+    # The program's leak suppressions (with the font engine) join every sanitized test program,
+    # not only those that happen to link the font engine's object.
+    if(TROV_SANITIZE)
+      target_link_options(${target} PRIVATE -Wl,--undefined=__lsan_default_suppressions)
+    endif()
   endif()
 endfunction()
 
