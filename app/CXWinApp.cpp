@@ -23,7 +23,6 @@
 namespace {
 
 CXWinApp::AboutBoxRunner g_aboutBoxRunner = nullptr;
-constexpr int kMaxErrorNumber = 10000;
 constexpr UINT kAboutCommand = 57664;
 
 // At most max characters of text.

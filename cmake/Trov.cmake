@@ -1,23 +1,27 @@
 # Helpers shared by every folder of the tree.
 
-# Warnings per target, never global.
+# Warnings per target, never global. Clang's -Wall warns of a Create that hides the base's
+# overloads: the window classes declare their own Create on purpose, as the API they stand for does.
 function(trov_set_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Werror=conditionally-supported> -Werror=format-security)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Werror=conditionally-supported>
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual> -Werror=format-security)
 endfunction()
 
 # Floating point stays as written: no contraction into fused multiply-adds, no fast-math.
 add_compile_options(-ffp-contract=off)
 
 # The sanitizer and fuzz builds keep line tables only: enough for the sanitizers' stack traces,
-# and full debug information costs about a third of their compile time.
-if(TROV_SANITIZE)
+# and full debug information costs about a third of their compile time. Undefined behaviour ends a
+# fuzz run, whatever UBSAN_OPTIONS says, as it ends a test. With both on (clang only), one tree
+# builds the tests and the fuzz targets: the code under test carries the fuzzer's coverage
+# instrumentation, whose callbacks the AddressSanitizer runtime defines as no-ops in programs that
+# do not link libFuzzer.
+if(TROV_SANITIZE OR TROV_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TROV_FUZZ)
-  # Undefined behaviour ends a fuzz run, whatever UBSAN_OPTIONS says, as it ends a test.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Links of one target to other trov_ libraries are made once every folder is read
@@ -62,17 +66,27 @@ endfunction()
 
 # The tests' and benchmarks' own code in the sanitizer build is compiled for building speed, not
 # running speed: the code under test keeps the build's optimisation and every check, and the
-# whole suite fits a two-core CI machine. Line tables stay for the sanitizers' stack traces. The
+# whole suite fits a two-core CI machine. (Clang's -Og optimises as -O1 does; -O0 compiles a
+# test file in two thirds of its time.) Line tables stay for the sanitizers' stack traces. The
 # dynamic-type check (vptr) costs a quarter of a test file's compile time and guards only the
-# tests' own casts there. Each test case runs in a process of its own: a position-dependent
+# tests' own casts there. Test programs start once per case or per shard: a position-dependent
 # program starts without first relocating its million or so addresses.
 function(trov_build_speed_options target)
   if(TROV_SANITIZE)
-    target_compile_options(${target} PRIVATE -Og -g1 -fno-sanitize=vptr)
+    target_compile_options(${target} PRIVATE $<IF:$<CXX_COMPILER_ID:Clang>,-O0,-Og> -g1 -fno-sanitize=vptr)
+  endif()
+  # Coverage guides a fuzzer only through the code it fuzzes.
+  if(TROV_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     target_link_options(${target} PRIVATE -no-pie)
+    # The program's leak suppressions (with the font engine) join every sanitized test program,
+    # not only those that happen to link the font engine's object.
+    if(TROV_SANITIZE)
+      target_link_options(${target} PRIVATE -Wl,--undefined=__lsan_default_suppressions)
+    endif()
   endif()
 endfunction()
 
@@ -97,8 +111,24 @@ function(trov_test name)
   trov_defer_links(${exe} ${ARG_DEPS})
   trov_set_warnings(${exe})
   trov_build_speed_options(${exe})
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TROV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TROV_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(env "TROV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TROV_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  if(TROV_TEST_SHARDS GREATER 0)
+    trov_add_test_shards(${exe} "${env}")
+  else()
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
+  endif()
+endfunction()
+
+# Registers a test program as TROV_TEST_SHARDS CTest tests <program>/<n>, each running its share
+# of the cases in one process (GoogleTest's sharding) and printing only the failures in full.
+# Starting a sanitized process costs more than most cases, so CI runs the suite this way.
+function(trov_add_test_shards exe env)
+  math(EXPR last "${TROV_TEST_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${exe}/${index} COMMAND ${exe} --gtest_brief=1)
+    set_tests_properties(${exe}/${index} PROPERTIES ENVIRONMENT
+      "${env};GTEST_TOTAL_SHARDS=${TROV_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # trov_benchmark(<area> SOURCES <files...> DEPS <targets...>)
@@ -114,7 +144,7 @@ function(trov_benchmark name)
 endfunction()
 
 # trov_fuzzer(<name> SOURCES <files...> DEPS <targets...> [SEED_SOURCES <files...>])
-# Built only in the clang fuzz build (TROV_FUZZ). SEED_SOURCES make a second program,
+# Built only when TROV_FUZZ is on (clang). SEED_SOURCES make a second program,
 # trov_fuzzseed_<name>, that writes a seed corpus into the folder given as its argument.
 function(trov_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SEED_SOURCES" ${ARGN})

@@ -173,7 +173,7 @@ BOOL CRuntimeDlg::Create(LPCTSTR caption, DWORD style, DWORD exStyle, const CRec
     m_lpDialogTemplate = nullptr;  // the template lives only for this call
     if (!made)
         return FALSE;
-    if (rect == rectAuto)
+    if (EqualRect(&rect, &rectAuto))
         AutoFit();
     else
         MoveWindow(&rect, TRUE);

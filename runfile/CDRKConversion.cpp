@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int16_t NO_SPEED_CHANNEL = -1;
 constexpr uint16_t SENSOR_AMBIENT_DASH = 45;  // '-'
 constexpr uint16_t SENSOR_AMBIENT_K = 75;     // 'K'
 constexpr int MATH_KIND_SHAFT_SPEED = 1;

@@ -83,7 +83,7 @@ BOOL WriteOrFail(const CString& path, std::initializer_list<std::string_view> pa
 
 BOOL WriteOrFail(const CString& path, const std::string& bytes, int* result)
 {
-    return WriteOrFail(path, {bytes}, result);
+    return WriteOrFail(path, {std::string_view(bytes)}, result);
 }
 
 // The records, then the raw samples straight from the model's buffer (zeros for any the model

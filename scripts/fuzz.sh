@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each with a fixed seed. The argument is the total
 # time in seconds for all targets together (default 300), shared out evenly, so that the time the
-# fuzzing takes stays the same as targets are added. "fuzz.sh build" only builds them.
+# fuzzing takes stays the same as targets are added. TROV_FUZZ_TREE names a build folder where
+# they are built already (scripts/test.sh's).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 total=${1:-300}
@@ -11,11 +12,12 @@ if ((${#targets[@]} == 0)); then
   echo "No fuzz targets."
   exit 0
 fi
-build="$top/build/fuzz"
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROV_FUZZ=ON
-cmake --build "$build" -j "$(nproc)" --target trov_fuzzers
-if [[ "$total" == build ]]; then
-  exit 0
+build=${TROV_FUZZ_TREE:-}
+if [[ -z "$build" ]]; then
+  build="$top/build/fuzz"
+  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROV_FUZZ=ON \
+    -DTROV_TESTS=OFF -DTROV_BENCH=OFF
+  cmake --build "$build" -j "$(nproc)" --target trov_fuzzers
 fi
 fuzzers=()
 for fuzzer in "$build"/fuzz/trov_fuzz_*; do

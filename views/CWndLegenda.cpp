@@ -15,8 +15,7 @@ ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CWndLegenda::CWndLegenda(int view, ViewSetProfile* profile, void* doc) :
-    m_pCaption(std::make_unique<CInTimeView>(1, profile->b3D[view] == 0 ? 1 : 0)), m_pDoc(doc), m_nView(view),
-    m_pProfile(profile)
+    m_pCaption(std::make_unique<CInTimeView>(1, profile->b3D[view] == 0 ? 1 : 0))
 {
 }
 

@@ -35,7 +35,4 @@ protected:
 
 private:
     std::unique_ptr<CInTimeView> m_pCaption;
-    void* m_pDoc;
-    int m_nView;
-    ViewSetProfile* m_pProfile;  // not owned
 };

@@ -279,7 +279,7 @@ void CWndRunHistory::DragRun(int r, CPoint point, CRect& window)
     GetClientRect(&client);
     CRect moved = window;
     moved.OffsetRect(point.x - m_nGrabOffset - window.left, 0);
-    if (moved == m_rcDragLast || moved.left < client.left || moved.right > client.right || client.Width() == 0)
+    if (EqualRect(&moved, &m_rcDragLast) || moved.left < client.left || moved.right > client.right || client.Width() == 0)
         return;
     const uint32_t duration = m_pDoc->GetShownRun(r)->GetDuration();
     const int oldStart = static_cast<int>(m_pDoc->GetRunWindowStart(r));

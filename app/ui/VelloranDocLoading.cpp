@@ -139,10 +139,6 @@ void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
         runs->Update(&update, TRUE);
 }
 
-void WriteRunRows(CDRK& file)
-{
-    WriteRunRows(file, RunRecordsOf(file));
-}
 
 } // namespace
 

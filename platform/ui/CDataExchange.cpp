@@ -24,7 +24,7 @@ namespace {
 // The class library's prompt ids (the layer's string table).
 constexpr UINT AFX_IDP_PARSE_INT = 0xF110, AFX_IDP_PARSE_REAL = 0xF111, AFX_IDP_PARSE_INT_RANGE = 0xF112,
                AFX_IDP_PARSE_REAL_RANGE = 0xF113, AFX_IDP_PARSE_STRING_SIZE = 0xF114,
-               AFX_IDP_PARSE_RADIO_BUTTON = 0xF115, AFX_IDP_PARSE_BYTE = 0xF116, AFX_IDP_PARSE_UINT = 0xF117;
+               AFX_IDP_PARSE_BYTE = 0xF116, AFX_IDP_PARSE_UINT = 0xF117;
 
 std::string Prompt(UINT id, const std::string& first = {}, const std::string& second = {})
 {

@@ -118,7 +118,7 @@ LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
     CRect after;
     GetWindowRect(&after);
     platform::ui::DialogTemplate t;
-    if (after == before && TemplateOf(t) && t.x == 0 && t.y == 0 && !(t.style & DS_CENTER))
+    if (EqualRect(&after, &before) && TemplateOf(t) && t.x == 0 && t.y == 0 && !(t.style & DS_CENTER))
         CenterWindow();
     return result;
 }

@@ -86,11 +86,10 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& 
                        DWORD exStyle, CCreateContext* context)
 {
     m_strTitle = title ? title : "";
-    int x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT) {
-        x = y = 0;
-        cx = 800;
-        cy = 600;
+    // The default rectangle's corners are CW_USEDEFAULT: its width would overflow.
+    int x = 0, y = 0, cx = 800, cy = 600;
+    if (rect.left != CW_USEDEFAULT) {
+        x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
     }
     m_pCreateContext = context;
     BOOL ok = CreateEx(exStyle, className, m_strTitle, style, x, y, cx, cy, parent ? parent->m_hWnd : nullptr,

@@ -20,7 +20,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr COLORREF BLACK = RGB(0, 0, 0);
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF ET_RED = RGB(255, 0, 0);
 

@@ -202,7 +202,7 @@ TEST_F(FirstRunImport, AFirstRunImportCutShortIsResumedAtTheNextStart)
     EXPECT_EQ(Sql("SELECT NOME_FILE FROM TAB_PROVE ORDER BY NOME_FILE;"), "a.drk\nb.drk");
     EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.kjs"));
     EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.started"));
-
+    theApp.m_nFirstRun = firstRun;
 }
 
 // A kill at any file call of a first-run import: the next start (no longer a first run once the

@@ -325,5 +325,6 @@ std::shared_ptr<const FontInstance> SelectedFont(const DeviceContext& dc)
 
 // Fontconfig keeps per-process caches that it never frees; leak checks of sanitized builds
 // would otherwise report them in every program that draws text. So does glibc for the search path
-// of a locale loaded from LOCPATH.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:__argz_add_sep\n"; }
+// of a locale loaded from LOCPATH (its allocator is named argz_add_sep or __argz_add_sep, as the
+// symbolizer finds it).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:argz_add_sep\n"; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,9 @@ public:
             return;
         pid_t pid = fork();
         if (pid == 0) {
+            // A test that aborts takes its server along: a server left behind would hold the test
+            // runner's output open, and the runner would wait for it forever.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(ready[0]);
             const std::string fd = std::to_string(ready[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",

@@ -41,6 +41,9 @@ protected:
     {
         m_list.DestroyWindow();
         m_parent.DestroyWindow();
+        // The race length sets the units that the program's later tests show.
+        theApp.m_nRaceLengthType = m_savedRaceLength;
+        theApp.m_unitSystem = m_savedUnits;
     }
     CDRKRun* Run(int i) const { return m_doc->GetLoadedFile(0)->GetRuns()->GetAt(i); }
     void SetRaceLength(int type)
@@ -56,6 +59,8 @@ protected:
         return rows;
     }
 
+    const int m_savedRaceLength = theApp.m_nRaceLengthType;
+    const UnitSystem m_savedUnits = theApp.m_unitSystem;
     CWnd m_parent;
     CXListCtrlTimeSlip m_list{0, m_doc->GetViewSetProfile(), m_doc};
 };
