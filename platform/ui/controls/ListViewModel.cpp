@@ -144,7 +144,10 @@ int ListViewModel::InsertItem(const LVITEM& item, ControlSink& sink)
     if (item.iSubItem != 0)
         return -1;
     int index = std::clamp(item.iItem, 0, Count());
-    m_rows.insert(m_rows.begin() + index, Row{});
+    Row& row = *m_rows.insert(m_rows.begin() + index, Row{});
+    // Room for every column's text at once: the cells are set one by one next.
+    row.texts.reserve(static_cast<size_t>(ColumnCount()));
+    row.callback.reserve(static_cast<size_t>(ColumnCount()));
     for (int* i : {&m_anchor, &m_pressedItem})
         if (*i >= index)
             ++*i;
