@@ -278,6 +278,11 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::CatalogueRunFile(
         return IMPORT_SKIPPED;
     }
     properties.WriteTextsToFile(&file);
+    // The default run texts that the grid's refill writes when it builds the runs' rows go in
+    // with this save: each imported file is saved (synced) once, not twice.
+    for (int i = 0; i < file.GetRunRecordCount(); ++i)
+        if (DRK_RUN* record = file.GetRunRecord(i))
+            WriteDefaultRunTexts(*record, theApp.GetRaceLengthType());
     if (!file.SaveAnalysis(&result, -1))
         ShowFileMessage(file, result);
     return IMPORT_DONE;
