@@ -2,7 +2,7 @@
 // chosen together in the file dialog: each opened in full with the program's converters, taken
 // through the test-properties dialog (answered by the session's script), catalogued and saved
 // with its texts, then the grid's refill, which builds every new test's run rows from its file.
-// Per file; the process's CPU time, as the open converts channels on helper threads too.
+// Per file; the CPU time is the whole process's, as the open converts channels on helper threads too.
 
 #include "app/CVelloranApp.h"
 #include "app/ui/CVelloranDoc.h"
@@ -128,6 +128,7 @@ void ImportThroughTheMenu(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * FILES);
 }
-BENCHMARK(ImportThroughTheMenu)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+// Files a second of wall time (what the racer waits for); the CPU column is the whole process.
+BENCHMARK(ImportThroughTheMenu)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
