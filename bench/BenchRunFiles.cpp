@@ -87,6 +87,19 @@ std::string FileOfMinutes(int minutes)
     return std::filesystem::exists(path) ? path : WriteFileOfMinutes(BenchFolder(), minutes, TenMinuteRuns::One);
 }
 
+std::string OneMegabyteRunFileBytes()
+{
+    constexpr uint32_t SAMPLES = 250'000;
+    trov::test::RunFileContent content = trov::test::SampleRunFile(DRK_VERSION_600);
+    for (int c = 0; c < 2; ++c) {
+        content.channels[static_cast<size_t>(c)].rateCode = RATE_1_KHZ;
+        content.channels[static_cast<size_t>(c)].rawSamples.assign(SAMPLES, static_cast<uint16_t>(1000 + c));
+    }
+    content.channels[2].mathSampleCount = SAMPLES;
+    content.laps = {{.duration = SAMPLES / 2, .runId = 1, .splits = {}}, {.duration = SAMPLES / 2, .runId = 2, .splits = {}}};
+    return std::string(trov::test::AsText(trov::test::BuildRunFile(content)));
+}
+
 namespace {
 
 // The file's bytes into the buffer given, resized to the file's length, in one read.

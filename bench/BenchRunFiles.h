@@ -21,6 +21,10 @@ const std::string& TenMinuteFile(TenMinuteRuns runs = TenMinuteRuns::One);
 // first use.
 std::string FileOfMinutes(int minutes);
 
+// The bytes of a version-600 file of two runs over two channels of 250,000 2-byte samples at
+// 1 kHz (about 1 MB): a day's run file as the imports take them.
+std::string OneMegabyteRunFileBytes();
+
 // The best of three times (seconds) of reading a file's bytes in one read: into a fresh buffer,
 // whose page faults are part of the cost, and into a buffer allocated once and reused (warm: the
 // physical limit).

@@ -3,9 +3,8 @@
 
 #include "app/CVelloranApp.h"
 #include "app/DrkFileFinder.h"
+#include "bench/BenchRunFiles.h"
 #include "platform/display/TestSession.h"
-#include "runfile/CDRK.h"
-#include "tests/support/RunFileWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TempProgramHome.h"
 #include "tests/support/TestDbBuilder.h"
@@ -19,26 +18,13 @@
 namespace {
 
 constexpr int FILES = 200;
-constexpr uint32_t SAMPLES = 250'000; // two channels of 2-byte samples: about 1 MB
-
-std::string OneMegabyteRunFile()
-{
-    trov::test::RunFileContent content = trov::test::SampleRunFile(DRK_VERSION_600);
-    for (int c = 0; c < 2; ++c) {
-        content.channels[static_cast<size_t>(c)].rateCode = 8; // 1 kHz
-        content.channels[static_cast<size_t>(c)].rawSamples.assign(SAMPLES, static_cast<uint16_t>(1000 + c));
-    }
-    content.channels[2].mathSampleCount = SAMPLES;
-    content.laps = {{.duration = SAMPLES / 2, .runId = 1, .splits = {}}, {.duration = SAMPLES / 2, .runId = 2, .splits = {}}};
-    return std::string(trov::test::AsText(trov::test::BuildRunFile(content)));
-}
 
 void SearchCopyAndImport(benchmark::State& state)
 {
     platform::headless::TestSession session;
     trov::test::TempProgramHome home;
     trov::test::TempFolder root;
-    const std::string bytes = OneMegabyteRunFile();
+    const std::string bytes = trov::bench::OneMegabyteRunFileBytes();
     for (int i = 0; i < FILES; ++i) {
         const std::string folder = "Track" + std::to_string(i % 20) + "/Day" + std::to_string(i / 20);
         std::filesystem::create_directories(root / folder);

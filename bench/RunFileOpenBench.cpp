@@ -125,6 +125,29 @@ int OpenInFull(CConversioneSensori& converter, const std::string& path)
     return model.OpenRunFile(path.c_str(), 1, 1, 0, &result, 4, 0, 0);
 }
 
+// The converter of the timed opens (quarter-mile units), after a first open of the file: the
+// first open of a file takes its backup copy, the timed ones do not.
+struct OpenedOnce
+{
+    static UnitSystem QuarterMileUnits()
+    {
+        UnitSystem units;
+        units.SetUnitsForRaceLength(0);
+        return units;
+    }
+    // False, the benchmark skipped, when the file does not open.
+    bool Open(benchmark::State& state, const std::string& path)
+    {
+        if (OpenInFull(converter, path))
+            return true;
+        state.SkipWithError("the file did not open");
+        return false;
+    }
+
+    UnitSystem units = QuarterMileUnits();
+    CConversioneSensori converter{&units, nullptr};
+};
+
 // The resident memory of a child process that opens the file once: its peak (bytes; 0 when it
 // cannot tell), and at the end of the open the part of it that is the process's own (anonymous)
 // and the part that is mapped files, mostly the code of the program and its libraries, which the
@@ -172,14 +195,10 @@ ResidentOfOneOpen MeasureResidentOfOneOpen(CConversioneSensori& converter, const
 void OpenVersion600File(benchmark::State& state)
 {
     const std::string& path = TenMinuteFile();
-    UnitSystem units;
-    units.SetUnitsForRaceLength(0);
-    CConversioneSensori converter(&units, nullptr);
-    // The first open of a file takes its backup copy; every later one, as here, does not.
-    if (!OpenInFull(converter, path)) {
-        state.SkipWithError("the file did not open");
+    OpenedOnce opened;
+    if (!opened.Open(state, path))
         return;
-    }
+    CConversioneSensori& converter = opened.converter;
     std::string whole;
     platform::core::ReadWholeFile(path, whole);
     const double fileBytes = static_cast<double>(whole.size());
@@ -217,14 +236,10 @@ double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + 
 void OpenByLength(benchmark::State& state)
 {
     const std::string path = trov::bench::FileOfMinutes(static_cast<int>(state.range(0)));
-    UnitSystem units;
-    units.SetUnitsForRaceLength(0);
-    CConversioneSensori converter(&units, nullptr);
-    // The first open takes the file's backup copy; the timed ones do not.
-    if (!OpenInFull(converter, path)) {
-        state.SkipWithError("the file did not open");
+    OpenedOnce opened;
+    if (!opened.Open(state, path))
         return;
-    }
+    CConversioneSensori& converter = opened.converter;
     rusage before{}, after{};
     double userSeconds = 0.0, kernelSeconds = 0.0;
     for (auto _ : state) {

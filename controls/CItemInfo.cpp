@@ -38,15 +38,19 @@ CItemInfo::~CItemInfo()
     }
 }
 
-void CItemInfo::SetSubItemText(int index, const CString& text)
+void CItemInfo::SetSubItemText(int index, CString text)
 {
-    if (index >= 0)
-        m_subItems.SetAtGrow(index, text);
+    if (index < 0)
+        return;
+    if (index >= m_subItems.GetSize())
+        m_subItems.SetSize(index + 1);
+    m_subItems[index] = std::move(text);
 }
 
-CString CItemInfo::GetSubItem(int index) const
+const CString& CItemInfo::GetSubItem(int index) const
 {
-    return index >= 0 && index < m_subItems.GetSize() ? m_subItems.GetAt(index) : CString();
+    static const CString empty;
+    return index >= 0 && index < m_subItems.GetSize() ? m_subItems.GetAt(index) : empty;
 }
 
 BOOL CItemInfo::GetControlType(int column, CONTROLTYPE& type) const

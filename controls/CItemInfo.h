@@ -6,6 +6,8 @@
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 
+#include <utility>
+
 class CItemInfo
 {
 public:
@@ -19,11 +21,12 @@ public:
     CItemInfo& operator=(const CItemInfo&) = delete;
     ~CItemInfo();
 
-    void SetItemText(const CString& text) { m_itemText = text; }
+    void SetItemText(CString text) { m_itemText = std::move(text); }
     const CString& GetItemText() const { return m_itemText; }
     // Subitem i is column i + 1; setting one past the end grows the array.
-    void SetSubItemText(int index, const CString& text);
-    CString GetSubItem(int index) const;
+    void SetSubItemText(int index, CString text);
+    // An empty text past the end.
+    const CString& GetSubItem(int index) const;
     int GetSubItemCount() const { return static_cast<int>(m_subItems.GetSize()); }
 
     void SetCheck(BOOL check) { m_check = check; }

@@ -64,7 +64,10 @@ CString FormatRunDate(const CTime& date)
     struct tm local{};
     if (!date.GetLocalTm(&local) || local.tm_year + 1900 < 2003)
         return CString();
-    return date.Format("%a %m %d %y - %I:%M %p");
+    // Formatted from the fields already converted, into a buffer of its own: once per row.
+    char text[64];
+    const size_t length = strftime(text, sizeof text, "%a %m %d %y - %I:%M %p", &local);
+    return CString(text, static_cast<int>(length));
 }
 
 // Builds an image list of the grid's strip: 16-pixel cells, cyan as the transparent colour.
@@ -183,18 +186,19 @@ CXSuperGridCtrl::CItemInfo* CXSuperGridCtrlProveRun::MakeRowInfo(const PROVA_DB&
 {
     auto info = std::make_unique<CItemInfo>();
     info->SetItemText(run.NOME_RUN + " (" + test.NOME_PROVA + ")");
-    info->SetSubItemText(0, FormatRunDate(run.DATE_TIME));
+    // The last cell first, so that the row's cells are allocated once.
+    info->SetSubItemText(6, test.NOME_FILE);
+    info->SetSubItemText(5, test.PATH_FILE);
+    info->SetSubItemText(4, run.NOTE_RUN);
     CString text;
-    utility.FormatTime(text, run.TIMENEW_REACTION);
-    info->SetSubItemText(1, text);
+    utility.FormatRunType(text, static_cast<BYTE>(run.CODICE_TIPO_RUN));
+    info->SetSubItemText(3, std::move(text));
     utility.FormatTime(text, ElapsedTimeOf(theApp.GetRaceLengthType(), run.TIMENEW_1320, run.TIMENEW_0330,
                                            run.TIMENEW_0660));
-    info->SetSubItemText(2, text);
-    utility.FormatRunType(text, static_cast<BYTE>(run.CODICE_TIPO_RUN));
-    info->SetSubItemText(3, text);
-    info->SetSubItemText(4, run.NOTE_RUN);
-    info->SetSubItemText(5, test.PATH_FILE);
-    info->SetSubItemText(6, test.NOME_FILE);
+    info->SetSubItemText(2, std::move(text));
+    utility.FormatTime(text, run.TIMENEW_REACTION);
+    info->SetSubItemText(1, std::move(text));
+    info->SetSubItemText(0, FormatRunDate(run.DATE_TIME));
     const bool loaded = m_pDoc && m_pDoc->FindOpenFile(test.PATH_FILE, test.NOME_FILE, run.NUMERO_RUN) != nullptr;
     const bool hidden = run.NASCOSTO == 1;
     info->SetImage(hidden ? (loaded ? ICON_HIDDEN_LOADED : ICON_HIDDEN) : (loaded ? ICON_SHOWN_LOADED : ICON_SHOWN));

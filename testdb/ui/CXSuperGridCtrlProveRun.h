@@ -119,6 +119,9 @@ private:
         IMPORT_SKIPPED,  // refused, cancelled or failed; the import goes on
         IMPORT_STOPPED,  // the database could not be changed; the import ends (reported)
     };
+    // The chosen files that the import will open where they lie: on a fixed disk, named without an
+    // apostrophe, not catalogued yet.
+    std::vector<CString> FilesOpenedInPlace(const std::vector<CString>& chosen);
     // Imports one chosen file; a file of a medium other than a fixed disk through its copy in the
     // data folder, which is removed again unless it became a test.
     ImportResult ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber);

@@ -17,6 +17,7 @@
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
+#include "runfile/FirstBackups.h"
 #include "testdb/TestDbErrors.h"
 #include "testdb/ui/CDlgRemoveDrkFile.h"
 #include "testdb/ui/CDlg_Properties.h"
@@ -96,13 +97,43 @@ void CXSuperGridCtrlProveRun::ImportRunFiles()
     if (dialog.DoModal() == IDOK) {
         const BOOL lookups = !m_pDoc || m_pDoc->GetOpenRunCount() == 0;
         CDlg_Properties properties(theApp.GetTestDatabase(), lookups, nullptr, this);
+        std::vector<CString> chosen;
+        for (POSITION at = dialog.GetStartPosition(); at;)
+            chosen.push_back(dialog.GetNextPathName(at));
+        // The first backup copy that each file's open takes is synced and mostly waits for the
+        // disk: the copies of the files opened where they lie are taken together beforehand.
+        TakeFirstBackups(FilesOpenedInPlace(chosen));
         int copyNumber = 0;
         // A database that cannot be changed (a full disk) refuses every later file too: one message.
-        for (POSITION at = dialog.GetStartPosition(); at;)
-            if (ImportRunFile(dialog.GetNextPathName(at), properties, copyNumber) == IMPORT_STOPPED)
+        for (const CString& path : chosen)
+            if (ImportRunFile(path, properties, copyNumber) == IMPORT_STOPPED)
                 break;
     }
     FillRunList();
+}
+
+std::vector<CString> CXSuperGridCtrlProveRun::FilesOpenedInPlace(const std::vector<CString>& chosen)
+{
+    std::vector<CString> files;
+    for (const CString& path : chosen) {
+        if (path.Find('\'') >= 0 || GetDriveType(GetFolderOfPath(path)) != DRIVE_FIXED)
+            continue;
+        PROVA_DB test;
+        test.NOME_FILE = NameOf(path);
+        test.PATH_FILE = GetFolderOfPath(path);
+        try {
+            if (m_pTests->Find(&test, -5, nullptr) == 1)
+                continue;
+        } catch (CDBException* e) {
+            // The file's own import meets the error again and reports it.
+            e->Delete();
+            continue;
+        }
+        // As before its open: the copy is taken of a writable file.
+        ClearFileAttributes(path);
+        files.push_back(path);
+    }
+    return files;
 }
 
 BOOL CXSuperGridCtrlProveRun::IsCataloguedInDataFolder(const CString& path)
@@ -278,6 +309,11 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::CatalogueRunFile(
         return IMPORT_SKIPPED;
     }
     properties.WriteTextsToFile(&file);
+    // The default run texts that the grid's refill writes when it builds the runs' rows go in
+    // with this save: each imported file is saved (synced) once, not twice.
+    for (int i = 0; i < file.GetRunRecordCount(); ++i)
+        if (DRK_RUN* record = file.GetRunRecord(i))
+            WriteDefaultRunTexts(*record, theApp.GetRaceLengthType());
     if (!file.SaveAnalysis(&result, -1))
         ShowFileMessage(file, result);
     return IMPORT_DONE;

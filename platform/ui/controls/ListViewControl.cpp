@@ -403,18 +403,26 @@ LRESULT ListMessage(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LP
             TextMeasure measure(hwnd);
             width = width == LVSCW_AUTOSIZE_USEHEADER ? measure(m.ColumnAt(column)->text) + 12 : 0;
             // Rows repeat their texts (dates, paths, notes): each distinct one is measured once.
+            // A text as the row above's (the runs of one test) is not even looked up.
             std::unordered_map<std::string_view, int> widths;
+            const std::string* previous = nullptr;
+            int previousWidth = 0;
             for (int i = 0; i < m.Count(); ++i) {
-                auto [known, added] = widths.try_emplace(m.Text(i, column), 0);
-                if (added)
-                    known->second = measure(known->first);
+                const std::string& text = m.Text(i, column);
+                if (!previous || text != *previous) {
+                    auto [known, added] = widths.try_emplace(text, 0);
+                    if (added)
+                        known->second = measure(known->first);
+                    previous = &text;
+                    previousWidth = known->second;
+                }
                 // In the first column the label stands after the row's indent and images.
                 int before = 0;
                 if (column == 0) {
                     RECT label = m.ItemRect(i, LVIR_LABEL), cell = m.CellRect(i, 0);
                     before = label.left - cell.left;
                 }
-                width = std::max(width, before + known->second + 8);
+                width = std::max(width, before + previousWidth + 8);
             }
         }
         HDITEM item{};

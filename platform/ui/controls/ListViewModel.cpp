@@ -46,10 +46,8 @@ bool ListViewModel::DeleteColumn(int index)
         if (o > index)
             --o;
     for (Row& r : m_rows)
-        if (index < static_cast<int>(r.texts.size())) {
+        if (index < static_cast<int>(r.texts.size()))
             r.texts.erase(r.texts.begin() + index);
-            r.callback.erase(r.callback.begin() + index);
-        }
     return true;
 }
 
@@ -144,7 +142,9 @@ int ListViewModel::InsertItem(const LVITEM& item, ControlSink& sink)
     if (item.iSubItem != 0)
         return -1;
     int index = std::clamp(item.iItem, 0, Count());
-    m_rows.insert(m_rows.begin() + index, Row{});
+    Row& row = *m_rows.insert(m_rows.begin() + index, Row{});
+    // Room for every column's text at once: the cells are set one by one next.
+    row.texts.reserve(static_cast<size_t>(ColumnCount()));
     for (int* i : {&m_anchor, &m_pressedItem})
         if (*i >= index)
             ++*i;
@@ -177,12 +177,10 @@ bool ListViewModel::SetItem(const LVITEM& item, ControlSink& sink)
     Row& row = m_rows[item.iItem];
     if (item.mask & LVIF_TEXT) {
         size_t sub = static_cast<size_t>(item.iSubItem);
-        if (row.texts.size() <= sub) {
+        if (row.texts.size() <= sub)
             row.texts.resize(sub + 1);
-            row.callback.resize(sub + 1);
-        }
-        row.callback[sub] = item.pszText == LPSTR_TEXTCALLBACK;
-        row.texts[sub] = (!row.callback[sub] && item.pszText) ? item.pszText : "";
+        // A callback cell holds no text of its own.
+        row.texts[sub] = (item.pszText != LPSTR_TEXTCALLBACK && item.pszText) ? item.pszText : "";
     }
     if (item.iSubItem == 0) {
         if (item.mask & LVIF_IMAGE)

@@ -21,7 +21,6 @@ public:
     };
     struct Row {
         std::vector<std::string> texts;  // by sub-item
-        std::vector<bool> callback;      // LPSTR_TEXTCALLBACK cells
         int image = -1;
         UINT state = 0;
         LPARAM lParam = 0;

@@ -143,6 +143,32 @@ TEST_F(RunFiles, RefusalsGoOnWithTheNextFile)
     EXPECT_EQ(m_grid->GetItemCount(), 2);
 }
 
+// The first backups of the files opened where they lie are taken before the first file is
+// opened: each holds its file as it came, and a file refused before its open gets none.
+TEST_F(RunFiles, ImportedFilesKeepTheirFirstBackupsAsTheyCame)
+{
+    const std::string first = Write("FIXED/été 1.drk", "Première");
+    const std::string second = Write("FIXED/été 2.drk", "Deuxième");
+    const std::string quoted = Write("FIXED/o'neil.drk");
+    const std::string known = Write("FIXED/known.drk");
+    // With its run row, so that the refill does not open it to build one.
+    AddRun(AddTest("Known", known.c_str()), 1, "Known run");
+    const std::string firstBytes = m_home.Folder().ReadFile("FIXED/été 1.drk");
+    const std::string secondBytes = m_home.Folder().ReadFile("FIXED/été 2.drk");
+    ChooseFiles({first, quoted, known, second});
+    ExpectProperties("Sunday");
+    m_session.Script().ExpectMessageBox("can NOT use ' ' ' character.");
+    m_session.Script().ExpectMessageBox("This test is already in the database.");
+    ExpectProperties("Monday");
+    Import();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_TRUE(m_home.Folder().ReadFile("FIXED/été 1.bak") == firstBytes);
+    EXPECT_TRUE(m_home.Folder().ReadFile("FIXED/été 2.bak") == secondBytes);
+    EXPECT_FALSE(m_home.Folder().ReadFile("FIXED/été 2.drk") == secondBytes); // it took its texts
+    EXPECT_FALSE(fs::exists(m_home / "FIXED/o'neil.bak"));
+    EXPECT_FALSE(fs::exists(m_home / "FIXED/known.bak"));
+}
+
 TEST_F(RunFiles, FilesOfARemovableDriveAreCopiedIntoNumberedDataFoldersOnce)
 {
     const std::string first = Write("USB/run.drk");
