@@ -1,8 +1,7 @@
 // The XY and histogram graphs painting through their own windows, 1,600 x 700 pixels, over the
 // 40 MB file (32 channels at 1 kHz): 8 channels of two runs at a 20 s window (2,000 samples per
 // pair; every window step rebuilds the picture), a cursor move and a mouse move that repaint from
-// the cache, and one channel over a whole 10-minute run. The XY redraws may share their lines
-// between two processors: their CPU time is the whole process's, their time the wall clock's.
+// the cache, and one channel over a whole 10-minute run.
 
 #include "bench/BenchRunFiles.h"
 #include "bench/GraphWindowBench.h"
@@ -99,7 +98,7 @@ void XYTwoRuns(benchmark::State& state)
         bench.Redraw();
     }
 }
-BENCHMARK(XYTwoRuns)->Arg(0)->Arg(1)->Arg(2)->ArgName("draw_type")->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(XYTwoRuns)->Arg(0)->Arg(1)->Arg(2)->ArgName("draw_type")->Unit(benchmark::kMillisecond);
 
 void XYCursorAndReadouts(benchmark::State& state)
 {
@@ -126,7 +125,7 @@ void XYWholeRun(benchmark::State& state)
     for (auto _ : state)
         bench.Redraw();
 }
-BENCHMARK(XYWholeRun)->Arg(0)->Arg(1)->ArgName("draw_type")->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(XYWholeRun)->Arg(0)->Arg(1)->ArgName("draw_type")->Unit(benchmark::kMillisecond);
 
 void HistogramTwoRuns(benchmark::State& state)
 {

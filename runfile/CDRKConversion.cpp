@@ -8,13 +8,13 @@
 #include "app/UnitSystem.h"
 #include "channels/CConversioneSensori.h"
 #include "channels/CMatematica.h"
-#include "platform/core/Processors.h"
 #include "runfile/CDRKRuns.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <new>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -33,6 +33,17 @@ constexpr double CREEP_SPEED = 0.001;
 constexpr float TAIL_STEP = 0.001f;
 
 bool IsThermocouple(uint16_t sensorCode) { return sensorCode >= 3 && sensorCode <= 6; }
+
+// The processors this process may run on, which is fewer than the machine's when it is pinned: a
+// thread more than that only waits its turn, and each thread started costs memory of its own.
+size_t UsableProcessors()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<size_t>(CPU_COUNT(&allowed));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
 
 } // namespace
 
@@ -127,7 +138,7 @@ void CDRK::ComputeLoggedMeasures(int rawFlag)
                 ComputeLoggedMeasure(c, rawFlag, conversions[static_cast<size_t>(c)]);
         }
     };
-    const size_t threads = std::min(platform::core::UsableProcessors(), tasks.size());
+    const size_t threads = std::min(UsableProcessors(), tasks.size());
     std::vector<std::jthread> helpers;
     try {
         for (size_t t = 1; t < threads; ++t)

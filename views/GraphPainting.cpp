@@ -165,11 +165,8 @@ void DrawPolyline(CDC* dc, const std::vector<POINT>& points, int width, COLORREF
         return;
     CPen pen(PS_INSIDEFRAME, width, colour);
     CPen* old = dc->SelectObject(&pen);
-    // A one-pixel line's pixels are each segment's alone, so pieces only spare the wide strokes;
-    // drawn whole, the raster can share a long line between processors.
-    const size_t piece = width <= 1 ? points.size() - 1 : POLYLINE_PIECE;
-    for (size_t first = 0; first + 1 < points.size(); first += piece) {
-        const size_t count = std::min(piece + 1, points.size() - first);
+    for (size_t first = 0; first + 1 < points.size(); first += POLYLINE_PIECE) {
+        const size_t count = std::min(POLYLINE_PIECE + 1, points.size() - first);
         dc->Polyline(points.data() + first, static_cast<int>(count));
     }
     dc->SelectObject(old);

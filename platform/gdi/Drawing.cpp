@@ -110,7 +110,8 @@ void StrokePath(DeviceContext& dc, Canvas& canvas, const std::vector<POINT>& pts
     if (IsNullPen(pen) || pts.size() < 2 || !canvas.Drawable())
         return;
     if (UsesRasteriser(dc, pen, canvas)) {
-        canvas.CosmeticPolyline(pts.data(), pts.size(), pen.style, pen.color, dc.state.dashPhase);
+        for (size_t i = 1; i < pts.size(); ++i)
+            canvas.CosmeticLine(pts[i - 1], pts[i], pen.style, pen.color, dc.state.dashPhase);
         if (closed)
             canvas.CosmeticLine(pts.back(), pts.front(), pen.style, pen.color, dc.state.dashPhase);
         return;

@@ -6,7 +6,6 @@
 
 #include "platform/gdi/Recorder.h"
 #include "platform/gdi/internal/ShapeStamp.h"
-#include "platform/gdi/internal/SideThread.h"
 
 namespace platform::gdi {
 
@@ -21,23 +20,6 @@ void SetSource(cairo_t* cr, COLORREF c)
 {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
-
-namespace {
-
-// Widens a box, empty or not, to take in another that is not empty.
-void Include(RECT& box, const RECT& more)
-{
-    if (box.right <= box.left || box.bottom <= box.top) {
-        box = more;
-        return;
-    }
-    box.left = std::min(box.left, more.left);
-    box.top = std::min(box.top, more.top);
-    box.right = std::max(box.right, more.right);
-    box.bottom = std::max(box.bottom, more.bottom);
-}
-
-}  // namespace
 
 Canvas::Canvas(DeviceContext& dc) : m_dc(dc), m_surface(dc.surface)
 {
@@ -83,8 +65,16 @@ Canvas::~Canvas()
 
 void Canvas::Touch(const RECT& r)
 {
-    if (r.right > r.left && r.bottom > r.top)
-        Include(m_damage, r);
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    if (m_damage.right <= m_damage.left) {
+        m_damage = r;
+        return;
+    }
+    m_damage.left = std::min(m_damage.left, r.left);
+    m_damage.top = std::min(m_damage.top, r.top);
+    m_damage.right = std::max(m_damage.right, r.right);
+    m_damage.bottom = std::max(m_damage.bottom, r.bottom);
 }
 
 bool Canvas::InClip(int x, int y) const
@@ -246,176 +236,76 @@ private:
         put();
 }
 
-// The steps of a one-pixel line from a to b (its last pixel left out) whose pixels lie inside a
-// box: along the major axis one pixel a step, the minor coordinate monotonic, so they are one
-// stretch, found without walking.
-class LineStretch {
-public:
-    LineStretch(POINT a, POINT b, const RECT& box) :
-        m_xMajor(std::llabs(int64_t{b.x} - a.x) >= std::llabs(int64_t{b.y} - a.y)),
-        m_major0(m_xMajor ? a.x : a.y),
-        m_minor0(m_xMajor ? a.y : a.x),
-        m_majorStep((m_xMajor ? int64_t{b.x} - a.x : int64_t{b.y} - a.y) > 0 ? 1 : -1),
-        m_minorStep((m_xMajor ? int64_t{b.y} - a.y : int64_t{b.x} - a.x) < 0 ? -1 : 1),
-        m_n(std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y))),
-        m_stepper(m_xMajor ? int64_t{b.y} - a.y : int64_t{b.x} - a.x, std::max<int64_t>(m_n, 1))
-    {
-        if (m_n == 0)
-            return;
-        const int64_t majorLo = m_xMajor ? box.left : box.top, majorHi = m_xMajor ? box.right : box.bottom;
-        const int64_t minorLo = m_xMajor ? box.top : box.left, minorHi = m_xMajor ? box.bottom : box.right;
-        m_first = std::max<int64_t>(m_majorStep > 0 ? majorLo - m_major0 : m_major0 - majorHi + 1, 0);
-        m_last = std::min<int64_t>(m_majorStep > 0 ? majorHi - m_major0 : m_major0 - majorLo + 1, m_n);
-        const int64_t enter = m_minorStep > 0 ? minorLo - m_minor0 : m_minor0 - minorHi + 1;
-        const int64_t leave = m_minorStep > 0 ? minorHi - m_minor0 : m_minor0 - minorLo + 1;
-        m_first = std::max(m_first, m_stepper.FirstStepOfMove(enter, m_n));
-        m_last = std::min(m_last, m_stepper.FirstStepOfMove(leave, m_n));
-    }
-
-    int64_t Steps() const { return m_n; }
-    bool Empty() const { return m_first >= m_last; }
-    bool XMajor() const { return m_xMajor; }
-    int64_t First() const { return m_first; }
-    int64_t Last() const { return m_last; }
-    int MajorStep() const { return m_majorStep; }
-    int MinorStep() const { return m_minorStep; }
-    const MinorStepper& Stepper() const { return m_stepper; }
-    // The pixel at step i, and the stepper's remainder there.
-    POINT PixelAt(int64_t i, int64_t& remainder) const
-    {
-        const int64_t major = m_major0 + i * m_majorStep;
-        const int64_t minor = m_minor0 + m_minorStep * m_stepper.MovedAt(i, remainder);
-        return {static_cast<LONG>(m_xMajor ? major : minor), static_cast<LONG>(m_xMajor ? minor : major)};
-    }
-    // The box of the stretch's pixels: monotonic both ways, its first and last pixels bound every
-    // pixel between.
-    RECT Box() const
-    {
-        int64_t unused = 0;
-        const POINT p1 = PixelAt(m_first, unused), p2 = PixelAt(m_last - 1, unused);
-        return {std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x) + 1, std::max(p1.y, p2.y) + 1};
-    }
-
-private:
-    bool m_xMajor;
-    int64_t m_major0, m_minor0;
-    int m_majorStep, m_minorStep;
-    int64_t m_n;  // steps, the longer extent
-    MinorStepper m_stepper;
-    int64_t m_first = 0, m_last = 0;  // the steps inside, [m_first, m_last)
-};
-
-bool IsDashed(UINT style)
-{
-    const UINT dashStyle = style & PS_STYLE_MASK;
-    return dashStyle >= PS_DASH && dashStyle <= PS_DASHDOTDOT;
-}
-
-// Where lines are written: the image's pixels, its row length in pixels, and where the device's
-// origin lies on it.
-struct PixelTarget {
-    uint32_t* data;
-    int64_t stride;
-    POINT origin;
-
-    int64_t OffsetOf(POINT p) const { return (int64_t{p.y} + origin.y) * stride + p.x + origin.x; }
-};
-
-void WriteSolidStretch(const PixelTarget& target, const LineStretch& line, uint32_t pixel)
-{
-    int64_t remainder = 0;
-    const POINT start = line.PixelAt(line.First(), remainder);
-    const int64_t majorStride = line.XMajor() ? line.MajorStep() : line.MajorStep() * target.stride;
-    const int64_t minorStride = (line.XMajor() ? target.stride : 1) * line.MinorStep();
-    WriteSolidLine(target.data, target.OffsetOf(start), line.Last() - line.First(), majorStride, minorStride,
-                   remainder, line.Stepper().TwiceD(), line.Stepper().TwiceN(), pixel);
-}
-
-// Writes the pixels inside `box` of the solid one-pixel lines joining the points one after
-// another; returns the box of the pixels written.
-RECT WriteSolidPolyline(const PixelTarget& target, const POINT* points, size_t count, const RECT& box, uint32_t pixel)
-{
-    RECT written{0, 0, 0, 0};
-    for (size_t i = 1; i < count; ++i) {
-        const LineStretch line(points[i - 1], points[i], box);
-        if (line.Empty())
-            continue;
-        WriteSolidStretch(target, line, pixel);
-        Include(written, line.Box());
-    }
-    return written;
-}
-
-// Polylines of at least this many segments are split in two bands of rows, one drawn beside the
-// other: fewer cost more in handing over than they save.
-constexpr size_t SPLIT_SEGMENTS = 256;
-
 }  // namespace
 
 void Canvas::CosmeticLine(POINT a, POINT b, UINT style, COLORREF color, int& phase)
 {
-    const LineStretch line(a, b, m_bounds);
+    const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
     const int startPhase = phase;
-    phase += static_cast<int>(line.Steps());
-    if (line.Steps() == 0 || !m_data || m_clip->empty() || line.Empty())
+    phase += static_cast<int>(n);
+    if (n == 0 || !m_data || m_clip->empty())
         return;
-    const PixelTarget target{m_data, m_stride, m_dc.surfaceOrigin};
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t major0 = xMajor ? a.x : a.y, minor0 = xMajor ? a.y : a.x;
+    const int64_t minorD = xMajor ? dy : dx;
+    const int majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int minorStep = minorD < 0 ? -1 : 1;
+    const int64_t majorLo = xMajor ? m_bounds.left : m_bounds.top, majorHi = xMajor ? m_bounds.right : m_bounds.bottom;
+    const int64_t minorLo = xMajor ? m_bounds.top : m_bounds.left, minorHi = xMajor ? m_bounds.bottom : m_bounds.right;
+    const MinorStepper stepper(minorD, n);
+    // The steps whose major coordinate lies inside the clip bounds, narrowed to those whose minor
+    // coordinate does too: it is monotonic, so they are one stretch, found without walking.
+    int64_t first = std::max<int64_t>(majorStep > 0 ? majorLo - major0 : major0 - majorHi + 1, 0);
+    int64_t last = std::min<int64_t>(majorStep > 0 ? majorHi - major0 : major0 - majorLo + 1, n);
+    const int64_t enter = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
+    const int64_t leave = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
+    first = std::max(first, stepper.FirstStepOfMove(enter, n));
+    last = std::min(last, stepper.FirstStepOfMove(leave, n));
+    if (first >= last)
+        return;
+
+    int64_t remainder = 0;
+    const int64_t firstMajor = major0 + first * majorStep;
+    const int64_t firstMinor = minor0 + minorStep * stepper.MovedAt(first, remainder);
+    const int64_t stride = m_stride;
+    const auto offsetOf = [&](int64_t major, int64_t minor) {
+        const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+        return (y + m_dc.surfaceOrigin.y) * stride + x + m_dc.surfaceOrigin.x;
+    };
+    const int64_t majorStride = xMajor ? majorStep : majorStep * stride;
+    const int64_t minorStride = (xMajor ? stride : 1) * minorStep;
+    const UINT dashStyle = style & PS_STYLE_MASK;
+    const bool styled = dashStyle >= PS_DASH && dashStyle <= PS_DASHDOTDOT;
     const uint32_t on = PixelOf(color);
-    const bool styled = IsDashed(style);
     if (!styled && m_clip->size() == 1) {
-        WriteSolidStretch(target, line, on);
+        WriteSolidLine(m_data, offsetOf(firstMajor, firstMinor), last - first, majorStride, minorStride, remainder,
+                       stepper.TwiceD(), stepper.TwiceN(), on);
     } else {
         const bool opaque = m_dc.state.bkMode == OPAQUE;
         const uint32_t off = PixelOf(m_dc.state.bkColor);
-        int64_t remainder = 0;
-        const POINT start = line.PixelAt(line.First(), remainder);
-        const bool xMajor = line.XMajor();
-        int64_t major = xMajor ? start.x : start.y, minor = xMajor ? start.y : start.x;
-        const int64_t twiceD = line.Stepper().TwiceD(), twiceN = line.Stepper().TwiceN();
-        for (int64_t i = line.First(); i < line.Last(); ++i) {
+        int64_t major = firstMajor, minor = firstMinor;
+        for (int64_t i = first; i < last; ++i) {
             const bool dashOn = !styled || DashOn(style, startPhase + static_cast<int>(i));
-            const POINT p{static_cast<LONG>(xMajor ? major : minor), static_cast<LONG>(xMajor ? minor : major)};
-            if (InClip(p.x, p.y) && (dashOn || opaque))
-                m_data[target.OffsetOf(p)] = dashOn ? on : off;
-            major += line.MajorStep();
-            remainder += twiceD;
-            if (remainder >= twiceN) {
-                remainder -= twiceN;
-                minor += line.MinorStep();
+            const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
+            if (InClip(x, y) && (dashOn || opaque))
+                m_data[offsetOf(major, minor)] = dashOn ? on : off;
+            major += majorStep;
+            remainder += stepper.TwiceD();
+            if (remainder >= stepper.TwiceN()) {
+                remainder -= stepper.TwiceN();
+                minor += minorStep;
             }
         }
     }
-    Touch(line.Box());
-}
-
-void Canvas::CosmeticPolyline(const POINT* points, size_t count, UINT style, COLORREF color, int& phase)
-{
-    if (IsDashed(style) || !m_data || m_clip->size() != 1) {
-        for (size_t i = 1; i < count; ++i)
-            CosmeticLine(points[i - 1], points[i], style, color, phase);
-        return;
-    }
-    for (size_t i = 1; i < count; ++i) {
-        const int64_t n = std::max(std::llabs(int64_t{points[i].x} - points[i - 1].x),
-                                   std::llabs(int64_t{points[i].y} - points[i - 1].y));
-        phase += static_cast<int>(n);
-    }
-    const PixelTarget target{m_data, m_stride, m_dc.surfaceOrigin};
-    const uint32_t pixel = PixelOf(color);
-    // One colour, one pen: every segment's pixels are the same in any order, so two bands of
-    // rows can be drawn at once.
-    const LONG middle = m_bounds.top + (m_bounds.bottom - m_bounds.top) / 2;
-    if (count < SPLIT_SEGMENTS + 1 || middle == m_bounds.top) {
-        Touch(WriteSolidPolyline(target, points, count, m_bounds, pixel));
-        return;
-    }
-    const RECT upper{m_bounds.left, m_bounds.top, m_bounds.right, middle};
-    const RECT lower{m_bounds.left, middle, m_bounds.right, m_bounds.bottom};
-    RECT upperWritten{}, lowerWritten{};
-    SideThread::RunBeside([&] { upperWritten = WriteSolidPolyline(target, points, count, upper, pixel); },
-                          [&] { lowerWritten = WriteSolidPolyline(target, points, count, lower, pixel); });
-    Touch(upperWritten);
-    Touch(lowerWritten);
+    // Monotonic both ways: the stretch's first and last pixels bound every pixel between.
+    int64_t unused = 0;
+    const int64_t lastMajor = major0 + (last - 1) * majorStep;
+    const int64_t lastMinor = minor0 + minorStep * stepper.MovedAt(last - 1, unused);
+    const int64_t x1 = xMajor ? firstMajor : firstMinor, y1 = xMajor ? firstMinor : firstMajor;
+    const int64_t x2 = xMajor ? lastMajor : lastMinor, y2 = xMajor ? lastMinor : lastMajor;
+    Touch({static_cast<LONG>(std::min(x1, x2)), static_cast<LONG>(std::min(y1, y2)),
+           static_cast<LONG>(std::max(x1, x2) + 1), static_cast<LONG>(std::max(y1, y2) + 1)});
 }
 
 namespace {

@@ -30,8 +30,6 @@ public:
     void FillRect(RECT r, COLORREF color);
     // A one-pixel line without its last pixel; dashes run on through `phase`.
     void CosmeticLine(POINT a, POINT b, UINT style, COLORREF color, int& phase);
-    // The one-pixel lines joining the points one after another, as CosmeticLine draws each.
-    void CosmeticPolyline(const POINT* points, size_t count, UINT style, COLORREF color, int& phase);
     // A solid line of an odd width of at least 3 with round ends and joins through the points:
     // every pixel whose centre lies within half the width of the line.
     void RoundWideLine(const std::vector<POINT>& points, bool closed, int width, COLORREF color);

@@ -349,9 +349,9 @@ TEST_F(Raster, OnePixelLinesRoundTheirMinorStepHalfAwayFromZeroInEveryOctant)
 
 TEST_F(Raster, LongOnePixelPolylinesAreThePixelsOfEachSegmentByTheRule)
 {
-    // A polyline long enough to be drawn in bands of rows at once: a random walk of short and
-    // long, zero-length and one-pixel segments, some leaving the picture, through no clip, one
-    // box whose edges and middle row fall anywhere, and two boxes. Every pixel against the rule.
+    // A long polyline, as the XY graph draws: a random walk of short and long, zero-length and
+    // one-pixel segments, some leaving the picture, through no clip, one box (the quick path) and
+    // two boxes. Every pixel against the rule.
     constexpr int W = 301, H = 203;
     uint32_t state = 46;
     const auto next = [&](int range) {
