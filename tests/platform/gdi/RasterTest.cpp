@@ -347,6 +347,65 @@ TEST_F(Raster, OnePixelLinesRoundTheirMinorStepHalfAwayFromZeroInEveryOctant)
     }
 }
 
+TEST_F(Raster, LongOnePixelPolylinesAreThePixelsOfEachSegmentByTheRule)
+{
+    // A long polyline, as the XY graph draws: a random walk of short and long, zero-length and
+    // one-pixel segments, some leaving the picture, through no clip, one box (the quick path) and
+    // two boxes. Every pixel against the rule.
+    constexpr int W = 301, H = 203;
+    uint32_t state = 46;
+    const auto next = [&](int range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 16) % static_cast<uint32_t>(range));
+    };
+    std::vector<POINT> points{{150, 100}};
+    for (int i = 0; i < 900; ++i) {
+        const POINT at = points.back();
+        switch (next(6)) {
+        case 0: points.push_back(at); break;
+        case 1: points.push_back({at.x + next(3) - 1, at.y + next(3) - 1}); break;
+        case 2: points.push_back({next(W + 80) - 40, next(H + 60) - 30}); break;
+        default: points.push_back({std::clamp(at.x + next(81) - 40, -10, W + 10), std::clamp(at.y + next(61) - 30, -10, H + 10)});
+        }
+    }
+    struct Clip {
+        const char* name;
+        RECT inside;        // empty for none
+        RECT cutOut;        // empty for none
+    };
+    const Clip clips[] = {{"whole", {}, {}}, {"one box", {7, 5, 290, 196}, {}}, {"two boxes", {7, 5, 290, 196}, {100, 40, 180, 120}}};
+    for (const Clip& clip : clips) {
+        SCOPED_TRACE(clip.name);
+        CDC picture;
+        picture.Attach(platform::gdi::CreateImageDC(W, H, true));
+        picture.FillSolidRect(0, 0, W, H, kWhite);
+        const auto inClip = [&](POINT p) {
+            const auto in = [&](const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+            return p.x >= 0 && p.x < W && p.y >= 0 && p.y < H && (clip.inside.right == 0 || in(clip.inside)) &&
+                   (clip.cutOut.right == 0 || !in(clip.cutOut));
+        };
+        if (clip.inside.right != 0)
+            picture.IntersectClipRect(&clip.inside);
+        if (clip.cutOut.right != 0)
+            picture.ExcludeClipRect(&clip.cutOut);
+        CPen pen(PS_SOLID, 1, kBlue);
+        CPen* old = picture.SelectObject(&pen);
+        picture.Polyline(points.data(), static_cast<int>(points.size()));
+        picture.SelectObject(old);
+        std::vector<bool> expected(W * H, false);
+        for (size_t i = 1; i < points.size(); ++i)
+            for (const POINT& p : ExpectedLinePixels(points[i - 1], points[i]))
+                if (inClip(p))
+                    expected[p.y * W + p.x] = true;
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if ((picture.GetPixel(x, y) == kBlue) != expected[y * W + x] && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 namespace {
 
 struct EllipseCase {
