@@ -33,7 +33,9 @@ bool CreateTestDatabase(const std::string& folder, const std::string& extraSql, 
 
 std::string SqliteClientQuery(const std::string& file, const std::string& sql)
 {
-    std::string command = "sqlite3 -batch " + ShellQuoted(file) + " " + ShellQuoted(sql) + " 2>&1";
+    // A reader beside a running program waits out its writes, as the program's own connection does.
+    std::string command =
+        "sqlite3 -batch -cmd '.timeout 10000' " + ShellQuoted(file) + " " + ShellQuoted(sql) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         throw std::runtime_error("cannot start sqlite3");

@@ -13,7 +13,8 @@ namespace trov::test {
 bool CreateTestDatabase(const std::string& folder, const std::string& extraSql = "", std::string* error = nullptr);
 
 // The output of the sqlite3 client for one SQL text on the file ("list" mode, '|' between
-// columns, one row a line, no trailing newline); throws std::runtime_error when it fails.
+// columns, one row a line, no trailing newline), waiting up to 10 s while another connection
+// writes; throws std::runtime_error when it fails.
 std::string SqliteClientQuery(const std::string& file, const std::string& sql);
 
 // Makes the test database of an open connection full, as a full disk does: it may not grow (its

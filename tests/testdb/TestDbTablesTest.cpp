@@ -1,6 +1,7 @@
 // The runs, tests and name tables: find modes, walks, and insert/update/delete checked on the
 // file itself with the sqlite3 client.
 
+#include "platform/db/CDatabase.h"
 #include "testdb/CDBFileDRKDragster.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDbBuilder.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 using trov::test::SqliteClientQuery;
 
@@ -287,4 +289,24 @@ TEST_F(TestDbTables, NameTables)
     CheckNameTable(m_db->GetRSDbPiste(), "NOME_PISTA", names("TAB_PISTE", "CODICE_PISTA", "NOME_PISTA"));
     CheckNameTable(m_db->GetRSDbPiloti(), "NOME_PILOTA", names("TAB_PILOTI", "CODICE_PILOTA", "NOME_PILOTA"));
     CheckNameTable(m_db->GetRSDbCampionati(), "NOME_CAMPIONATO", names("TAB_CAMPIONATI", "CODICE_CAMPIONATO", "NOME_CAMPIONATO"));
+}
+
+// The client reads a file beside a program that is writing it: it waits for the write to end
+// instead of failing with "database is locked".
+TEST_F(TestDbTables, TheClientWaitsOutAWriteInProgress)
+{
+    Open(SEED_RUNS);
+    CDatabase writer;
+    ASSERT_TRUE(writer.OpenEx(("DBQ=" + (m_folder / "DrkTest_DB_200run.db")).c_str()));
+    writer.ExecuteSQL("BEGIN EXCLUSIVE");
+    writer.ExecuteSQL("DELETE FROM TAB_RUN WHERE CODICE_RUN = 3");
+    std::thread commit([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        writer.ExecuteSQL("COMMIT");
+    });
+    std::string count;
+    EXPECT_NO_THROW(count = Query("SELECT COUNT(*) FROM TAB_RUN;"));
+    commit.join();
+    EXPECT_EQ(count, "2");
+    writer.Close();
 }

@@ -488,7 +488,10 @@ TEST_F(EndToEnd, AnAccentedTestNameClickedIntoLeavesEveryTextOnScreen)
     TypeOver(dialog, "Essai \u00C9t\u00E9 \u00E9");  // Shift with the accented key gives the capital
     SendKey(m_x, dialog, "Return");
     ASSERT_TRUE(WaitUntilGone(dialog)) << "the dialog stayed after OK";
-    EXPECT_EQ(SqliteClientQuery(Database(), "SELECT NOME_PROVA FROM TAB_PROVE;"), "Essai \u00C9t\u00E9 \u00E9");
+    // The program writes the name once the dialog has gone.
+    std::string name;
+    WaitFor([&] { return (name = SqliteClientQuery(Database(), "SELECT NOME_PROVA FROM TAB_PROVE;")) == "Essai \u00C9t\u00E9 \u00E9"; }, 10s);
+    EXPECT_EQ(name, "Essai \u00C9t\u00E9 \u00E9");
 
     ChooseMenu("Data", "Test file properties");
     dialog = WaitForWindow("Test information setting");
