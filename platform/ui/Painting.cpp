@@ -324,6 +324,7 @@ void WindowDisabled(HWND hwnd) { InputWindowGone(hwnd); }
 void WindowDestroyed(HWND hwnd)
 {
     InputWindowGone(hwnd);
+    ToolTipWindowGone(hwnd);
     auto& timers = Registry().timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                  timers.end());

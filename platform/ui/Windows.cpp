@@ -53,6 +53,7 @@ void ResetWindowRegistry()
     r.sendDepth = 0;
     r.timers.clear();
     ResetInput();
+    ResetToolTips();
     RegisterFrameworkClasses();
 }
 

@@ -96,6 +96,18 @@ void FilterToolTipMessage(CWnd* wnd, MSG* msg)
     SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
+void ToolTipWindowGone(HWND hwnd)
+{
+    Framework& f = Tips();
+    f.enabled.erase(std::remove(f.enabled.begin(), f.enabled.end(), hwnd), f.enabled.end());
+    if (hwnd == f.tip)
+        f = Framework{.enabled = std::move(f.enabled)};
+    else if (f.hasTool && hwnd == f.toolWindow)
+        DropTool();
+}
+
+void ResetToolTips() { Tips() = Framework{}; }
+
 HWND FrameworkToolTip() { return IsWindow(Tips().tip) ? Tips().tip : nullptr; }
 
 void SetToolTipText(NMHDR* notify, const CString& text)

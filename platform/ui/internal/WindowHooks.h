@@ -47,5 +47,8 @@ void RegisterControlClasses();
 void DrawNonClientScrollBars(WindowRecord& w, HDC windowDC);
 LRESULT NonClientScrollInput(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 void FilterToolTipMessage(CWnd* wnd, MSG* msg);
+// A destroyed window's handle may be given to a new window: it must not inherit the tooltips.
+void ToolTipWindowGone(HWND hwnd);
+void ResetToolTips();
 
 }  // namespace platform::ui
