@@ -96,3 +96,31 @@ TEST(ToolTips, TheFrameworkAsksTheWindowAfterTheDelay)
     grid.DestroyWindow();
     DestroyWindow(tip);  // the thread's tooltip lives on otherwise, as in the program
 }
+
+TEST(ToolTips, AWindowGivenTheHandleOfOneThatHadThemHasNone)
+{
+    const auto make = [](Grid& grid) {
+        grid.CreateEx(0, AfxRegisterWndClass(0), "grid", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr);
+    };
+    HWND earlier = nullptr;
+    {
+        TestSession session;
+        CWinApp app("tips");
+        Grid grid;
+        make(grid);
+        grid.EnableToolTips(TRUE);
+        earlier = grid.m_hWnd;
+        grid.DestroyWindow();
+    }
+    // A new session starts the handles over, as for the next test in the same process.
+    TestSession session;
+    CWinApp app("tips");
+    Grid grid;
+    make(grid);
+    ASSERT_EQ(grid.m_hWnd, earlier);
+    session.MouseMove(grid, CPoint(20, 45));
+    session.Advance(500);
+    EXPECT_EQ(grid.asked, 0);
+    EXPECT_EQ(platform::ui::FrameworkToolTip(), nullptr);
+    grid.DestroyWindow();
+}
