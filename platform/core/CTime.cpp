@@ -68,9 +68,7 @@ BOOL CTime::GetAsSystemTime(SYSTEMTIME& time) const
     return TRUE;
 }
 
-namespace {
-
-CString FormatFields(const char* format, const tm& fields)
+CString FormatTimeFields(LPCTSTR format, const tm& fields)
 {
     // "%#d" means "%d without leading zeros"; strftime spells that "%-d".
     std::string pattern(format ? format : "");
@@ -89,18 +87,16 @@ CString FormatFields(const char* format, const tm& fields)
     return CString(buffer);
 }
 
-} // namespace
-
 CString CTime::Format(LPCTSTR format) const
 {
     tm fields{};
-    return GetLocalTm(&fields) ? FormatFields(format, fields) : CString();
+    return GetLocalTm(&fields) ? FormatTimeFields(format, fields) : CString();
 }
 
 CString CTime::FormatGmt(LPCTSTR format) const
 {
     tm fields{};
-    return GetGmtTm(&fields) ? FormatFields(format, fields) : CString();
+    return GetGmtTm(&fields) ? FormatTimeFields(format, fields) : CString();
 }
 
 void GetLocalTime(SYSTEMTIME* time)

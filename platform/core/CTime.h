@@ -63,5 +63,8 @@ private:
     int64_t m_time = 0;
 };
 
+// Fields already converted, formatted as CTime::Format does ("%#d" is "%d without leading zeros").
+CString FormatTimeFields(LPCTSTR format, const struct tm& fields);
+
 // The local time now, from the clock seam (milliseconds 0).
 void GetLocalTime(SYSTEMTIME* time);

@@ -64,10 +64,8 @@ CString FormatRunDate(const CTime& date)
     struct tm local{};
     if (!date.GetLocalTm(&local) || local.tm_year + 1900 < 2003)
         return CString();
-    // Formatted from the fields already converted, into a buffer of its own: once per row.
-    char text[64];
-    const size_t length = strftime(text, sizeof text, "%a %m %d %y - %I:%M %p", &local);
-    return CString(text, static_cast<int>(length));
+    // Formatted from the fields already converted: the conversion is made once per row.
+    return FormatTimeFields("%a %m %d %y - %I:%M %p", local);
 }
 
 // Builds an image list of the grid's strip: 16-pixel cells, cyan as the transparent colour.
