@@ -151,7 +151,8 @@ public:
     int m_nPrintPreviewCount = 0;
 
     // ---- [SECTION] loading, saving and unloading
-    // run: the run number to open, or -1 for every run of the file.
+    // run: the run number to open, or -1 for every run of the file. resetComments gives the runs
+    // their default name and comments, unless the test database holds run rows of the file.
     void LoadDrkFile(const CString& path, int run, BOOL resetComments, BOOL refreshViews);
     // Writes the analysis changes into the file and every run's information into the test
     // database; TRUE when the file was saved (the rows are written either way).

@@ -108,19 +108,38 @@ std::vector<DRK_RUN> RunRecordsOf(CDRK& file)
     return records;
 }
 
-// Writes the run records' information into the rows of the file's test (each row from the first
-// record of its run number); nothing when the test database does not know the file.
-void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
+// The runs table, and in test the test row of the file; null when the test database does not
+// know the file.
+IRSDbRunDragster* FindTestOfFile(const CDRK& file, PROVA_DB& test)
 {
     IDBFileDRKDragster* database = theApp.GetTestDatabase();
     IRSDbProve* tests = database ? database->GetRSDbProve() : nullptr;
     IRSDbRunDragster* runs = database ? database->GetRSDbRunDragster() : nullptr;
     if (!tests || !runs)
-        return;
-    PROVA_DB test;
+        return nullptr;
     test.NOME_FILE = file.GetFileName();
     test.PATH_FILE = file.GetFolder();
-    if (tests->Find(&test, -5, nullptr) <= 0)
+    return tests->Find(&test, -5, nullptr) > 0 ? runs : nullptr;
+}
+
+// Whether the test database holds a run row of the file: then the racer's names and notes of
+// its runs are catalogued.
+bool IsCataloguedWithRuns(const CDRK& file)
+{
+    PROVA_DB test;
+    IRSDbRunDragster* runs = FindTestOfFile(file, test);
+    RUN_DB row;
+    row.CODICE_PROVA = test.CODICE_PROVA;
+    return runs && runs->Find(&row, -5, nullptr) > 0 && row.CODICE_PROVA == test.CODICE_PROVA;
+}
+
+// Writes the run records' information into the rows of the file's test (each row from the first
+// record of its run number); nothing when the test database does not know the file.
+void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
+{
+    PROVA_DB test;
+    IRSDbRunDragster* runs = FindTestOfFile(file, test);
+    if (!runs)
         return;
     std::vector<RUN_DB> changed;
     RUN_DB row;
@@ -288,7 +307,9 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
         GetGpsLoadStep()(*file, path, index);
         m_runRecordsOnDisk[file] = RunRecordsOf(*file);
         theApp.WriteDefaultTrackFolder(file->GetFolder());
-        if (resetComments)
+        // The default texts are for a file fresh from the logger: the racer's names and notes of
+        // a file whose runs are catalogued stay.
+        if (resetComments && !IsCataloguedWithRuns(*file))
             ResetRunComments(file);
         for (int lap = 0; lap < file->GetLapRecordCount(); ++lap)
             file->SetLapIncluded(lap, TRUE);

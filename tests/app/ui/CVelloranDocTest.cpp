@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -683,5 +684,49 @@ TEST_F(Document, HandOverLoadsTheLatestRegisteredFileAndDeletesTheList)
     m_doc->OpenNewestHandOverFile(); // no list: nothing
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 1);
 }
+
+// The default texts are for a file fresh from the logger: a file whose runs the catalogue holds
+// keeps the racer's names and notes, in the file and in its rows.
+TEST_F(Document, HandOverResetsTheRunTextsOnlyOfAFileWhoseRunsAreNotCatalogued)
+{
+    struct Case
+    {
+        const char* file;
+        bool catalogued;
+        const char* name;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"fresh.drk", false, "Run 1", "Insert here your run comments."},
+        {"known.drk", true, "Pass 1", "Head wind"},
+    };
+    const std::string data = m_home / "DATA/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RunFileContent content = TestRunFile(THREE_RUNS);
+        std::strcpy(content.runs[0].runNote, "Head wind");
+        const CString path = WriteRunFile(c.file, content);
+        Sql("DELETE FROM TAB_RUN; DELETE FROM TAB_PROVE; INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, "
+            "PATH_FILE) VALUES (1, 'Test', '" + std::string(c.file) + "', '" + data + "');");
+        if (c.catalogued)
+            Sql("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, NOTE_RUN) VALUES "
+                "(1, 1, 1, 'Pass 1', 'Head wind');");
+        m_home.Folder().WriteFile("FileToOpen.kjs", "[GENERAL]\r\nNFILES=1\r\nPATH_0001=" + data + "\r\nNAME_0001=" +
+                                                        c.file + "\r\n");
+        m_doc->OpenNewestHandOverFile();
+        ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+        m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1); // saves it
+
+        CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        int result = 0;
+        ASSERT_TRUE(reread.OpenRunFile(path, 1, 1, 0, &result, 4, 0, 0));
+        EXPECT_STREQ(reread.GetRunRecord(0)->runName, c.name);
+        EXPECT_STREQ(reread.GetRunRecord(0)->runNote, c.note);
+        EXPECT_EQ(Sql("SELECT NOME_RUN || '|' || NOTE_RUN FROM TAB_RUN;"),
+                  c.catalogued ? std::string(c.name) + "|" + c.note : "");
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
 
 } // namespace
