@@ -151,13 +151,15 @@ public:
     int m_nPrintPreviewCount = 0;
 
     // ---- [SECTION] loading, saving and unloading
-    // run: the run number to open, or -1 for every run of the file.
+    // run: the run number to open, or -1 for every run of the file. resetComments gives the runs
+    // their default name and comments, unless the test database holds run rows of the file.
     void LoadDrkFile(const CString& path, int run, BOOL resetComments, BOOL refreshViews);
     // Writes the analysis changes into the file and every run's information into the test
-    // database; TRUE when the file was saved (the rows are written either way).
+    // database; TRUE when both were saved (the rows are written also when the file was not).
     BOOL SaveDrkFile(CDRK* file);
     // run: the run number to close, or -1 for the whole file. A changed file is saved first; when
-    // that fails the user may keep it loaded. A file not in the document is ignored.
+    // that fails and the file would go, the user may keep it loaded. A file not in the document
+    // is ignored.
     void UnloadDrkFile(CDRK* file, int run);
     // An index outside the open runs raises the invalid-argument exception.
     void UnloadOpenRun(int index);
@@ -212,13 +214,18 @@ private:
     void OpenFramesForProfiles();
     // Whether a whole file or a run should be refused because of its path; shows the message.
     bool IsAlreadyLoaded(const CString& path, int run, BOOL refreshViews);
-    // Saves the file and writes its run rows; TRUE when the file was saved.
-    BOOL SaveFile(CDRK* file, int* result);
+    // Saves the file and writes its run rows; TRUE when both were saved, else FALSE and failure
+    // names the file and each reason.
+    BOOL SaveFile(CDRK* file, CString& failure);
     // A file whose save failed: TRUE when the user discards the changes, FALSE to keep them (and
-    // the file loaded, or the program open: `keepText` says which). When the document is being
+    // the file loaded, or the program open: the question says which). When the document is being
     // destroyed the user is only told.
-    BOOL ConfirmDiscard(CDRK* file, int result, LPCTSTR discardQuestion);
-    // Lets the file's changes go: its run rows are written again from the file as it is on disk.
+    BOOL ConfirmDiscard(CDRK* file, const CString& failure, LPCTSTR discardQuestion);
+    // The save of a changed file before that run (-1: the whole file) is closed: FALSE when the
+    // user keeps the file loaded.
+    BOOL SaveBeforeUnloading(CDRK* file, int run);
+    // Lets the file's changes go: run rows written from them are written again from the file as it
+    // is on disk (a failure is told).
     void DiscardChanges(CDRK* file);
     void ResetRunComments(CDRK* file);
     void CloseFrameOf(CView* view);
@@ -248,6 +255,12 @@ private:
     std::vector<std::unique_ptr<CDRK>> m_loadedFiles; // in load order
     bool m_bClosing = false;                    // the document is being destroyed
     // Per loaded file, its run records as its file on disk holds them (when loaded or last saved):
-    // what its run rows go back to when the user discards its changes.
-    std::map<const CDRK*, std::vector<DRK_RUN>> m_runRecordsOnDisk;
+    // what its run rows go back to when the user discards its changes; and whether the rows were
+    // last written from edits that the file does not hold (its save failed).
+    struct KeptRunRecords
+    {
+        std::vector<DRK_RUN> onDisk;
+        bool rowsFromEdits = false;
+    };
+    std::map<const CDRK*, KeptRunRecords> m_runRecords;
 };

@@ -5,6 +5,7 @@
 #include "app/GpsLoadStep.h"
 #include "app/ui/CVelloranDoc.h"
 #include "platform/core/SystemErrors.h"
+#include "platform/db/CDBException.h"
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
@@ -15,6 +16,7 @@
 #include "runinfo/CUtilityRun.h"
 #include "testdb/IDBFileDRKDragster.h"
 #include "testdb/RunRowFromRecord.h"
+#include "testdb/TestDbErrors.h"
 #include "testdb/ui/CViewFormPrincipaleProve.h"
 #include "views/CStoredMeas.h"
 #include "views/CView_Time.h"
@@ -108,19 +110,38 @@ std::vector<DRK_RUN> RunRecordsOf(CDRK& file)
     return records;
 }
 
-// Writes the run records' information into the rows of the file's test (each row from the first
-// record of its run number); nothing when the test database does not know the file.
-void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
+// The runs table, and in test the test row of the file; null when the test database does not
+// know the file.
+IRSDbRunDragster* FindTestOfFile(const CDRK& file, PROVA_DB& test)
 {
     IDBFileDRKDragster* database = theApp.GetTestDatabase();
     IRSDbProve* tests = database ? database->GetRSDbProve() : nullptr;
     IRSDbRunDragster* runs = database ? database->GetRSDbRunDragster() : nullptr;
     if (!tests || !runs)
-        return;
-    PROVA_DB test;
+        return nullptr;
     test.NOME_FILE = file.GetFileName();
     test.PATH_FILE = file.GetFolder();
-    if (tests->Find(&test, -5, nullptr) <= 0)
+    return tests->Find(&test, -5, nullptr) > 0 ? runs : nullptr;
+}
+
+// Whether the test database holds a run row of the file: then the racer's names and notes of
+// its runs are catalogued.
+bool IsCataloguedWithRuns(const CDRK& file)
+{
+    PROVA_DB test;
+    IRSDbRunDragster* runs = FindTestOfFile(file, test);
+    RUN_DB row;
+    row.CODICE_PROVA = test.CODICE_PROVA;
+    return runs && runs->Find(&row, -5, nullptr) > 0 && row.CODICE_PROVA == test.CODICE_PROVA;
+}
+
+// Writes the run records' information into the rows of the file's test (each row from the first
+// record of its run number); nothing when the test database does not know the file.
+void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
+{
+    PROVA_DB test;
+    IRSDbRunDragster* runs = FindTestOfFile(file, test);
+    if (!runs)
         return;
     std::vector<RUN_DB> changed;
     RUN_DB row;
@@ -137,6 +158,39 @@ void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
     }
     for (const RUN_DB& update : changed)
         runs->Update(&update, TRUE);
+}
+
+// Writes the rows as above, all or none; the database's refusal (a full disk) comes back as the
+// text that names the file and the reason, empty when the rows were written.
+CString WriteRunRowsOrSayWhy(const CDRK& file, const std::vector<DRK_RUN>& records)
+{
+    IDBFileDRKDragster* database = theApp.GetTestDatabase();
+    if (!database)
+        return {};
+    try {
+        database->BeginTrans();
+        WriteRunRows(file, records);
+        database->CommitTrans();
+    } catch (CDBException* e) {
+        RollbackQuietly(database);
+        const CString failure = TestDbChangeErrorText(file.GetFilePath(), *e);
+        e->Delete();
+        return failure;
+    }
+    return {};
+}
+
+// Whether the file stays loaded after that run (-1: the whole file) is closed.
+bool StaysLoadedAfterClosing(const CDRK& file, int run)
+{
+    if (run < 0)
+        return false;
+    const CDRKRun* closing = FindRunById(file, run);
+    CDRKRuns* runs = file.GetRuns();
+    for (int i = 0; runs && i < runs->GetCount(); ++i)
+        if (runs->GetAt(i) != closing && runs->GetAt(i)->IsOpen())
+            return true;
+    return false;
 }
 
 
@@ -286,9 +340,11 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
         m_loadedFiles.push_back(std::move(loaded));
 
         GetGpsLoadStep()(*file, path, index);
-        m_runRecordsOnDisk[file] = RunRecordsOf(*file);
+        m_runRecords[file] = {RunRecordsOf(*file), false};
         theApp.WriteDefaultTrackFolder(file->GetFolder());
-        if (resetComments)
+        // The default texts are for a file fresh from the logger: the racer's names and notes of
+        // a file whose runs are catalogued stay.
+        if (resetComments && !IsCataloguedWithRuns(*file))
             ResetRunComments(file);
         for (int lap = 0; lap < file->GetLapRecordCount(); ++lap)
             file->SetLapIncluded(lap, TRUE);
@@ -313,30 +369,40 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
 
 BOOL CVelloranDoc::SaveDrkFile(CDRK* file)
 {
-    int result = DRK_ALL_OK;
-    const BOOL saved = SaveFile(file, &result);
+    CString failure;
+    const BOOL saved = SaveFile(file, failure);
     if (!saved)
-        AfxMessageBox(SaveFailureText(*file, result), MB_OK);
+        AfxMessageBox(failure, MB_OK);
     return saved;
 }
 
-BOOL CVelloranDoc::SaveFile(CDRK* file, int* result)
+BOOL CVelloranDoc::SaveFile(CDRK* file, CString& failure)
 {
     CWaitCursor wait;
-    const BOOL saved = file->SaveAnalysis(result, -1);
+    int result = DRK_ALL_OK;
+    const BOOL saved = file->SaveAnalysis(&result, -1);
     // The rows come from the run records in memory, also when the file could not be written.
     std::vector<DRK_RUN> records = RunRecordsOf(*file);
-    WriteRunRows(*file, records);
+    const CString rowsFailure = WriteRunRowsOrSayWhy(*file, records);
+    KeptRunRecords& kept = m_runRecords[file];
+    // Rows that could not be written stay as they were.
+    if (rowsFailure.IsEmpty())
+        kept.rowsFromEdits = !saved;
+    failure.Empty();
     if (saved)
-        m_runRecordsOnDisk[file] = std::move(records);
-    return saved;
+        kept.onDisk = std::move(records);
+    else
+        failure = SaveFailureText(*file, result);
+    if (!rowsFailure.IsEmpty())
+        failure += (failure.IsEmpty() ? "" : "\n") + rowsFailure;
+    return failure.IsEmpty();
 }
 
 // ---- unloading
 
-BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, int result, LPCTSTR discardQuestion)
+BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, const CString& failure, LPCTSTR discardQuestion)
 {
-    CString text = "The changes could not be saved.\n" + SaveFailureText(*file, result);
+    CString text = "The changes could not be saved.\n" + failure;
     if (m_bClosing) {
         AfxMessageBox(text, MB_OK);
         DiscardChanges(file);
@@ -352,8 +418,15 @@ BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, int result, LPCTSTR discardQuestio
 
 void CVelloranDoc::DiscardChanges(CDRK* file)
 {
-    // The rows were written from the edits when the save was tried: they go back to the file's.
-    WriteRunRows(*file, m_runRecordsOnDisk[file]);
+    // Rows written from the edits when a save of the file failed go back to the file's.
+    KeptRunRecords& kept = m_runRecords[file];
+    if (kept.rowsFromEdits) {
+        const CString failure = WriteRunRowsOrSayWhy(*file, kept.onDisk);
+        if (failure.IsEmpty())
+            kept.rowsFromEdits = false;
+        else
+            AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+    }
     file->SetModified(0);
 }
 
@@ -363,13 +436,28 @@ BOOL CVelloranDoc::SaveModified()
         CDRK* file = loaded.get();
         if (!file->IsModified())
             continue;
-        int result = DRK_ALL_OK;
-        if (SaveFile(file, &result))
+        CString failure;
+        if (SaveFile(file, failure))
             file->SetModified(0);
-        else if (!ConfirmDiscard(file, result, "Discard the changes and exit? (No keeps the program open with them.)"))
+        else if (!ConfirmDiscard(file, failure, "Discard the changes and exit? (No keeps the program open with them.)"))
             return FALSE;
     }
     return TRUE;
+}
+
+BOOL CVelloranDoc::SaveBeforeUnloading(CDRK* file, int run)
+{
+    CString failure;
+    if (!file->IsModified() || SaveFile(file, failure))
+        return TRUE;
+    // The file stays loaded with its changes (they go with its next save): nothing is lost, so
+    // nothing is offered to discard, which would leave them on screen and in the next save.
+    if (StaysLoadedAfterClosing(*file, run)) {
+        AfxMessageBox("The changes could not be saved.\n" + failure + "\nThey stay with the loaded file and go with its next save.",
+                      MB_OK | MB_ICONWARNING);
+        return TRUE;
+    }
+    return ConfirmDiscard(file, failure, "Discard the changes and close the file?");
 }
 
 void CVelloranDoc::UnloadDrkFile(CDRK* file, int run)
@@ -380,9 +468,7 @@ void CVelloranDoc::UnloadDrkFile(CDRK* file, int run)
         return;
     {
         CWaitCursor wait;
-        int result = DRK_ALL_OK;
-        if (file->IsModified() && !SaveFile(file, &result) &&
-            !ConfirmDiscard(file, result, "Discard the changes and close the file?"))
+        if (!SaveBeforeUnloading(file, run))
             return;
         if (run >= 0)
             if (CDRKRun* closing = FindRunById(*file, run))
@@ -390,7 +476,7 @@ void CVelloranDoc::UnloadDrkFile(CDRK* file, int run)
         m_openRuns.clear();
         m_shownRuns.clear();
         if (!HasOpenRun(*file) || run < 0 || RunCount(*file) == 0) {
-            m_runRecordsOnDisk.erase(file);
+            m_runRecords.erase(file);
             m_loadedFiles.erase(loaded);
         }
         RebuildOpenRuns();

@@ -5,14 +5,18 @@
 #include "tests/app/ui/DocumentFixture.h"
 
 #include "app/GpsLoadStep.h"
+#include "platform/core/FileCalls.h"
+#include "platform/db/CDatabase.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
 #include "runfile/CDRKRuns.h"
+#include "testdb/IDBFileDRKDragster.h"
 #include "controls/CXTabCtrl.h"
 #include "tests/runfile/InvalidArgument.h"
 #include "tests/support/PngOnRequest.h"
+#include "tests/support/TestDbBuilder.h"
 #include "views/CStoredMeas.h"
 #include "views/CView_Time.h"
 #include "views/CWndMDIChild.h"
@@ -20,7 +24,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -521,7 +527,7 @@ protected:
         record->lane = 1;
         std::strcpy(record->noteWeather, "Windy");
     }
-    std::string Rows() { return Sql("SELECT NUMERO_RUN, NOME_RUN, TIMENEW_1320, LANE, NOTE_WEATHER, LUNGHEZZA_GARA FROM TAB_RUN ORDER BY NUMERO_RUN;"); }
+    std::string Rows() { return Sql("SELECT NUMERO_RUN, NOME_RUN, TIMENEW_1320, LANE, NOTE_WEATHER, LUNGHEZZA_GARA FROM TAB_RUN WHERE CODICE_PROVA = 4 ORDER BY NUMERO_RUN;"); }
 };
 
 TEST_F(DocumentWithTestRows, ModifiedFileIsSavedWithItsRowsBeforeUnloading)
@@ -600,6 +606,69 @@ TEST_F(DocumentWithTestRows, DiscardingAtUnloadPutsTheFilesRowsBack)
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
     EXPECT_EQ(Rows(), "1|Pass 1|65000|0||3\n2|Pass 2|65000|||3\n9|old||||3");
     chmod(m_path.GetString(), 0644);
+}
+
+// Closing one run of a file that stays loaded: the changes stay with the file, so no discard is
+// offered (it would leave them on screen and in the next save); the next save writes them to the
+// file and the rows alike.
+TEST_F(DocumentWithTestRows, AFailedSaveAsOneRunClosesKeepsTheChangesForTheNextSave)
+{
+    ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
+    m_session.Script().ExpectMessageBox("Three.drk: Permission denied").Answer(IDYES); // discard, were it offered
+    CDRK* file = m_doc->GetLoadedFile(0);
+    m_doc->UnloadDrkFile(file, 1);
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    EXPECT_EQ(m_doc->GetOpenRunCount(), 2);
+    EXPECT_EQ(m_session.Shown().back().buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(file->IsModified());
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE); // as the file in memory holds them
+
+    ASSERT_EQ(chmod(m_path.GetString(), 0644), 0);
+    std::strcpy(Run(2)->GetRecord()->runName, "Second"); // the next change, of another run
+    m_doc->UnloadDrkFile(file, 2);
+    CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = 0;
+    ASSERT_TRUE(reread.OpenRunFile(m_path, 1, 1, 0, &result, 4, 0, 0));
+    EXPECT_STREQ(reread.GetRunRecord(0)->runName, "Renamed");
+    EXPECT_STREQ(reread.GetRunRecord(1)->runName, "Second");
+    EXPECT_EQ(Rows(), "1|Renamed|71234|1|Windy|3\n2|Second|65000|||3\n9|old||||3");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+// A full disk at exit: neither the file nor the test database takes the changes. The box names the
+// file with both reasons and asks, as for any failed save; both keep what they held.
+TEST_F(DocumentWithTestRows, AFullDiskAtExitNamesTheFileWithItsReasonsAndAsks)
+{
+    const std::string bytes = m_home.Folder().ReadFile("DATA/Three.drk");
+    const std::string rows = Rows();
+    const HWND main = m_main->m_hWnd;
+    // Rows of other tests after them leave no room on their page: written, the rows would grow.
+    Sql("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        "INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN) SELECT i, -1, i FROM n;");
+    FillTestDatabase(*dynamic_cast<CDatabase*>(theApp.GetTestDatabase()));
+    const std::string path = m_path.GetString();
+    const std::string failure = "The changes could not be saved.\nError writing file.\n" + path +
+                                ": No space left on device\nThe test database could not be changed for the file '" +
+                                path + "'.\ndatabase or disk is full\nDiscard the changes and exit?";
+    for (int answer : {IDNO, IDYES}) {
+        platform::core::FileFaultScope fullDisk(1, ENOSPC, platform::core::FILE_CALL_WRITE);
+        m_session.Script().ExpectMessageBox(failure).Answer(answer);
+        ASSERT_TRUE(::IsWindow(main));
+        ::SendMessage(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(platform::core::FileFaultFired());
+        if (answer == IDNO) {
+            ASSERT_TRUE(::IsWindow(main));
+            EXPECT_TRUE(m_doc->GetLoadedFile(0)->IsModified());
+        }
+    }
+    m_session.Pump();
+    EXPECT_FALSE(::IsWindow(main));
+    theApp.m_pMainWnd = nullptr;
+    m_doc = nullptr;
+    EXPECT_EQ(m_home.Folder().ReadFile("DATA/Three.drk"), bytes);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_EQ(m_session.Shown().size(), 2u);
 }
 
 TEST_F(DocumentWithTestRows, ClosingTheDocumentSavesFilesAndProfiles)
@@ -682,6 +751,49 @@ TEST_F(Document, HandOverLoadsTheLatestRegisteredFileAndDeletesTheList)
 
     m_doc->OpenNewestHandOverFile(); // no list: nothing
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 1);
+}
+
+// The default texts are for a file fresh from the logger: a file whose runs the catalogue holds
+// keeps the racer's names and notes, in the file and in its rows.
+TEST_F(Document, HandOverResetsTheRunTextsOnlyOfAFileWhoseRunsAreNotCatalogued)
+{
+    struct Case
+    {
+        const char* file;
+        bool catalogued;
+        const char* name;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"fresh.drk", false, "Run 1", "Insert here your run comments."},
+        {"known.drk", true, "Pass 1", "Head wind"},
+    };
+    const std::string data = m_home / "DATA/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RunFileContent content = TestRunFile(THREE_RUNS);
+        std::strcpy(content.runs[0].runNote, "Head wind");
+        const CString path = WriteRunFile(c.file, content);
+        Sql("DELETE FROM TAB_RUN; DELETE FROM TAB_PROVE; INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, "
+            "PATH_FILE) VALUES (1, 'Test', '" + std::string(c.file) + "', '" + data + "');");
+        if (c.catalogued)
+            Sql("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, NOTE_RUN) VALUES "
+                "(1, 1, 1, 'Pass 1', 'Head wind');");
+        m_home.Folder().WriteFile("FileToOpen.kjs", "[GENERAL]\r\nNFILES=1\r\nPATH_0001=" + data + "\r\nNAME_0001=" +
+                                                        c.file + "\r\n");
+        m_doc->OpenNewestHandOverFile();
+        ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+        m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1); // saves it
+
+        CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        int result = 0;
+        ASSERT_TRUE(reread.OpenRunFile(path, 1, 1, 0, &result, 4, 0, 0));
+        EXPECT_STREQ(reread.GetRunRecord(0)->runName, c.name);
+        EXPECT_STREQ(reread.GetRunRecord(0)->runNote, c.note);
+        EXPECT_EQ(Sql("SELECT NOME_RUN || '|' || NOTE_RUN FROM TAB_RUN;"),
+                  c.catalogued ? std::string(c.name) + "|" + c.note : "");
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
 } // namespace
