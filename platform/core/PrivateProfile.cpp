@@ -41,6 +41,53 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
+// Line breaks never reach the file as such, so that no write can add or remove a line: a value
+// or name keeps LF as the escape followed by 'n', CR as the escape followed by 'r', and the
+// escape itself doubled. The escape is DEL, a control character that no one types and no
+// Windows-1252 text holds, so files written before the escapes existed, and other programs'
+// files, read as they always did. An escape that starts none of the three pairs (in a file
+// edited by hand) reads as itself.
+constexpr char LINE_ESCAPE = '\x7F';
+
+std::string EscapeLineBreaks(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '\n': escaped += {LINE_ESCAPE, 'n'}; break;
+        case '\r': escaped += {LINE_ESCAPE, 'r'}; break;
+        case LINE_ESCAPE: escaped += {LINE_ESCAPE, LINE_ESCAPE}; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string UnescapeLineBreaks(std::string_view stored)
+{
+    std::string text;
+    text.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const char next = i + 1 < stored.size() ? stored[i + 1] : '\0';
+        if (stored[i] == LINE_ESCAPE && (next == 'n' || next == 'r' || next == LINE_ESCAPE)) {
+            text += next == 'n' ? '\n' : next == 'r' ? '\r' : LINE_ESCAPE;
+            ++i;
+        } else {
+            text += stored[i];
+        }
+    }
+    return text;
+}
+
+// A name as the file holds it, against a name asked for.
+bool IsStoredName(std::string_view stored, std::string_view wanted)
+{
+    if (stored.find(LINE_ESCAPE) == std::string_view::npos)
+        return SameName(stored, wanted);
+    return SameName(UnescapeLineBreaks(stored), wanted);
+}
+
 std::string_view Trim(std::string_view s)
 {
     size_t begin = s.find_first_not_of(" \t\r\n");
@@ -92,8 +139,11 @@ public:
         std::vector<std::string> names;
         for (const std::string& line : m_lines) {
             std::optional<std::string_view> name = SectionOf(line);
-            if (name && !Contains(names, *name))
-                names.emplace_back(*name);
+            if (!name)
+                continue;
+            std::string plain = UnescapeLineBreaks(*name);
+            if (!Contains(names, plain))
+                names.push_back(std::move(plain));
         }
         return names;
     }
@@ -104,13 +154,16 @@ public:
         auto [begin, end] = SectionRange(section);
         for (size_t i = begin; i < end; ++i) {
             std::optional<std::string_view> key = KeyOf(m_lines[i]);
-            if (key && !Contains(keys, *key))
-                keys.emplace_back(*key);
+            if (!key)
+                continue;
+            std::string plain = UnescapeLineBreaks(*key);
+            if (!Contains(keys, plain))
+                keys.push_back(std::move(plain));
         }
         return keys;
     }
 
-    // The raw value (blanks trimmed, quotes kept); nullopt when the key is missing.
+    // The value as stored (blanks trimmed, quotes and escapes kept); nullopt when the key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const
     {
         size_t line = FindKey(section, key);
@@ -122,7 +175,8 @@ public:
         return std::string(Trim(std::string_view(m_lines[line]).substr(equals + 1)));
     }
 
-    // False when the key already holds exactly this line: the file need not be written.
+    // The value is given as stored, escapes included. False when the key already holds exactly
+    // this line: the file need not be written.
     bool SetValue(std::string_view section, std::string_view key, std::string_view value)
     {
         size_t line = FindKey(section, key);
@@ -136,12 +190,12 @@ public:
             m_lines[line] = std::move(replaced);
             return true;
         }
-        std::string entry = std::string(Trim(key)) + "=" + std::string(value);
+        std::string entry = EscapeLineBreaks(Trim(key)) + "=" + std::string(value);
         auto [begin, end] = SectionRange(section);
         if (begin == npos) {
             if (!m_lines.empty() && !Trim(m_lines.back()).empty())
                 m_lines.emplace_back();
-            m_lines.push_back("[" + std::string(Trim(section)) + "]");
+            m_lines.push_back("[" + EscapeLineBreaks(Trim(section)) + "]");
             m_lines.push_back(entry);
             return true;
         }
@@ -220,7 +274,7 @@ private:
         std::string_view wanted = Trim(section);
         for (size_t i = 0; i < m_lines.size(); ++i) {
             std::optional<std::string_view> name = SectionOf(m_lines[i]);
-            if (!name || !SameName(*name, wanted))
+            if (!name || !IsStoredName(*name, wanted))
                 continue;
             size_t end = i + 1;
             while (end < m_lines.size() && !SectionOf(m_lines[end]))
@@ -238,7 +292,7 @@ private:
         std::string_view wanted = Trim(key);
         for (size_t i = begin; i < end; ++i) {
             std::optional<std::string_view> name = KeyOf(m_lines[i]);
-            if (name && SameName(*name, wanted))
+            if (name && IsStoredName(*name, wanted))
                 return i;
         }
         return npos;
@@ -332,7 +386,7 @@ DWORD PrivateProfileSnapshot::GetString(LPCTSTR section, LPCTSTR key, LPCTSTR de
         return CopyList(file.KeyNames(ToFile(section)), returned, size);
     std::optional<std::string> value = file.Value(ToFile(section), ToFile(key));
     if (value)
-        return CopyText(platform::core::Cp1252ToUtf8(StripQuotes(*value)), returned, size);
+        return CopyText(platform::core::Cp1252ToUtf8(UnescapeLineBreaks(StripQuotes(*value))), returned, size);
     std::string_view fallback = defaultValue ? defaultValue : "";
     while (!fallback.empty() && fallback.back() == ' ')
         fallback.remove_suffix(1);
@@ -393,7 +447,7 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
     } else if (!value) {
         if (!file.DeleteKey(ToFile(section), ToFile(key)))
             return TRUE;
-    } else if (!file.SetValue(ToFile(section), ToFile(key), ToFile(value))) {
+    } else if (!file.SetValue(ToFile(section), ToFile(key), EscapeLineBreaks(ToFile(value)))) {
         return TRUE;
     }
     return file.Save() ? TRUE : FALSE;

@@ -10,6 +10,9 @@
 //   key deletes the section, a null value the key;
 // - structures are stored as two hex digits per byte followed by the checksum byte (sum of the
 //   bytes modulo 256) and read back only when digits and checksum match.
+// - a value or name written with line breaks stays on its one line: CR, LF and the escape
+//   character DEL are stored as DEL 'r', DEL 'n' and DEL DEL, and read back as written; a file
+//   without those pairs reads as it always did.
 // Files hold Windows-1252 text with CR LF line ends; the API speaks UTF-8. Every change rewrites
 // the file through a temporary file and an atomic rename. A file name without a folder is a file
 // of the program home.

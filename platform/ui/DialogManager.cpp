@@ -14,6 +14,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ResourceTable.h"
+#include "platform/ui/internal/Mnemonic.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 namespace platform::ui {
@@ -126,13 +127,7 @@ char MnemonicOf(HWND control)
 {
     char text[256] = {};
     GetWindowText(control, text, sizeof text);
-    for (const char* c = text; c[0] && c[1]; ++c) {
-        if (c[0] == '&' && c[1] != '&')
-            return static_cast<char>(std::tolower(static_cast<unsigned char>(c[1])));
-        if (c[0] == '&')
-            ++c;
-    }
-    return 0;
+    return platform::ui::MnemonicOf(std::string_view(text));
 }
 
 // Alt+letter (or the letter alone where the focus takes no characters) goes to the control whose

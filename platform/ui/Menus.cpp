@@ -15,6 +15,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/ResourceTable.h"
+#include "platform/ui/internal/Mnemonic.h"
 #include "platform/ui/internal/PointerGrab.h"
 #include "platform/ui/internal/WindowHooks.h"
 
@@ -134,17 +135,6 @@ HDC MeasuringDC()
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     return dc;
-}
-
-char MnemonicOf(const std::string& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '&' && text[i + 1] != '&')
-            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
-        if (text[i] == '&')
-            ++i;
-    }
-    return 0;
 }
 
 bool Selectable(const MenuItem& item) { return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }

@@ -1,6 +1,7 @@
 // The message box: icon, wrapped text and the MB_ buttons, drawn by the layer in a modal loop.
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/internal/Mnemonic.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 namespace platform::ui {
@@ -31,7 +33,7 @@ struct BoxState {
     std::string text;
     UINT type = 0;
     std::vector<BoxButton> buttons;
-    int defaultIndex = 0;
+    int focusIndex = 0;  // the button Return presses: the default one first, moved by Tab and the arrows
     int cancelId = 0;  // 0: Escape and closing do nothing (Abort/Retry/Ignore, Yes/No)
     RECT textRect{};
     bool ended = false;
@@ -65,6 +67,47 @@ void End(HWND box, int result)
     if (BoxState* s = StateOf(box); s && !s->ended) {
         s->ended = true;
         s->result = result;
+    }
+}
+
+// To the next button (step 1) or the one before (-1), round the row.
+void MoveFocus(HWND box, BoxState& s, int step)
+{
+    const int count = static_cast<int>(s.buttons.size());
+    s.focusIndex = (s.focusIndex + step + count) % count;
+    InvalidateRect(box, nullptr, FALSE);
+}
+
+// A typed letter that a button's label underlines presses that button.
+bool PressMnemonic(HWND box, const BoxState& s, WPARAM character)
+{
+    if (character >= 0x80)
+        return false;
+    const char key = static_cast<char>(std::tolower(static_cast<int>(character)));
+    for (const BoxButton& b : s.buttons)
+        if (MnemonicOf(b.label) == key) {
+            End(box, b.id);
+            return true;
+        }
+    return false;
+}
+
+// The keys of a box: Tab (Shift+Tab back) and the arrows move between the buttons, Return
+// presses the focused one, Escape is the box's cancel where it has one.
+void OnKey(HWND box, BoxState& s, WPARAM key)
+{
+    switch (key) {
+    case VK_TAB: MoveFocus(box, s, GetKeyState(VK_SHIFT) < 0 ? -1 : 1); break;
+    case VK_RIGHT:
+    case VK_DOWN: MoveFocus(box, s, 1); break;
+    case VK_LEFT:
+    case VK_UP: MoveFocus(box, s, -1); break;
+    case VK_RETURN: End(box, s.buttons[static_cast<size_t>(s.focusIndex)].id); break;
+    case VK_ESCAPE:
+        if (s.cancelId)
+            End(box, s.cancelId);
+        break;
+    default: break;
     }
 }
 
@@ -102,14 +145,21 @@ void Paint(HWND box, BoxState& s)
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     RECT text = s.textRect;
     DrawText(dc, s.text.c_str(), -1, &text, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    // The focused button looks like the default one, as a dialog's push buttons do, and has the
+    // focus frame.
     for (size_t i = 0; i < s.buttons.size(); ++i) {
         RECT r = s.buttons[i].rect;
-        if (static_cast<int>(i) == s.defaultIndex) {
+        const bool focused = static_cast<int>(i) == s.focusIndex;
+        if (focused) {
             FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
             InflateRect(&r, -1, -1);
         }
         DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
         DrawText(dc, s.buttons[i].label, -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        if (focused) {
+            InflateRect(&r, -3, -3);
+            DrawFocusRect(dc, &r);
+        }
     }
     EndPaint(box, &ps);
 }
@@ -133,11 +183,17 @@ LRESULT BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_KEYDOWN:
-        if (s && wParam == VK_RETURN)
-            End(box, s->buttons[s->defaultIndex].id);
-        else if (s && wParam == VK_ESCAPE && s->cancelId)
-            End(box, s->cancelId);
+        if (s)
+            OnKey(box, *s, wParam);
         return 0;
+    case WM_CHAR:
+        if (s)
+            PressMnemonic(box, *s, wParam);
+        return 0;
+    case WM_SYSCHAR:
+        if (s && PressMnemonic(box, *s, wParam))
+            return 0;
+        break;
     case WM_CLOSE:
         if (s && s->cancelId)
             End(box, s->cancelId);
@@ -232,7 +288,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     state.type = type;
     state.buttons = ButtonsOf(type);
     state.cancelId = CancelIdOf(state.buttons);
-    state.defaultIndex = std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), static_cast<int>(state.buttons.size()) - 1);
+    state.focusIndex = std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), static_cast<int>(state.buttons.size()) - 1);
     SIZE size = Layout(state);
     // The owner is a top-level window, disabled while the box runs.
     if (!owner)

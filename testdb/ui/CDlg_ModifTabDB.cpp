@@ -55,6 +55,21 @@ int& TestCodeOf(PROVA_DB& test, int kind)
 
 const char* const DEFAULT_ENTRY_REFUSAL = "It's impossible to modify the default value.";
 
+// Calls visit with every test of the catalogue whose code for the kind's table is code, in the
+// order the database returns them; the walk stands on that test while visit runs.
+template <class Visit>
+void WalkRelatedTests(IDBFileDRKDragster* database, int kind, int code, Visit visit)
+{
+    IRSDbProve* tests = database ? database->GetRSDbProve() : nullptr;
+    if (code < 0 || !IsTableKind(kind) || !tests)
+        return;
+    PROVA_DB test;
+    TestCodeOf(test, kind) = code;
+    for (int found = tests->Find(&test, KINDS[kind - 1].testFilterMode, nullptr); found == 1;
+         found = tests->Find(&test, TESTDB_FIND_NEXT, nullptr))
+        visit(*tests, test);
+}
+
 } // namespace
 
 CDlg_ModifTabDB::CDlg_ModifTabDB(IDBFileDRKDragster* database, CString tableName, int initialSelection,
@@ -133,16 +148,17 @@ void CDlg_ModifTabDB::OnSelChangeValues()
 void CDlg_ModifTabDB::FillRelatedTests(int code)
 {
     m_relatedTests.ResetContent();
-    IRSDbProve* tests = m_pDatabase ? m_pDatabase->GetRSDbProve() : nullptr;
-    if (code < 0 || !IsTableKind(m_nKind) || !tests)
-        return;
-    PROVA_DB test;
-    TestCodeOf(test, m_nKind) = code;
-    for (int found = tests->Find(&test, KINDS[m_nKind - 1].testFilterMode, nullptr); found == 1;
-         found = tests->Find(&test, TESTDB_FIND_NEXT, nullptr)) {
+    WalkRelatedTests(m_pDatabase, m_nKind, code, [this](IRSDbProve&, const PROVA_DB& test) {
         const int index = m_relatedTests.AddString(test.NOME_PROVA + " (" + test.NOME_FILE + ")");
         m_relatedTests.SetItemData(index, static_cast<DWORD_PTR>(test.CODICE_PROVA));
-    }
+    });
+}
+
+int CDlg_ModifTabDB::CountRelatedTests(int code) const
+{
+    int count = 0;
+    WalkRelatedTests(m_pDatabase, m_nKind, code, [&count](IRSDbProve&, const PROVA_DB&) { ++count; });
+    return count;
 }
 
 BOOL CDlg_ModifTabDB::IsAddEnabled() const
@@ -193,6 +209,7 @@ CString CDlg_ModifTabDB::TakeEditText()
 void CDlg_ModifTabDB::SelectExactly(const CString& name)
 {
     m_values.SetCurSel(FindExactItem(m_values, name));
+    FillRelatedTests(SelectedCode());
 }
 
 void CDlg_ModifTabDB::OnAdd()
@@ -235,24 +252,22 @@ void CDlg_ModifTabDB::OnDelete()
         AfxMessageBox(DEFAULT_ENTRY_REFUSAL, MB_OK);
         return;
     }
-    if (m_relatedTests.GetCount() > 0 &&
+    // The question rests on the catalogue, not on the list, which another change may have left
+    // showing other tests.
+    if (CountRelatedTests(code) > 0 &&
         AfxMessageBox("The field in related tests will be set to 'None', continue?", MB_YESNO) != IDYES)
         return;
-    IRSDbProve* tests = m_pDatabase ? m_pDatabase->GetRSDbProve() : nullptr;
-    if (IsTableKind(m_nKind) && tests) {
+    if (IsTableKind(m_nKind) && m_pDatabase && m_pDatabase->GetRSDbProve()) {
         // Each test the walk stands on falls back to the default entry, code 0.
-        PROVA_DB test;
-        TestCodeOf(test, m_nKind) = code;
-        for (int found = tests->Find(&test, KINDS[m_nKind - 1].testFilterMode, nullptr); found == 1;
-             found = tests->Find(&test, TESTDB_FIND_NEXT, nullptr)) {
+        WalkRelatedTests(m_pDatabase, m_nKind, code, [this](IRSDbProve& tests, PROVA_DB& test) {
             TestCodeOf(test, m_nKind) = 0;
-            tests->Update(&test, FALSE);
-        }
+            tests.Update(&test, FALSE);
+        });
         DeleteEntry(m_pDatabase, m_nKind, code);
     }
+    // The first entry is selected and its tests listed, so the list always shows the selection's.
     FillValues();
     SelectEntry(0);
-    m_relatedTests.ResetContent();
     m_bEditChanged = FALSE;
 }
 

@@ -40,7 +40,10 @@ protected:
 
 private:
     void FillValues();
+    // The list shows the tests of the selected entry, refilled after every change of the tables.
     void FillRelatedTests(int code);
+    // The catalogue's own count of the tests that use the entry.
+    int CountRelatedTests(int code) const;
     // The selected entry's code, -1 when none is selected.
     int SelectedCode() const;
     // Tells about and strips single quotes; puts the text back into the edit box.

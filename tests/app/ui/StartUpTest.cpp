@@ -400,4 +400,24 @@ TEST_F(StartUpTest, PreferencesWriteTheSettingsAndSayWhenARestartIsNeeded)
     }
 }
 
+// The team information is multi-line: its lines stay one setting, read back whole at the next
+// start, and lines in it that look like settings change none.
+TEST_F(StartUpTest, MultiLineTeamInformationStaysOneSetting)
+{
+    const char* info = "Blue Team\r\n[General]\r\nN_TimesAnalysis=999\r\n";
+    m_session.Script().ExpectDialog(IDD_PREFERENCES, [&](platform::ui::DialogDriver& d) {
+        d.SetText(IDC_TEAM_INFO, info);
+        d.Ok();
+    });
+    ASSERT_TRUE(theApp.InitInstance());  // the first start asks the preferences
+    EndProgram();
+    EXPECT_EQ(TimesAnalysis(), 1);
+
+    ASSERT_TRUE(theApp.InitInstance());
+    m_session.Pump();
+    CString read;
+    theApp.ReadTeamInfo(read);
+    EXPECT_EQ(read, info);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -183,6 +184,63 @@ TEST(PrivateProfile, WritesKeepTheRestOfTheFile)
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
             ++entries;
         EXPECT_EQ(entries, c.after ? 1u : 0u) << c.name;
+    }
+}
+
+// A value or name with line breaks stays one line of the file and reads back as written.
+TEST(PrivateProfile, LineBreaksNeverAddOrRemoveLines)
+{
+    const char* values[] = {
+        "a\nb", "a\rb", "a\r\nb", "ends with a break\r\n", "\r\n[S]\r\nk=forged\r\n[T]\r\na=2",
+        "\x7F", "a\x7F\x7Fz", "\x7Fn", "\x7Fr", "\\n and C:\\new\\run",
+    };
+    const char* before = "[S]\r\nk=v\r\n[T]\r\na=1\r\n";
+    for (const char* value : values) {
+        TempFolder folder;
+        folder.WriteFile("w.ini", before);
+        const std::string path = folder / "w.ini";
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", value, path.c_str())) << value;
+        const std::string file = folder.ReadFile("w.ini");
+        EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4) << file;
+        EXPECT_EQ(std::count(file.begin(), file.end(), '\r'), 4) << file;
+        char back[128];
+        GetPrivateProfileString("S", "k", "", back, sizeof back, path.c_str());
+        EXPECT_STREQ(back, value);
+        GetPrivateProfileString("T", "a", "", back, sizeof back, path.c_str());
+        EXPECT_STREQ(back, "1") << value;
+    }
+
+    // Names too: a new section and key each take one line.
+    TempFolder folder;
+    const std::string path = folder / "n.ini";
+    ASSERT_TRUE(WritePrivateProfileString("Two\nlines", "k\r\n[X]", "v", path.c_str()));
+    EXPECT_EQ(folder.ReadFile("n.ini"), "[Two\x7Fnlines]\r\nk\x7Fr\x7Fn[X]=v\r\n");
+    char back[64];
+    GetPrivateProfileString("two\nLINES", "K\r\n[x]", "", back, sizeof back, path.c_str());
+    EXPECT_STREQ(back, "v");
+    EXPECT_EQ(GetPrivateProfileSectionNames(back, sizeof back, path.c_str()), 10u);
+    EXPECT_STREQ(back, "Two\nlines");
+}
+
+// A file written before line breaks were escaped reads as it always did; only the exact escape
+// pairs read as line breaks.
+TEST(PrivateProfile, OldFilesReadAsBefore)
+{
+    const struct {
+        const char* stored;
+        const char* read;
+    } cases[] = {
+        {"C:\\new\\run\\", "C:\\new\\run\\"},   // backslashes are no escape
+        {"a\x7Fxb", "a\x7Fxb"},                  // an escape that starts no pair reads as itself
+        {"ends\x7F", "ends\x7F"},
+        {"a\x7Fnb\x7F\x7F", "a\nb\x7F"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        folder.WriteFile("o.ini", std::string("[S]\r\nk=") + c.stored + "\r\n");
+        char back[64];
+        GetPrivateProfileString("S", "k", "", back, sizeof back, (folder / "o.ini").c_str());
+        EXPECT_STREQ(back, c.read) << c.stored;
     }
 }
 

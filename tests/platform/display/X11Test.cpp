@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -773,4 +774,44 @@ TEST_F(X11Screen, AModalLoopWakesForItsTimerWithNoInput)
     EXPECT_TRUE(g_timerEndedLoop);
     EXPECT_LT(took, std::chrono::seconds(2));
     wnd.DestroyWindow();
+}
+
+namespace {
+std::function<void(int)> g_endBox;
+}
+
+// Keys from the server come with their text (Tab and Return type characters too): the box still
+// moves its focus with Tab, presses the focused button with Return and answers the letter it
+// underlines.
+TEST_F(X11Screen, AMessageBoxAnswersKeysFromTheServer)
+{
+    struct Keys : platform::ui::ModalObserver {
+        platform::x11::X11Display* display = nullptr;
+        std::vector<KeySym> keys;
+        bool ModalReady(platform::ui::ShownModal&, HWND box, const std::function<void(int)>& end) override
+        {
+            // Should the keys not end the box, it ends itself after a while: the test fails, not hangs.
+            g_endBox = end;
+            SetTimer(box, 1, 3000, [](HWND, UINT, UINT_PTR, DWORD) { g_endBox(-1); });
+            auto* x = static_cast<::Display*>(display->Connection());
+            for (KeySym key : keys)
+                SendKeySym(x, display->XWindowOf(box), key, 0);
+            return true;
+        }
+        void ModalEnded(const platform::ui::ShownModal&) override {}
+    };
+    const struct {
+        std::vector<KeySym> keys;
+        int result;
+    } cases[] = {{{XK_Tab, XK_Return}, IDNO}, {{XK_Tab, XK_y}, IDYES}};
+    platform::ui::ModalObserver* before = platform::ui::CurrentModalObserver();
+    Keys observer;
+    observer.display = display.get();
+    platform::ui::SetModalObserver(&observer);
+    for (const auto& c : cases) {
+        observer.keys = c.keys;
+        EXPECT_EQ(MessageBox(nullptr, "Discard the changes and exit?", "t", MB_YESNO), c.result);
+    }
+    platform::ui::SetModalObserver(before);
+    g_endBox = nullptr;
 }

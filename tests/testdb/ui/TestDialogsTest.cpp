@@ -129,7 +129,7 @@ TEST_F(LookupEditor, DeletingAUsedEntryAsksAndMovesItsTestsToTheDefault)
         EXPECT_EQ(ListCount(d, IDC_TABLE_VALUES), 2);
         EXPECT_EQ(ListSelection(d, IDC_TABLE_VALUES), 0);
         EXPECT_EQ(d.Text(IDC_TABLE_VALUE_EDIT), "None");
-        EXPECT_EQ(ListCount(d, IDC_TABLE_RELATED_TESTS), 0);
+        EXPECT_EQ(ListCount(d, IDC_TABLE_RELATED_TESTS), 2) << "the tests now on None";
         // Zed is used by no test: no question.
         d.Select(IDC_TABLE_VALUES, 1);
         d.Click(IDC_TABLE_DELETE);
@@ -137,6 +137,54 @@ TEST_F(LookupEditor, DeletingAUsedEntryAsksAndMovesItsTestsToTheDefault)
     });
     EXPECT_EQ(Sql("SELECT NOME_PILOTA FROM TAB_PILOTI"), "None");
     EXPECT_EQ(Sql("SELECT CODICE_PILOTA FROM TAB_PROVE"), "0\n0");
+}
+
+// For every table the editor serves: after an Add and a Delete the list shows the selected
+// entry's tests, and deleting an entry in use still asks.
+TEST_F(LookupEditor, AnEntryInUseIsNeverDeletedWithoutTheQuestion)
+{
+    struct Case {
+        const char* table;
+        int kind;
+        int PROVA_DB::*code;
+    } cases[] = {
+        {"TAB_PISTE", NAME_TABLE_TRACKS, &PROVA_DB::CODICE_PISTA},
+        {"TAB_VEICOLI", NAME_TABLE_VEHICLES, &PROVA_DB::CODICE_VEICOLO},
+        {"TAB_PILOTI", NAME_TABLE_DRIVERS, &PROVA_DB::CODICE_PILOTA},
+        {"TAB_CAMPIONATI", NAME_TABLE_CHAMPIONSHIPS, &PROVA_DB::CODICE_CAMPIONATO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        InsertName(Db(), c.kind, "Alpha");  // first in the editor's sorted list
+        const int alpha = FindNameCode(Db(), c.kind, "Alpha");
+        PROVA_DB test;
+        test.NOME_PROVA = "Uses Alpha";
+        test.NOME_FILE = CString(c.table) + ".drk";
+        test.PATH_FILE = "/data/";
+        test.*c.code = alpha;
+        Db()->GetRSDbProve()->Insert(&test);
+        Run(0, [this](DialogDriver& d) {
+            ASSERT_EQ(d.Text(IDC_TABLE_VALUE_EDIT), "Alpha");
+            d.SetText(IDC_TABLE_VALUE_EDIT, "Extra");
+            d.Click(IDC_TABLE_ADD);
+            EXPECT_EQ(ListCount(d, IDC_TABLE_RELATED_TESTS), 0) << "Extra is used by no test";
+            d.Click(IDC_TABLE_DELETE);  // no question for Extra
+            ASSERT_EQ(d.Text(IDC_TABLE_VALUE_EDIT), "Alpha");
+            EXPECT_EQ(ListCount(d, IDC_TABLE_RELATED_TESTS), 1);
+            EXPECT_EQ(ListText(d, IDC_TABLE_RELATED_TESTS, 0).rfind("Uses Alpha (", 0), 0u);
+            trov::test::SavePngWhenAsked(m_session, d.Window(), "lookup_editor_after_delete");
+            m_session.Script().ExpectMessageBox("The field in related tests will be set to 'None', continue?").Answer(IDNO);
+            d.Click(IDC_TABLE_DELETE);
+            d.Cancel();
+        }, c.table);
+        EXPECT_EQ(FindNameCode(Db(), c.kind, "Extra"), -1);
+        EXPECT_EQ(FindNameCode(Db(), c.kind, "Alpha"), alpha);
+        PROVA_DB stored;
+        stored.NOME_FILE = test.NOME_FILE;
+        stored.PATH_FILE = test.PATH_FILE;
+        ASSERT_EQ(Db()->GetRSDbProve()->Find(&stored, -5, nullptr), 1);
+        EXPECT_EQ(stored.*c.code, alpha) << "the test keeps its entry";
+    }
 }
 
 TEST_F(LookupEditor, EnterAddsATypedNameAndOtherwiseCloses)
