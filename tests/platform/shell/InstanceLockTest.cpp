@@ -1,8 +1,11 @@
 #include "platform/shell/InstanceLock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "platform/display/TestSession.h"
 #include "platform/ui/CWinApp.h"
@@ -40,11 +43,11 @@ END_MESSAGE_MAP()
 
 // A second process: takes the same lock and probes the holder; its exit status is 0 when the
 // holder's window answered, 1 when not, 2 when it wrongly got the lock itself.
-pid_t StartSecondInstance(const std::string& name)
+pid_t StartSecondInstance(const std::string& name, const std::string& runtimeFolder = InstanceLock::RuntimeFolder())
 {
     pid_t child = fork();
     if (child == 0) {
-        InstanceLock lock(name);
+        InstanceLock lock(name, runtimeFolder);
         _exit(lock.IsFirst() ? 2 : lock.ProbeFirst(kProbe, "/runs/a\tb.drk") ? 0 : 1);
     }
     return child;
@@ -137,4 +140,64 @@ TEST(InstanceLock, OneProgramPerHomeWhateverTheRuntimeFolderOrPath)
         ScopedEnv another("TROV_HOME", otherHome.Path().c_str());
         EXPECT_TRUE(InstanceLock("Trov-home-test").IsFirst());
     }
+}
+
+// When the runtime folder cannot be used (another user made it first, or a file or a link stands
+// in its place), the lock is held in the program home instead: the first process takes it there
+// and a second finds it and reaches the first's main window.
+TEST(InstanceLock, AnUnusableRuntimeFolderLeavesTheLockInTheProgramHome)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& runtime, const TempFolder& scratch)> make;  // false: cannot be built here
+    } cases[] = {
+        {"another user's folder",
+         [](const std::string& runtime, const TempFolder&) {
+             return mkdir(runtime.c_str(), 0700) == 0 && chown(runtime.c_str(), 65534, 65534) == 0;
+         }},
+        {"a file",
+         [](const std::string&, const TempFolder& scratch) {
+             scratch.WriteFile("runtime", "");
+             return true;
+         }},
+        {"a link to a private folder",
+         [](const std::string& runtime, const TempFolder& scratch) {
+             return mkdir((scratch / "real").c_str(), 0700) == 0 && symlink((scratch / "real").c_str(), runtime.c_str()) == 0;
+         }},
+    };
+    platform::headless::TestSession session;
+    CWinApp app("InstanceTest");
+    MainWindow main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    for (const Case& c : cases) {
+        TempFolder scratch, home;
+        ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+        const std::string runtime = scratch / "runtime";
+        if (!c.make(runtime, scratch))
+            continue;  // another user's folder needs the right to give it away
+        InstanceLock first("Trov-fallback", runtime);
+        EXPECT_TRUE(first.IsFirst()) << c.what << ": " << first.FailureText();
+        EXPECT_EQ(first.LockPath().rfind(home.Path() + "/", 0), 0u) << c.what << ": " << first.LockPath();
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-fallback", runtime)), 0) << c.what;
+    }
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
+// Neither place can hold a lock: the lock says so, naming each place and why.
+TEST(InstanceLock, NoPlaceForTheLockIsAFailureThatSaysWhy)
+{
+    TempFolder scratch;
+    scratch.WriteFile("file", "");
+    const std::string home = scratch / "file/home";
+    ScopedEnv homeEnv("TROV_HOME", home.c_str());
+    InstanceLock lock("Trov-nowhere", scratch / "file");
+    EXPECT_TRUE(lock.Failed());
+    EXPECT_FALSE(lock.IsFirst());
+    EXPECT_FALSE(lock.ProbeFirst(kProbe, "", 50));
+    const std::string& why = lock.FailureText();
+    EXPECT_NE(why.find(scratch / "file: not a folder of this user\n"), std::string::npos) << why;
+    EXPECT_NE(why.find(home + "/.trov-instance-"), std::string::npos) << why;
+    EXPECT_NE(why.find(".lock: Not a directory"), std::string::npos) << why;
 }
