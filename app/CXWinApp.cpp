@@ -123,7 +123,7 @@ BOOL CXWinApp::InitInstance()
         if (m_instanceLock->Failed())
             AfxMessageBox(m_strAppName + " cannot make sure that it runs only once:\n" +
                               CString(m_instanceLock->FailureText().c_str()) +
-                              "\nIt goes on; do not start it again while it runs.",
+                              "\n\nIt goes on; do not start it again while it runs.",
                           MB_OK | MB_ICONWARNING);
     }
     // Common controls, OLE and control hosting need no start here.
