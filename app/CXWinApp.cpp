@@ -118,6 +118,13 @@ BOOL CXWinApp::InitInstance()
             m_instanceLock->ProbeFirst(ALTRA_ISTANZA_NAME, info.m_strFileName.str());
             return FALSE;
         }
+        // No lock anywhere: the program runs, but the user must know that a second start
+        // would share this one's databases.
+        if (m_instanceLock->Failed())
+            AfxMessageBox(m_strAppName + " cannot make sure that it runs only once:\n" +
+                              CString(m_instanceLock->FailureText().c_str()) +
+                              "\n\nIt goes on; do not start it again while it runs.",
+                          MB_OK | MB_ICONWARNING);
     }
     // Common controls, OLE and control hosting need no start here.
     m_strMainSettingsPath = GetPathInExeFolder(m_strMainSettingsName);

@@ -36,6 +36,7 @@ constexpr int kPasteTimeoutMs = 1000;
 // One top-level's X side.
 struct TopLevel {
     Window window = 0;
+    Window frame = 0;                    // the root's child that holds it: a window manager's frame, or itself
     cairo_surface_t* surface = nullptr;  // presents into the window; lives and resizes with it
     XIC input = nullptr;                 // text through the input method, when one opened
     RECT placed{};                       // the geometry last given to or heard from the server
@@ -75,6 +76,8 @@ struct X11Display::Impl {
 
     void ShowProperties(HWND hwnd);
     void Configured(HWND hwnd, const XConfigureEvent& e);
+    Window FrameOf(Window window) const;
+    void MatchStacking();
 
     // WM_ACTIVATEAPP to every top-level when the first of our windows gains the focus and when
     // the last loses it.
@@ -244,6 +247,7 @@ void X11Display::TopLevelChanged(HWND hwnd)
             SetWindowType(d, window, *m_impl->atoms, IsDialog(hwnd));
         TopLevel top;
         top.window = window;
+        top.frame = window;
         top.managed = managed;
         top.placed = r;
         top.surface = cairo_xlib_surface_create(d, window, DefaultVisual(d, DefaultScreen(d)), width, height);
@@ -280,6 +284,52 @@ void X11Display::TopLevelRaised(HWND hwnd)
     if (it->second.managed)
         RequestActivation(m_impl->display, it->second.window, *m_impl->atoms, m_impl->lastEventTime);
     XFlush(m_impl->display);
+}
+
+// The child of the root that holds a window: the window itself, or the frames a window manager
+// put around it.
+Window X11Display::Impl::FrameOf(Window window) const
+{
+    Window root = DefaultRootWindow(display);
+    for (int depth = 0; depth < 8; ++depth) {
+        Window rootReturned = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &rootReturned, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        window = parent;
+    }
+    return window;
+}
+
+// The server's stacking of our shown windows becomes the registry's order, whoever changed it:
+// the pointer's input must go to the window the user sees under it.
+void X11Display::Impl::MatchStacking()
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (windows.size() < 2 || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return;
+    std::vector<Window> lowestFirst(children, children + count);
+    if (children)
+        XFree(children);
+    std::map<Window, HWND> byFrame;
+    for (auto& [hwnd, top] : windows) {
+        if (!top.mapped)
+            continue;
+        // A window manager may have framed it since.
+        if (std::find(lowestFirst.begin(), lowestFirst.end(), top.frame) == lowestFirst.end())
+            top.frame = FrameOf(top.window);
+        byFrame[top.frame] = hwnd;
+    }
+    std::vector<HWND> topFirst;
+    for (auto it = lowestFirst.rbegin(); it != lowestFirst.rend(); ++it)
+        if (auto found = byFrame.find(*it); found != byFrame.end())
+            topFirst.push_back(found->second);
+    ui::MatchTopLevelOrder(topFirst);
 }
 
 // Title and icons for every top-level; state for those the window manager frames.
@@ -441,6 +491,8 @@ void X11Display::ProcessEvents()
         case ButtonPress:
         case ButtonRelease: {
             m_impl->lastEventTime = e.xbutton.time;
+            if (e.type == ButtonPress)
+                m_impl->MatchStacking();
             POINT p{r.left + e.xbutton.x, r.top + e.xbutton.y};
             unsigned int b = e.xbutton.button;
             if (b == 4 || b == 5) {
@@ -461,14 +513,18 @@ void X11Display::ProcessEvents()
             break;
         }
         case ConfigureNotify:
+            m_impl->MatchStacking();  // it may have been restacked
             m_impl->Configured(hwnd, e.xconfigure);
             break;
+
         case FocusIn:
         case FocusOut:
             if (XIC input = m_impl->windows.at(hwnd).input)
                 (e.type == FocusIn ? XSetICFocus : XUnsetICFocus)(input);
             if (e.xfocus.detail != NotifyPointer)
                 m_impl->FocusChanged(e.type == FocusIn);
+            if (e.type == FocusIn)
+                m_impl->MatchStacking();  // a window manager raises what it activates
             break;
         case ClientMessage:
             if (m_impl->dragDrop->Handle(e.xclient))

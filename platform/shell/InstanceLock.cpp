@@ -39,17 +39,34 @@ std::string HashName(const std::string& name)
     return text;
 }
 
-// The folder must be ours, a real folder and closed to others; it is made when missing.
-bool EnsurePrivateFolder(const std::string& folder)
+// The folder must be ours, a real folder and closed to others; it is made when missing. Why not,
+// when it cannot be used.
+bool EnsurePrivateFolder(const std::string& folder, std::string& problem)
 {
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        problem = std::strerror(errno);
         return false;
+    }
     struct stat st {};
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+    if (lstat(folder.c_str(), &st) != 0) {
+        problem = std::strerror(errno);
         return false;
-    if ((st.st_mode & 0077) != 0 && chmod(folder.c_str(), 0700) != 0)
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        problem = "not a folder of this user";
         return false;
+    }
+    if ((st.st_mode & 0077) != 0 && chmod(folder.c_str(), 0700) != 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
     return true;
+}
+
+// One more "path: reason" line of why no lock could be had.
+void AddReason(std::string& reasons, const std::string& path, const std::string& reason)
+{
+    reasons += (reasons.empty() ? "" : "\n") + path + ": " + reason;
 }
 
 bool FillAddress(sockaddr_un& address, const std::string& path)
@@ -109,7 +126,30 @@ bool PeerIsSameUser(int fd)
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid();
 }
 
-// The holder's answer to one probe: the message to the main window, which comes to the front.
+// Whether a top-level is main or owned by it, directly or through windows owned by it.
+bool IsOfMainWindow(HWND hwnd, HWND main)
+{
+    for (; hwnd; hwnd = ::GetWindow(hwnd, GW_OWNER))
+        if (hwnd == main)
+            return true;
+    return false;
+}
+
+// The window the user must answer before main: the topmost shown, enabled window of main's whose
+// owner a modal loop disabled (a message box, a dialog); else main.
+HWND WindowToAnswer(HWND main)
+{
+    for (HWND top = ::GetTopWindow(nullptr); top; top = ::GetWindow(top, GW_HWNDNEXT)) {
+        HWND owner = ::GetWindow(top, GW_OWNER);
+        if (top != main && owner && IsOfMainWindow(top, main) && !::IsWindowEnabled(owner) &&
+            ::IsWindowVisible(top) && ::IsWindowEnabled(top))
+            return top;
+    }
+    return main;
+}
+
+// The holder's answer to one probe: the message to the main window, which comes to the front with
+// the window the user must answer above it and active, so that an open question stays in sight.
 bool AskMainWindow(const std::string& messageName)
 {
     CWinApp* app = AfxGetApp();
@@ -125,7 +165,10 @@ bool AskMainWindow(const std::string& messageName)
             ::ShowWindow(main->m_hWnd, SW_RESTORE);
         else if (!::IsWindowVisible(main->m_hWnd))
             ::ShowWindow(main->m_hWnd, SW_SHOW);
+        // Its owned windows come along, above it.
         ::SetWindowPos(main->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (::IsWindow(main->m_hWnd))
+            ::SetActiveWindow(WindowToAnswer(main->m_hWnd));
     }
     return true;
 }
@@ -150,20 +193,43 @@ std::string InstanceLock::HomeIdentity()
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-InstanceLock::InstanceLock(const std::string& name)
+InstanceLock::InstanceLock(const std::string& name, const std::string& runtimeFolder)
 {
-    std::string folder = RuntimeFolder();
-    if (!EnsurePrivateFolder(folder))
-        return;
-    std::string base = folder + "/instance-" + HashName(name + "\n" + HomeIdentity());
-    m_lockPath = base + ".lock";
+    const std::string key = HashName(name + "\n" + HomeIdentity());
+    std::string problem;
+    if (EnsurePrivateFolder(runtimeFolder, problem)) {
+        if (TakeOrFind(runtimeFolder + "/instance-" + key))
+            return;
+    } else {
+        AddReason(m_failure, runtimeFolder, problem);
+    }
+    // A lock in the home itself: the home is this user's, and every path to it reaches one file.
+    TakeOrFind(platform::core::JoinPath(platform::core::ProgramHome(), ".trov-instance-" + HashName(name)));
+}
+
+bool InstanceLock::TakeOrFind(const std::string& base)
+{
+    const std::string lockPath = base + ".lock";
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        AddReason(m_failure, lockPath, std::strerror(errno));
+        return false;
+    }
+    bool first = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!first && errno != EWOULDBLOCK) {
+        // Neither taken nor held by another: a file system without locks.
+        AddReason(m_failure, lockPath, std::strerror(errno));
+        close(fd);
+        return false;
+    }
+    m_failure.clear();
+    m_lockFd = fd;
+    m_first = first;
+    m_lockPath = lockPath;
     m_socketPath = base + ".sock";
-    m_lockFd = open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_lockFd < 0)
-        return;
-    m_first = flock(m_lockFd, LOCK_EX | LOCK_NB) == 0;
     if (m_first)
         Listen();
+    return true;
 }
 
 InstanceLock::~InstanceLock()

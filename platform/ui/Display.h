@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/WindowMessages.h"
 
@@ -34,6 +35,11 @@ public:
 private:
     std::string m_clipboard;
 };
+
+// The display's own stacking of the top-levels it shows, top first, when something outside the
+// program restacked them (a window manager, the user): the registry takes that order for them, so
+// the pointer's input goes to the window seen under it. Top-levels not listed keep their places.
+void MatchTopLevelOrder(const std::vector<HWND>& topFirst);
 
 // The display in use; a do-nothing one until a display is installed.
 Display& CurrentDisplay();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/gdi/Gdi.h"
@@ -36,6 +37,21 @@ Display* g_display = &g_nullDisplay;
 
 Display& CurrentDisplay() { return *g_display; }
 void SetDisplay(Display* display) { g_display = display ? display : &g_nullDisplay; }
+
+void MatchTopLevelOrder(const std::vector<HWND>& topFirst)
+{
+    std::vector<HWND>& tops = Registry().topLevels;
+    auto inRegistry = [&tops](HWND hwnd) { return std::find(tops.begin(), tops.end(), hwnd) != tops.end(); };
+    std::vector<HWND> order;
+    for (HWND hwnd : topFirst)
+        if (inRegistry(hwnd) && std::find(order.begin(), order.end(), hwnd) == order.end())
+            order.push_back(hwnd);
+    // The listed windows take the places they held among themselves, in the display's order.
+    auto next = order.begin();
+    for (HWND& place : tops)
+        if (std::find(order.begin(), order.end(), place) != order.end())
+            place = *next++;
+}
 
 void ResetWindowRegistry()
 {
@@ -117,6 +133,31 @@ std::shared_ptr<const WindowClass> FindClass(LPCSTR name)
         if (strcasecmp(c->name.c_str(), name) == 0)
             return c;
     return nullptr;
+}
+
+// Whether a top-level is owned by owner, directly or through windows owned by it.
+bool IsOwnedBy(HWND hwnd, HWND owner)
+{
+    for (WindowRecord* w = FindWindow(hwnd); w && w->owner; w = FindWindow(w->owner))
+        if (w->owner == owner)
+            return true;
+    return false;
+}
+
+// Owned windows stay above their owner: the top-levels an owner just moved in the order owns go
+// right above it, in their own order (a message box over its frame, whatever raised the frame).
+// Gives them, top first.
+std::vector<HWND> PlaceOwnedAbove(HWND owner)
+{
+    std::vector<HWND>& tops = Registry().topLevels;
+    auto owned = [owner](HWND hwnd) { return IsOwnedBy(hwnd, owner); };
+    std::vector<HWND> moved;
+    std::copy_if(tops.begin(), tops.end(), std::back_inserter(moved), owned);
+    if (!moved.empty()) {
+        tops.erase(std::remove_if(tops.begin(), tops.end(), owned), tops.end());
+        tops.insert(std::find(tops.begin(), tops.end(), owner), moved.begin(), moved.end());
+    }
+    return moved;
 }
 
 // Asks the window for its client area, given its window rectangle in parent coordinates.
@@ -611,6 +652,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
                  (before.bottom - before.top) != (after.bottom - after.top);
     bool raisedTopLevel = false;
     bool raisedChild = false;
+    std::vector<HWND> ownedAbove;  // top first
     if (!(pos.flags & SWP_NOZORDER)) {
         std::vector<HWND>& siblings = SiblingsOf((w->style & WS_CHILD) ? w->parent : nullptr);
         const auto placeBefore = std::find(siblings.begin(), siblings.end(), hwnd) - siblings.begin();
@@ -621,7 +663,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
             siblings.insert(it + 1, hwnd);
         else
             siblings.insert(siblings.begin(), hwnd);
-        raisedTopLevel = !(w->style & WS_CHILD) && siblings.front() == hwnd;
+        if (!(w->style & WS_CHILD)) {
+            ownedAbove = PlaceOwnedAbove(hwnd);
+            raisedTopLevel = siblings.front() == (ownedAbove.empty() ? hwnd : ownedAbove.front());
+        }
         raisedChild = (w->style & WS_CHILD) &&
                       std::find(siblings.begin(), siblings.end(), hwnd) - siblings.begin() < placeBefore;
     }
@@ -642,8 +687,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         ShowWindow(hwnd, SW_SHOWNA);
     if (pos.flags & SWP_HIDEWINDOW)
         ShowWindow(hwnd, SW_HIDE);
-    if (raisedTopLevel && IsWindowVisible(hwnd))
-        CurrentDisplay().TopLevelRaised(hwnd);
+    if (raisedTopLevel) {
+        // The display stacks them as the registry does: the window, then what it owns, upwards.
+        if (IsWindowVisible(hwnd))
+            CurrentDisplay().TopLevelRaised(hwnd);
+        for (auto it = ownedAbove.rbegin(); it != ownedAbove.rend(); ++it)
+            if (IsWindowVisible(*it))
+                CurrentDisplay().TopLevelRaised(*it);
+    }
     // A child raised above its siblings shows what they covered: it is painted again whole, as
     // an MDI child brought to the front over the others must be.
     if (raisedChild && !(pos.flags & SWP_NOREDRAW) && IsWindowVisible(hwnd))

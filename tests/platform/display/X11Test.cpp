@@ -214,6 +214,19 @@ ON_WM_MOVE()
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
+// Where a left button went down on it, in client coordinates.
+class PressLog : public CWnd {
+public:
+    std::vector<CPoint> presses;
+
+protected:
+    afx_msg void OnLButtonDown(UINT, CPoint point) { presses.push_back(point); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(PressLog, CWnd)
+ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
 // Each key press as its virtual key and the text its WM_CHARs typed.
 class KeyLog : public CWnd {
 public:
@@ -591,6 +604,33 @@ TEST_F(X11Screen, AMoveOrResizeByAnotherClientReachesTheWindowAsWmMoveAndWmSize)
         EXPECT_EQ(CPoint(attributes.x, attributes.y), CPoint(5, 6));
         wnd.DestroyWindow();
     }
+}
+
+// Another client (a window manager, the user through it) raises the lower of two overlapping
+// windows: a click where they overlap goes to the window the server shows there.
+TEST_F(X11Screen, AWindowRaisedByAnotherClientTakesTheClickWhereItShows)
+{
+    RawClient other(server.Name());
+    ASSERT_NE(other.x, nullptr);
+    PressLog lower, upper;
+    ASSERT_TRUE(lower.CreateEx(0, "AfxWnd", "lower", WS_POPUP | WS_VISIBLE, 10, 10, 120, 100, nullptr, nullptr));
+    ASSERT_TRUE(upper.CreateEx(0, "AfxWnd", "upper", WS_POPUP | WS_VISIBLE, 60, 50, 120, 100, nullptr, nullptr));
+    PumpUntilIdle(*display);
+    const Window lowerWindow = display->XWindowOf(lower.m_hWnd);
+
+    XRaiseWindow(other.x, lowerWindow);
+    XSync(other.x, False);
+    int x = 0, y = 0;
+    Window shown = 0;
+    XTranslateCoordinates(other.x, DefaultRootWindow(other.x), DefaultRootWindow(other.x), 100, 80, &x, &y, &shown);
+    ASSERT_EQ(shown, lowerWindow);
+    SendClick(other.x, lowerWindow, {90, 70});
+    PumpUntilIdle(*display);
+    PumpUntilIdle();
+    EXPECT_EQ(lower.presses, (std::vector<CPoint>{CPoint(90, 70)}));
+    EXPECT_TRUE(upper.presses.empty());
+    upper.DestroyWindow();
+    lower.DestroyWindow();
 }
 
 TEST_F(X11Screen, CopiedTextIsServedToAnotherProgramInEachFormItAsksFor)

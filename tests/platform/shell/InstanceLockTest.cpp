@@ -1,80 +1,55 @@
 #include "platform/shell/InstanceLock.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "platform/display/TestSession.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WaitHandles.h"
+#include "tests/platform/shell/SecondInstance.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 using platform::shell::InstanceLock;
+using trov::test::kProbe;
+using trov::test::NoButton;
+using trov::test::ProbedMainWindow;
 using trov::test::ScopedEnv;
+using trov::test::ServeUntilExit;
+using trov::test::StartSecondInstance;
 using trov::test::TempFolder;
 
 namespace {
 
-const char* const kProbe = "TEST_PROBE-{3F2A}";
-UINT g_probeMessage = RegisterWindowMessage(kProbe);
-
-class MainWindow : public CWnd {
-public:
-    int probes = 0;
-    bool answers = true;
-
+// A first instance: a session and an application whose main window answers the probes.
+class FirstInstance : public ::testing::Test {
 protected:
-    LRESULT OnProbe(WPARAM, LPARAM)
+    ~FirstInstance() override
     {
-        ++probes;
-        return answers ? g_probeMessage : 0;
+        app.m_pMainWnd = nullptr;
+        main.DestroyWindow();
     }
-    DECLARE_MESSAGE_MAP()
+    void MakeMainWindow(DWORD style, int width, int height)
+    {
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", style, 0, 0, width, height, nullptr, nullptr));
+        app.m_pMainWnd = &main;
+    }
+
+    platform::headless::TestSession session;
+    CWinApp app{"InstanceTest"};
+    ProbedMainWindow main;
 };
-
-BEGIN_MESSAGE_MAP(MainWindow, CWnd)
-ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
-END_MESSAGE_MAP()
-
-// A second process: takes the same lock and probes the holder; its exit status is 0 when the
-// holder's window answered, 1 when not, 2 when it wrongly got the lock itself.
-pid_t StartSecondInstance(const std::string& name)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        InstanceLock lock(name);
-        _exit(lock.IsFirst() ? 2 : lock.ProbeFirst(kProbe, "/runs/a\tb.drk") ? 0 : 1);
-    }
-    return child;
-}
-
-// Serves the holder's waits until the second process ends; gives its exit status.
-int ServeUntilExit(pid_t child)
-{
-    for (int i = 0; i < 500; ++i) {
-        platform::ui::PollWaitHandles(10);
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return -1;
-}
 
 }  // namespace
 
-TEST(InstanceLock, SecondProcessReachesTheFirstInstancesMainWindow)
+TEST_F(FirstInstance, SecondProcessReachesTheFirstInstancesMainWindow)
 {
     TempFolder runtime;
     ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
-    platform::headless::TestSession session;
-    CWinApp app("InstanceTest");
-    MainWindow main;
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
-    app.m_pMainWnd = &main;
+    MakeMainWindow(WS_OVERLAPPEDWINDOW, 300, 200);
 
     InstanceLock first("Trov-{GUID}-host-user");
     ASSERT_TRUE(first.IsFirst());
@@ -93,8 +68,6 @@ TEST(InstanceLock, SecondProcessReachesTheFirstInstancesMainWindow)
         _exit(lock.IsFirst() ? 0 : 1);
     }
     EXPECT_EQ(ServeUntilExit(other), 0);
-    app.m_pMainWnd = nullptr;
-    main.DestroyWindow();
 }
 
 TEST(InstanceLock, LockIsFreedWithItsHolderAndTheFolderIsPrivate)
@@ -137,4 +110,89 @@ TEST(InstanceLock, OneProgramPerHomeWhateverTheRuntimeFolderOrPath)
         ScopedEnv another("TROV_HOME", otherHome.Path().c_str());
         EXPECT_TRUE(InstanceLock("Trov-home-test").IsFirst());
     }
+}
+
+// When the runtime folder cannot be used (another user made it first, or a file or a link stands
+// in its place), the lock is held in the program home instead: the first process takes it there
+// and a second finds it and reaches the first's main window.
+TEST_F(FirstInstance, AnUnusableRuntimeFolderLeavesTheLockInTheProgramHome)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& runtime, const TempFolder& scratch)> make;  // false: cannot be built here
+    } cases[] = {
+        {"another user's folder",
+         [](const std::string& runtime, const TempFolder&) {
+             return mkdir(runtime.c_str(), 0700) == 0 && chown(runtime.c_str(), 65534, 65534) == 0;
+         }},
+        {"a file",
+         [](const std::string&, const TempFolder& scratch) {
+             scratch.WriteFile("runtime", "");
+             return true;
+         }},
+        {"a link to a private folder",
+         [](const std::string& runtime, const TempFolder& scratch) {
+             return mkdir((scratch / "real").c_str(), 0700) == 0 && symlink((scratch / "real").c_str(), runtime.c_str()) == 0;
+         }},
+    };
+    MakeMainWindow(WS_OVERLAPPEDWINDOW, 300, 200);
+    for (const Case& c : cases) {
+        TempFolder scratch, home;
+        ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+        const std::string runtime = scratch / "runtime";
+        if (!c.make(runtime, scratch))
+            continue;  // another user's folder needs the right to give it away
+        InstanceLock first("Trov-fallback", runtime);
+        EXPECT_TRUE(first.IsFirst()) << c.what << ": " << first.FailureText();
+        EXPECT_EQ(first.LockPath().rfind(home.Path() + "/", 0), 0u) << c.what << ": " << first.LockPath();
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-fallback", runtime)), 0) << c.what;
+    }
+}
+
+// Neither place can hold a lock: the lock says so, naming each place and why.
+TEST(InstanceLock, NoPlaceForTheLockIsAFailureThatSaysWhy)
+{
+    TempFolder scratch;
+    scratch.WriteFile("file", "");
+    const std::string home = scratch / "file/home";
+    ScopedEnv homeEnv("TROV_HOME", home.c_str());
+    InstanceLock lock("Trov-nowhere", scratch / "file");
+    EXPECT_TRUE(lock.Failed());
+    EXPECT_FALSE(lock.IsFirst());
+    EXPECT_FALSE(lock.ProbeFirst(kProbe, "", 50));
+    const std::string& why = lock.FailureText();
+    EXPECT_NE(why.find(scratch / "file: not a folder of this user\n"), std::string::npos) << why;
+    EXPECT_NE(why.find(home + "/.trov-instance-"), std::string::npos) << why;
+    EXPECT_NE(why.find(".lock: Not a directory"), std::string::npos) << why;
+}
+
+// A second start while the first instance asks a question: the main window comes to the front with
+// the question above it and active, above a window of ours that covered both, and the user's click
+// on the question lands there.
+TEST_F(FirstInstance, ASecondStartBringsTheOpenQuestionForwardWhereItTakesAClick)
+{
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    MakeMainWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 1920, 1080);
+    InstanceLock first("Trov-open-question");
+    ASSERT_TRUE(first.IsFirst());
+
+    CWnd cover;
+    session.Script().ExpectMessageBox("Discard the changes").Do([&](platform::ui::DialogDriver& driver) {
+        HWND box = driver.Window();
+        ASSERT_TRUE(cover.CreateEx(0, "AfxWnd", "Cover", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr, nullptr));
+        session.Pump();
+        ASSERT_EQ(GetTopWindow(nullptr), cover.m_hWnd);
+
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-open-question")), 0);
+        HWND order[] = {box, main.m_hWnd, cover.m_hWnd};
+        for (HWND hwnd = GetTopWindow(nullptr); HWND expected : order) {
+            EXPECT_EQ(hwnd, expected);
+            hwnd = GetWindow(hwnd, GW_HWNDNEXT);
+        }
+        EXPECT_EQ(GetActiveWindow(), box);
+        session.Click(box, NoButton(box));
+    });
+    EXPECT_EQ(MessageBox(main.m_hWnd, "Discard the changes and close the file?", "Trov", MB_YESNO | MB_ICONQUESTION), IDNO);
+    cover.DestroyWindow();
 }

@@ -1,0 +1,57 @@
+#include "tests/platform/shell/SecondInstance.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/ui/WaitHandles.h"
+
+namespace trov::test {
+
+const char* const kProbe = "TEST_PROBE-{3F2A}";
+
+namespace {
+UINT g_probeMessage = RegisterWindowMessage(kProbe);
+}
+
+BEGIN_MESSAGE_MAP(ProbedMainWindow, CWnd)
+ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
+END_MESSAGE_MAP()
+
+LRESULT ProbedMainWindow::OnProbe(WPARAM, LPARAM)
+{
+    ++probes;
+    return answers ? g_probeMessage : 0;
+}
+
+pid_t StartSecondInstance(const std::string& name, const std::string& runtimeFolder)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        platform::shell::InstanceLock lock(name, runtimeFolder);
+        _exit(lock.IsFirst() ? 2 : lock.ProbeFirst(kProbe, "/runs/a\tb.drk") ? 0 : 1);
+    }
+    return child;
+}
+
+POINT NoButton(HWND box)
+{
+    RECT client;
+    GetClientRect(box, &client);
+    return {client.right / 2 + 40, client.bottom - 24};
+}
+
+int ServeUntilExit(pid_t child)
+{
+    for (int i = 0; i < 500; ++i) {
+        platform::ui::PollWaitHandles(10);
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+}  // namespace trov::test
