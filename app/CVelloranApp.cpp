@@ -101,8 +101,10 @@ BOOL CVelloranApp::InitInstance()
         return FALSE;
     ImportFirstRunList();
     UpdateFromTuneLedger();
-    if (GetDocTemplateCount() > 0)
-        OpenDocumentFile(GetPathInExeFolder("qor.drk"));
+    // The document shows the run manager. Without it the program cannot be used: the start ends
+    // (the run manager said why).
+    if (GetDocTemplateCount() > 0 && !OpenDocumentFile(GetPathInExeFolder("qor.drk")))
+        return FALSE;
     return TRUE;
 }
 

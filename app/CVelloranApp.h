@@ -10,6 +10,7 @@
 #include <memory>
 
 class CConversioneSensori;
+class CDBException;
 class CDBSensori;
 class CMatematica;
 class CViewFormPrincipale;
@@ -89,6 +90,9 @@ public:
     // text (VelloranAppTestDatabase.cpp).
     BOOL OpenTestDatabase(CString& error);
     void CloseTestDatabase();
+    // The open's message for a database error of the test database met after its open (the run
+    // manager's first reading of it): the file, its folder and the reason.
+    CString TestDatabaseErrorText(const CDBException& error) const;
     IDBFileDRKDragster* GetTestDatabase() const { return m_pTestDb; }
 
     // The math-channel engine on the unit system, made at start-up and handed to every run file.

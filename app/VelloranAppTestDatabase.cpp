@@ -3,6 +3,7 @@
 #include "app/CQORGestioneUtility.h"
 #include "app/CVelloranApp.h"
 #include "testdb/IDBFileDRKDragster.h"
+#include "testdb/TestDbErrors.h"
 
 namespace {
 
@@ -15,6 +16,11 @@ BOOL CVelloranApp::OpenTestDatabase(CString& error)
     CloseTestDatabase();
     m_pTestDb = CreateDBFileDRKDragster(GetDatabaseFolder(), TEST_DATABASE, &error);
     return m_pTestDb != nullptr;
+}
+
+CString CVelloranApp::TestDatabaseErrorText(const CDBException& error) const
+{
+    return TestDbOpenErrorText(GetDatabaseFolder(), TEST_DATABASE, error);
 }
 
 void CVelloranApp::CloseTestDatabase()

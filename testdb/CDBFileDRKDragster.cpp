@@ -1,5 +1,6 @@
 #include "testdb/CDBFileDRKDragster.h"
 
+#include "testdb/TestDbErrors.h"
 #include "testdb/TestDbSchema.h"
 
 #include <new>
@@ -66,8 +67,7 @@ BOOL CDBFileDRKDragster::AllocRecordsets()
 // The messages name the file the user has: the database is a ".db" file here.
 CString CDBFileDRKDragster::ErrorHeader(bool spaceBeforeNewline) const
 {
-    return "ERROR opening QOR Test Database '" + m_name + ".db'" + (spaceBeforeNewline ? " " : "") +
-           "\nin folder '" + m_folder + "'.\n";
+    return TestDbErrorHeader(m_folder, m_name, spaceBeforeNewline);
 }
 
 int CDBFileDRKDragster::OpenDatabase(CString* error)
@@ -93,12 +93,8 @@ int CDBFileDRKDragster::OpenDatabase(CString* error)
         return 1;
     }
     catch (CDBException* e) {
-        if (error && platform::db::IsBusyError(*e))
-            *error = ErrorHeader(false) + "\nAnother program is using this database. Close it, then start again.";
-        else if (error)
-            error->Format("ERROR opening QOR Test Database '%s.db'\nin folder '%s'.\n\nReturn code: %d\n%s\n%s",
-                          m_name.GetString(), m_folder.GetString(), static_cast<int>(e->m_nRetCode),
-                          e->m_strError.GetString(), e->m_strStateNativeOrigin.GetString());
+        if (error)
+            *error = TestDbOpenErrorText(m_folder, m_name, *e);
         e->Delete();
     }
     catch (CMemoryException* e) {

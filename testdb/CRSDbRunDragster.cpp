@@ -252,13 +252,9 @@ int CRSDbRunDragster::FindRunsOfEveryTest(const std::function<void(const PROVA_D
     if (db == nullptr)
         return -2;
     if (!m_gridRows || m_gridRows->Connection() != db) {
+        // A table without one of the columns read is the database's error, told as any other.
         m_gridRows.reset();
-        try {
-            m_gridRows = std::make_unique<platform::db::Statement>(db, GridRowsSql(m_schemaLevel));
-        } catch (CDBException* e) {
-            e->Delete();
-            return -2;
-        }
+        m_gridRows = std::make_unique<platform::db::Statement>(db, GridRowsSql(m_schemaLevel));
     }
     platform::db::Statement& rows = *m_gridRows;
     // Reset also when a visit throws, so that the statement holds no read of the file afterwards.

@@ -44,7 +44,8 @@ public:
     virtual int Insert(const RUN_DB* record, int* newCode) = 0;
     // The run grid's rows in one statement: every test from the highest code down, each with its
     // runs in number order; a test without runs is visited once with a null run. The walk reads
-    // one state of the file and leaves no Find position behind. 1 walked, -2 not readable.
+    // one state of the file and leaves no Find position behind. 1 walked, -2 no open connection;
+    // database errors (a column missing included) raise CDBException*.
     virtual int FindRunsOfEveryTest(const std::function<void(const PROVA_DB& test, const RUN_GRID_DB* run)>& visit) = 0;
 
 protected:

@@ -3,6 +3,23 @@
 #include "platform/db/CDBException.h"
 #include "testdb/IDBFileDRKDragster.h"
 
+CString TestDbErrorHeader(const CString& folder, const CString& name, bool spaceBeforeNewline)
+{
+    return "ERROR opening QOR Test Database '" + name + ".db'" + (spaceBeforeNewline ? " " : "") + "\nin folder '" +
+           folder + "'.\n";
+}
+
+CString TestDbOpenErrorText(const CString& folder, const CString& name, const CDBException& error)
+{
+    if (platform::db::IsBusyError(error))
+        return TestDbErrorHeader(folder, name, false) +
+               "\nAnother program is using this database. Close it, then start again.";
+    CString reason;
+    reason.Format("\nReturn code: %d\n%s\n%s", static_cast<int>(error.m_nRetCode), error.m_strError.GetString(),
+                  error.m_strStateNativeOrigin.GetString());
+    return TestDbErrorHeader(folder, name, false) + reason;
+}
+
 CString TestDbChangeErrorText(const CString& path, const CDBException& error)
 {
     CString reason = error.m_strError;

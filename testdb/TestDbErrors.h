@@ -6,6 +6,14 @@
 class CDBException;
 class IDBFileDRKDragster;
 
+// The first lines of the messages of a test database "<folder>/<name>.db" that cannot be opened or
+// read: the file and its folder.
+CString TestDbErrorHeader(const CString& folder, const CString& name, bool spaceBeforeNewline);
+
+// The message of a database error met while the test database is opened or first read: the file,
+// its folder and the database's reason (a lock held by another program said in plain words).
+CString TestDbOpenErrorText(const CString& folder, const CString& name, const CDBException& error);
+
 // A change of the test database for a run file that failed: the file and the database's reason.
 CString TestDbChangeErrorText(const CString& path, const CDBException& error);
 

@@ -8,6 +8,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/X11Display.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/CWnd.h"
 
 int AfxWinMain(int argc, char** argv, DisplayChoice choice)
 {
@@ -25,7 +26,15 @@ int AfxWinMain(int argc, char** argv, DisplayChoice choice)
     app->SetCommandLineArguments(std::move(arguments));
     platform::headless::HeadlessDisplay headless(true);
     platform::ui::SetDisplay(x11 ? static_cast<platform::ui::Display*>(x11.get()) : &headless);
-    int result = app->InitInstance() ? app->Run() : app->ExitInstance();
+    int result = 0;
+    if (app->InitInstance()) {
+        result = app->Run();
+    } else {
+        // A start that ends after its main window was made leaves no window behind.
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->DestroyWindow();
+        result = app->ExitInstance();
+    }
     platform::ui::SetDisplay(nullptr);
     return result;
 }

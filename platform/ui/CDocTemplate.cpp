@@ -42,12 +42,10 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd* other)
     }
     // A frame whose window was made and failed has deleted itself; one that never got a window
     // is freed here.
-    bool deleted = false;
-    frame->m_deletedFlag = &deleted;
+    platform::ui::DeletionWatch watch(frame);
     BOOL created = frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context);
-    if (deleted)
+    if (watch.Deleted())
         return nullptr;
-    frame->m_deletedFlag = nullptr;
     if (!created) {
         if (frame->m_hWnd)
             frame->DestroyWindow();

@@ -24,7 +24,11 @@ BOOL CFormView::CreateEx(DWORD, LPCSTR, LPCSTR, DWORD style, int x, int y, int w
     form.exStyle |= WS_EX_CONTROLPARENT;
     platform::ui::EnsureDialogClass();
     m_pCreateContext = static_cast<CCreateContext*>(param);
+    platform::ui::DeletionWatch watch(this);
     HWND hwnd = platform::ui::CreateDialogFromTemplate(form, parent, nullptr, 0, this);
+    // A window that was made and failed (its WM_CREATE or WM_INITDIALOG) has taken the view along.
+    if (watch.Deleted())
+        return FALSE;
     m_pCreateContext = nullptr;
     if (!hwnd || hwnd != m_hWnd)
         return FALSE;

@@ -92,8 +92,12 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& 
         x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
     }
     m_pCreateContext = context;
+    platform::ui::DeletionWatch watch(this);
     BOOL ok = CreateEx(exStyle, className, m_strTitle, style, x, y, cx, cy, parent ? parent->m_hWnd : nullptr,
                        nullptr, context);
+    // A window that was made and failed has taken the frame along.
+    if (watch.Deleted())
+        return FALSE;
     m_pCreateContext = nullptr;
     return ok;
 }
@@ -135,8 +139,12 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
         return nullptr;
     }
     CRect rect(0, 0, 0, 0);
+    platform::ui::DeletionWatch watch(view);
     if (!view->CreateEx(0, nullptr, nullptr, AFX_WS_DEFAULT_VIEW, rect, this, id, context)) {
-        delete view;  // never created: nothing else owns it
+        // A view whose window was made and failed has deleted itself with it; one that never got
+        // a window is owned by nothing else.
+        if (!watch.Deleted())
+            delete view;
         return nullptr;
     }
     return view;
@@ -447,8 +455,6 @@ void CFrameWnd::OnClose()
 
 void CFrameWnd::PostNcDestroy()
 {
-    if (m_deletedFlag)
-        *m_deletedFlag = true;
     delete this;
 }
 

@@ -104,11 +104,6 @@ protected:
     BOOL m_inRecalcLayout = FALSE;
     CCreateContext* m_pCreateContext = nullptr;
 
-private:
-    // Set when the frame deletes itself, for a creator that must know whether it still exists.
-    bool* m_deletedFlag = nullptr;
-    friend class CDocTemplate;
-
     DECLARE_MESSAGE_MAP()
 };
 

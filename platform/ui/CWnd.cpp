@@ -148,8 +148,31 @@ LRESULT FrameworkWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return result;
 }
 
+namespace platform::ui {
+
+namespace {
+DeletionWatch* g_innermostWatch = nullptr;
+}  // namespace
+
+DeletionWatch::DeletionWatch(const CWnd* object) : m_object(object), m_outer(g_innermostWatch)
+{
+    g_innermostWatch = this;
+}
+
+DeletionWatch::~DeletionWatch() { g_innermostWatch = m_outer; }
+
+void DeletionWatch::ObjectDeleted(const CWnd* object)
+{
+    for (DeletionWatch* watch = g_innermostWatch; watch; watch = watch->m_outer)
+        if (watch->m_object == object)
+            watch->m_deleted = true;
+}
+
+}  // namespace platform::ui
+
 CWnd::~CWnd()
 {
+    platform::ui::DeletionWatch::ObjectDeleted(this);
     // A still-bound object destroys its window first; PostNcDestroy then runs as the base version.
     if (m_hWnd && FindWindow(m_hWnd) && FindWindow(m_hWnd)->object == this)
         ::DestroyWindow(m_hWnd);

@@ -267,6 +267,31 @@ protected:
 // The procedure of every window bound to an object.
 LRESULT FrameworkWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+namespace platform::ui {
+
+// Whether a window object was deleted while watched. An object that deletes itself when its
+// window goes (PostNcDestroy) is gone after a creation whose window was made and then failed: its
+// creator asks here before it touches the object again or frees it. Watches live on the stack and
+// nest.
+class DeletionWatch {
+public:
+    explicit DeletionWatch(const CWnd* object);
+    ~DeletionWatch();
+    DeletionWatch(const DeletionWatch&) = delete;
+    DeletionWatch& operator=(const DeletionWatch&) = delete;
+    bool Deleted() const { return m_deleted; }
+
+private:
+    friend class ::CWnd;
+    static void ObjectDeleted(const CWnd* object);
+
+    const CWnd* m_object;
+    bool m_deleted = false;
+    DeletionWatch* m_outer;
+};
+
+}  // namespace platform::ui
+
 // Registers a framework window class ("Afx:...") and returns its name.
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                            HICON icon = nullptr);

@@ -693,6 +693,11 @@ TEST_F(EndToEnd, CataloguedRunFilesDamagedOnDiskGiveTheirMessageOnLoad)
     EXPECT_EQ(Exit(), 0);
 }
 
+// The catalogue fails at start in each way it can: damaged or locked when it is opened, or, past
+// the open's check, in the run manager's first reading of it (a value the program cannot hold, a
+// lock taken meanwhile by another program, a table without one of its columns). Each time the
+// start ends by itself with one message that names the file and the reason, and leaves the file as
+// it was.
 TEST_F(EndToEnd, ADamagedOrLockedCatalogueEndsStartUpWithItsMessageAndIsLeftAsItWas)
 {
     PrepareHome({"Junior_1.drk"});
@@ -700,33 +705,59 @@ TEST_F(EndToEnd, ADamagedOrLockedCatalogueEndsStartUpWithItsMessageAndIsLeftAsIt
     ASSERT_EQ(Exit(), 0);
     const std::string folder = m_programHome + "/DATABASE", catalogue = ReadWholeFile(Database());
     const std::string header = "ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + folder + "'.\n\n";
+    const std::string locked = header + "Another program is using this database. Close it, then start again.";
+    // When the other program takes its lock: before the start, or once the open has checked the
+    // file (while the first start asks for the preferences).
+    enum class Lock { None, BeforeStart, AfterOpen };
     const struct {
         const char* name;
-        bool damaged;
+        bool pageDamaged;
+        const char* change;  // SQL run on the catalogue before the start
+        Lock lock;
         std::string message;
     } cases[] = {
-        {"damaged", true,
+        {"damaged", true, nullptr, Lock::None,
          header + "Return code: -1\ndatabase disk image is malformed\n\nState:HY000,Native:11,Origin:[Trov][SQLite]\n"},
-        {"locked", false, header + "Another program is using this database. Close it, then start again."},
+        {"locked", false, nullptr, Lock::BeforeStart, locked},
+        {"unreadable_count", false, "UPDATE TAB_PROVE SET NUMERO_GIRI_PROVA = 99999999999", Lock::None,
+         header + "Return code: 1010\nNumeric value out of range\n\nState:22003,Native:1010,Origin:[Trov][Database]\n"},
+        {"locked_after_open", false, nullptr, Lock::AfterOpen, locked},
+        {"missing_column", false, "ALTER TABLE TAB_RUN DROP COLUMN NOTE_RUN", Lock::None,
+         header + "Return code: -1\nno such column: r.NOTE_RUN\n\nState:HY000,Native:1,Origin:[Trov][SQLite]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(Database(), std::ios::binary | std::ios::trunc) << catalogue;
-        if (c.damaged) {
+        if (c.pageDamaged) {
             // The tests table's first page (page 2), its header overwritten.
             std::fstream bytes(Database(), std::ios::binary | std::ios::in | std::ios::out);
             bytes.seekp(4096);
             bytes.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
         }
+        if (c.change) {
+            CDatabase damage;
+            damage.OpenEx(("DBQ=" + Database()).c_str());
+            damage.ExecuteSQL(c.change);
+        }
+        // The preferences are asked on the first start only.
+        std::ofstream(m_programHome + "/TrovMain.ini", std::ios::binary | std::ios::trunc)
+            << "[General]\r\nN_TimesAnalysis=" << (c.lock == Lock::AfterOpen ? 0 : 1) << "\r\n";
         // Read before the lock is taken: closing any descriptor of the file would drop this
         // process's locks on it.
         const std::string before = ReadWholeFile(Database());
         CDatabase other;  // the other program, holding the catalogue locked
-        if (!c.damaged) {
+        auto lock = [&] {
             other.OpenEx(("DBQ=" + Database()).c_str());
             other.ExecuteSQL("BEGIN EXCLUSIVE");
-        }
+        };
+        if (c.lock == Lock::BeforeStart)
+            lock();
         Start({"TROV_HOME=" + m_programHome});
+        if (c.lock == Lock::AfterOpen) {
+            ASSERT_NE(WaitForWindow("Preferences"), 0u);
+            lock();
+            Answer("Preferences", "Return");
+        }
         AnswerMessage(c.message, std::string("trov_e2e_catalogue_") + c.name + ".png");
         EXPECT_EQ(m_program->Wait(60s), 0) << "start-up ends by itself";
         other.Close();

@@ -1,5 +1,6 @@
-// Frames from resources: the title of LoadFrame, a toolbar from a TOOLBAR resource, and a form
-// view made from a dialog template that joins its document and exchanges its data.
+// Frames from resources: the title of LoadFrame, a toolbar from a TOOLBAR resource, a form view
+// made from a dialog template that joins its document and exchanges its data, and views and
+// frames whose windows fail while they are made.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,70 @@ protected:
 };
 IMPLEMENT_DYNCREATE(PlainView, CView)
 
+// A view whose window fails while it is made, in the way the test chooses; it counts its deletions.
+enum class ViewFailure { CreateFails, DestroyedInCreate, DestroyedInInitDialog, NoTemplate };
+ViewFailure g_viewFailure = ViewFailure::CreateFails;
+int g_failedViewDeletions = 0;
+constexpr int IDD_MISSING = 0x61FF;
+
+class FailingForm : public CFormView {
+    DECLARE_DYNCREATE(FailingForm)
+public:
+    FailingForm() : CFormView(g_viewFailure == ViewFailure::NoTemplate ? IDD_MISSING : IDD_FORM) {}
+    ~FailingForm() override { ++g_failedViewDeletions; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CFormView::OnCreate(cs) == -1 || g_viewFailure == ViewFailure::CreateFails)
+            return -1;
+        if (g_viewFailure == ViewFailure::DestroyedInCreate)
+            DestroyWindow();
+        return 0;
+    }
+    afx_msg LRESULT OnInitDialog(WPARAM, LPARAM)
+    {
+        if (g_viewFailure == ViewFailure::DestroyedInInitDialog)
+            DestroyWindow();
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(FailingForm, CFormView)
+BEGIN_MESSAGE_MAP(FailingForm, CFormView)
+ON_WM_CREATE()
+ON_MESSAGE(WM_INITDIALOG, OnInitDialog)
+END_MESSAGE_MAP()
+
+class FailingView : public CView {
+    DECLARE_DYNCREATE(FailingView)
+public:
+    ~FailingView() override { ++g_failedViewDeletions; }
+
+protected:
+    void OnDraw(CDC*) override {}
+    afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(FailingView, CView)
+BEGIN_MESSAGE_MAP(FailingView, CView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+// A top-level frame whose own window fails while it is made; it counts its deletions.
+int g_failedFrameDeletions = 0;
+class FailingFrame : public CFrameWnd {
+public:
+    ~FailingFrame() override { ++g_failedFrameDeletions; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(FailingFrame, CFrameWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 class FormChild : public CMDIChildWnd {
     DECLARE_DYNCREATE(FormChild)
 };
@@ -141,6 +206,49 @@ TEST(FormView, FrameFromResourcesShowsAFormThatExchangesItsData)
     child->GetClientRect(&client);
     form->GetWindowRect(&formRect);
     EXPECT_EQ(formRect.Width(), client.Width());
+
+    main->SendMessage(WM_CLOSE);
+    session.Pump();
+}
+
+// A view whose window fails while it is made is deleted once and never touched again: with its
+// window (made, then failed in WM_CREATE or WM_INITDIALOG) or, when no window was made, by its
+// frame. The frame's creation fails in turn, and the document goes with it.
+TEST(FormView, AViewWhoseWindowFailsIsDeletedOnceAndItsFrameFails)
+{
+    RegisterFormResources();
+    platform::headless::TestSession session;
+    CWinApp app("Trov");
+    auto* main = new CMDIFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(main->LoadFrame(IDR_FORMS));
+    app.m_pMainWnd = main;
+    const struct {
+        const char* name;
+        CRuntimeClass* view;
+        ViewFailure failure;
+    } cases[] = {
+        {"form: WM_CREATE fails", RUNTIME_CLASS(FailingForm), ViewFailure::CreateFails},
+        {"form: destroyed in WM_CREATE", RUNTIME_CLASS(FailingForm), ViewFailure::DestroyedInCreate},
+        {"form: destroyed in WM_INITDIALOG", RUNTIME_CLASS(FailingForm), ViewFailure::DestroyedInInitDialog},
+        {"form: no dialog template, no window", RUNTIME_CLASS(FailingForm), ViewFailure::NoTemplate},
+        {"plain view: WM_CREATE fails", RUNTIME_CLASS(FailingView), ViewFailure::CreateFails},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_viewFailure = c.failure;
+        g_failedViewDeletions = 0;
+        auto* docs = new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild), c.view);
+        app.AddDocTemplate(docs);
+        EXPECT_EQ(docs->OpenDocumentFile(nullptr), nullptr);
+        EXPECT_EQ(g_failedViewDeletions, 1);
+        EXPECT_EQ(docs->GetFirstDocPosition(), nullptr) << "the document is gone";
+        EXPECT_EQ(::GetWindow(main->m_hWndMDIClient, GW_CHILD), nullptr) << "no child frame is left";
+    }
+
+    // A frame whose own window fails is deleted with it, and its creation reports the failure.
+    auto* frame = new FailingFrame;
+    EXPECT_FALSE(frame->LoadFrame(IDR_FORMS));
+    EXPECT_EQ(g_failedFrameDeletions, 1);
 
     main->SendMessage(WM_CLOSE);
     session.Pump();
