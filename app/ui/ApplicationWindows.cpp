@@ -32,8 +32,11 @@ BOOL CreateApplicationWindows(CVelloranApp& app)
 
     // The frame deletes itself when its window goes; before that the application holds it.
     auto* frame = new CMainFrame;
+    platform::ui::DeletionWatch watch(frame);
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-        delete frame;
+        // A window that was made and failed has taken the frame along already.
+        if (!watch.Deleted())
+            delete frame;
         return FALSE;
     }
     app.m_pMainWnd = frame;

@@ -184,7 +184,9 @@ void CFrameWnd::EnableDocking(DWORD dockStyle)
         if (!(dockStyle & e.align) || GetDockBar(e.id))
             continue;
         auto* dock = new CDockBar;  // a control bar: freed by its own PostNcDestroy
-        if (!dock->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | e.align, e.id))
+        platform::ui::DeletionWatch watch(dock);
+        if (!dock->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | e.align, e.id) &&
+            !watch.Deleted())
             delete dock;
     }
 }
