@@ -13,7 +13,6 @@
 #include "views/CWndHistoGraph.h"
 #include "views/CWndTimeGraph.h"
 #include "views/CWndXYGraph.h"
-#include "views/GraphPainting.h"
 #include "views/ViewSetProfile.h"
 
 #include <algorithm>
@@ -96,7 +95,6 @@ void CView_Time::OnPrint(CDC* dc, CPrintInfo* info)
     if (lowered.bottom != header.bottom)
         header.bottom = body.top = lowered.bottom;
 
-    const GraphPainting::ShownSpeedScales speedScales(*m_pProfile, m_nView, m_pDoc);
     switch (m_pProfile->GraphType[m_nView]) {
     case 0: m_pTimeGraph->Draw(dc, &body); break;
     case 1: m_pXYGraph->Draw(dc, &body); break;

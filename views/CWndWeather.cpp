@@ -33,20 +33,6 @@ constexpr int ROSE_RADIUS = 40;
 constexpr int TICK_INNER = 36;
 constexpr int METRIC_RACE_LENGTH = 4;  // 150 m
 
-// The run record keeps the weather as the logger's weather station gives it: °F, inHg and mph.
-// A metric race shows it in °C, hPa and km/h, converted for display only.
-constexpr double KMH_PER_MPH = 1.609344;
-constexpr double HPA_PER_INHG = 33.8638866667;
-
-bool IsMetric() { return theApp.GetRaceLengthType() == METRIC_RACE_LENGTH; }
-
-float ShownTemperature(float fahrenheit)
-{
-    return IsMetric() ? static_cast<float>((fahrenheit - 32.0) / 1.8) : fahrenheit;
-}
-
-float ShownWindSpeed(float mph) { return IsMetric() ? static_cast<float>(mph * KMH_PER_MPH) : mph; }
-
 void CreateShellFont(CFont& font, int height)
 {
     font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
@@ -159,7 +145,7 @@ void CWndWeather::DrawWind(CDC* dc, const CRect& area, const DRK_RUN& record)
     dc->SelectObject(oldBrush);
 
     CString speed, altitude;
-    FormatWindSpeed(speed, ShownWindSpeed(record.windSpeed));
+    FormatWindSpeed(speed, record.windSpeed);
     FormatCorrectedAltitude(altitude, record.correctedAltitude);
     CFont font;
     CreateShellFont(font, 14);
@@ -177,21 +163,19 @@ void CWndWeather::DrawTemperature(CDC* dc, const CRect& area, const DRK_RUN& rec
     CFont large, small;
     CreateShellFont(large, 60);
     CreateShellFont(small, 14);
-    CString temperature, humidity;
-    FormatTempAir(temperature, ShownTemperature(record.tempAir));
+    // The record holds the values as the racer typed them, in the units of the race length; the
+    // unit text beside the temperature is the only thing that follows the race length.
+    CString temperature, humidity, pressure;
+    FormatTempAir(temperature, record.tempAir);
     FormatHumidity(humidity, record.humidity);
-    CString pressure;
-    if (IsMetric())
-        pressure.Format("%.0f", record.pressure * HPA_PER_INHG);
-    else
-        FormatPressure(pressure, record.pressure);
+    FormatPressure(pressure, record.pressure);
 
     CGdiObject* oldFont = dc->SelectObject(&large);
     CRect big(area.left, area.top - 10, area.right - 20, area.bottom);
     dc->DrawText(temperature, &big, DT_RIGHT);
     dc->SelectObject(&small);
     CRect unit(area.right - 19, area.top, area.right, area.bottom);
-    dc->DrawText(IsMetric() ? "\u00B0C" : "\u00B0F", &unit, 0);
+    dc->DrawText(theApp.GetRaceLengthType() == METRIC_RACE_LENGTH ? "\u00B0C" : "\u00B0F", &unit, 0);
     CRect lines(area.left, area.top + 50, area.right, area.bottom);
     dc->DrawText("Humidity\t" + humidity + "\n" + "Pressure\t" + pressure, &lines, DT_EXPANDTABS);
     dc->SelectObject(oldFont);

@@ -91,7 +91,6 @@ void CWndXYGraph::OnSize(UINT type, int cx, int cy)
 void CWndXYGraph::OnPaint()
 {
     CPaintDC dc(this);
-    const GraphPainting::ShownSpeedScales speedScales(*m_pProfile, m_nView, m_pDoc);
     CRect client;
     GetClientRect(&client);
     if (GraphPainting::MakeCache(m_dcCache, m_bmpCache, &dc, client))

@@ -1,20 +1,14 @@
 #include "views/GraphPainting.h"
 
-#include "app/CVelloranApp.h"
-#include "app/UnitSystem.h"
-#include "app/ui/CVelloranDoc.h"
 #include "platform/gdi/ColouredLines.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWnd.h"
 #include "resources/ids.h"
-#include "runfile/CDRK.h"
-#include "runfile/CDRKRun.h"
 #include "runfile/DrkRecords.h"
 #include "views/CStoredMeas.h"
 #include "views/ViewSetProfile.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace GraphPainting {
@@ -127,36 +121,6 @@ int LabelFont::LineHeight(CDC* dc)
     dc->GetTextMetrics(&metrics);
     dc->SelectObject(old);
     return -metrics.tmHeight;
-}
-
-ShownSpeedScales::ShownSpeedScales(ViewSetProfile& profile, int view, CVelloranDoc* doc)
-{
-    CDRK* file = doc != nullptr && doc->GetShownRunCount() > 0 ? doc->GetShownRun(0)->GetOwner() : nullptr;
-    constexpr double METRES_PER_SECOND_PER_MPH = 0.44704;
-    const UnitSystem& units = *theApp.GetUnitSystem();
-    const double factor = units.m_speedFactorFromMetresPerSecond * METRES_PER_SECOND_PER_MPH;
-    if (file == nullptr || std::fabs(factor - 1.0) < 1e-4)
-        return;
-    auto convert = [&](CStoredMeas* m) {
-        const int channel = file->FindMeasure(m->nome);
-        if (channel < 0 || file->GetMeasureUnitText(channel) != units.m_speedUnit)
-            return;
-        m_kept.push_back({m, m->iniz, m->fine});
-        m->iniz = static_cast<float>(m->iniz * factor);
-        m->fine = static_cast<float>(m->fine * factor);
-    };
-    for (int i = 0; i < profile.GetStoredMeasCount(view); ++i)
-        convert(profile.GetStoredMeasAt(view, i));
-    for (CStoredMeas* slot : {profile.GetMeasureX1(view), profile.GetMeasureX2(view), profile.GetMeasure3D(view)})
-        convert(slot);
-}
-
-ShownSpeedScales::~ShownSpeedScales()
-{
-    for (const Kept& kept : m_kept) {
-        kept.meas->iniz = kept.iniz;
-        kept.meas->fine = kept.fine;
-    }
 }
 
 void DrawPolyline(CDC* dc, const std::vector<POINT>& points, int width, COLORREF colour)

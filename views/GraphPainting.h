@@ -10,7 +10,6 @@
 #include <vector>
 
 struct DRK_MEASURE;
-class CVelloranDoc;
 class CWnd;
 
 namespace GraphPainting {
@@ -89,28 +88,6 @@ public:
 private:
     CFont m_printed;
     bool m_printing = false;
-};
-
-// A speed channel's plot scale is kept in mph, as the run file stores it, while its samples are
-// converted into the unit system's speed unit. For the time of a drawing (the picture and its
-// overlays, or a printed page) the scales of the view's speed channels are shown in that unit;
-// the stored values are put back exactly afterwards, so nothing saved ever holds a shown value.
-class ShownSpeedScales
-{
-public:
-    // The speed channels are those of the first shown run's file whose unit is the speed unit.
-    ShownSpeedScales(ViewSetProfile& profile, int view, CVelloranDoc* doc);
-    ~ShownSpeedScales();
-    ShownSpeedScales(const ShownSpeedScales&) = delete;
-    ShownSpeedScales& operator=(const ShownSpeedScales&) = delete;
-
-private:
-    struct Kept
-    {
-        CStoredMeas* meas;
-        float iniz, fine;
-    };
-    std::vector<Kept> m_kept;
 };
 
 // The cached picture of a graph window: a memory context and a bitmap of the client size.

@@ -39,18 +39,6 @@ protected:
     AnalysisPagePrint() : m_savedRaceLength(theApp.m_nRaceLengthType) {}
     ~AnalysisPagePrint() override { theApp.m_nRaceLengthType = m_savedRaceLength; }
 
-    // Prints the view's page on a recording DC whose whole area is the page (an A4 page at 96 dpi
-    // unless told); the page rectangle.
-    CRect PrintOn(RecordingDC& dc, CSize pixels = CSize(794, 1123))
-    {
-        dc.m_bPrinting = TRUE;
-        CPrintInfo info;
-        View()->OnPrepareDC(&dc, &info);
-        info.m_rectDraw.SetRect(0, 0, pixels.cx, pixels.cy);
-        dc.DPtoLP(&info.m_rectDraw);
-        View()->OnPrint(&dc, &info);
-        return info.m_rectDraw;
-    }
     static std::vector<std::string> Texts(RecordingDC& dc)
     {
         std::vector<std::string> texts;

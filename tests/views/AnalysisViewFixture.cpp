@@ -2,6 +2,7 @@
 
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CView.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
 #include "runfile/CDRKRuns.h"
@@ -82,6 +83,17 @@ COLORREF AnalysisViewTest::PixelAt(const CWnd& window, CPoint client)
     CRect frame;
     m_main->GetWindowRect(&frame);
     return image.At(client.x - frame.left, client.y - frame.top);
+}
+
+CRect AnalysisViewTest::PrintOn(platform::gdi::RecordingDC& dc, CSize pixels)
+{
+    dc.m_bPrinting = TRUE;
+    CPrintInfo info;
+    View()->OnPrepareDC(&dc, &info);
+    info.m_rectDraw.SetRect(0, 0, pixels.cx, pixels.cy);
+    dc.DPtoLP(&info.m_rectDraw);
+    View()->OnPrint(&dc, &info);
+    return info.m_rectDraw;
 }
 
 } // namespace trov::test

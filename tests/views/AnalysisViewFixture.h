@@ -4,6 +4,8 @@
 
 #include "tests/app/ui/DocumentFixture.h"
 
+#include "platform/gdi/RecordingDC.h"
+
 class CView_Time;
 class CWndMDIChild;
 class ViewSetProfile;
@@ -33,6 +35,9 @@ protected:
     UiState Update(UINT id);
     // What the user sees at a client point of a window inside the main frame.
     COLORREF PixelAt(const CWnd& window, CPoint client);
+    // Prints the view's page on a recording DC whose whole area is the page (an A4 page at 96 dpi
+    // unless told); the page rectangle.
+    CRect PrintOn(platform::gdi::RecordingDC& dc, CSize pixels = CSize(794, 1123));
 };
 
 } // namespace trov::test

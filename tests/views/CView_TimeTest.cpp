@@ -22,10 +22,7 @@
 #include "views/CXListCtrlMisure.h"
 #include "views/ViewSetProfile.h"
 
-#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -473,11 +470,6 @@ protected:
         content.channels[0].params[1] = 4.0f;    // magnets
         content.channels[1].params[0] = 1.0f;    // pulses choice "/ 2"
         content.channels[1].params[1] = 12000.0f;
-        for (DRK_RUN& run : content.runs) {
-            run.tempAir = 77.0f;
-            run.pressure = 29.92f;
-            run.windSpeed = 12.0f;
-        }
         m_doc->LoadDrkFile(WriteRunFile("Three.drk", content), -1, FALSE, TRUE);
         ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
         m_session.Advance(600);
@@ -545,92 +537,6 @@ TEST_F(ValuesAtTheCursor, FollowEveryChangeOfWindowGraphSettingsAndRuns)
     m_session.Pump();
     ASSERT_EQ(m_doc->GetShownRun(0), Run(2));
     ExpectValuesAtCursor("run 1 unloaded");
-}
-
-// Metric mode shows the speed channel's scale in km/h, its samples' unit, so the trace is no
-// longer clipped at the mph scale's top; the run file and the profile file are saved byte for
-// byte as in imperial mode, switching metric on and off.
-class MetricMode : public ValuesAtTheCursor
-{
-protected:
-    MetricMode() : m_savedRaceLength(theApp.m_nRaceLengthType) {}
-    ~MetricMode() override
-    {
-        theApp.WriteRaceLengthType(m_savedRaceLength);
-        theApp.ReadRaceLengthType();
-    }
-    // Loads the runs under the race length's units, shows Speed on its own axis over its stored
-    // scale of 0 to 200 mph, saves both files and gives their bytes.
-    struct Saved
-    {
-        std::string runFile, profileFile;
-        std::vector<std::vector<float>> weather;  // per run: °F, inHg, mph
-    };
-    Saved LoadShowAndSave(int raceLength)
-    {
-        theApp.WriteRaceLengthType(raceLength);
-        theApp.ReadRaceLengthType();
-        Profiles().TimeWindow = 8000;  // the cursor the load sets follows it
-        LoadConvertedRuns();
-        Profiles().SetMeasureScale(0, "Speed", 0.0f, 200.0f, false, false, 0.0f, 0.0f);
-        Profiles().SetMeasureShown(0, "Speed", true);
-        CDRK* file = m_doc->GetLoadedFile(0);
-        EXPECT_EQ(file->GetMeasureUnitText(file->FindMeasure("Speed")), theApp.GetUnitSystem()->m_speedUnit);
-        m_labels.clear();
-        platform::gdi::Recorder& paints = m_session.RecordPaints(View()->GetTimeGraph()->m_hWnd);
-        paints.Clear();
-        View()->GetTimeGraph()->ResetCache();
-        m_session.Pump();
-        for (const auto& op : paints.Ops())
-            if (!op.text.empty())
-                m_labels.push_back(op.text);
-        const std::string path = file->GetFilePath().GetString();
-        EXPECT_TRUE(m_doc->SaveDrkFile(file));
-        Profiles().SaveProfiles();
-        Saved saved{ReadAll(path), ReadAll(Profiles().FilePath.GetString()), {}};
-        CDRK onDisk(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
-        onDisk.SetFilePath(path.c_str());
-        DRK_RUN record;
-        for (int i = 0; onDisk.ReadRunRecord(&record, i) >= 0; ++i)
-            saved.weather.push_back({record.tempAir, record.pressure, record.windSpeed});
-        m_doc->UnloadDrkFile(file, -1);
-        m_session.Pump();
-        return saved;
-    }
-    bool Labelled(const std::string& start) const
-    {
-        return std::any_of(m_labels.begin(), m_labels.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
-    }
-    static std::string ReadAll(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    int m_savedRaceLength;
-    std::vector<std::string> m_labels;
-};
-
-TEST_F(MetricMode, SpeedScaleIsShownInKmhAndStoredFilesStayTheSame)
-{
-    const Saved imperial = LoadShowAndSave(0);
-    EXPECT_TRUE(Labelled("200")) << "the mph scale's top";
-    EXPECT_FALSE(Labelled("320"));
-    ASSERT_FALSE(imperial.runFile.empty());
-    ASSERT_FALSE(imperial.profileFile.empty());
-    ASSERT_EQ(imperial.weather.size(), 3u);
-
-    // Saved in metric mode, the profile is the same and the run records keep their weather; the
-    // run file's figures computed for the race length (a 150-m race has no ET prediction) differ.
-    const Saved metric = LoadShowAndSave(4);
-    EXPECT_TRUE(Labelled("320")) << "200 mph is 321.9 km/h";
-    EXPECT_TRUE(metric.profileFile == imperial.profileFile) << "the profile file";
-    EXPECT_EQ(metric.weather, imperial.weather);
-    EXPECT_EQ(metric.runFile.size(), imperial.runFile.size());
-
-    const Saved back = LoadShowAndSave(0);
-    EXPECT_TRUE(back.runFile == imperial.runFile) << "the run file";
-    EXPECT_TRUE(back.profileFile == imperial.profileFile) << "the profile file";
 }
 
 TEST_F(AnalysisView, UnloadingTheLastRunClosesTheView)
