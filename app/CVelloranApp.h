@@ -112,8 +112,8 @@ public:
 
     // Imports a run file of version 600 or later as a new test, with its vehicle, driver,
     // championship and track ("None" when empty) added to their tables when missing. A file the
-    // test database knows already is left alone; one that does not open shows its error. A
-    // database error raises CDBException*.
+    // test database knows already is left alone; one that the full open would refuse (its samples
+    // cut short included) shows its error and the file. A database error raises CDBException*.
     void ImportRunFile(const CString& path);
     // Imports each file as ImportRunFile does, in order. The rows are committed a batch of files
     // at a time, in one transaction each rather than several per file: each commit costs the

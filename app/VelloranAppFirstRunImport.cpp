@@ -3,6 +3,7 @@
 
 #include "app/CQORGestioneUtility.h"
 #include "app/CVelloranApp.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/db/CDBException.h"
 #include "platform/db/CDatabase.h"
 #include "platform/ui/Modal.h"
@@ -23,11 +24,22 @@ constexpr size_t STORED_NAME_MAX = 39;
 // Files whose test rows are committed together.
 constexpr int IMPORT_BATCH = 32;
 
-void ShowOpenError(const CDRK& file, int result)
+// A path as a message shows it: bytes that are not UTF-8 are read as Windows-1252.
+CString ShownPath(const CString& path)
+{
+    return CString(platform::core::ValidUtf8(path.str()));
+}
+
+CString OpenErrorText(const CDRK& file, int result)
 {
     CString text, key, table;
     file.GetMessage(result, text, key, table);
-    AfxMessageBox(text, MB_OK);
+    return text;
+}
+
+void ShowOpenError(const CDRK& file, int result)
+{
+    AfxMessageBox(OpenErrorText(file, result), MB_OK);
 }
 
 // A name text of the run file as the name tables keep it: cut to 39 bytes, "None" when empty.
@@ -108,13 +120,15 @@ void CVelloranApp::ImportRunFile(const CString& path)
     if (!IsNewRunFile(tests, path, test))
         return;
 
-    // The test row takes only texts and numbers of the header blocks: the samples are neither
-    // read nor converted (a large part of an import's work). Every record block is still read
-    // and checked, and the first open still takes the file's backup copy.
+    // The test row takes only texts and numbers of the header blocks: the samples are not converted
+    // (a large part of an import's work). Every record block is still read and checked, the samples
+    // are judged as the full open judges them (a file it would refuse is refused here), and the
+    // first open still takes the file's backup copy. An import goes through many files: the box
+    // names the one refused.
     CDRK file(GetConverter(), GetMathEngine(), DRK_DEFAULT_SEGMENTS);
     int result = DRK_ALL_OK;
-    if (!file.OpenRunFile(path, 0, 1, 0, &result, 4, m_nVehicleType, m_nRaceLengthType)) {
-        ShowOpenError(file, result);
+    if (!file.OpenRunFile(path, 0, 1, 0, &result, 4, m_nVehicleType, m_nRaceLengthType) || !file.CheckBody(&result)) {
+        AfxMessageBox(OpenErrorText(file, result) + "\n(" + ShownPath(path) + ")", MB_OK);
         return;
     }
     if (file.GetHeader().version < FIRST_IMPORTED_VERSION)

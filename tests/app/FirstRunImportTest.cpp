@@ -5,15 +5,19 @@
 #include "app/CVelloranApp.h"
 #include "app/DrkFileFinder.h"
 #include "platform/db/CDatabase.h"
+#include "runfile/CDRK.h"
 #include "testdb/IDBFileDRKDragster.h"
 #include "platform/display/TestSession.h"
 #include "tests/support/FileFaultWalk.h"
+#include "tests/support/LoggerDataWriter.h"
 #include "tests/support/RunFileWriter.h"
 #include "tests/support/TempProgramHome.h"
 #include "tests/support/TestDbBuilder.h"
+#include "tests/support/Version500RunFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +40,39 @@ std::string RunFileBytes(int version, const std::string& vehicle, const std::str
     PutText(content.description.vehicle, sizeof content.description.vehicle, vehicle);
     PutText(content.description.testName, sizeof content.description.testName, testName);
     return std::string(AsText(BuildRunFile(content)));
+}
+
+// A version-500 file: the records of a logger download, which the file keeps behind them and from
+// which its samples are decoded.
+std::string Version500Bytes()
+{
+    LoggerDataWriter writer;
+    writer.AddChannel(0, 3, 5, "Speed", 1, 2);
+    writer.AddChannel(1, 1, 5, "Rpm", 7);
+    writer.SetScanList({0, 1});
+    for (uint16_t i = 0; i < 6; ++i)
+        writer.Cycle({static_cast<uint16_t>(100 + i), static_cast<uint16_t>(200 + i)});
+    writer.LapEnd(2);
+    writer.Cycle({110, 210});
+    writer.Tail();
+    return std::string(AsText(Version500RunFile(writer.Bytes(), 3)));
+}
+
+// The file cut short inside its samples. Below version 600 the stored length is made the new one,
+// as a writer that stopped early leaves it, so that only the samples tell.
+std::string CutInSamples(std::string bytes, int version)
+{
+    size_t length = bytes.size() - 2; // the last sample of most versions
+    if (version == DRK_VERSION_550)
+        length = 2 * DRK_V550_ALIGNMENT + 2; // into the second channel's area, on the second boundary
+    else if (version == DRK_VERSION_500)
+        length = bytes.size() - 256 * 2 - 5; // into the last scan cycle, before the erased tail
+    bytes.resize(length);
+    if (version < DRK_VERSION_600) {
+        const uint32_t stored = static_cast<uint32_t>(length);
+        std::memcpy(bytes.data() + offsetof(DRK_HEADER, fileLength), &stored, sizeof stored);
+    }
+    return bytes;
 }
 
 class FirstRunImport : public ::testing::Test
@@ -111,6 +148,37 @@ TEST_F(FirstRunImport, FailuresAreShown)
     ASSERT_EQ(m_session.Shown().size(), 2u);
     EXPECT_NE(m_session.Shown()[1].text.find("unnamed.drk"), std::string::npos);
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "0");
+}
+
+// The fast read refuses exactly what the full open refuses, with its text and the file named:
+// whole files of every version pass (only version 600 becomes a test), files cut short inside their
+// samples do not.
+TEST_F(FirstRunImport, EveryVersionIsRefusedExactlyWhenItsFullOpenRefusesIt)
+{
+    for (int version : {100, 200, 320, 400, 450, 451, 500, 550, 600}) {
+        for (bool cut : {false, true}) {
+            const std::string name = "v" + std::to_string(version) + (cut ? "cut" : "whole");
+            SCOPED_TRACE(name);
+            std::string bytes = version == DRK_VERSION_500 ? Version500Bytes() : RunFileBytes(version, "Dragster");
+            if (cut)
+                bytes = CutInSamples(bytes, version);
+            // The full open's verdict, on a copy: it rewrites the oldest versions.
+            const CString copy = Write(name + "-full.drk", bytes);
+            CDRK full(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+            int fullResult = DRK_ALL_OK;
+            ASSERT_EQ(full.OpenRunFile(copy, 1, 1, 0, &fullResult, 4, 0, 0), cut ? 0 : 1) << fullResult;
+            CString refusal, key, table;
+            full.GetMessage(fullResult, refusal, key, table);
+
+            const CString path = Write(name + ".drk", bytes);
+            if (cut)
+                m_session.Script().ExpectMessageBox(std::string(refusal) + "\n(" + path.GetString() + ")").Answer(IDOK);
+            theApp.ImportRunFile(path);
+            const bool catalogued = !cut && version == DRK_VERSION_600;
+            EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE WHERE NOME_FILE = '" + name + ".drk';"), catalogued ? "1" : "0");
+            EXPECT_TRUE(m_session.Script().TakeFailures().empty());
+        }
+    }
 }
 
 TEST_F(FirstRunImport, FilesImportedTogetherAreCommittedAroundARowThatFails)
