@@ -102,7 +102,8 @@ public:
     // an import cut short is done again at the next start.
     void MarkFirstRunImport();
     // On a first run, or when the mark says an import was cut short, imports the run files listed in
-    // "FileToAdd.kjs"; the list goes at every start once imported, and the mark with it.
+    // "FileToAdd.kjs"; the list goes at every start once imported, and the mark with it. An import
+    // that a database error stopped keeps both, and says that the next start goes on with it.
     void ImportFirstRunList();
 
     // Copies the values of each tuning-log export file of the program folder into its run's run
@@ -118,8 +119,9 @@ public:
     // Imports each file as ImportRunFile does, in order. The rows are committed a batch of files
     // at a time, in one transaction each rather than several per file: each commit costs the
     // database's syncs, and a row that is refused leaves the others of its batch in. A database
-    // error ends the import with one message that names the file and the reason.
-    void ImportRunFiles(const CStringList& paths);
+    // error ends the import with one message that names the file and the reason, followed by
+    // whenStopped when given; FALSE then.
+    BOOL ImportRunFiles(const CStringList& paths, LPCTSTR whenStopped = nullptr);
     // 1 and the file's test date when the test database knows the file and it opens; else 0.
     int GetTestDateOfKnownFile(const CString& path, CTime* date);
 

@@ -1,8 +1,11 @@
 // Run files brought into the test database outside the run manager: one file imported as a new
-// test, and the test date of a file the database already knows.
+// test, the files that "FileToAdd.kjs" lists for the first run, and the test date of a file the
+// database already knows.
 
+#include "app/CListaFileKjs.h"
 #include "app/CQORGestioneUtility.h"
 #include "app/CVelloranApp.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/db/CDBException.h"
 #include "platform/db/CDatabase.h"
@@ -23,6 +26,11 @@ constexpr int FIRST_IMPORTED_VERSION = 600;
 constexpr size_t STORED_NAME_MAX = 39;
 // Files whose test rows are committed together.
 constexpr int IMPORT_BATCH = 32;
+
+// The mark of a first-run import under way: a list found beside it at start was cut short (the
+// program was killed, or the database refused a change) and is imported again; the files it had
+// catalogued are passed over.
+const char* const FIRST_RUN_IMPORT_MARKER = "FileToAdd.started";
 
 // A path as a message shows it: bytes that are not UTF-8 are read as Windows-1252.
 CString ShownPath(const CString& path)
@@ -102,6 +110,17 @@ void KeepImportedRows(IDBFileDRKDragster* database, int inBatch)
     }
 }
 
+// The files the add list names, in its order, under the data folder where the downloads are kept.
+void ReadAddList(CListaFileKjs& lists, CStringList& files)
+{
+    const int count = lists.ReadCount(CListaFileKjs::AddList);
+    for (int entry = 1; entry <= count; ++entry) {
+        CString listed;
+        if (lists.ReadEntry(entry, listed, CListaFileKjs::AddList))
+            files.AddTail(GetDataFolder() + "/" + listed);
+    }
+}
+
 } // namespace
 
 BOOL CVelloranApp::OpenRunFileForImport(CDRK& file, const CString& path) const
@@ -165,7 +184,7 @@ void CVelloranApp::ImportRunFile(const CString& path)
     }
 }
 
-void CVelloranApp::ImportRunFiles(const CStringList& paths)
+BOOL CVelloranApp::ImportRunFiles(const CStringList& paths, LPCTSTR whenStopped)
 {
     // The first backup copy of each file to be opened is taken beforehand, side by side with the
     // others': each copy is synced to the disk and mostly waits for it, which bounded the import.
@@ -201,10 +220,43 @@ void CVelloranApp::ImportRunFiles(const CStringList& paths)
     } catch (CDBException* e) {
         // A database that cannot be changed (a full disk) would refuse every later file too: the
         // import stops with one message. The rows imported so far are whole: they stay if they can.
-        AfxMessageBox(TestDbChangeErrorText(path, *e), MB_OK | MB_ICONEXCLAMATION);
+        CString text = TestDbChangeErrorText(path, *e);
+        if (whenStopped != nullptr && *whenStopped != '\0')
+            text += CString("\n\n") + whenStopped;
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         e->Delete();
         KeepImportedRows(database != nullptr ? m_pTestDb : nullptr, inBatch);
+        return FALSE;
     }
+    return TRUE;
+}
+
+void CVelloranApp::MarkFirstRunImport()
+{
+    CListaFileKjs lists;
+    lists.BuildPaths();
+    const CString marker = GetPathInExeFolder(FIRST_RUN_IMPORT_MARKER);
+    if (m_nFirstRun && FileExists(lists.GetPath(CListaFileKjs::AddList)) && !FileExists(marker))
+        platform::core::WriteFileAtomically(marker.str(), "\x01");
+}
+
+void CVelloranApp::ImportFirstRunList()
+{
+    CListaFileKjs lists;
+    lists.BuildPaths();
+    const CString marker = GetPathInExeFolder(FIRST_RUN_IMPORT_MARKER);
+    if ((m_nFirstRun || FileExists(marker)) && FileExists(lists.GetPath(CListaFileKjs::AddList))) {
+        CStringList files;
+        ReadAddList(lists, files);
+        // Stopped by the database: the list and its mark stay for the next start to go on with.
+        if (!ImportRunFiles(files, "The import of the run files listed for the first start stopped. "
+                                   "It will go on at the next start."))
+            return;
+    }
+    // Whatever it listed was for the first run only; the mark goes once the list has gone.
+    lists.DeleteAddList();
+    if (!FileExists(lists.GetPath(CListaFileKjs::AddList)))
+        DeleteFile(marker);
 }
 
 int CVelloranApp::GetTestDateOfKnownFile(const CString& path, CTime* date)

@@ -273,6 +273,41 @@ TEST_F(FirstRunImport, AFirstRunImportCutShortIsResumedAtTheNextStart)
     theApp.m_nFirstRun = firstRun;
 }
 
+// A database that refuses a change stops a first-run import with one message that says the next
+// start goes on with it; list and mark stay, and the next start, once the database takes rows
+// again, catalogues what is missing, passes over what it has, and removes both.
+TEST_F(FirstRunImport, AFirstRunImportStoppedByTheDatabaseGoesOnAtTheNextStart)
+{
+    fs::create_directories(m_home / "DATA");
+    for (const char* name : {"a.drk", "b.drk", "c.drk"})
+        m_home.Folder().WriteFile(std::string("DATA/") + name, RunFileBytes(600, "Dragster", name));
+    m_home.Folder().WriteFile("FileToAdd.kjs",
+                              "[GENERAL]\r\nNFILES=3\r\nNAME_0001=a.drk\r\nNAME_0002=b.drk\r\nNAME_0003=c.drk\r\n");
+    const int firstRun = theApp.m_nFirstRun;
+    theApp.m_nFirstRun = 1;
+    theApp.MarkFirstRunImport();
+    theApp.ImportRunFile(CString((m_home / "DATA/a.drk").c_str()));
+    FillTestDatabase(*dynamic_cast<CDatabase*>(theApp.GetTestDatabase()));
+    m_session.Script().ExpectMessageBox("The test database could not be changed for the file '" + (m_home / "DATA/b.drk") +
+                                        "'.\ndatabase or disk is full\n\nThe import of the run files listed for the first "
+                                        "start stopped. It will go on at the next start.");
+    theApp.ImportFirstRunList();
+    EXPECT_TRUE(m_home.Folder().Exists("FileToAdd.kjs"));
+    EXPECT_TRUE(m_home.Folder().Exists("FileToAdd.started"));
+
+    // The next start: no longer a first run, on a database that grows again.
+    theApp.CloseTestDatabase();
+    CString error;
+    ASSERT_TRUE(theApp.OpenTestDatabase(error)) << error.GetString();
+    theApp.m_nFirstRun = 0;
+    theApp.ImportFirstRunList();
+    theApp.m_nFirstRun = firstRun;
+    EXPECT_EQ(Sql("SELECT NOME_FILE FROM TAB_PROVE WHERE CODICE_PROVA > 0 ORDER BY NOME_FILE;"), "a.drk\nb.drk\nc.drk");
+    EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.kjs"));
+    EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.started"));
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
 // A kill at any file call of a first-run import: the next start (no longer a first run once the
 // import has begun) catalogues every listed file and removes list and mark.
 TEST_F(FirstRunImport, AFirstRunImportKilledAtAnyCallIsCompletedByTheNextStart)
