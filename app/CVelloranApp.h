@@ -102,8 +102,9 @@ public:
     // an import cut short is done again at the next start.
     void MarkFirstRunImport();
     // On a first run, or when the mark says an import was cut short, imports the run files listed in
-    // "FileToAdd.kjs"; the list goes at every start once imported, and the mark with it. An import
-    // that a database error stopped keeps both, and says that the next start goes on with it.
+    // "FileToAdd.kjs" (entries that lead out of the DATA folder refused with a message); the list
+    // goes at every start once imported, and the mark with it. An import that a database error
+    // stopped keeps both, and says that the next start goes on with it.
     void ImportFirstRunList();
 
     // Copies the values of each tuning-log export file of the program folder into its run's run

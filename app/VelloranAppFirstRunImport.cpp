@@ -17,6 +17,8 @@
 #include "testdb/TestDbErrors.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -110,14 +112,49 @@ void KeepImportedRows(IDBFileDRKDragster* database, int inBatch)
     }
 }
 
-// The files the add list names, in its order, under the data folder where the downloads are kept.
+// The file an entry of the add list names under the data folder. The list's Windows-1252 bytes are
+// read as text; when that names no file, the bytes themselves are tried, so that a file whose name
+// is not Windows-1252 text (not UTF-8, or UTF-8 that the list's writer put in) is found too.
+CString ListedRunFile(const CString& dataFolder, const CString& entry)
+{
+    const CString path = dataFolder + "/" + entry;
+    if (FileExists(path))
+        return path;
+    const CString asListed = dataFolder + "/" + CString(platform::core::Utf8ToCp1252(entry.str()));
+    return FileExists(asListed) ? asListed : path;
+}
+
+// Whether the path, with its links and ".." followed, lies inside the folder.
+bool LiesInside(const CString& path, const CString& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(fs::path(path.str()), error);
+    if (error)
+        return false;
+    const fs::path root = fs::weakly_canonical(fs::path(folder.str()), error);
+    if (error)
+        return false;
+    const fs::path relative = real.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// The files the add list names, in its order. An entry that leads out of the data folder is
+// refused with a message: the list may only hand over what was downloaded there.
 void ReadAddList(CListaFileKjs& lists, CStringList& files)
 {
+    const CString dataFolder = GetDataFolder();
     const int count = lists.ReadCount(CListaFileKjs::AddList);
     for (int entry = 1; entry <= count; ++entry) {
         CString listed;
-        if (lists.ReadEntry(entry, listed, CListaFileKjs::AddList))
-            files.AddTail(GetDataFolder() + "/" + listed);
+        if (!lists.ReadEntry(entry, listed, CListaFileKjs::AddList))
+            continue;
+        const CString path = ListedRunFile(dataFolder, listed);
+        if (LiesInside(path, dataFolder))
+            files.AddTail(path);
+        else
+            AfxMessageBox("The run file '" + listed + "' listed for import lies outside the DATA folder. It is not imported.",
+                          MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
@@ -179,7 +216,7 @@ void CVelloranApp::ImportRunFile(const CString& path)
 
     if (tests->Insert(&test) <= 0) {
         CString failure;
-        failure.Format("The test of %s could not be added to the test database.", path.GetString());
+        failure.Format("The test of %s could not be added to the test database.", ShownPath(path).GetString());
         AfxMessageBox(failure, MB_OK);
     }
 }
@@ -220,7 +257,7 @@ BOOL CVelloranApp::ImportRunFiles(const CStringList& paths, LPCTSTR whenStopped)
     } catch (CDBException* e) {
         // A database that cannot be changed (a full disk) would refuse every later file too: the
         // import stops with one message. The rows imported so far are whole: they stay if they can.
-        CString text = TestDbChangeErrorText(path, *e);
+        CString text = TestDbChangeErrorText(ShownPath(path), *e);
         if (whenStopped != nullptr && *whenStopped != '\0')
             text += CString("\n\n") + whenStopped;
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);

@@ -308,6 +308,35 @@ TEST_F(FirstRunImport, AFirstRunImportStoppedByTheDatabaseGoesOnAtTheNextStart)
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
+// Every entry of the list is accounted for. A file whose name is not the list's text read as
+// Windows-1252 (a name that is not UTF-8, or UTF-8 that the list's writer put in) is found by the
+// list's own bytes and imported, or when refused named with those bytes read as Windows-1252. An
+// entry that leads out of DATA, by ".." or by a link, is refused with a message naming it.
+TEST_F(FirstRunImport, EveryListedFileIsImportedOrNamedInAMessage)
+{
+    fs::create_directories(m_home / "DATA");
+    TempFolder outside;
+    outside.WriteFile("x.drk", RunFileBytes(600, "Dragster", "Behind a link"));
+    fs::create_symlink(outside.Path(), m_home / "DATA/link");
+    m_home.Folder().WriteFile("above.drk", RunFileBytes(600, "Dragster", "Above DATA"));
+    m_home.Folder().WriteFile("DATA/caf\xe9.drk", RunFileBytes(600, "Dragster", "Latin-1 name"));
+    m_home.Folder().WriteFile("DATA/\xc3\xbc.drk", RunFileBytes(600, "Dragster", "UTF-8 name"));
+    const std::string damaged = RunFileBytes(600, "Dragster", "Cut short");
+    m_home.Folder().WriteFile("DATA/d\xe9g\xe2t.drk", damaged.substr(0, damaged.size() - 2));
+    m_home.Folder().WriteFile("FileToAdd.kjs", "[GENERAL]\r\nNFILES=5\r\nNAME_0001=caf\xe9.drk\r\nNAME_0002=..\\above.drk\r\n"
+                                               "PATH_0003=link\\\r\nNAME_0003=x.drk\r\nNAME_0004=d\xe9g\xe2t.drk\r\n"
+                                               "NAME_0005=\xc3\xbc.drk\r\n");
+    for (const char* entry : {"../above.drk", "link/x.drk"})
+        m_session.Script().ExpectMessageBox(std::string("The run file '") + entry + "' listed for import lies outside the DATA folder.");
+    m_session.Script().ExpectMessageBox("(" + (m_home / "DATA/d\u00e9g\u00e2t.drk") + ")");
+    const int firstRun = theApp.m_nFirstRun;
+    theApp.m_nFirstRun = 1;
+    theApp.ImportFirstRunList();
+    theApp.m_nFirstRun = firstRun;
+    EXPECT_EQ(Sql("SELECT NOME_FILE FROM TAB_PROVE ORDER BY NOME_FILE;"), "caf\xe9.drk\n\xc3\xbc.drk");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
 // A kill at any file call of a first-run import: the next start (no longer a first run once the
 // import has begun) catalogues every listed file and removes list and mark.
 TEST_F(FirstRunImport, AFirstRunImportKilledAtAnyCallIsCompletedByTheNextStart)
