@@ -1,6 +1,5 @@
 #include "app/CVelloranApp.h"
 
-#include "app/CListaFileKjs.h"
 #include "app/CQORGestioneUtility.h"
 #include "app/ProgramGlobals.h"
 #include "app/ProgramHomeSetup.h"
@@ -9,7 +8,6 @@
 #include "channels/CMatematica.h"
 #include "controls/CColori.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/FileSystem.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/FolderBrowser.h"
@@ -25,8 +23,6 @@ CVelloranApp theApp;
 
 namespace {
 CVelloranApp::MainWindowMaker g_mainWindowMaker = nullptr;
-
-const char* const FIRST_RUN_IMPORT_MARKER = "FileToAdd.started";
 
 // The program the desktop opens files of an extension with (its file-type association).
 CString DesktopProgramFor(LPCTSTR extension) { return platform::shell::AssociatedProgram(extension).c_str(); }
@@ -106,39 +102,6 @@ BOOL CVelloranApp::InitInstance()
     if (GetDocTemplateCount() > 0 && !OpenDocumentFile(GetPathInExeFolder("qor.drk")))
         return FALSE;
     return TRUE;
-}
-
-void CVelloranApp::MarkFirstRunImport()
-{
-    CListaFileKjs lists;
-    lists.BuildPaths();
-    const CString marker = GetPathInExeFolder(FIRST_RUN_IMPORT_MARKER);
-    if (m_nFirstRun && FileExists(lists.GetPath(CListaFileKjs::AddList)) && !FileExists(marker))
-        platform::core::WriteFileAtomically(marker.str(), "\x01");
-}
-
-void CVelloranApp::ImportFirstRunList()
-{
-    CListaFileKjs lists;
-    lists.BuildPaths();
-    // The mark of a first-run import under way: a list found beside it at start was cut short
-    // (the program was killed) and is imported again; the files it had catalogued are passed over.
-    const CString marker = GetPathInExeFolder(FIRST_RUN_IMPORT_MARKER);
-    if ((m_nFirstRun || FileExists(marker)) && FileExists(lists.GetPath(CListaFileKjs::AddList))) {
-        int count = lists.ReadCount(CListaFileKjs::AddList);
-        CStringList files;
-        for (int entry = 1; entry <= count; ++entry) {
-            // Each entry names a file under the data folder, where the downloads are kept.
-            CString file;
-            if (lists.ReadEntry(entry, file, CListaFileKjs::AddList))
-                files.AddTail(GetDataFolder() + "/" + file);
-        }
-        ImportRunFiles(files);
-    }
-    // Whatever it listed was for the first run only; the mark goes once the list has gone.
-    lists.DeleteAddList();
-    if (!FileExists(lists.GetPath(CListaFileKjs::AddList)))
-        DeleteFile(marker);
 }
 
 int CVelloranApp::ExitInstance()

@@ -106,7 +106,9 @@ public:
     // an import cut short is done again at the next start.
     void MarkFirstRunImport();
     // On a first run, or when the mark says an import was cut short, imports the run files listed in
-    // "FileToAdd.kjs"; the list goes at every start once imported, and the mark with it.
+    // "FileToAdd.kjs" (entries that lead out of the DATA folder refused with a message); the list
+    // goes at every start once imported, and the mark with it. An import that a database error
+    // stopped keeps both, and says that the next start goes on with it.
     void ImportFirstRunList();
 
     // Copies the values of each tuning-log export file of the program folder into its run's run
@@ -116,14 +118,15 @@ public:
 
     // Imports a run file of version 600 or later as a new test, with its vehicle, driver,
     // championship and track ("None" when empty) added to their tables when missing. A file the
-    // test database knows already is left alone; one that does not open shows its error. A
-    // database error raises CDBException*.
+    // test database knows already is left alone; one that the full open would refuse (its samples
+    // cut short included) shows its error and the file. A database error raises CDBException*.
     void ImportRunFile(const CString& path);
     // Imports each file as ImportRunFile does, in order. The rows are committed a batch of files
     // at a time, in one transaction each rather than several per file: each commit costs the
     // database's syncs, and a row that is refused leaves the others of its batch in. A database
-    // error ends the import with one message that names the file and the reason.
-    void ImportRunFiles(const CStringList& paths);
+    // error ends the import with one message that names the file and the reason, followed by
+    // whenStopped when given; FALSE then.
+    BOOL ImportRunFiles(const CStringList& paths, LPCTSTR whenStopped = nullptr);
     // 1 and the file's test date when the test database knows the file and it opens; else 0.
     int GetTestDateOfKnownFile(const CString& path, CTime* date);
 

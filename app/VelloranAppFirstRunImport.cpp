@@ -1,8 +1,12 @@
 // Run files brought into the test database outside the run manager: one file imported as a new
-// test, and the test date of a file the database already knows.
+// test, the files that "FileToAdd.kjs" lists for the first run, and the test date of a file the
+// database already knows.
 
+#include "app/CListaFileKjs.h"
 #include "app/CQORGestioneUtility.h"
 #include "app/CVelloranApp.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/db/CDBException.h"
 #include "platform/db/CDatabase.h"
 #include "platform/ui/Modal.h"
@@ -13,6 +17,8 @@
 #include "testdb/TestDbErrors.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -23,11 +29,27 @@ constexpr size_t STORED_NAME_MAX = 39;
 // Files whose test rows are committed together.
 constexpr int IMPORT_BATCH = 32;
 
-void ShowOpenError(const CDRK& file, int result)
+// The mark of a first-run import under way: a list found beside it at start was cut short (the
+// program was killed, or the database refused a change) and is imported again; the files it had
+// catalogued are passed over.
+const char* const FIRST_RUN_IMPORT_MARKER = "FileToAdd.started";
+
+// A path as a message shows it: bytes that are not UTF-8 are read as Windows-1252.
+CString ShownPath(const CString& path)
+{
+    return CString(platform::core::ValidUtf8(path.str()));
+}
+
+CString OpenErrorText(const CDRK& file, int result)
 {
     CString text, key, table;
     file.GetMessage(result, text, key, table);
-    AfxMessageBox(text, MB_OK);
+    return text;
+}
+
+void ShowOpenError(const CDRK& file, int result)
+{
+    AfxMessageBox(OpenErrorText(file, result), MB_OK);
 }
 
 // A name text of the run file as the name tables keep it: cut to 39 bytes, "None" when empty.
@@ -90,6 +112,52 @@ void KeepImportedRows(IDBFileDRKDragster* database, int inBatch)
     }
 }
 
+// The file an entry of the add list names under the data folder. The list's Windows-1252 bytes are
+// read as text; when that names no file, the bytes themselves are tried, so that a file whose name
+// is not Windows-1252 text (not UTF-8, or UTF-8 that the list's writer put in) is found too.
+CString ListedRunFile(const CString& dataFolder, const CString& entry)
+{
+    const CString path = dataFolder + "/" + entry;
+    if (FileExists(path))
+        return path;
+    const CString asListed = dataFolder + "/" + CString(platform::core::Utf8ToCp1252(entry.str()));
+    return FileExists(asListed) ? asListed : path;
+}
+
+// Whether the path, with its links and ".." followed, lies inside the folder.
+bool LiesInside(const CString& path, const CString& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(fs::path(path.str()), error);
+    if (error)
+        return false;
+    const fs::path root = fs::weakly_canonical(fs::path(folder.str()), error);
+    if (error)
+        return false;
+    const fs::path relative = real.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// The files the add list names, in its order. An entry that leads out of the data folder is
+// refused with a message: the list may only hand over what was downloaded there.
+void ReadAddList(CListaFileKjs& lists, CStringList& files)
+{
+    const CString dataFolder = GetDataFolder();
+    const int count = lists.ReadCount(CListaFileKjs::AddList);
+    for (int entry = 1; entry <= count; ++entry) {
+        CString listed;
+        if (!lists.ReadEntry(entry, listed, CListaFileKjs::AddList))
+            continue;
+        const CString path = ListedRunFile(dataFolder, listed);
+        if (LiesInside(path, dataFolder))
+            files.AddTail(path);
+        else
+            AfxMessageBox("The run file '" + listed + "' listed for import lies outside the DATA folder. It is not imported.",
+                          MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
 } // namespace
 
 BOOL CVelloranApp::OpenRunFileForImport(CDRK& file, const CString& path) const
@@ -108,13 +176,15 @@ void CVelloranApp::ImportRunFile(const CString& path)
     if (!IsNewRunFile(tests, path, test))
         return;
 
-    // The test row takes only texts and numbers of the header blocks: the samples are neither
-    // read nor converted (a large part of an import's work). Every record block is still read
-    // and checked, and the first open still takes the file's backup copy.
+    // The test row takes only texts and numbers of the header blocks: the samples are not converted
+    // (a large part of an import's work). Every record block is still read and checked, the samples
+    // are judged as the full open judges them (a file it would refuse is refused here), and the
+    // first open still takes the file's backup copy. An import goes through many files: the box
+    // names the one refused.
     CDRK file(GetConverter(), GetMathEngine(), DRK_DEFAULT_SEGMENTS);
     int result = DRK_ALL_OK;
-    if (!file.OpenRunFile(path, 0, 1, 0, &result, 4, m_nVehicleType, m_nRaceLengthType)) {
-        ShowOpenError(file, result);
+    if (!file.OpenRunFile(path, 0, 1, 0, &result, 4, m_nVehicleType, m_nRaceLengthType) || !file.CheckBody(&result)) {
+        AfxMessageBox(OpenErrorText(file, result) + "\n(" + ShownPath(path) + ")", MB_OK);
         return;
     }
     if (file.GetHeader().version < FIRST_IMPORTED_VERSION)
@@ -146,12 +216,12 @@ void CVelloranApp::ImportRunFile(const CString& path)
 
     if (tests->Insert(&test) <= 0) {
         CString failure;
-        failure.Format("The test of %s could not be added to the test database.", path.GetString());
+        failure.Format("The test of %s could not be added to the test database.", ShownPath(path).GetString());
         AfxMessageBox(failure, MB_OK);
     }
 }
 
-void CVelloranApp::ImportRunFiles(const CStringList& paths)
+BOOL CVelloranApp::ImportRunFiles(const CStringList& paths, LPCTSTR whenStopped)
 {
     // The first backup copy of each file to be opened is taken beforehand, side by side with the
     // others': each copy is synced to the disk and mostly waits for it, which bounded the import.
@@ -187,10 +257,43 @@ void CVelloranApp::ImportRunFiles(const CStringList& paths)
     } catch (CDBException* e) {
         // A database that cannot be changed (a full disk) would refuse every later file too: the
         // import stops with one message. The rows imported so far are whole: they stay if they can.
-        AfxMessageBox(TestDbChangeErrorText(path, *e), MB_OK | MB_ICONEXCLAMATION);
+        CString text = TestDbChangeErrorText(ShownPath(path), *e);
+        if (whenStopped != nullptr && *whenStopped != '\0')
+            text += CString("\n\n") + whenStopped;
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         e->Delete();
         KeepImportedRows(database != nullptr ? m_pTestDb : nullptr, inBatch);
+        return FALSE;
     }
+    return TRUE;
+}
+
+void CVelloranApp::MarkFirstRunImport()
+{
+    CListaFileKjs lists;
+    lists.BuildPaths();
+    const CString marker = GetPathInExeFolder(FIRST_RUN_IMPORT_MARKER);
+    if (m_nFirstRun && FileExists(lists.GetPath(CListaFileKjs::AddList)) && !FileExists(marker))
+        platform::core::WriteFileAtomically(marker.str(), "\x01");
+}
+
+void CVelloranApp::ImportFirstRunList()
+{
+    CListaFileKjs lists;
+    lists.BuildPaths();
+    const CString marker = GetPathInExeFolder(FIRST_RUN_IMPORT_MARKER);
+    if ((m_nFirstRun || FileExists(marker)) && FileExists(lists.GetPath(CListaFileKjs::AddList))) {
+        CStringList files;
+        ReadAddList(lists, files);
+        // Stopped by the database: the list and its mark stay for the next start to go on with.
+        if (!ImportRunFiles(files, "The import of the run files listed for the first start stopped. "
+                                   "It will go on at the next start."))
+            return;
+    }
+    // Whatever it listed was for the first run only; the mark goes once the list has gone.
+    lists.DeleteAddList();
+    if (!FileExists(lists.GetPath(CListaFileKjs::AddList)))
+        DeleteFile(marker);
 }
 
 int CVelloranApp::GetTestDateOfKnownFile(const CString& path, CTime* date)

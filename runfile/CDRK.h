@@ -191,6 +191,12 @@ public:
     int FindNextChannelOfCode44(int channel) const;
     int FindNextSpeedCategoryChannel(int channel) const;
     int ReadBody(const CString& path, int* result);
+    // After an open that stopped before the body with the records read first: 1 when the full open
+    // would read the body too, else 0 with the code it would give, and an empty model. Samples are
+    // judged, never converted: the records read has placed the sample area of versions 400 to 600
+    // inside the file; versions 100 to 320 are read as their records read goes (every float, the
+    // file not rewritten), and version 500 decodes its samples from the logger data it keeps.
+    int CheckBody(int* result);
 
     // Each reads one record of the model's file on disk into the buffer (cleared first) and returns
     // the file offset read from; -1 when the file version has no such record, the file does not
@@ -384,7 +390,9 @@ protected:
 
 private:
     // ---- steps of the opening
-    // Runs the body reader of the file's version; withSamples FALSE reads only the records.
+    // Runs the body reader of the file's version; withSamples FALSE reads only the records, but still
+    // refuses a file too short for the samples they announce (version 500 excepted: its samples are
+    // found only by decoding its logger data).
     int ReadBodyOfVersion(const CString& path, BOOL withSamples, int* result);
     int ReadBodyOld(const CString& path, BOOL withSamples, int* result);
     int ReadBodyV400(const CString& path, BOOL withSamples, int* result);
@@ -403,9 +411,15 @@ private:
     // counts; readRecords reads them from the file into the allocated arrays.
     // Stores the real file length when the stored one differs, and marks the model modified.
     void KeepRealLength(uint64_t fileLength);
-    // Reads the raw samples from the position once their sizes are checked against the channels,
-    // the buffer and the file; then points the channels at them.
-    BOOL ReadRawSamplesAt(CFile& file, uint64_t position, uint64_t fileLength);
+    // Whether the logged channels' samples lie inside the raw size, and the raw size is at most
+    // mostRawBytes (what the file can hold).
+    BOOL SampleSizesFit(uint64_t mostRawBytes) const;
+    // Whether a raw area of whole samples at position lies inside the file, with every channel's
+    // converted samples inside the float size.
+    BOOL RawSamplesFit(uint64_t position, uint64_t fileLength) const;
+    // Reads the raw area at position, which RawSamplesFit has placed inside the file, into the raw
+    // buffer; then points the channels at it.
+    BOOL ReadRawSamplesAt(CFile& file, uint64_t position);
     // Where the parts behind the records of a version-500 or 550 file lie with the model's counts:
     // the sample areas of logged channels 0 and 1 (version 550 only) and the logger data. The
     // reader, the writers and ComputeFileLength all place them by this one rule.
@@ -416,6 +430,8 @@ private:
         uint64_t dataOffset = 0;
     };
     LoggerLayout ComputeLoggerLayout(BOOL withSampleAreas) const;
+    // Whether the sample sizes fit the file and each sample area of the layout lies inside it.
+    BOOL SampleAreasFit(const LoggerLayout& layout, uint64_t fileLength) const;
     // The records of versions 500 and 550 in their layout.
     void AppendLoggerLayoutRecords(std::string& bytes) const;
     // Writer of versions 500 to 599: the records, for 550 the samples of logged channels 0 and 1,

@@ -38,7 +38,7 @@ bool SeekTo(CFile& file, uint64_t position)
     }
 }
 
-uint64_t LoggedSampleBytes(CDRK& model)
+uint64_t LoggedSampleBytes(const CDRK& model)
 {
     uint64_t bytes = 0;
     for (int c = 0; c < model.GetLoggedMeasureCount(); ++c)
@@ -46,7 +46,7 @@ uint64_t LoggedSampleBytes(CDRK& model)
     return bytes;
 }
 
-uint64_t AllSampleFloats(CDRK& model)
+uint64_t AllSampleFloats(const CDRK& model)
 {
     uint64_t floats = 0;
     for (int c = 0; c < model.GetMeasureCount(); ++c)
@@ -101,10 +101,9 @@ BOOL CDRK::ReadMeasuresRepairingCounts(const std::function<bool()>& readRecords,
         return FALSE;
     }
     RepairHeaderCounts();
-    // Sizes are checked before buffers are allocated for them: the channels' samples must lie inside
-    // the raw size and the raw size inside the file; a float size above what the channels' samples
-    // take is brought down to it, as it would only hold memory that nothing uses.
-    if (withSamples && (m_header.rawSize > mostRawBytes || LoggedSampleBytes(*this) > m_header.rawSize)) {
+    // Sizes are checked before buffers are allocated for them; a float size above what the channels'
+    // samples take is brought down to it, as it would only hold memory that nothing uses.
+    if (withSamples && !SampleSizesFit(mostRawBytes)) {
         *result = readFailure;
         return FALSE;
     }
@@ -129,14 +128,34 @@ void CDRK::KeepRealLength(uint64_t fileLength)
     }
 }
 
-BOOL CDRK::ReadRawSamplesAt(CFile& file, uint64_t position, uint64_t fileLength)
+BOOL CDRK::SampleSizesFit(uint64_t mostRawBytes) const
 {
-    // The channels' samples must lie inside the raw size, and the raw size inside the file.
-    const uint64_t rawSize = m_header.rawSize;
-    if (LoggedSampleBytes(*this) > rawSize || position + rawSize > fileLength ||
-        AllSampleFloats(*this) * sizeof(float) > m_header.floatSize || rawSize > m_rawSamples.size() * sizeof(uint16_t))
+    return LoggedSampleBytes(*this) <= m_header.rawSize && m_header.rawSize <= mostRawBytes;
+}
+
+BOOL CDRK::RawSamplesFit(uint64_t position, uint64_t fileLength) const
+{
+    return position <= fileLength && SampleSizesFit(fileLength - position) &&
+           m_header.rawSize % sizeof(uint16_t) == 0 && AllSampleFloats(*this) * sizeof(float) <= m_header.floatSize;
+}
+
+BOOL CDRK::SampleAreasFit(const LoggerLayout& layout, uint64_t fileLength) const
+{
+    if (!SampleSizesFit(fileLength))
         return FALSE;
-    if (!SeekTo(file, position) || !ReadExactly(file, m_rawSamples.data(), rawSize))
+    for (int c = 0; c < layout.sampleAreas; ++c) {
+        const uint64_t bytes = 2 * uint64_t{m_measureRecords[c].sampleCount};
+        if (layout.sampleAreaAt[c] > fileLength || bytes > fileLength - layout.sampleAreaAt[c])
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDRK::ReadRawSamplesAt(CFile& file, uint64_t position)
+{
+    const uint64_t rawSize = m_header.rawSize;
+    if (rawSize > m_rawSamples.size() * sizeof(uint16_t) || !SeekTo(file, position) ||
+        !ReadExactly(file, m_rawSamples.data(), rawSize))
         return FALSE;
     BindSamplePointers(TRUE, TRUE);
     return TRUE;
@@ -156,6 +175,28 @@ int CDRK::ReadBody(const CString& path, int* result)
     default:
         return 0;
     }
+}
+
+int CDRK::CheckBody(int* result)
+{
+    int ignored = DRK_ALL_OK;
+    if (result == nullptr)
+        result = &ignored;
+    *result = DRK_ALL_OK;
+    int judged = 1;
+    switch (m_header.version) {
+    case DRK_VERSION_100: case DRK_VERSION_200: case DRK_VERSION_320:
+        judged = ReadBodyOld(GetFilePath(), FALSE, result);
+        break;
+    case DRK_VERSION_500:
+        judged = ReadBodyV500(GetFilePath(), TRUE, result);
+        break;
+    default:
+        break;
+    }
+    if (!judged)
+        ClearModel();
+    return judged;
 }
 
 int CDRK::ReadBodyOfVersion(const CString& path, BOOL withSamples, int* result)
@@ -208,10 +249,8 @@ int CDRK::ReadBodyV400(const CString& path, BOOL withSamples, int* result)
     SyncRunRecords();
     FindBestRunTimes();
 
-    if (withSamples) {
-        if (!ReadRawSamplesAt(file, samplesAt, realLength))
-            return Refused(result, DRK_WRONG_LENGTH);
-    }
+    if (!RawSamplesFit(samplesAt, realLength) || (withSamples && !ReadRawSamplesAt(file, samplesAt)))
+        return Refused(result, DRK_WRONG_LENGTH);
     return 1;
 }
 
@@ -259,14 +298,16 @@ int CDRK::ReadBodyV500(const CString& path, BOOL withSamples, int* result)
     FindBestRunTimes();
     // The logger data runs from the data offset to the end; a save carries it over as it stands.
     m_loggerDataSize = static_cast<int>(std::min<uint64_t>(realLength > loggerDataAt ? realLength - loggerDataAt : 0, INT32_MAX));
-    if (!withSamples)
-        return 1;
-
     if (m_header.version == DRK_VERSION_500)
-        return ReadSamplesFromLoggerData(file, realLength, result);
+        return withSamples ? ReadSamplesFromLoggerData(file, realLength, result) : 1;
+
     // Version 550: the samples of logged channels 0 and 1, each in its own area behind the records;
     // the raw samples of any further logged channel stay zero.
     const LoggerLayout layout = ComputeLoggerLayout(TRUE);
+    if (!SampleAreasFit(layout, realLength))
+        return Refused(result, DRK_WRONG_LENGTH);
+    if (!withSamples)
+        return 1;
     uint64_t rawAt = 0;
     for (int c = 0; c < layout.sampleAreas; ++c) {
         const uint64_t bytes = 2 * uint64_t{m_measureRecords[c].sampleCount};
@@ -325,9 +366,7 @@ int CDRK::ReadBodyV600(const CString& path, BOOL withSamples, int* result)
             return Refused(result, DRK_CHECKSUM_ERROR);
     }
     FindBestRunTimes();
-    if (!withSamples)
-        return 1;
-    if (!ReadRawSamplesAt(file, recordsEnd, realLength))
+    if (!RawSamplesFit(recordsEnd, realLength) || (withSamples && !ReadRawSamplesAt(file, recordsEnd)))
         return Refused(result, DRK_CHECKSUM_ERROR);
     return 1;
 }

@@ -5,15 +5,19 @@
 #include "app/CVelloranApp.h"
 #include "app/DrkFileFinder.h"
 #include "platform/db/CDatabase.h"
+#include "runfile/CDRK.h"
 #include "testdb/IDBFileDRKDragster.h"
 #include "platform/display/TestSession.h"
 #include "tests/support/FileFaultWalk.h"
+#include "tests/support/LoggerDataWriter.h"
 #include "tests/support/RunFileWriter.h"
 #include "tests/support/TempProgramHome.h"
 #include "tests/support/TestDbBuilder.h"
+#include "tests/support/Version500RunFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +40,39 @@ std::string RunFileBytes(int version, const std::string& vehicle, const std::str
     PutText(content.description.vehicle, sizeof content.description.vehicle, vehicle);
     PutText(content.description.testName, sizeof content.description.testName, testName);
     return std::string(AsText(BuildRunFile(content)));
+}
+
+// A version-500 file: the records of a logger download, which the file keeps behind them and from
+// which its samples are decoded.
+std::string Version500Bytes()
+{
+    LoggerDataWriter writer;
+    writer.AddChannel(0, 3, 5, "Speed", 1, 2);
+    writer.AddChannel(1, 1, 5, "Rpm", 7);
+    writer.SetScanList({0, 1});
+    for (uint16_t i = 0; i < 6; ++i)
+        writer.Cycle({static_cast<uint16_t>(100 + i), static_cast<uint16_t>(200 + i)});
+    writer.LapEnd(2);
+    writer.Cycle({110, 210});
+    writer.Tail();
+    return std::string(AsText(Version500RunFile(writer.Bytes(), 3)));
+}
+
+// The file cut short inside its samples. Below version 600 the stored length is made the new one,
+// as a writer that stopped early leaves it, so that only the samples tell.
+std::string CutInSamples(std::string bytes, int version)
+{
+    size_t length = bytes.size() - 2; // the last sample of most versions
+    if (version == DRK_VERSION_550)
+        length = 2 * DRK_V550_ALIGNMENT + 2; // into the second channel's area, on the second boundary
+    else if (version == DRK_VERSION_500)
+        length = bytes.size() - 256 * 2 - 5; // into the last scan cycle, before the erased tail
+    bytes.resize(length);
+    if (version < DRK_VERSION_600) {
+        const uint32_t stored = static_cast<uint32_t>(length);
+        std::memcpy(bytes.data() + offsetof(DRK_HEADER, fileLength), &stored, sizeof stored);
+    }
+    return bytes;
 }
 
 class FirstRunImport : public ::testing::Test
@@ -111,6 +148,37 @@ TEST_F(FirstRunImport, FailuresAreShown)
     ASSERT_EQ(m_session.Shown().size(), 2u);
     EXPECT_NE(m_session.Shown()[1].text.find("unnamed.drk"), std::string::npos);
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "0");
+}
+
+// The fast read refuses exactly what the full open refuses, with its text and the file named:
+// whole files of every version pass (only version 600 becomes a test), files cut short inside their
+// samples do not.
+TEST_F(FirstRunImport, EveryVersionIsRefusedExactlyWhenItsFullOpenRefusesIt)
+{
+    for (int version : {100, 200, 320, 400, 450, 451, 500, 550, 600}) {
+        for (bool cut : {false, true}) {
+            const std::string name = "v" + std::to_string(version) + (cut ? "cut" : "whole");
+            SCOPED_TRACE(name);
+            std::string bytes = version == DRK_VERSION_500 ? Version500Bytes() : RunFileBytes(version, "Dragster");
+            if (cut)
+                bytes = CutInSamples(bytes, version);
+            // The full open's verdict, on a copy: it rewrites the oldest versions.
+            const CString copy = Write(name + "-full.drk", bytes);
+            CDRK full(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+            int fullResult = DRK_ALL_OK;
+            ASSERT_EQ(full.OpenRunFile(copy, 1, 1, 0, &fullResult, 4, 0, 0), cut ? 0 : 1) << fullResult;
+            CString refusal, key, table;
+            full.GetMessage(fullResult, refusal, key, table);
+
+            const CString path = Write(name + ".drk", bytes);
+            if (cut)
+                m_session.Script().ExpectMessageBox(std::string(refusal) + "\n(" + path.GetString() + ")").Answer(IDOK);
+            theApp.ImportRunFile(path);
+            const bool catalogued = !cut && version == DRK_VERSION_600;
+            EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE WHERE NOME_FILE = '" + name + ".drk';"), catalogued ? "1" : "0");
+            EXPECT_TRUE(m_session.Script().TakeFailures().empty());
+        }
+    }
 }
 
 TEST_F(FirstRunImport, FilesImportedTogetherAreCommittedAroundARowThatFails)
@@ -203,6 +271,70 @@ TEST_F(FirstRunImport, AFirstRunImportCutShortIsResumedAtTheNextStart)
     EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.kjs"));
     EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.started"));
     theApp.m_nFirstRun = firstRun;
+}
+
+// A database that refuses a change stops a first-run import with one message that says the next
+// start goes on with it; list and mark stay, and the next start, once the database takes rows
+// again, catalogues what is missing, passes over what it has, and removes both.
+TEST_F(FirstRunImport, AFirstRunImportStoppedByTheDatabaseGoesOnAtTheNextStart)
+{
+    fs::create_directories(m_home / "DATA");
+    for (const char* name : {"a.drk", "b.drk", "c.drk"})
+        m_home.Folder().WriteFile(std::string("DATA/") + name, RunFileBytes(600, "Dragster", name));
+    m_home.Folder().WriteFile("FileToAdd.kjs",
+                              "[GENERAL]\r\nNFILES=3\r\nNAME_0001=a.drk\r\nNAME_0002=b.drk\r\nNAME_0003=c.drk\r\n");
+    const int firstRun = theApp.m_nFirstRun;
+    theApp.m_nFirstRun = 1;
+    theApp.MarkFirstRunImport();
+    theApp.ImportRunFile(CString((m_home / "DATA/a.drk").c_str()));
+    FillTestDatabase(*dynamic_cast<CDatabase*>(theApp.GetTestDatabase()));
+    m_session.Script().ExpectMessageBox("The test database could not be changed for the file '" + (m_home / "DATA/b.drk") +
+                                        "'.\ndatabase or disk is full\n\nThe import of the run files listed for the first "
+                                        "start stopped. It will go on at the next start.");
+    theApp.ImportFirstRunList();
+    EXPECT_TRUE(m_home.Folder().Exists("FileToAdd.kjs"));
+    EXPECT_TRUE(m_home.Folder().Exists("FileToAdd.started"));
+
+    // The next start: no longer a first run, on a database that grows again.
+    theApp.CloseTestDatabase();
+    CString error;
+    ASSERT_TRUE(theApp.OpenTestDatabase(error)) << error.GetString();
+    theApp.m_nFirstRun = 0;
+    theApp.ImportFirstRunList();
+    theApp.m_nFirstRun = firstRun;
+    EXPECT_EQ(Sql("SELECT NOME_FILE FROM TAB_PROVE WHERE CODICE_PROVA > 0 ORDER BY NOME_FILE;"), "a.drk\nb.drk\nc.drk");
+    EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.kjs"));
+    EXPECT_FALSE(m_home.Folder().Exists("FileToAdd.started"));
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+// Every entry of the list is accounted for. A file whose name is not the list's text read as
+// Windows-1252 (a name that is not UTF-8, or UTF-8 that the list's writer put in) is found by the
+// list's own bytes and imported, or when refused named with those bytes read as Windows-1252. An
+// entry that leads out of DATA, by ".." or by a link, is refused with a message naming it.
+TEST_F(FirstRunImport, EveryListedFileIsImportedOrNamedInAMessage)
+{
+    fs::create_directories(m_home / "DATA");
+    TempFolder outside;
+    outside.WriteFile("x.drk", RunFileBytes(600, "Dragster", "Behind a link"));
+    fs::create_symlink(outside.Path(), m_home / "DATA/link");
+    m_home.Folder().WriteFile("above.drk", RunFileBytes(600, "Dragster", "Above DATA"));
+    m_home.Folder().WriteFile("DATA/caf\xe9.drk", RunFileBytes(600, "Dragster", "Latin-1 name"));
+    m_home.Folder().WriteFile("DATA/\xc3\xbc.drk", RunFileBytes(600, "Dragster", "UTF-8 name"));
+    const std::string damaged = RunFileBytes(600, "Dragster", "Cut short");
+    m_home.Folder().WriteFile("DATA/d\xe9g\xe2t.drk", damaged.substr(0, damaged.size() - 2));
+    m_home.Folder().WriteFile("FileToAdd.kjs", "[GENERAL]\r\nNFILES=5\r\nNAME_0001=caf\xe9.drk\r\nNAME_0002=..\\above.drk\r\n"
+                                               "PATH_0003=link\\\r\nNAME_0003=x.drk\r\nNAME_0004=d\xe9g\xe2t.drk\r\n"
+                                               "NAME_0005=\xc3\xbc.drk\r\n");
+    for (const char* entry : {"../above.drk", "link/x.drk"})
+        m_session.Script().ExpectMessageBox(std::string("The run file '") + entry + "' listed for import lies outside the DATA folder.");
+    m_session.Script().ExpectMessageBox("(" + (m_home / "DATA/d\u00e9g\u00e2t.drk") + ")");
+    const int firstRun = theApp.m_nFirstRun;
+    theApp.m_nFirstRun = 1;
+    theApp.ImportFirstRunList();
+    theApp.m_nFirstRun = firstRun;
+    EXPECT_EQ(Sql("SELECT NOME_FILE FROM TAB_PROVE ORDER BY NOME_FILE;"), "caf\xe9.drk\n\xc3\xbc.drk");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
 // A kill at any file call of a first-run import: the next start (no longer a first run once the
