@@ -6,9 +6,11 @@
 
 uint32_t CDRK::ComputeFileLength()
 {
-    const uint64_t m = static_cast<uint64_t>(GetMeasureCount());
-    const uint64_t l = static_cast<uint64_t>(GetLapRecordCount());
-    const uint64_t r = static_cast<uint64_t>(GetRunRecordCount());
+    // The counts the header and file info state, not the records held: a reader stores this length
+    // while it drops old math channels, before it holds any record.
+    const uint64_t m = static_cast<uint64_t>(std::max<int>(m_header.channelCount, 0));
+    const uint64_t l = static_cast<uint64_t>(std::max<int>(m_header.lapCount, 0));
+    const uint64_t r = m_fileInfo.runCount;
     const uint64_t c = m_fileInfo.ccCount;
     const uint64_t raw = m_header.rawSize;
     const uint64_t tail = static_cast<uint64_t>(std::max(m_loggerDataSize, 0));

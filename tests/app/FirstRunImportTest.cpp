@@ -150,18 +150,31 @@ TEST_F(FirstRunImport, FailuresAreShown)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE;"), "0");
 }
 
+// The math channel of a version-400 to 451 file marked as of the older layout, which an open drops.
+std::string WithOlderMathLayout(std::string bytes)
+{
+    bytes[DRK_FIXED_SIZE_V400 + 2 * sizeof(DRK_MEASURE) + offsetof(DRK_MEASURE, madeBySystem)] = 0;
+    return bytes;
+}
+
 // The fast read refuses exactly what the full open refuses, with its text and the file named:
-// whole files of every version pass (only version 600 becomes a test), files cut short inside their
-// samples do not.
+// whole files of every version pass (only version 600 becomes a test), and so do files of versions
+// 400 to 451 whose math channels are of the older layout; files cut short inside their samples do not.
 TEST_F(FirstRunImport, EveryVersionIsRefusedExactlyWhenItsFullOpenRefusesIt)
 {
+    enum Shape { WHOLE, CUT, OLDER_MATH };
     for (int version : {100, 200, 320, 400, 450, 451, 500, 550, 600}) {
-        for (bool cut : {false, true}) {
-            const std::string name = "v" + std::to_string(version) + (cut ? "cut" : "whole");
+        for (Shape shape : {WHOLE, CUT, OLDER_MATH}) {
+            if (shape == OLDER_MATH && (version < DRK_VERSION_400 || version >= DRK_VERSION_500))
+                continue;
+            const bool cut = shape == CUT;
+            const std::string name = "v" + std::to_string(version) + (cut ? "cut" : shape == WHOLE ? "whole" : "oldmath");
             SCOPED_TRACE(name);
             std::string bytes = version == DRK_VERSION_500 ? Version500Bytes() : RunFileBytes(version, "Dragster");
             if (cut)
                 bytes = CutInSamples(bytes, version);
+            if (shape == OLDER_MATH)
+                bytes = WithOlderMathLayout(bytes);
             // The full open's verdict, on a copy: it rewrites the oldest versions.
             const CString copy = Write(name + "-full.drk", bytes);
             CDRK full(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);

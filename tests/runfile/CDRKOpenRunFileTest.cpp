@@ -79,6 +79,48 @@ TEST(CDRKOpenRunFile, OldVersionIsRewrittenAsVersion451KeepingEverySample)
     EXPECT_EQ(60u, again.GetMeasureRecord(1)->sampleCount);
 }
 
+TEST(CDRKOpenRunFile, MathChannelsOfTheOlderLayoutAreDroppedAndTheFileWrittenBackWithoutThem)
+{
+    TempFolder folder;
+    for (int version : {400, 450, 451}) {
+        const RunFileContent content = SampleRunFile(version);
+        std::vector<uint8_t> bytes = BuildRunFile(content);
+        // The first (and only) math channel lacks the mark of the current layout.
+        bytes[DRK_FIXED_SIZE_V400 + 2 * sizeof(DRK_MEASURE) + offsetof(DRK_MEASURE, madeBySystem)] = 0;
+        const std::string path = WriteRunFile(folder, "OldMath" + std::to_string(version) + ".drk", bytes);
+        CDRK model(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        int result = -1;
+        ASSERT_EQ(1, OpenFull(model, path, &result)) << version << " code " << result;
+        EXPECT_EQ(DRK_ALL_OK, result) << version;
+        EXPECT_EQ(2, model.GetMeasureCount()) << version;
+        EXPECT_EQ(3, model.GetLapRecordCount()) << version;
+        EXPECT_EQ(1000u, model.GetLapRecord(0)->duration) << version << ": the laps are read behind the dropped record";
+        for (int c = 0; c < 2; ++c) {
+            const uint16_t* raw = model.GetRawSamples(c);
+            ASSERT_NE(nullptr, raw) << version;
+            EXPECT_EQ(content.channels[c].rawSamples, std::vector<uint16_t>(raw, raw + content.channels[c].rawSamples.size()))
+                << version << " channel " << c;
+        }
+
+        // The file on disk no longer holds the math channel's record, and its header says so.
+        const std::vector<uint8_t> written = FileBytes(path);
+        const size_t rawBytes = 2 * (30 + 60);
+        ASSERT_EQ(DRK_FIXED_SIZE_V400 + 2 * sizeof(DRK_MEASURE) + 3 * sizeof(DRK_LAP) + rawBytes, written.size()) << version;
+        DRK_HEADER header{};
+        std::memcpy(&header, written.data(), sizeof(header));
+        EXPECT_EQ(version, int{header.version});
+        EXPECT_EQ(written.size(), size_t{header.fileLength}) << version;
+        EXPECT_EQ(2, int{header.channelCount}) << version;
+        EXPECT_EQ(0, int{header.mathCount}) << version;
+        EXPECT_EQ(rawBytes, size_t{header.rawSize}) << version;
+
+        CDRK again(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        ASSERT_EQ(1, OpenFull(again, path, &result)) << version << " code " << result;
+        EXPECT_EQ(2, again.GetMeasureCount()) << version;
+        EXPECT_EQ(written, FileBytes(path)) << version << ": nothing is left to drop";
+    }
+}
+
 // Writes a value into the version-600 header or file info and mends the "RD" block's byte sum, so
 // that only the value is wrong.
 template <class T>
