@@ -101,48 +101,17 @@ std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const s
     return pattern;
 }
 
-// Copies a finished temporary into a target that this call creates, never an existing file, and
-// flushes it; a target it created and could not fill is removed.
-bool CopyIntoNewFile(const std::string& temporary, const char* target, off_t size, mode_t mode)
+// Renames a temporary to the target once no file is seen there. Only a file made at the target
+// in the instant between the look and the rename could be replaced, and the target's name never
+// holds less than the whole file.
+bool RenameOntoFreeName(const std::string& temporary, const char* target)
 {
-    const int from = fileio::Open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0)
+    struct stat st;
+    if (lstat(target, &st) == 0) {
+        errno = EEXIST;
         return false;
-    const int to = fileio::Open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    bool ok = to >= 0 && CopyContents(from, to, size) && fileio::Fsync(to) == 0;
-    int error = errno;
-    if (to >= 0) {
-        if (close(to) != 0 && ok) {
-            ok = false;
-            error = errno;
-        }
-        if (!ok)
-            fileio::Unlink(target);
     }
-    close(from);
-    errno = error;
-    return ok;
-}
-
-// Puts a finished temporary at the target without ever replacing a file there. A rename that
-// refuses an existing target does it in one step and leaves nothing behind whatever fails; where the
-// file system has no such rename, a hard link does, and where hard links are refused too (FAT and
-// exFAT memory sticks), a copy into a target created exclusively. The temporary is gone afterwards;
-// errno tells why it failed.
-bool PlaceWithoutReplacing(const std::string& temporary, const char* target, off_t size, mode_t mode)
-{
-    if (fileio::RenameNoReplace(temporary.c_str(), target) == 0)
-        return true;
-    bool placed = false;
-    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-        placed = fileio::Link(temporary.c_str(), target) == 0;
-        if (!placed && (errno == EPERM || errno == EOPNOTSUPP))
-            placed = CopyIntoNewFile(temporary, target, size, mode);
-    }
-    const int error = errno;
-    fileio::Unlink(temporary.c_str());
-    errno = error;
-    return placed;
+    return errno == ENOENT && fileio::Rename(temporary.c_str(), target) == 0;
 }
 
 } // namespace
@@ -169,7 +138,7 @@ static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIf
         return FALSE;
     // A file that appeared at the target meanwhile is not replaced either.
     if (failIfExists)
-        return PlaceWithoutReplacing(temporary, newPath, source.st_size, source.st_mode & 07777) ? TRUE : FALSE;
+        return platform::core::PlaceWithoutReplacing(temporary, newPath) ? TRUE : FALSE;
     const int result = fileio::Rename(temporary.c_str(), newPath);
     if (result != 0) {
         const int error = errno;
@@ -337,6 +306,30 @@ bool WriteFileAtomically(const std::string& path, std::initializer_list<std::str
         return false;
     }
     return true;
+}
+
+std::string MakeTemporaryBeside(const std::string& target)
+{
+    return WriteTemporaryBeside(target, DefaultFileMode(), [](int) { return true; });
+}
+
+// A rename that refuses an existing target puts the file in one step and leaves nothing behind
+// whatever fails; where the file system has no such rename, a hard link does; where hard links
+// are refused too (FAT and exFAT sticks through FUSE), a rename once the target is seen free.
+bool PlaceWithoutReplacing(const std::string& temporary, const std::string& target)
+{
+    if (fileio::RenameNoReplace(temporary.c_str(), target.c_str()) == 0)
+        return true;
+    bool placed = false;
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        placed = fileio::Link(temporary.c_str(), target.c_str()) == 0;
+        if (!placed && (errno == EPERM || errno == EOPNOTSUPP) && RenameOntoFreeName(temporary, target.c_str()))
+            return true;
+    }
+    const int error = errno;
+    fileio::Unlink(temporary.c_str());
+    errno = error;
+    return placed;
 }
 
 bool IsSaveTemporaryName(std::string_view name)

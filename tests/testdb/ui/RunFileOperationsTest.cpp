@@ -335,37 +335,44 @@ TEST_F(RunFiles, ExportOfSeveralFilesFillsADatedFolderAndNeverReplacesAFile)
     EXPECT_EQ(Failures(), "");
 }
 
-TEST_F(RunFiles, ExportWhereLinksAreRefusedCopiesEveryFileAndAFailedCopyIsNamed)
+// Each file system's way of placing a copy without replacing a file is taken, and each copy arrives
+// whole; a copy that fails is named, and leaves nothing under its name.
+TEST_F(RunFiles, ExportWhereRenamesOrLinksAreRefusedCopiesEveryFileAndAFailedCopyIsNamed)
 {
+    using namespace platform::core;
     for (const char* name : {"A/one.drk", "B/two.drk"})
         AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
     m_grid->FillRunList();
     const struct {
-        int error;
-        unsigned calls;
+        const char* what;
+        std::vector<FileCallRefusal> refusals;
+        unsigned links;  // hard links tried
         const char* failed;  // the file whose copy fails, or none
     } cases[] = {
-        {EINVAL, platform::core::FILE_CALL_RENAME, nullptr},  // no rename that refuses a target
-        {EPERM, platform::core::FILE_CALL_LINK, nullptr},  // a FAT or exFAT stick
-        {EOPNOTSUPP, platform::core::FILE_CALL_LINK, nullptr},
-        {ENOSPC, platform::core::FILE_CALL_COPY | platform::core::FILE_CALL_WRITE, "B/two.drk"},  // newest first
+        {"no rename that refuses a target", {{FILE_CALL_NOREPLACE_RENAME, EINVAL}}, 2, nullptr},
+        {"a FAT or exFAT stick", {{FILE_CALL_NOREPLACE_RENAME, EINVAL}, {FILE_CALL_LINK, EPERM}}, 2, nullptr},
+        {"links unsupported", {{FILE_CALL_NOREPLACE_RENAME, EOPNOTSUPP}, {FILE_CALL_LINK, EOPNOTSUPP}}, 2, nullptr},
+        {"the disk fills", {{FILE_CALL_COPY | FILE_CALL_WRITE, ENOSPC, 1}}, 0, "B/two.drk"},  // newest first
     };
     int64_t stamp = 1765800000;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.error);
+        SCOPED_TRACE(c.what);
         m_session.Clock().SetWallSeconds(++stamp);
         const std::string folder = m_home / ("OUT/" + std::string(CTime(stamp).Format("QOR_%Y_%m_%d_%H_%M_%S")));
         SelectRows({0, 1});
         m_session.Script().ExpectFolderDialog().Choose(m_home / "OUT");
         if (c.failed)
             m_session.Script().ExpectMessageBox("The file '" + (m_home / c.failed) + "' could not be copied to '" +
-                                                folder + "/" + fs::path(c.failed).filename().string() +
-                                                "'.\n" + strerror(c.error));
+                                                folder + "/" + fs::path(c.failed).filename().string() + "'.\n" +
+                                                strerror(ENOSPC));
         else
             m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named");
         {
-            platform::core::FileFaultScope fault(1, c.error, c.calls);
+            FileRefusalScope refused(c.refusals);
             m_grid->ExportSelectedTests();
+            EXPECT_EQ(FileCallsTried(FILE_CALL_LINK), c.links);
+            if (c.failed)
+                EXPECT_GT(FileCallsTried(FILE_CALL_COPY), 0u);
         }
         EXPECT_EQ(Failures(), "");
         for (const char* name : {"A/one.drk", "B/two.drk"}) {
