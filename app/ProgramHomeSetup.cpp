@@ -157,24 +157,17 @@ CString GetResourcesFolder()
     return CString(TROV_SOURCE_RESOURCES);
 }
 
-void SweepSaveTemporaries(const CString& folder, bool withSubfolders)
+void SweepSaveTemporaries()
 {
     namespace fs = std::filesystem;
-    if (folder.IsEmpty())
-        return;
     std::error_code error;
-    auto sweep = [](const fs::directory_entry& entry) {
+    for (fs::recursive_directory_iterator it(platform::core::ProgramHome(), fs::directory_options::skip_permission_denied,
+                                             error),
+         end;
+         !error && it != end; it.increment(error)) {
         std::error_code ignored;
-        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) &&
-            platform::core::IsSaveTemporaryName(entry.path().filename().string()))
-            fs::remove(entry.path(), ignored);
-    };
-    if (withSubfolders) {
-        for (fs::recursive_directory_iterator it(folder.str(), fs::directory_options::skip_permission_denied, error), end;
-             !error && it != end; it.increment(error))
-            sweep(*it);
-    } else {
-        for (fs::directory_iterator it(folder.str(), error), end; !error && it != end; it.increment(error))
-            sweep(*it);
+        if (it->is_regular_file(ignored) && !it->is_symlink(ignored) &&
+            platform::core::IsSaveTemporaryName(it->path().filename().string()))
+            fs::remove(it->path(), ignored);
     }
 }

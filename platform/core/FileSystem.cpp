@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <cctype>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fileio = platform::core::fileio;
 
@@ -82,13 +85,52 @@ bool CopyContents(int from, int to, off_t size)
     }
 }
 
+// What our temporaries carry between the target's name and mkstemp's six characters, so that no
+// other program's file is ever taken for one: ".<name>.trov-tmp-XXXXXX".
+constexpr std::string_view TEMPORARY_MARKER = ".trov-tmp-";
+constexpr size_t TEMPORARY_RANDOM = 6;
+
+std::string TemporaryPrefixOf(const std::string& targetName)
+{
+    return "." + targetName + std::string(TEMPORARY_MARKER);
+}
+
+std::string FolderForJoin(const std::string& path)
+{
+    const std::string folder = platform::core::FolderOfPath(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// Removes the temporaries of this target that earlier saves cut short left beside it; the
+// temporaries of other files stay.
+void RemoveLeftoverTemporariesOf(const std::string& target)
+{
+    const std::string folder = FolderForJoin(target);
+    const std::string prefix = TemporaryPrefixOf(platform::core::NameOfPath(target));
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+    if (!listing)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == prefix.size() + TEMPORARY_RANDOM && name.starts_with(prefix) &&
+            platform::core::IsSaveTemporaryName(name))
+            leftovers.push_back(platform::core::JoinPath(folder, std::string(name)));
+    }
+    for (const std::string& path : leftovers) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            fileio::Unlink(path.c_str());
+    }
+}
+
 // Creates a temporary file beside target, lets fill write its content and flushes it; returns
 // its path, empty on failure (the temporary file is then gone).
 std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const std::function<bool(int)>& fill)
 {
-    std::string folder = platform::core::FolderOfPath(target);
-    std::string pattern = platform::core::JoinPath(folder.empty() ? std::string(".") : folder,
-                                                   "." + platform::core::NameOfPath(target) + ".XXXXXX");
+    RemoveLeftoverTemporariesOf(target);
+    std::string pattern =
+        platform::core::JoinPath(FolderForJoin(target), TemporaryPrefixOf(platform::core::NameOfPath(target)) + "XXXXXX");
     int fd = fileio::MakeTemporary(pattern.data());
     if (fd < 0)
         return std::string();
@@ -334,10 +376,11 @@ bool PlaceWithoutReplacing(const std::string& temporary, const std::string& targ
 
 bool IsSaveTemporaryName(std::string_view name)
 {
-    constexpr size_t SUFFIX = 7; // ".XXXXXX" of mkstemp
-    if (name.size() < 2 + SUFFIX || name[0] != '.' || name[name.size() - SUFFIX] != '.')
+    const size_t suffix = TEMPORARY_MARKER.size() + TEMPORARY_RANDOM;
+    if (name.size() < 2 + suffix || name[0] != '.' ||
+        name.substr(name.size() - suffix, TEMPORARY_MARKER.size()) != TEMPORARY_MARKER)
         return false;
-    return std::all_of(name.end() - (SUFFIX - 1), name.end(),
+    return std::all_of(name.end() - TEMPORARY_RANDOM, name.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 

@@ -52,8 +52,9 @@ std::string MakeTemporaryBeside(const std::string& target);
 // The temporary is gone afterwards; false with errno telling why (EEXIST: a file is there).
 bool PlaceWithoutReplacing(const std::string& temporary, const std::string& target);
 
-// Whether a name is one of the temporaries the two functions above write beside their target:
-// "." + the target's name + "." + six letters or digits.
+// Whether a name is one of our temporaries, which the functions above write beside their target:
+// "." + the target's name + ".trov-tmp-" + six letters or digits. Each of them first removes
+// those of its own target that earlier saves cut short left behind.
 bool IsSaveTemporaryName(std::string_view name);
 
 // Matches a Windows wildcard pattern ('*', '?') against a name, without case; "*.*" matches every

@@ -41,11 +41,14 @@ TEST(FileCalls, ArmedCallFailsWithItsErrorAndOnlyThatOne)
     EXPECT_EQ(FileCallsCounted(), 3u);
 }
 
+// Only names of our own form: other programs' files of the shape ".name.abcdef" are not ours.
 TEST(FileCalls, SaveTemporaryNames)
 {
-    EXPECT_TRUE(IsSaveTemporaryName(".run.drk.Ab3xZ9"));
-    EXPECT_TRUE(IsSaveTemporaryName(".TrovMain.ini.000000"));
-    for (const char* name : {"run.drk.Ab3xZ9", ".drk.Ab3xZ", "..Ab3xZ9", ".run.drk.Ab3x-9", ".run.drk.bak", ".Ab3xZ9"})
+    EXPECT_TRUE(IsSaveTemporaryName(".run.drk.trov-tmp-Ab3xZ9"));
+    EXPECT_TRUE(IsSaveTemporaryName(".TrovMain.ini.trov-tmp-000000"));
+    for (const char* name : {".run.drk.Ab3xZ9", ".bashrc.backup", ".notes.draft1", "run.drk.trov-tmp-Ab3xZ9",
+                             "..trov-tmp-Ab3xZ9", ".run.drk.trov-tmp-Ab3x-9", ".run.drk.trov-tmp-Ab3xZ", ".trov-tmp-Ab3xZ9",
+                             ".run.drk.trov-tmp-Ab3xZ9.bak"})
         EXPECT_FALSE(IsSaveTemporaryName(name)) << name;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -113,6 +114,33 @@ TEST(FileSystem, AKilledCopyWhereLinksAreRefusedNeverLeavesAPartUnderTheTargetsN
         [&](unsigned n) { EXPECT_TRUE(!folder.Exists("copy") || folder.ReadFile("copy") == bytes) << "call " << n; },
         [&] { EXPECT_TRUE(folder.ReadFile("copy") == bytes); }, [&] { std::remove(copy.c_str()); });
     EXPECT_GT(kills, 0u);
+}
+
+// Each save or copy first removes what earlier ones of the same target cut short left beside it;
+// every other file of the folder stays, whatever its name.
+TEST(FileSystem, ASaveRemovesOnlyItsOwnTargetsLeftoverTemporaries)
+{
+    TempFolder folder;
+    folder.WriteFile("run.drk", "old");
+    folder.WriteFile("source", "copied");
+    const char* mine[] = {".run.drk.trov-tmp-Ab3xZ9", ".run.drk.trov-tmp-000000"};
+    const char* others[] = {".other.drk.trov-tmp-Ab3xZ9", ".run.drk.Ab3xZ9", ".run.drk.trov-tmp-Ab3x", ".bashrc.backup",
+                            "run.drk.trov-tmp-Ab3xZ9"};
+    const std::function<bool()> saves[] = {
+        [&] { return platform::core::WriteFileAtomically(folder / "run.drk", "new"); },
+        [&] { return CopyFile((folder / "source").c_str(), (folder / "run.drk").c_str(), FALSE) != FALSE; },
+    };
+    for (const auto& save : saves) {
+        for (const char* name : mine)
+            folder.WriteFile(name, "cut short");
+        for (const char* name : others)
+            folder.WriteFile(name, "kept");
+        ASSERT_TRUE(save());
+        for (const char* name : mine)
+            EXPECT_FALSE(folder.Exists(name)) << name;
+        for (const char* name : others)
+            EXPECT_EQ(folder.ReadFile(name), "kept") << name;
+    }
 }
 
 TEST(FileSystem, AtomicWriteOfSeveralPartsAndLargeCopy)
