@@ -143,8 +143,8 @@ TEST_F(RunFiles, RefusalsGoOnWithTheNextFile)
     EXPECT_EQ(m_grid->GetItemCount(), 2);
 }
 
-// The first backups of the files opened where they lie are taken before the first file is
-// opened: each holds its file as it came, and a file refused before its open gets none.
+// The first backups of the files opened where they lie: each holds its file as it came, and a file
+// refused before its open gets none.
 TEST_F(RunFiles, ImportedFilesKeepTheirFirstBackupsAsTheyCame)
 {
     const std::string first = Write("FIXED/été 1.drk", "Première");
@@ -241,9 +241,55 @@ TEST_F(RunFiles, ARemovableDriveImportThatIsRefusedCancelledOrFailsLeavesNoCopy)
     EXPECT_GT(n, 10u);
 }
 
+// A refused import removes what it made and nothing else: the copy goes to a folder where both
+// its ".drk" and ".bak" names are free without case, as the catalogue compares names, so that a
+// backup already there (of a catalogued file, or a file of the user's) is never taken for its own.
+TEST_F(RunFiles, ACancelledImportFromAStickRemovesOnlyWhatItMade)
+{
+    const std::string stick = Write("USB/run.drk", "From the stick");
+    const struct {
+        const char* what;
+        std::vector<const char*> files;  // in DATA
+        bool catalogued;  // the first file is a test
+    } cases[] = {
+        {"a catalogued file of the name in capitals, with its first backup", {"run.DRK", "run.bak"}, true},
+        {"a backup of that name left by an earlier file", {"run.bak"}, false},
+        {"a user's file of the backup's name in capitals", {"RUN.BAK"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_home / "DATA");
+        fs::create_directories(m_home / "DATA");
+        Sql("DELETE FROM TAB_PROVE");
+        for (const char* name : c.files)
+            m_home.Folder().WriteFile(std::string("DATA/") + name, std::string("kept ") + name);
+        if (c.catalogued)
+            AddRun(AddTest("Catalogued", (m_home / "DATA/" + c.files[0]).c_str()), 1, "Catalogued run");
+        const std::vector<std::string> before = DataFiles();
+        ChooseFiles({stick});
+        m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [](platform::ui::DialogDriver& d) { d.Cancel(); });
+        Import();
+        EXPECT_EQ(Failures(), "");
+        EXPECT_EQ(DataFiles(), before);
+        for (const char* name : c.files)
+            EXPECT_EQ(m_home.Folder().ReadFile(std::string("DATA/") + name), std::string("kept ") + name);
+    }
+    // Taken, the copy lies where its names were free, beside the catalogued one.
+    ChooseFiles({stick});
+    ExpectProperties("Second");
+    Import();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT PATH_FILE || NOME_FILE FROM TAB_PROVE"), m_home / "DATA/000001/run.drk");
+    EXPECT_EQ(m_home.Folder().ReadFile("DATA/RUN.BAK"), "kept RUN.BAK");
+}
+
+// The files opened where they lie are touched only at their own turn: the second file of an import
+// stopped at the first keeps its read-only bit and gets no first backup.
 TEST_F(RunFiles, AFullDatabaseStopsTheImportAtTheFirstFileWithOneMessage)
 {
     const std::string first = Write("FIXED/first.drk"), second = Write("FIXED/second.drk");
+    for (const std::string& path : {first, second})
+        chmod(path.c_str(), 0444);
     const std::string stick = Write("USB/stick.drk");
     FillTestDatabase(*dynamic_cast<CDatabase*>(Db()));
     const std::string tests = Sql("SELECT COUNT(*) FROM TAB_PROVE");
@@ -256,6 +302,9 @@ TEST_F(RunFiles, AFullDatabaseStopsTheImportAtTheFirstFileWithOneMessage)
     m_session.Script().ExpectMessageBox(full(first));
     Import();
     EXPECT_EQ(Failures(), "") << "the second file is not tried";
+    EXPECT_EQ(GetFileAttributes(second.c_str()), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(fs::exists(m_home / "FIXED/second.bak"));
+    chmod(second.c_str(), 0644);
     // From a stick: its copy goes again.
     ChooseFiles({stick});
     ExpectProperties("Full");
