@@ -143,6 +143,18 @@ std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const s
     return pattern;
 }
 
+// Copies the file (of the given status) into a temporary beside the target, with its permissions.
+std::string CopyIntoTemporaryBeside(const char* source, const struct stat& status, const std::string& target)
+{
+    const int from = fileio::Open(source, O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return std::string();
+    std::string temporary =
+        WriteTemporaryBeside(target, status.st_mode & 07777, [&](int to) { return CopyContents(from, to, status.st_size); });
+    close(from);
+    return temporary;
+}
+
 // Renames a temporary to the target once no file is seen there. Only a file made at the target
 // in the instant between the look and the rename could be replaced, and the target's name never
 // holds less than the whole file.
@@ -170,12 +182,7 @@ static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIf
         if (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
             return FALSE;
     }
-    const int from = fileio::Open(existingPath, O_RDONLY | O_CLOEXEC);
-    if (from < 0)
-        return FALSE;
-    std::string temporary =
-        WriteTemporaryBeside(newPath, source.st_mode & 07777, [&](int to) { return CopyContents(from, to, source.st_size); });
-    close(from);
+    std::string temporary = CopyIntoTemporaryBeside(existingPath, source, newPath);
     if (temporary.empty())
         return FALSE;
     // A file that appeared at the target meanwhile is not replaced either.
@@ -353,6 +360,14 @@ bool WriteFileAtomically(const std::string& path, std::initializer_list<std::str
 std::string MakeTemporaryBeside(const std::string& target)
 {
     return WriteTemporaryBeside(target, DefaultFileMode(), [](int) { return true; });
+}
+
+std::string CopyToTemporaryBeside(const std::string& source, const std::string& target)
+{
+    struct stat status;
+    if (!StatPath(source.c_str(), status) || S_ISDIR(status.st_mode))
+        return std::string();
+    return CopyIntoTemporaryBeside(source.c_str(), status, target);
 }
 
 // A rename that refuses an existing target puts the file in one step and leaves nothing behind

@@ -46,6 +46,9 @@ bool WriteFileAtomically(const std::string& path, std::initializer_list<std::str
 // A new empty temporary file beside the target, named as the functions above name theirs; its
 // path, empty on failure (errno tells why).
 std::string MakeTemporaryBeside(const std::string& target);
+// A copy of the file in a new temporary beside the target, named so, with the file's permissions,
+// flushed; its path, empty on failure.
+std::string CopyToTemporaryBeside(const std::string& source, const std::string& target);
 // Puts a finished temporary (one of ours, beside the target) at the target without replacing a
 // file there, where the file system offers a rename that refuses a target, else a hard link,
 // else a rename once the target is seen free; never under the target's name before it is whole.

@@ -18,6 +18,7 @@ class CDlg_Properties;
 class CVelloranDoc;
 class CUtilityRun;
 class CXSuperGridCtrlCampCirc;
+class FirstBackupsAhead;
 struct DRK_RUN;
 
 // One selected row of the grid.
@@ -119,11 +120,15 @@ private:
         IMPORT_SKIPPED,  // refused, cancelled or failed; the import goes on
         IMPORT_STOPPED,  // the database could not be changed; the import ends (reported)
     };
+    // The chosen files that the import will open where they lie: on a fixed disk, named without an
+    // apostrophe, not catalogued yet.
+    std::vector<CString> FilesOpenedInPlace(const std::vector<CString>& chosen);
     // Imports one chosen file; a file of a medium other than a fixed disk through its copy in the
     // data folder, which is removed again unless it became a test.
-    ImportResult ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber);
+    ImportResult ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber, FirstBackupsAhead& backups);
     // The steps of the import on the file it catalogues (the chosen one or its copy).
-    ImportResult CatalogueRunFile(const CString& path, const CString& chosenFolder, CDlg_Properties& properties);
+    ImportResult CatalogueRunFile(const CString& path, const CString& chosenFolder, CDlg_Properties& properties,
+                                  FirstBackupsAhead& backups);
     // Whether a test row holds the file's name under the data folder or one of its numbered
     // folders, where a file of the same bytes lies (or lay, as its first backup shows).
     BOOL IsCataloguedInDataFolder(const CString& path);

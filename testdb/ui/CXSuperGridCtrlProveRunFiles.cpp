@@ -17,6 +17,7 @@
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
+#include "runfile/FirstBackupsAhead.h"
 #include "testdb/TestDbErrors.h"
 #include "testdb/ui/CDlgRemoveDrkFile.h"
 #include "testdb/ui/CDlg_Properties.h"
@@ -112,13 +113,42 @@ void CXSuperGridCtrlProveRun::ImportRunFiles()
     if (dialog.DoModal() == IDOK) {
         const BOOL lookups = !m_pDoc || m_pDoc->GetOpenRunCount() == 0;
         CDlg_Properties properties(theApp.GetTestDatabase(), lookups, nullptr, this);
+        std::vector<CString> chosen;
+        for (POSITION at = dialog.GetStartPosition(); at;)
+            chosen.push_back(dialog.GetNextPathName(at));
+        // The first backup copy that each file's open takes is synced and mostly waits for the
+        // disk: those of the files opened where they lie are made together beforehand, each taking
+        // its name only at its own file's turn.
+        FirstBackupsAhead backups(FilesOpenedInPlace(chosen));
         int copyNumber = 0;
         // A database that cannot be changed (a full disk) refuses every later file too: one message.
-        for (POSITION at = dialog.GetStartPosition(); at;)
-            if (ImportRunFile(dialog.GetNextPathName(at), properties, copyNumber) == IMPORT_STOPPED)
+        for (const CString& path : chosen)
+            if (ImportRunFile(path, properties, copyNumber, backups) == IMPORT_STOPPED)
                 break;
     }
     FillRunList();
+}
+
+std::vector<CString> CXSuperGridCtrlProveRun::FilesOpenedInPlace(const std::vector<CString>& chosen)
+{
+    std::vector<CString> files;
+    for (const CString& path : chosen) {
+        if (path.Find('\'') >= 0 || GetDriveType(GetFolderOfPath(path)) != DRIVE_FIXED)
+            continue;
+        PROVA_DB test;
+        test.NOME_FILE = NameOf(path);
+        test.PATH_FILE = GetFolderOfPath(path);
+        try {
+            if (m_pTests->Find(&test, -5, nullptr) == 1)
+                continue;
+        } catch (CDBException* e) {
+            // The file's own import meets the error again and reports it.
+            e->Delete();
+            continue;
+        }
+        files.push_back(path);
+    }
+    return files;
 }
 
 BOOL CXSuperGridCtrlProveRun::IsCataloguedInDataFolder(const CString& path)
@@ -191,7 +221,7 @@ void CXSuperGridCtrlProveRun::RemoveDataCopy(const DataCopy& made)
 }
 
 CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& properties,
-                                                                             int& copyNumber)
+                                                                             int& copyNumber, FirstBackupsAhead& backups)
 {
     if (path.Find('\'') >= 0) {
         AfxMessageBox("The path and the name of the selected file can NOT use ' ' ' character.\n"
@@ -215,7 +245,7 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CSt
                 return IMPORT_SKIPPED;
             path = made.copy;
         }
-        result = CatalogueRunFile(path, chosenFolder, properties);
+        result = CatalogueRunFile(path, chosenFolder, properties, backups);
     } catch (CDBException* e) {
         ShowDatabaseError(e, path);
         result = IMPORT_STOPPED;
@@ -228,7 +258,8 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CSt
 
 CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::CatalogueRunFile(const CString& path,
                                                                                 const CString& chosenFolder,
-                                                                                CDlg_Properties& properties)
+                                                                                CDlg_Properties& properties,
+                                                                                FirstBackupsAhead& backups)
 {
     CString trackFolder = chosenFolder;
     if (trackFolder.GetLength() > 1)
@@ -247,6 +278,7 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::CatalogueRunFile(
     if (m_pDoc)
         m_pDoc->SetFileConverters(&file);
     int result = 0;
+    backups.Place(path);
     if (!file.OpenRunFile(path, 1, 1, 0, &result, 4, theApp.GetVehicleType(), theApp.GetRaceLengthType())) {
         // Several files may be chosen: the first box says which one.
         CString text, key, table;

@@ -143,8 +143,9 @@ TEST_F(RunFiles, RefusalsGoOnWithTheNextFile)
     EXPECT_EQ(m_grid->GetItemCount(), 2);
 }
 
-// The first backups of the files opened where they lie: each holds its file as it came, and a file
-// refused before its open gets none.
+// The first backups of the files opened where they lie: each holds its file as it came to its open
+// (the second one is changed while the first is imported), and a file refused before its open gets
+// none.
 TEST_F(RunFiles, ImportedFilesKeepTheirFirstBackupsAsTheyCame)
 {
     const std::string first = Write("FIXED/été 1.drk", "Première");
@@ -154,9 +155,13 @@ TEST_F(RunFiles, ImportedFilesKeepTheirFirstBackupsAsTheyCame)
     // With its run row, so that the refill does not open it to build one.
     AddRun(AddTest("Known", known.c_str()), 1, "Known run");
     const std::string firstBytes = m_home.Folder().ReadFile("FIXED/été 1.drk");
-    const std::string secondBytes = m_home.Folder().ReadFile("FIXED/été 2.drk");
+    const std::string secondBytes(AsText(BuildRunFile(TestRunFile({{.id = 1}}, "Changed meanwhile"))));
     ChooseFiles({first, quoted, known, second});
-    ExpectProperties("Sunday");
+    m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [&](platform::ui::DialogDriver& d) {
+        m_home.Folder().WriteFile("FIXED/été 2.drk", secondBytes);
+        d.SetText(IDC_TEST_NAME, "Sunday");
+        d.Ok();
+    });
     m_session.Script().ExpectMessageBox("can NOT use ' ' ' character.");
     m_session.Script().ExpectMessageBox("This test is already in the database.");
     ExpectProperties("Monday");
@@ -304,6 +309,7 @@ TEST_F(RunFiles, AFullDatabaseStopsTheImportAtTheFirstFileWithOneMessage)
     EXPECT_EQ(Failures(), "") << "the second file is not tried";
     EXPECT_EQ(GetFileAttributes(second.c_str()), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(fs::exists(m_home / "FIXED/second.bak"));
+    EXPECT_TRUE(SaveTemporariesIn(m_home / "FIXED").empty());
     chmod(second.c_str(), 0644);
     // From a stick: its copy goes again.
     ChooseFiles({stick});
