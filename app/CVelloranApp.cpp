@@ -80,9 +80,7 @@ BOOL CVelloranApp::InitInstance()
         AfxMessageBox(error, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    SweepSaveTemporaries(GetExeFolder(), true);
-    if (CString runFolder; ReadDefaultTrackFolder(runFolder))
-        SweepSaveTemporaries(runFolder, false);
+    SweepSaveTemporaries();
     ReadVehicleType();
     if (!OpenTestDatabase(error) || !OpenSensorDatabase(error)) {
         AfxMessageBox(error, MB_OK);

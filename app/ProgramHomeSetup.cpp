@@ -4,9 +4,11 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PrivateProfile.h"
+#include "platform/core/SystemErrors.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -27,6 +29,32 @@ bool EnsureFolderOf(const std::string& path)
 {
     std::string folder = platform::core::FolderOfPath(path);
     return folder.empty() || CreateFolderPath(CString(folder));
+}
+
+// The system's reason for the last failed file call.
+std::string SystemReason()
+{
+    return platform::core::SystemErrorText(static_cast<DWORD>(errno)).str();
+}
+
+// Runs the creation script on the empty database file; false with SQLite's reason. The file is
+// thrown away on any failure, so it needs no journal (which a kill would leave beside it).
+bool RunCreationScript(const std::string& path, const std::string& script, std::string& reason)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    char* message = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode = OFF", nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message);
+    reason = message ? message : (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_free(message);
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
+        rc = SQLITE_ERROR;
+        reason = "the database could not be closed";
+    }
+    return rc == SQLITE_OK;
 }
 
 } // namespace
@@ -59,8 +87,9 @@ std::string ProgramHomeSetup::Resource(const std::string& relative) const
     return GetResourceFilePath(relative.c_str()).str();
 }
 
-// Runs the script on a new database beside the target and renames it into place, so that a
-// failed creation never leaves a half-made database behind.
+// Runs the script on a new database in a temporary beside the target and places it as the copies
+// of files are placed, so that a failed creation never leaves a half-made database behind and no
+// file at the target is ever replaced.
 bool ProgramHomeSetup::CreateDatabase(const Database& database, CString* error) const
 {
     std::string target = InHome(database.databaseFile);
@@ -70,21 +99,16 @@ bool ProgramHomeSetup::CreateDatabase(const Database& database, CString* error) 
         return Fail(error, "Cannot read the database creation script " + scriptPath);
     if (!EnsureFolderOf(target))
         return Fail(error, "Cannot create the folder of " + target);
-    std::string temporary = target + ".creating";
-    DeleteFile(temporary.c_str());
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    char* message = nullptr;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message);
-    std::string reason = message ? message : (db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_free(message);
-    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK)
-        rc = SQLITE_ERROR;
-    if (rc != SQLITE_OK || !MoveFile(temporary.c_str(), target.c_str())) {
+    const std::string temporary = platform::core::MakeTemporaryBeside(target);
+    if (temporary.empty())
+        return Fail(error, "Cannot create the database " + target + ": " + SystemReason());
+    std::string reason;
+    if (!RunCreationScript(temporary, script, reason)) {
         DeleteFile(temporary.c_str());
         return Fail(error, "Cannot create the database " + target + ": " + reason);
     }
+    if (!platform::core::PlaceWithoutReplacing(temporary, target))
+        return Fail(error, "Cannot create the database " + target + ": " + SystemReason());
     return true;
 }
 
@@ -157,24 +181,17 @@ CString GetResourcesFolder()
     return CString(TROV_SOURCE_RESOURCES);
 }
 
-void SweepSaveTemporaries(const CString& folder, bool withSubfolders)
+void SweepSaveTemporaries()
 {
     namespace fs = std::filesystem;
-    if (folder.IsEmpty())
-        return;
     std::error_code error;
-    auto sweep = [](const fs::directory_entry& entry) {
+    for (fs::recursive_directory_iterator it(platform::core::ProgramHome(), fs::directory_options::skip_permission_denied,
+                                             error),
+         end;
+         !error && it != end; it.increment(error)) {
         std::error_code ignored;
-        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) &&
-            platform::core::IsSaveTemporaryName(entry.path().filename().string()))
-            fs::remove(entry.path(), ignored);
-    };
-    if (withSubfolders) {
-        for (fs::recursive_directory_iterator it(folder.str(), fs::directory_options::skip_permission_denied, error), end;
-             !error && it != end; it.increment(error))
-            sweep(*it);
-    } else {
-        for (fs::directory_iterator it(folder.str(), error), end; !error && it != end; it.increment(error))
-            sweep(*it);
+        if (it->is_regular_file(ignored) && !it->is_symlink(ignored) &&
+            platform::core::IsSaveTemporaryName(it->path().filename().string()))
+            fs::remove(it->path(), ignored);
     }
 }

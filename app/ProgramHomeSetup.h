@@ -54,9 +54,10 @@ void RegisterProgramHomeContents(ProgramHomeSetup& setup);
 // Completes the current program home with the program's own contents.
 BOOL SetUpProgramHome(CString* error = nullptr);
 
-// Removes the temporaries of saves cut short (".<name>.XXXXXX", see WriteFileAtomically) from a
-// folder, and from its subfolders when asked; symbolic links are not followed.
-void SweepSaveTemporaries(const CString& folder, bool withSubfolders);
+// Removes the temporaries that saves cut short left in the program home and its folders (only
+// names of our own form, see IsSaveTemporaryName); symbolic links are not followed. Temporaries
+// beside files elsewhere go when their own file is next written there.
+void SweepSaveTemporaries();
 
 // <executable folder>/../share/trov when installed, else the source tree's resources folder.
 CString GetResourcesFolder();

@@ -5,6 +5,7 @@
 
 #include "platform/core/CString.h"
 
+#include <string>
 #include <vector>
 
 namespace platform::core {
@@ -18,5 +19,8 @@ struct FileCopy
 // Copies each source to its target as CopyFile does, a few at a time; the result of each copy
 // in the order given (its failure's last error is not kept).
 std::vector<BOOL> CopyFilesTogether(const std::vector<FileCopy>& copies, BOOL failIfExists);
+// Copies each source into a temporary beside its target as CopyToTemporaryBeside does, a few at a
+// time; the temporaries in the order given, empty for a copy that failed.
+std::vector<std::string> CopyToTemporariesTogether(const std::vector<FileCopy>& copies);
 
 } // namespace platform::core

@@ -5,6 +5,7 @@
 // Unarmed, each call costs one relaxed atomic load on top of the system call.
 
 #include <cstddef>
+#include <vector>
 #include <sys/types.h>
 
 namespace platform::core {
@@ -16,12 +17,14 @@ enum FileCall : unsigned
     FILE_CALL_READ = 1u << 1,
     FILE_CALL_WRITE = 1u << 2,
     FILE_CALL_FSYNC = 1u << 3,
-    FILE_CALL_RENAME = 1u << 4, // rename and renameat2
+    FILE_CALL_REPLACING_RENAME = 1u << 4, // rename
     FILE_CALL_LINK = 1u << 5,
     FILE_CALL_FCHMOD = 1u << 6,
     FILE_CALL_COPY = 1u << 7, // copy_file_range
     FILE_CALL_UNLINK = 1u << 8,
-    FILE_CALL_ANY = (1u << 9) - 1,
+    FILE_CALL_NOREPLACE_RENAME = 1u << 9, // renameat2 with RENAME_NOREPLACE
+    FILE_CALL_RENAME = FILE_CALL_REPLACING_RENAME | FILE_CALL_NOREPLACE_RENAME,
+    FILE_CALL_ANY = (1u << 10) - 1,
 };
 
 // The calls themselves: the system call's arguments, result and errno.
@@ -51,6 +54,22 @@ void DisarmFileFault();
 bool FileFaultFired();
 unsigned FileCallsCounted();
 
+// A file system's refusal, beside the fault above: the calls of the kinds in `calls` fail with
+// `osError` (they are not made), every one of them, or only call number `callNumber` of each
+// kind, each kind counted on its own from 1. Refusals of other kinds hold side by side; a new
+// refusal of a kind replaces the one it had. They hold until ended, whatever is armed above.
+constexpr unsigned EVERY_CALL = 0;
+struct FileCallRefusal {
+    unsigned calls;
+    int osError;
+    unsigned callNumber = EVERY_CALL;
+};
+void RefuseFileCalls(const FileCallRefusal& refusal);
+void EndFileRefusals();
+// How many calls of the kinds in `calls` were tried since the first refusal was made (each
+// counted, refused or not).
+unsigned FileCallsTried(unsigned calls);
+
 // Arms a fault for its lifetime.
 class FileFaultScope
 {
@@ -62,6 +81,20 @@ public:
     ~FileFaultScope() { DisarmFileFault(); }
     FileFaultScope(const FileFaultScope&) = delete;
     FileFaultScope& operator=(const FileFaultScope&) = delete;
+};
+
+// Makes refusals for its lifetime.
+class FileRefusalScope
+{
+public:
+    FileRefusalScope(const std::vector<FileCallRefusal>& refusals)
+    {
+        for (const FileCallRefusal& refusal : refusals)
+            RefuseFileCalls(refusal);
+    }
+    ~FileRefusalScope() { EndFileRefusals(); }
+    FileRefusalScope(const FileRefusalScope&) = delete;
+    FileRefusalScope& operator=(const FileRefusalScope&) = delete;
 };
 
 } // namespace platform::core

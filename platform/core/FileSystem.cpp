@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <cctype>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fileio = platform::core::fileio;
 
@@ -82,13 +85,52 @@ bool CopyContents(int from, int to, off_t size)
     }
 }
 
+// What our temporaries carry between the target's name and mkstemp's six characters, so that no
+// other program's file is ever taken for one: ".<name>.trov-tmp-XXXXXX".
+constexpr std::string_view TEMPORARY_MARKER = ".trov-tmp-";
+constexpr size_t TEMPORARY_RANDOM = 6;
+
+std::string TemporaryPrefixOf(const std::string& targetName)
+{
+    return "." + targetName + std::string(TEMPORARY_MARKER);
+}
+
+std::string FolderForJoin(const std::string& path)
+{
+    const std::string folder = platform::core::FolderOfPath(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// Removes the temporaries of this target that earlier saves cut short left beside it; the
+// temporaries of other files stay.
+void RemoveLeftoverTemporariesOf(const std::string& target)
+{
+    const std::string folder = FolderForJoin(target);
+    const std::string prefix = TemporaryPrefixOf(platform::core::NameOfPath(target));
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+    if (!listing)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == prefix.size() + TEMPORARY_RANDOM && name.starts_with(prefix) &&
+            platform::core::IsSaveTemporaryName(name))
+            leftovers.push_back(platform::core::JoinPath(folder, std::string(name)));
+    }
+    for (const std::string& path : leftovers) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            fileio::Unlink(path.c_str());
+    }
+}
+
 // Creates a temporary file beside target, lets fill write its content and flushes it; returns
 // its path, empty on failure (the temporary file is then gone).
 std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const std::function<bool(int)>& fill)
 {
-    std::string folder = platform::core::FolderOfPath(target);
-    std::string pattern = platform::core::JoinPath(folder.empty() ? std::string(".") : folder,
-                                                   "." + platform::core::NameOfPath(target) + ".XXXXXX");
+    RemoveLeftoverTemporariesOf(target);
+    std::string pattern =
+        platform::core::JoinPath(FolderForJoin(target), TemporaryPrefixOf(platform::core::NameOfPath(target)) + "XXXXXX");
     int fd = fileio::MakeTemporary(pattern.data());
     if (fd < 0)
         return std::string();
@@ -101,48 +143,29 @@ std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const s
     return pattern;
 }
 
-// Copies a finished temporary into a target that this call creates, never an existing file, and
-// flushes it; a target it created and could not fill is removed.
-bool CopyIntoNewFile(const std::string& temporary, const char* target, off_t size, mode_t mode)
+// Copies the file (of the given status) into a temporary beside the target, with its permissions.
+std::string CopyIntoTemporaryBeside(const char* source, const struct stat& status, const std::string& target)
 {
-    const int from = fileio::Open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    const int from = fileio::Open(source, O_RDONLY | O_CLOEXEC);
     if (from < 0)
-        return false;
-    const int to = fileio::Open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    bool ok = to >= 0 && CopyContents(from, to, size) && fileio::Fsync(to) == 0;
-    int error = errno;
-    if (to >= 0) {
-        if (close(to) != 0 && ok) {
-            ok = false;
-            error = errno;
-        }
-        if (!ok)
-            fileio::Unlink(target);
-    }
+        return std::string();
+    std::string temporary =
+        WriteTemporaryBeside(target, status.st_mode & 07777, [&](int to) { return CopyContents(from, to, status.st_size); });
     close(from);
-    errno = error;
-    return ok;
+    return temporary;
 }
 
-// Puts a finished temporary at the target without ever replacing a file there. A rename that
-// refuses an existing target does it in one step and leaves nothing behind whatever fails; where the
-// file system has no such rename, a hard link does, and where hard links are refused too (FAT and
-// exFAT memory sticks), a copy into a target created exclusively. The temporary is gone afterwards;
-// errno tells why it failed.
-bool PlaceWithoutReplacing(const std::string& temporary, const char* target, off_t size, mode_t mode)
+// Renames a temporary to the target once no file is seen there. Only a file made at the target
+// in the instant between the look and the rename could be replaced, and the target's name never
+// holds less than the whole file.
+bool RenameOntoFreeName(const std::string& temporary, const char* target)
 {
-    if (fileio::RenameNoReplace(temporary.c_str(), target) == 0)
-        return true;
-    bool placed = false;
-    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-        placed = fileio::Link(temporary.c_str(), target) == 0;
-        if (!placed && (errno == EPERM || errno == EOPNOTSUPP))
-            placed = CopyIntoNewFile(temporary, target, size, mode);
+    struct stat st;
+    if (lstat(target, &st) == 0) {
+        errno = EEXIST;
+        return false;
     }
-    const int error = errno;
-    fileio::Unlink(temporary.c_str());
-    errno = error;
-    return placed;
+    return errno == ENOENT && fileio::Rename(temporary.c_str(), target) == 0;
 }
 
 } // namespace
@@ -159,17 +182,12 @@ static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIf
         if (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
             return FALSE;
     }
-    const int from = fileio::Open(existingPath, O_RDONLY | O_CLOEXEC);
-    if (from < 0)
-        return FALSE;
-    std::string temporary =
-        WriteTemporaryBeside(newPath, source.st_mode & 07777, [&](int to) { return CopyContents(from, to, source.st_size); });
-    close(from);
+    std::string temporary = CopyIntoTemporaryBeside(existingPath, source, newPath);
     if (temporary.empty())
         return FALSE;
     // A file that appeared at the target meanwhile is not replaced either.
     if (failIfExists)
-        return PlaceWithoutReplacing(temporary, newPath, source.st_size, source.st_mode & 07777) ? TRUE : FALSE;
+        return platform::core::PlaceWithoutReplacing(temporary, newPath) ? TRUE : FALSE;
     const int result = fileio::Rename(temporary.c_str(), newPath);
     if (result != 0) {
         const int error = errno;
@@ -339,12 +357,45 @@ bool WriteFileAtomically(const std::string& path, std::initializer_list<std::str
     return true;
 }
 
+std::string MakeTemporaryBeside(const std::string& target)
+{
+    return WriteTemporaryBeside(target, DefaultFileMode(), [](int) { return true; });
+}
+
+std::string CopyToTemporaryBeside(const std::string& source, const std::string& target)
+{
+    struct stat status;
+    if (!StatPath(source.c_str(), status) || S_ISDIR(status.st_mode))
+        return std::string();
+    return CopyIntoTemporaryBeside(source.c_str(), status, target);
+}
+
+// A rename that refuses an existing target puts the file in one step and leaves nothing behind
+// whatever fails; where the file system has no such rename, a hard link does; where hard links
+// are refused too (FAT and exFAT sticks through FUSE), a rename once the target is seen free.
+bool PlaceWithoutReplacing(const std::string& temporary, const std::string& target)
+{
+    if (fileio::RenameNoReplace(temporary.c_str(), target.c_str()) == 0)
+        return true;
+    bool placed = false;
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        placed = fileio::Link(temporary.c_str(), target.c_str()) == 0;
+        if (!placed && (errno == EPERM || errno == EOPNOTSUPP) && RenameOntoFreeName(temporary, target.c_str()))
+            return true;
+    }
+    const int error = errno;
+    fileio::Unlink(temporary.c_str());
+    errno = error;
+    return placed;
+}
+
 bool IsSaveTemporaryName(std::string_view name)
 {
-    constexpr size_t SUFFIX = 7; // ".XXXXXX" of mkstemp
-    if (name.size() < 2 + SUFFIX || name[0] != '.' || name[name.size() - SUFFIX] != '.')
+    const size_t suffix = TEMPORARY_MARKER.size() + TEMPORARY_RANDOM;
+    if (name.size() < 2 + suffix || name[0] != '.' ||
+        name.substr(name.size() - suffix, TEMPORARY_MARKER.size()) != TEMPORARY_MARKER)
         return false;
-    return std::all_of(name.end() - (SUFFIX - 1), name.end(),
+    return std::all_of(name.end() - TEMPORARY_RANDOM, name.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 

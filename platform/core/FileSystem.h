@@ -17,7 +17,8 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 // Copies through a temporary file and a rename, so the target is either the old file or the whole
-// new one. failIfExists: FALSE when the target exists. A read-only target is never overwritten.
+// new one. failIfExists: FALSE when the target exists, placed as PlaceWithoutReplacing does. A
+// read-only target is never overwritten.
 BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists);
 // FALSE when the target exists.
 BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath);
@@ -42,8 +43,21 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // The same with the content given in parts, written one after the other.
 bool WriteFileAtomically(const std::string& path, std::initializer_list<std::string_view> parts);
 
-// Whether a name is one of the temporaries the two functions above write beside their target:
-// "." + the target's name + "." + six letters or digits.
+// A new empty temporary file beside the target, named as the functions above name theirs; its
+// path, empty on failure (errno tells why).
+std::string MakeTemporaryBeside(const std::string& target);
+// A copy of the file in a new temporary beside the target, named so, with the file's permissions,
+// flushed; its path, empty on failure.
+std::string CopyToTemporaryBeside(const std::string& source, const std::string& target);
+// Puts a finished temporary (one of ours, beside the target) at the target without replacing a
+// file there, where the file system offers a rename that refuses a target, else a hard link,
+// else a rename once the target is seen free; never under the target's name before it is whole.
+// The temporary is gone afterwards; false with errno telling why (EEXIST: a file is there).
+bool PlaceWithoutReplacing(const std::string& temporary, const std::string& target);
+
+// Whether a name is one of our temporaries, which the functions above write beside their target:
+// "." + the target's name + ".trov-tmp-" + six letters or digits. Each of them first removes
+// those of its own target that earlier saves cut short left behind.
 bool IsSaveTemporaryName(std::string_view name);
 
 // Matches a Windows wildcard pattern ('*', '?') against a name, without case; "*.*" matches every

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/UserLocale.h"
 #include "platform/gdi/internal/Canvas.h"
 #include "platform/gdi/internal/GdiModel.h"
@@ -142,7 +143,10 @@ int StartDoc(HDC h, const DOCINFO* info)
     if (!info || !info->lpszOutput || !*info->lpszOutput)
         return SP_ERROR;
     job->outputPath = info->lpszOutput;
-    job->tempPath = job->outputPath + ".partial";
+    // A temporary of ours, made for this document: no file of that name is written over or removed.
+    job->tempPath = platform::core::MakeTemporaryBeside(job->outputPath);
+    if (job->tempPath.empty())
+        return SP_ERROR;
     cairo_surface_t* s = cairo_pdf_surface_create(job->tempPath.c_str(), job->dots.cx * kPointsPerDot,
                                                   job->dots.cy * kPointsPerDot);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {

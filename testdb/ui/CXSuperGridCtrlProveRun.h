@@ -18,6 +18,7 @@ class CDlg_Properties;
 class CVelloranDoc;
 class CUtilityRun;
 class CXSuperGridCtrlCampCirc;
+class FirstBackupsAhead;
 struct DRK_RUN;
 
 // One selected row of the grid.
@@ -124,17 +125,28 @@ private:
     std::vector<CString> FilesOpenedInPlace(const std::vector<CString>& chosen);
     // Imports one chosen file; a file of a medium other than a fixed disk through its copy in the
     // data folder, which is removed again unless it became a test.
-    ImportResult ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber);
+    ImportResult ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber, FirstBackupsAhead& backups);
     // The steps of the import on the file it catalogues (the chosen one or its copy).
-    ImportResult CatalogueRunFile(const CString& path, const CString& chosenFolder, CDlg_Properties& properties);
+    ImportResult CatalogueRunFile(const CString& path, const CString& chosenFolder, CDlg_Properties& properties,
+                                  FirstBackupsAhead& backups);
     // Whether a test row holds the file's name under the data folder or one of its numbered
     // folders, where a file of the same bytes lies (or lay, as its first backup shows).
     BOOL IsCataloguedInDataFolder(const CString& path);
-    // The copy of the file in the data folder; empty when it could not be copied (reported).
-    // createdFolder: the numbered folder made for it, if any.
-    CString CopyToDataFolder(const CString& path, int& copyNumber, CString& createdFolder);
-    // Removes a copy with its first backup, and the numbered folder made for it once empty.
-    static void RemoveDataCopy(const CString& copy, const CString& createdFolder);
+    // What one file's import made in the data folder: the copy, the name of its first backup (free
+    // when the copy was made, so what lies there later is the import's own) and the numbered
+    // folder made for it, if any.
+    struct DataCopy
+    {
+        CString copy;
+        CString backup;
+        CString createdFolder;
+    };
+    // Copies the file into the data folder under a name whose ".drk" and ".bak" are both free,
+    // compared without case as the catalogue compares names; the copy is empty when it could not
+    // be copied (reported).
+    DataCopy CopyToDataFolder(const CString& path, int& copyNumber);
+    // Removes what the import made: the copy, its first backup, the numbered folder once empty.
+    static void RemoveDataCopy(const DataCopy& made);
     static BOOL IsExportMedium(const CString& path);
     // The first text of the run file's message for a result code, in a message box.
     static void ShowFileMessage(const CDRK& file, int result);

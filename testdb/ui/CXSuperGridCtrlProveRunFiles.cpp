@@ -17,13 +17,14 @@
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
-#include "runfile/FirstBackups.h"
+#include "runfile/FirstBackupsAhead.h"
 #include "testdb/TestDbErrors.h"
 #include "testdb/ui/CDlgRemoveDrkFile.h"
 #include "testdb/ui/CDlg_Properties.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -46,6 +47,21 @@ bool HoldsBytes(const CString& path, const std::string& bytes)
         return false;
     std::string held;
     return platform::core::ReadWholeFile(path.GetString(), held) && held == bytes;
+}
+
+// Whether the folder holds an entry of one of the names, compared without case; a missing folder
+// holds none.
+bool HoldsNameWithoutCase(const CString& folder, std::initializer_list<CString> names)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder.GetString(), error), end; !error && it != end;
+         it.increment(error)) {
+        const CString entry(it->path().filename().string());
+        for (const CString& name : names)
+            if (entry.CompareNoCase(name) == 0)
+                return true;
+    }
+    return false;
 }
 
 bool IsCopyFolderName(const CString& name)
@@ -101,12 +117,13 @@ void CXSuperGridCtrlProveRun::ImportRunFiles()
         for (POSITION at = dialog.GetStartPosition(); at;)
             chosen.push_back(dialog.GetNextPathName(at));
         // The first backup copy that each file's open takes is synced and mostly waits for the
-        // disk: the copies of the files opened where they lie are taken together beforehand.
-        TakeFirstBackups(FilesOpenedInPlace(chosen));
+        // disk: those of the files opened where they lie are made together beforehand, each taking
+        // its name only at its own file's turn.
+        FirstBackupsAhead backups(FilesOpenedInPlace(chosen));
         int copyNumber = 0;
         // A database that cannot be changed (a full disk) refuses every later file too: one message.
         for (const CString& path : chosen)
-            if (ImportRunFile(path, properties, copyNumber) == IMPORT_STOPPED)
+            if (ImportRunFile(path, properties, copyNumber, backups) == IMPORT_STOPPED)
                 break;
     }
     FillRunList();
@@ -129,8 +146,6 @@ std::vector<CString> CXSuperGridCtrlProveRun::FilesOpenedInPlace(const std::vect
             e->Delete();
             continue;
         }
-        // As before its open: the copy is taken of a writable file.
-        ClearFileAttributes(path);
         files.push_back(path);
     }
     return files;
@@ -166,45 +181,47 @@ BOOL CXSuperGridCtrlProveRun::IsCataloguedInDataFolder(const CString& path)
     return FALSE;
 }
 
-CString CXSuperGridCtrlProveRun::CopyToDataFolder(const CString& path, int& copyNumber, CString& createdFolder)
+CXSuperGridCtrlProveRun::DataCopy CXSuperGridCtrlProveRun::CopyToDataFolder(const CString& path, int& copyNumber)
 {
     const CString data = GetDataFolder();
-    const CString name = NameOf(path);
-    CString target = data + "/" + name;
-    CString numbered;
-    while (GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES && copyNumber < MAX_COPY_NUMBER) {
+    const CString name = NameOf(path), backupName = CDRK::BackupPathOf(name);
+    CString folder = data, numbered;
+    while (HoldsNameWithoutCase(folder, {name, backupName}) && copyNumber < MAX_COPY_NUMBER) {
         ++copyNumber;
         numbered.Format(COPY_FOLDER_FORMAT, copyNumber);
-        target = data + "/" + numbered + "/" + name;
+        folder = data + "/" + numbered;
     }
-    if (copyNumber >= MAX_COPY_NUMBER && GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
+    DataCopy made;
+    if (copyNumber >= MAX_COPY_NUMBER && HoldsNameWithoutCase(folder, {name, backupName})) {
         SetLastError(EEXIST);
         ShowSystemError();
-        return CString();
+        return made;
     }
-    if (!numbered.IsEmpty() && !DirectoryExists(data + "/" + numbered) && CreateDirectory(data + "/" + numbered))
-        createdFolder = data + "/" + numbered;
-    if (!CopyFile(path, target, TRUE)) {
+    if (!numbered.IsEmpty() && !DirectoryExists(folder) && CreateDirectory(folder))
+        made.createdFolder = folder;
+    if (!CopyFile(path, folder + "/" + name, TRUE)) {
         AfxMessageBox("Impossible to import the file you choose. Try again after copying it on your hard drive.",
                       MB_OK);
-        return CString();
+        RemoveDataCopy(made);
+        return DataCopy();
     }
-    return target;
+    made.copy = folder + "/" + name;
+    made.backup = folder + "/" + backupName;
+    return made;
 }
 
-void CXSuperGridCtrlProveRun::RemoveDataCopy(const CString& copy, const CString& createdFolder)
+void CXSuperGridCtrlProveRun::RemoveDataCopy(const DataCopy& made)
 {
-    if (!copy.IsEmpty())
-        for (const CString& file : {copy, CDRK::BackupPathOf(copy)})
-            if (FileExists(file))
-                DeleteFile(file);
+    for (const CString& file : {made.copy, made.backup})
+        if (!file.IsEmpty() && FileExists(file))
+            DeleteFile(file);
     // Only a folder this import made, and only once empty.
-    if (!createdFolder.IsEmpty())
-        RemoveDirectory(createdFolder);
+    if (!made.createdFolder.IsEmpty())
+        RemoveDirectory(made.createdFolder);
 }
 
 CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& properties,
-                                                                             int& copyNumber)
+                                                                             int& copyNumber, FirstBackupsAhead& backups)
 {
     if (path.Find('\'') >= 0) {
         AfxMessageBox("The path and the name of the selected file can NOT use ' ' ' character.\n"
@@ -213,7 +230,7 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CSt
         return IMPORT_SKIPPED;
     }
     const CString chosenFolder = GetFolderOfPath(path);
-    CString copy, createdFolder;
+    DataCopy made;
     ImportResult result = IMPORT_SKIPPED;
     try {
         if (GetDriveType(chosenFolder) != DRIVE_FIXED) {
@@ -223,27 +240,26 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CSt
                 AfxMessageBox("This test is already in the database.", MB_OK);
                 return IMPORT_SKIPPED;
             }
-            copy = CopyToDataFolder(path, copyNumber, createdFolder);
-            if (copy.IsEmpty()) {
-                RemoveDataCopy(CString(), createdFolder);
+            made = CopyToDataFolder(path, copyNumber);
+            if (made.copy.IsEmpty())
                 return IMPORT_SKIPPED;
-            }
-            path = copy;
+            path = made.copy;
         }
-        result = CatalogueRunFile(path, chosenFolder, properties);
+        result = CatalogueRunFile(path, chosenFolder, properties, backups);
     } catch (CDBException* e) {
         ShowDatabaseError(e, path);
         result = IMPORT_STOPPED;
     }
     // A copy that did not become a test is not left behind in the data folder.
-    if (result != IMPORT_DONE && !copy.IsEmpty())
-        RemoveDataCopy(copy, createdFolder);
+    if (result != IMPORT_DONE)
+        RemoveDataCopy(made);
     return result;
 }
 
 CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::CatalogueRunFile(const CString& path,
                                                                                 const CString& chosenFolder,
-                                                                                CDlg_Properties& properties)
+                                                                                CDlg_Properties& properties,
+                                                                                FirstBackupsAhead& backups)
 {
     CString trackFolder = chosenFolder;
     if (trackFolder.GetLength() > 1)
@@ -262,6 +278,7 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::CatalogueRunFile(
     if (m_pDoc)
         m_pDoc->SetFileConverters(&file);
     int result = 0;
+    backups.Place(path);
     if (!file.OpenRunFile(path, 1, 1, 0, &result, 4, theApp.GetVehicleType(), theApp.GetRaceLengthType())) {
         // Several files may be chosen: the first box says which one.
         CString text, key, table;

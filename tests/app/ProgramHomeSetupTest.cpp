@@ -1,6 +1,9 @@
 #include "app/CQORGestioneUtility.h"
 #include "app/ProgramHomeSetup.h"
+#include "platform/core/FileCalls.h"
 #include "platform/core/PrivateProfile.h"
+#include "platform/core/SystemErrors.h"
+#include "tests/support/FileFaultWalk.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TempProgramHome.h"
@@ -8,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -78,7 +83,7 @@ TEST_F(ProgramHomeSetupTest, AFailedCreationLeavesNoDatabaseAndSaysWhy)
     EXPECT_FALSE(m_setup.Run(&error));
     EXPECT_GE(error.Find("t.db"), 0) << error.GetString();
     EXPECT_FALSE(m_home.Exists("DATABASE/t.db"));
-    EXPECT_FALSE(m_home.Exists("DATABASE/t.db.creating"));
+    EXPECT_TRUE(trov::test::SaveTemporariesIn(m_home / "DATABASE").empty());
     EXPECT_FALSE(m_home.Exists("DATABASE/t.dsn"));
 
     ProgramHomeSetup missing;
@@ -86,6 +91,46 @@ TEST_F(ProgramHomeSetupTest, AFailedCreationLeavesNoDatabaseAndSaysWhy)
     missing.AddDefaultFile("none.ini", "none.ini");
     EXPECT_FALSE(missing.Run(&error));
     EXPECT_GE(error.Find("none.ini"), 0);
+}
+
+// A database is placed as the copies of files are, so that the home can be made where the rename
+// that refuses a target and hard links are both refused (FAT and exFAT through FUSE); a placing
+// that fails says the system's reason.
+TEST_F(ProgramHomeSetupTest, ADatabaseIsPlacedWhereRenamesAndLinksAreRefusedOrSaysWhyNot)
+{
+    using namespace platform::core;
+    const FileCallRefusal noRenameAt{FILE_CALL_NOREPLACE_RENAME, EINVAL}, noLinks{FILE_CALL_LINK, EPERM};
+    const struct {
+        const char* what;
+        const char* file;
+        std::vector<FileCallRefusal> refusals;
+        int error;  // 0: made
+    } cases[] = {
+        {"neither the rename nor links", "DATABASE/a.db", {noRenameAt, noLinks}, 0},
+        {"the rename fails", "DATABASE/b.db", {{FILE_CALL_NOREPLACE_RENAME, EIO}}, EIO},
+        {"the last way fails", "DATABASE/c.db", {noRenameAt, noLinks, {FILE_CALL_REPLACING_RENAME, EACCES}}, EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramHomeSetup setup;
+        setup.SetResourcesFolder(m_resources.Path().c_str());
+        setup.AddDatabase(c.file, "create.sql", "");
+        CString error;
+        BOOL made = FALSE;
+        {
+            FileRefusalScope refused(c.refusals);
+            made = setup.Run(&error);
+        }
+        if (c.error == 0) {
+            EXPECT_TRUE(made) << error.GetString();
+            EXPECT_EQ(QueryInt(m_home / c.file, "SELECT x FROM T"), 7);
+        } else {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(error, CString("Cannot create the database " + (m_home / c.file) + ": ") + SystemErrorText(c.error));
+            EXPECT_FALSE(m_home.Exists(c.file));
+        }
+        EXPECT_TRUE(trov::test::SaveTemporariesIn(m_home / "DATABASE").empty());
+    }
 }
 
 TEST(TempProgramHome, IsTheProgramFolderWhileItLives)

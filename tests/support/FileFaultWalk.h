@@ -21,7 +21,7 @@ unsigned WalkFileFaults(int osError, const std::function<bool()>& operation,
 unsigned WalkFileKills(const std::function<void()>& operation, const std::function<void(unsigned n)>& check,
                        const std::function<void()>& finished = {}, const std::function<void()>& prepare = {});
 
-// The save temporaries (".<name>.XXXXXX") left in a folder.
+// Our save temporaries (see IsSaveTemporaryName) left in a folder.
 std::vector<std::string> SaveTemporariesIn(const std::string& folder);
 
 } // namespace trov::test

@@ -591,6 +591,45 @@ TEST_F(EndToEnd, ATestFileImportedExportedAndRemovedThroughTheRunManagerLosesNot
     EXPECT_EQ(Exit(), 0);
 }
 
+// No file of the user's is taken for a temporary of ours: files of the shape ".name.abcdef" beside
+// a run file on a stick and beside one in DATA outlive the starts, an import that saves the stick's
+// file beside them, and the exits. A temporary of ours that a save cut short left beside the run
+// file goes when that file is next saved; the temporaries of other files wait for theirs.
+TEST_F(EndToEnd, TheUsersFilesBesideTheRunFilesOutliveTheStartsAndTheSaves)
+{
+    PrepareHome({"Junior_1.drk"});
+    const std::string stick = m_root / "stick", demo = m_programHome + "/DATA/Demo", imported = stick + "/FullScale_1.drk";
+    std::filesystem::create_directories(stick);
+    std::filesystem::copy_file(m_root / "season/FullScale_1.drk", imported);
+    const char* userFiles[] = {".bashrc.backup", ".notes.draft1", ".FullScale_1.drk.Ab3xZ9", ".Junior_1.drk.x9Y8z7"};
+    for (const std::string& folder : {stick, demo})
+        for (const char* name : userFiles)
+            std::ofstream(folder + "/" + name, std::ios::binary) << "user's " << name;
+    const std::string cutShort = stick + "/.FullScale_1.drk.trov-tmp-QwErTy", another = stick + "/.Other.drk.trov-tmp-QwErTy";
+    for (const std::string& path : {cutShort, another})
+        std::ofstream(path, std::ios::binary) << "partial";
+
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    ChooseMenu("Data", "Import test file");
+    ChooseFile("Open DRK file", imported);
+    Answer("Test information setting", "Return");
+    WaitForPicture(main, [&](const Shot& s) { return RunRows(s) >= 4; });
+    ASSERT_EQ(Count("TAB_PROVE"), 2);
+    EXPECT_FALSE(std::filesystem::exists(cutShort)) << "the import saved the file beside it";
+    EXPECT_TRUE(std::filesystem::exists(another));
+    ASSERT_EQ(Exit(), 0);
+    // Started again with the stick's folder as the last one of the run files.
+    Start({"TROV_HOME=" + m_programHome});
+    ASSERT_NE(MainWindow(), 0u);
+    ASSERT_EQ(Exit(), 0);
+
+    for (const std::string& folder : {stick, demo})
+        for (const char* name : userFiles)
+            EXPECT_EQ(ReadWholeFile(folder + "/" + name), std::string("user's ") + name) << folder << "/" << name;
+    EXPECT_TRUE(std::filesystem::exists(another));
+}
+
 TEST_F(EndToEnd, TheAnalysisPageAndTheRunReportPrintToPdf)
 {
     PrepareHome({"Junior_1.drk"});

@@ -157,29 +157,30 @@ TEST_F(StartUpTest, ALeftoverCrashReportDoesNotHideTheFirstRun)
     EXPECT_EQ(GetPrivateProfileInt("Bug_Trace", "ErrorNumber", -1, (m_home / "TrovMain.ini").c_str()), 1u);
 }
 
-// Saves cut short by a kill leave their temporaries: the start removes exactly those, in the
-// program home and the folder of the run files, and nothing else.
+// Saves cut short by a kill leave their temporaries: the start removes those of our own form in
+// the program home and its folders, and nothing else; beside the run files elsewhere they wait for
+// their own file's next save.
 TEST_F(StartUpTest, TheStartSweepsTheTemporariesOfSavesCutShort)
 {
-    trov::test::TempFolder runs, elsewhere;
+    trov::test::TempFolder runs;
     Settings("[General]\r\nN_TimesAnalysis=3\r\nDefault Track Folder=" + runs.Path() + "\r\n");
     std::filesystem::create_directories(m_home / "DATA/Track");
     std::filesystem::create_directories(m_home / "UserSettings");
-    const char* swept[] = {".TrovMain.ini.Ab12Cd", "DATA/Track/.run.drk.x9Y8z7", "UserSettings/.Generic.ini.000aaa"};
+    const char* swept[] = {".TrovMain.ini.trov-tmp-Ab12Cd", "DATA/Track/.run.drk.trov-tmp-x9Y8z7",
+                           "UserSettings/.Generic.ini.trov-tmp-000aaa"};
     for (const char* name : swept)
         m_home.Folder().WriteFile(name, "partial");
-    runs.WriteFile(".run.drk.QwErTy", "partial");
-    const char* kept[] = {"QOR_AnalysisDrk.bak", "DATA/Track/run.bak", "DATA/.hidden", "DATA/.run.drk.12345", "DATA/run.drk.ABCDEF"};
+    const char* kept[] = {"QOR_AnalysisDrk.bak", "DATA/Track/run.bak", "DATA/.hidden", "DATA/.run.drk.12345",
+                          "DATA/run.drk.ABCDEF", "DATA/Track/.run.drk.x9Y8z7", "DATA/.notes.draft1"};
     for (const char* name : kept)
         m_home.Folder().WriteFile(name, "user's");
-    elsewhere.WriteFile(".run.drk.QwErTy", "not ours to sweep");
+    runs.WriteFile(".run.drk.trov-tmp-QwErTy", "partial");
     ASSERT_TRUE(theApp.InitInstance());
     for (const char* name : swept)
         EXPECT_FALSE(m_home.Folder().Exists(name)) << name;
-    EXPECT_FALSE(runs.Exists(".run.drk.QwErTy"));
     for (const char* name : kept)
         EXPECT_TRUE(m_home.Folder().Exists(name)) << name;
-    EXPECT_TRUE(elsewhere.Exists(".run.drk.QwErTy"));
+    EXPECT_TRUE(runs.Exists(".run.drk.trov-tmp-QwErTy"));
 }
 
 TEST_F(StartUpTest, DatabaseThatCannotOpenEndsStartUpWithItsText)

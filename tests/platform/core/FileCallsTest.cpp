@@ -41,12 +41,54 @@ TEST(FileCalls, ArmedCallFailsWithItsErrorAndOnlyThatOne)
     EXPECT_EQ(FileCallsCounted(), 3u);
 }
 
+// Only names of our own form: other programs' files of the shape ".name.abcdef" are not ours.
 TEST(FileCalls, SaveTemporaryNames)
 {
-    EXPECT_TRUE(IsSaveTemporaryName(".run.drk.Ab3xZ9"));
-    EXPECT_TRUE(IsSaveTemporaryName(".TrovMain.ini.000000"));
-    for (const char* name : {"run.drk.Ab3xZ9", ".drk.Ab3xZ", "..Ab3xZ9", ".run.drk.Ab3x-9", ".run.drk.bak", ".Ab3xZ9"})
+    EXPECT_TRUE(IsSaveTemporaryName(".run.drk.trov-tmp-Ab3xZ9"));
+    EXPECT_TRUE(IsSaveTemporaryName(".TrovMain.ini.trov-tmp-000000"));
+    for (const char* name : {".run.drk.Ab3xZ9", ".bashrc.backup", ".notes.draft1", "run.drk.trov-tmp-Ab3xZ9",
+                             "..trov-tmp-Ab3xZ9", ".run.drk.trov-tmp-Ab3x-9", ".run.drk.trov-tmp-Ab3xZ", ".trov-tmp-Ab3xZ9",
+                             ".run.drk.trov-tmp-Ab3xZ9.bak"})
         EXPECT_FALSE(IsSaveTemporaryName(name)) << name;
+}
+
+// A file system's refusals: every call of a kind, or the Nth of each kind, each kind counted on its
+// own; they hold beside a numbered fault and end with their scope.
+TEST(FileCalls, RefusalsFailEveryCallOfAKindOrTheNthOfEach)
+{
+    TempFolder folder;
+    folder.WriteFile("a", "abc");
+    const std::string path = folder / "a";
+    // The links refused with EPERM out of `count` tried.
+    const auto refusedLinks = [&](int count) {
+        int refused = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::string link = folder / ("l" + std::to_string(i));
+            errno = 0;
+            refused += fileio::Link(path.c_str(), link.c_str()) != 0 && errno == EPERM;
+            unlink(link.c_str());
+        }
+        return refused;
+    };
+    const std::string b = folder / "b";
+    {
+        FileRefusalScope refused({{FILE_CALL_LINK, EPERM}, {FILE_CALL_NOREPLACE_RENAME, EINVAL, 2}});
+        EXPECT_EQ(refusedLinks(3), 3);
+        EXPECT_EQ(fileio::RenameNoReplace(path.c_str(), b.c_str()), 0);
+        EXPECT_EQ(fileio::RenameNoReplace(b.c_str(), path.c_str()), -1);
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_EQ(fileio::RenameNoReplace(b.c_str(), path.c_str()), 0);
+        // A numbered fault comes and goes; the refusals stay.
+        ArmFileFault(1, EIO, FILE_CALL_RENAME);
+        EXPECT_EQ(fileio::Rename(path.c_str(), b.c_str()), -1);
+        EXPECT_EQ(errno, EIO);
+        DisarmFileFault();
+        EXPECT_EQ(refusedLinks(1), 1);
+        EXPECT_EQ(FileCallsTried(FILE_CALL_LINK), 4u);
+        EXPECT_EQ(FileCallsTried(FILE_CALL_RENAME), 4u);
+    }
+    EXPECT_EQ(refusedLinks(1), 0);
+    EXPECT_EQ(folder.ReadFile("a"), "abc");
 }
 
 // The two ways a file is saved, walked with a failure at each call: the target is the old file or

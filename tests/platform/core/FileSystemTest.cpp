@@ -9,6 +9,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <functional>
+#include <vector>
+
 namespace {
 
 using trov::test::TempFolder;
@@ -37,32 +41,105 @@ TEST(FileSystem, CopyWithAndWithoutOverwrite)
     EXPECT_EQ(GetFileAttributes((folder / "d").c_str()), FILE_ATTRIBUTE_READONLY);
 }
 
-// File systems without hard links (FAT, exFAT) refuse link(): the copy that must not replace a
-// file still arrives, whole; any other failure of link() is the copy's failure.
-TEST(FileSystem, CopyThatKeepsATargetWorksWhereTheNoReplaceRenameIsRefused)
+// A copy that must not replace a file: where the file system has no rename that refuses a
+// target, a hard link places it; where hard links are refused too (FAT and exFAT through FUSE), a
+// rename once the target is seen free. Any other failure is the copy's failure, with its reason.
+TEST(FileSystem, CopyThatKeepsATargetWorksWhereTheNoReplaceRenameOrLinksAreRefused)
 {
-    // Without the rename that refuses an existing target, a hard link places the copy; a rename
-    // that fails for another reason fails the copy with that reason.
+    using namespace platform::core;
+    const FileCallRefusal noRenameAt = {FILE_CALL_NOREPLACE_RENAME, EINVAL};
     const struct {
-        int renameError;
-        bool copied;
-    } cases[] = {{EINVAL, true}, {ENOSYS, true}, {EOPNOTSUPP, true}, {EIO, false}};
+        const char* what;
+        std::vector<FileCallRefusal> refusals;
+        int error;  // 0: copied
+        unsigned links;  // hard links tried
+    } cases[] = {
+        {"no such rename", {noRenameAt}, 0, 1},
+        {"rename unknown", {{FILE_CALL_NOREPLACE_RENAME, ENOSYS}}, 0, 1},
+        {"rename flags refused", {{FILE_CALL_NOREPLACE_RENAME, EOPNOTSUPP}}, 0, 1},
+        {"no links", {noRenameAt, {FILE_CALL_LINK, EPERM}}, 0, 1},
+        {"links unsupported", {noRenameAt, {FILE_CALL_LINK, EOPNOTSUPP}}, 0, 1},
+        {"rename failed", {{FILE_CALL_NOREPLACE_RENAME, EIO}}, EIO, 0},
+        {"link failed", {noRenameAt, {FILE_CALL_LINK, EIO}}, EIO, 1},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.renameError);
+        SCOPED_TRACE(c.what);
         TempFolder folder;
         folder.WriteFile("a", std::string(100000, 'r'));
         const std::string a = folder / "a", copy = folder / "copy";
+        BOOL copied = FALSE;
+        unsigned links = 0;
         {
-            platform::core::FileFaultScope refused(1, c.renameError, platform::core::FILE_CALL_RENAME);
-            EXPECT_EQ(CopyFile(a.c_str(), copy.c_str(), TRUE), c.copied ? TRUE : FALSE);
-            EXPECT_TRUE(platform::core::FileFaultFired());
+            FileRefusalScope refused(c.refusals);
+            copied = CopyFile(a.c_str(), copy.c_str(), TRUE);
+            links = FileCallsTried(FILE_CALL_LINK);
         }
-        if (c.copied)
+        EXPECT_EQ(copied, c.error == 0 ? TRUE : FALSE);
+        EXPECT_EQ(links, c.links);
+        if (c.error == 0)
             EXPECT_TRUE(folder.ReadFile("copy") == folder.ReadFile("a"));
         else
-            EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.renameError));
-        EXPECT_EQ(GetFileAttributes(copy.c_str()) != INVALID_FILE_ATTRIBUTES, c.copied);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.error));
+        EXPECT_EQ(folder.Exists("copy"), c.error == 0);
         EXPECT_TRUE(trov::test::SaveTemporariesIn(folder.Path()).empty());
+    }
+    // A file that is there when the rename comes stays.
+    TempFolder folder;
+    folder.WriteFile("copy", "user's");
+    const std::string copy = folder / "copy", temporary = MakeTemporaryBeside(copy);
+    ASSERT_FALSE(temporary.empty());
+    FileRefusalScope refused({noRenameAt, {FILE_CALL_LINK, EPERM}});
+    errno = 0;
+    EXPECT_FALSE(PlaceWithoutReplacing(temporary, copy));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(folder.ReadFile("copy"), "user's");
+    EXPECT_TRUE(trov::test::SaveTemporariesIn(folder.Path()).empty());
+}
+
+// A kill anywhere in such a copy leaves the target's name free or holding the whole copy, never a
+// part of it that looks copied.
+TEST(FileSystem, AKilledCopyWhereLinksAreRefusedNeverLeavesAPartUnderTheTargetsName)
+{
+    using namespace platform::core;
+    TempFolder folder;
+    const std::string bytes(300000, 'k');
+    folder.WriteFile("a", bytes);
+    const std::string a = folder / "a", copy = folder / "copy";
+    const unsigned kills = trov::test::WalkFileKills(
+        [&] {
+            RefuseFileCalls({FILE_CALL_NOREPLACE_RENAME, EINVAL});
+            RefuseFileCalls({FILE_CALL_LINK, EPERM});
+            CopyFile(a.c_str(), copy.c_str(), TRUE);
+        },
+        [&](unsigned n) { EXPECT_TRUE(!folder.Exists("copy") || folder.ReadFile("copy") == bytes) << "call " << n; },
+        [&] { EXPECT_TRUE(folder.ReadFile("copy") == bytes); }, [&] { std::remove(copy.c_str()); });
+    EXPECT_GT(kills, 0u);
+}
+
+// Each save or copy first removes what earlier ones of the same target cut short left beside it;
+// every other file of the folder stays, whatever its name.
+TEST(FileSystem, ASaveRemovesOnlyItsOwnTargetsLeftoverTemporaries)
+{
+    TempFolder folder;
+    folder.WriteFile("run.drk", "old");
+    folder.WriteFile("source", "copied");
+    const char* mine[] = {".run.drk.trov-tmp-Ab3xZ9", ".run.drk.trov-tmp-000000"};
+    const char* others[] = {".other.drk.trov-tmp-Ab3xZ9", ".run.drk.Ab3xZ9", ".run.drk.trov-tmp-Ab3x", ".bashrc.backup",
+                            "run.drk.trov-tmp-Ab3xZ9"};
+    const std::function<bool()> saves[] = {
+        [&] { return platform::core::WriteFileAtomically(folder / "run.drk", "new"); },
+        [&] { return CopyFile((folder / "source").c_str(), (folder / "run.drk").c_str(), FALSE) != FALSE; },
+    };
+    for (const auto& save : saves) {
+        for (const char* name : mine)
+            folder.WriteFile(name, "cut short");
+        for (const char* name : others)
+            folder.WriteFile(name, "kept");
+        ASSERT_TRUE(save());
+        for (const char* name : mine)
+            EXPECT_FALSE(folder.Exists(name)) << name;
+        for (const char* name : others)
+            EXPECT_EQ(folder.ReadFile(name), "kept") << name;
     }
 }
 

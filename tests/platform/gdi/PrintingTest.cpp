@@ -8,6 +8,7 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/Printing.h"
 #include "platform/gdi/RecordingDC.h"
+#include "tests/support/FileFaultWalk.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
@@ -78,13 +79,15 @@ TEST(Printing, FailedOrAbortedDocumentsLeaveNoFile)
     DOCINFO none{sizeof(DOCINFO), "x", nullptr, nullptr, 0};
     EXPECT_EQ(dc.StartDoc(&none), SP_ERROR);
     std::string path = folder / "a.pdf";
+    folder.WriteFile("a.pdf.partial", "the user's");  // not a document of ours
     DOCINFO good{sizeof(DOCINFO), "x", path.c_str(), nullptr, 0};
     ASSERT_GT(dc.StartDoc(&good), 0);
     ASSERT_GT(dc.StartPage(), 0);
     dc.AbortDoc();
     dc.DeleteDC();
     EXPECT_FALSE(folder.Exists("a.pdf"));
-    EXPECT_FALSE(folder.Exists("a.pdf.partial"));
+    EXPECT_EQ(folder.ReadFile("a.pdf.partial"), "the user's");
+    EXPECT_TRUE(trov::test::SaveTemporariesIn(folder.Path()).empty());
 }
 
 TEST(Printing, PreviewShowsTheSamePagesScaled)

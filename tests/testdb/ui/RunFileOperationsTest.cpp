@@ -143,8 +143,9 @@ TEST_F(RunFiles, RefusalsGoOnWithTheNextFile)
     EXPECT_EQ(m_grid->GetItemCount(), 2);
 }
 
-// The first backups of the files opened where they lie are taken before the first file is
-// opened: each holds its file as it came, and a file refused before its open gets none.
+// The first backups of the files opened where they lie: each holds its file as it came to its open
+// (the second one is changed while the first is imported), and a file refused before its open gets
+// none.
 TEST_F(RunFiles, ImportedFilesKeepTheirFirstBackupsAsTheyCame)
 {
     const std::string first = Write("FIXED/été 1.drk", "Première");
@@ -154,9 +155,13 @@ TEST_F(RunFiles, ImportedFilesKeepTheirFirstBackupsAsTheyCame)
     // With its run row, so that the refill does not open it to build one.
     AddRun(AddTest("Known", known.c_str()), 1, "Known run");
     const std::string firstBytes = m_home.Folder().ReadFile("FIXED/été 1.drk");
-    const std::string secondBytes = m_home.Folder().ReadFile("FIXED/été 2.drk");
+    const std::string secondBytes(AsText(BuildRunFile(TestRunFile({{.id = 1}}, "Changed meanwhile"))));
     ChooseFiles({first, quoted, known, second});
-    ExpectProperties("Sunday");
+    m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [&](platform::ui::DialogDriver& d) {
+        m_home.Folder().WriteFile("FIXED/été 2.drk", secondBytes);
+        d.SetText(IDC_TEST_NAME, "Sunday");
+        d.Ok();
+    });
     m_session.Script().ExpectMessageBox("can NOT use ' ' ' character.");
     m_session.Script().ExpectMessageBox("This test is already in the database.");
     ExpectProperties("Monday");
@@ -241,9 +246,55 @@ TEST_F(RunFiles, ARemovableDriveImportThatIsRefusedCancelledOrFailsLeavesNoCopy)
     EXPECT_GT(n, 10u);
 }
 
+// A refused import removes what it made and nothing else: the copy goes to a folder where both
+// its ".drk" and ".bak" names are free without case, as the catalogue compares names, so that a
+// backup already there (of a catalogued file, or a file of the user's) is never taken for its own.
+TEST_F(RunFiles, ACancelledImportFromAStickRemovesOnlyWhatItMade)
+{
+    const std::string stick = Write("USB/run.drk", "From the stick");
+    const struct {
+        const char* what;
+        std::vector<const char*> files;  // in DATA
+        bool catalogued;  // the first file is a test
+    } cases[] = {
+        {"a catalogued file of the name in capitals, with its first backup", {"run.DRK", "run.bak"}, true},
+        {"a backup of that name left by an earlier file", {"run.bak"}, false},
+        {"a user's file of the backup's name in capitals", {"RUN.BAK"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_home / "DATA");
+        fs::create_directories(m_home / "DATA");
+        Sql("DELETE FROM TAB_PROVE");
+        for (const char* name : c.files)
+            m_home.Folder().WriteFile(std::string("DATA/") + name, std::string("kept ") + name);
+        if (c.catalogued)
+            AddRun(AddTest("Catalogued", (m_home / "DATA/" + c.files[0]).c_str()), 1, "Catalogued run");
+        const std::vector<std::string> before = DataFiles();
+        ChooseFiles({stick});
+        m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [](platform::ui::DialogDriver& d) { d.Cancel(); });
+        Import();
+        EXPECT_EQ(Failures(), "");
+        EXPECT_EQ(DataFiles(), before);
+        for (const char* name : c.files)
+            EXPECT_EQ(m_home.Folder().ReadFile(std::string("DATA/") + name), std::string("kept ") + name);
+    }
+    // Taken, the copy lies where its names were free, beside the catalogued one.
+    ChooseFiles({stick});
+    ExpectProperties("Second");
+    Import();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_EQ(Sql("SELECT PATH_FILE || NOME_FILE FROM TAB_PROVE"), m_home / "DATA/000001/run.drk");
+    EXPECT_EQ(m_home.Folder().ReadFile("DATA/RUN.BAK"), "kept RUN.BAK");
+}
+
+// The files opened where they lie are touched only at their own turn: the second file of an import
+// stopped at the first keeps its read-only bit and gets no first backup.
 TEST_F(RunFiles, AFullDatabaseStopsTheImportAtTheFirstFileWithOneMessage)
 {
     const std::string first = Write("FIXED/first.drk"), second = Write("FIXED/second.drk");
+    for (const std::string& path : {first, second})
+        chmod(path.c_str(), 0444);
     const std::string stick = Write("USB/stick.drk");
     FillTestDatabase(*dynamic_cast<CDatabase*>(Db()));
     const std::string tests = Sql("SELECT COUNT(*) FROM TAB_PROVE");
@@ -256,6 +307,10 @@ TEST_F(RunFiles, AFullDatabaseStopsTheImportAtTheFirstFileWithOneMessage)
     m_session.Script().ExpectMessageBox(full(first));
     Import();
     EXPECT_EQ(Failures(), "") << "the second file is not tried";
+    EXPECT_EQ(GetFileAttributes(second.c_str()), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(fs::exists(m_home / "FIXED/second.bak"));
+    EXPECT_TRUE(SaveTemporariesIn(m_home / "FIXED").empty());
+    chmod(second.c_str(), 0644);
     // From a stick: its copy goes again.
     ChooseFiles({stick});
     ExpectProperties("Full");
@@ -335,37 +390,44 @@ TEST_F(RunFiles, ExportOfSeveralFilesFillsADatedFolderAndNeverReplacesAFile)
     EXPECT_EQ(Failures(), "");
 }
 
-TEST_F(RunFiles, ExportWhereLinksAreRefusedCopiesEveryFileAndAFailedCopyIsNamed)
+// Each file system's way of placing a copy without replacing a file is taken, and each copy arrives
+// whole; a copy that fails is named, and leaves nothing under its name.
+TEST_F(RunFiles, ExportWhereRenamesOrLinksAreRefusedCopiesEveryFileAndAFailedCopyIsNamed)
 {
+    using namespace platform::core;
     for (const char* name : {"A/one.drk", "B/two.drk"})
         AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
     m_grid->FillRunList();
     const struct {
-        int error;
-        unsigned calls;
+        const char* what;
+        std::vector<FileCallRefusal> refusals;
+        unsigned links;  // hard links tried
         const char* failed;  // the file whose copy fails, or none
     } cases[] = {
-        {EINVAL, platform::core::FILE_CALL_RENAME, nullptr},  // no rename that refuses a target
-        {EPERM, platform::core::FILE_CALL_LINK, nullptr},  // a FAT or exFAT stick
-        {EOPNOTSUPP, platform::core::FILE_CALL_LINK, nullptr},
-        {ENOSPC, platform::core::FILE_CALL_COPY | platform::core::FILE_CALL_WRITE, "B/two.drk"},  // newest first
+        {"no rename that refuses a target", {{FILE_CALL_NOREPLACE_RENAME, EINVAL}}, 2, nullptr},
+        {"a FAT or exFAT stick", {{FILE_CALL_NOREPLACE_RENAME, EINVAL}, {FILE_CALL_LINK, EPERM}}, 2, nullptr},
+        {"links unsupported", {{FILE_CALL_NOREPLACE_RENAME, EOPNOTSUPP}, {FILE_CALL_LINK, EOPNOTSUPP}}, 2, nullptr},
+        {"the disk fills", {{FILE_CALL_COPY | FILE_CALL_WRITE, ENOSPC, 1}}, 0, "B/two.drk"},  // newest first
     };
     int64_t stamp = 1765800000;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.error);
+        SCOPED_TRACE(c.what);
         m_session.Clock().SetWallSeconds(++stamp);
         const std::string folder = m_home / ("OUT/" + std::string(CTime(stamp).Format("QOR_%Y_%m_%d_%H_%M_%S")));
         SelectRows({0, 1});
         m_session.Script().ExpectFolderDialog().Choose(m_home / "OUT");
         if (c.failed)
             m_session.Script().ExpectMessageBox("The file '" + (m_home / c.failed) + "' could not be copied to '" +
-                                                folder + "/" + fs::path(c.failed).filename().string() +
-                                                "'.\n" + strerror(c.error));
+                                                folder + "/" + fs::path(c.failed).filename().string() + "'.\n" +
+                                                strerror(ENOSPC));
         else
             m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named");
         {
-            platform::core::FileFaultScope fault(1, c.error, c.calls);
+            FileRefusalScope refused(c.refusals);
             m_grid->ExportSelectedTests();
+            EXPECT_EQ(FileCallsTried(FILE_CALL_LINK), c.links);
+            if (c.failed)
+                EXPECT_GT(FileCallsTried(FILE_CALL_COPY), 0u);
         }
         EXPECT_EQ(Failures(), "");
         for (const char* name : {"A/one.drk", "B/two.drk"}) {
