@@ -3,6 +3,7 @@
 // by the files it writes. Every scenario ends with File > Exit and a zero exit status, which under
 // AddressSanitizer also means no leak.
 
+#include "platform/db/CDBException.h"
 #include "platform/db/CDatabase.h"
 #include "runfile/CDRK.h"
 #include "tests/app/ui/ProgramDriver.h"
@@ -231,16 +232,17 @@ protected:
         }
         }
     }
-    // The program's message box: its text as shown, then OK.
-    void AnswerMessage(const std::string& text, const std::string& picture)
+    // The program's message box: its text as shown, then the answer's key (Return: the focused
+    // button, OK or Yes).
+    void AnswerMessage(const std::string& text, const std::string& picture, const std::string& keysym = "Return")
     {
         Window box = WaitForWindow(kProgramTitle);
         ASSERT_NE(box, 0u) << "no message \"" << text << "\"";
         const Shot shot = Settled(box);
         Save(shot, picture);
         EXPECT_TRUE(ShowsMessage(shot, text)) << "the message box does not say \"" << text << "\" (" << picture << ")";
-        SendKey(m_x, box, "Return");
-        ASSERT_TRUE(WaitUntilGone(box)) << "the message box stayed";
+        SendKey(m_x, box, keysym);
+        ASSERT_TRUE(WaitUntilGone(box)) << "the message box stayed after " << keysym;
     }
     // Selects the run grid's row (0 the top one) and loads its run.
     void LoadRow(const Shot& manager, int row)
@@ -445,6 +447,92 @@ TEST_F(EndToEnd, TimeSlipAndWeatherEditedInTheAnalysisViewAreKeptInTheFileAndThe
     EXPECT_EQ(timeSlip(again), timeSlip(edited));
     EXPECT_EQ(weather(again), weather(edited));
     EXPECT_EQ(Exit(), 0);
+}
+
+// The disk fills while a run's changes wait for the save at exit: neither the run file nor the
+// run's longer row in the catalogue can be written. The box names the file with both reasons and
+// asks; No keeps the program open with the changes, Yes ends it, and the file, the catalogue and
+// the file's folder stay as they were.
+TEST_F(EndToEnd, AFullDiskAtExitNamesTheFileWithItsReasonsAndAsksBeforeDiscarding)
+{
+    PrepareHome({"Junior_1.drk"});
+    const std::string demo = m_programHome + "/DATA/Demo", runFile = demo + "/Junior_1.drk";
+    Window main = StartOnPreparedHome(2);
+    ASSERT_NE(main, 0u);
+    const Shot loaded = LoadSelectedRun(main);
+    // The time slip's comment, the editor's last field: only a save writes it to the file and the row.
+    SendClick(m_x, main, {loaded.width / 8, loaded.height * 65 / 100}, 1, true);
+    Window editor = WaitForWindow("Run Performance");
+    ASSERT_NE(editor, 0u);
+    SendKey(m_x, editor, "Tab", {"Shift"});  // back from the first field past Cancel and OK
+    SendKey(m_x, editor, "Tab", {"Shift"});
+    SendKey(m_x, editor, "Tab", {"Shift"});
+    TypeOver(editor, "Soft launch on a green track, then a clean pass to the stripe: the new clutch setting "
+                     "holds, keep it for the next round and watch the reaction");
+    SendKey(m_x, editor, "Tab");
+    SendKey(m_x, editor, "Return");
+    ASSERT_TRUE(WaitUntilGone(editor)) << "Run Performance stayed after OK";
+
+    // The runs table's page is left without room for the longer row: rows of no test, ever
+    // smaller, take its free bytes while no page may be added.
+    {
+        CDatabase catalogue;
+        catalogue.OpenEx(("DBQ=" + Database()).c_str());
+        catalogue.ExecuteSQL("PRAGMA max_page_count = 1");  // held at the file's present size
+        int code = -1;
+        for (int size : {1000, 100, 10, 1})
+            for (bool room = true; room; --code)
+                try {
+                    catalogue.ExecuteSQL(("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NOTE_RUN) VALUES (" +
+                                          std::to_string(code) + ", -1, hex(randomblob(" + std::to_string(size) + ")))")
+                                             .c_str());
+                } catch (CDBException* e) {
+                    e->Delete();
+                    room = false;
+                }
+    }
+    // From here no file may grow to the run file's size, so its save fails. The catalogue is
+    // larger: its pages that the rows lie on stay writable below the limit, while a page added
+    // past its end fails, as on a full disk.
+    const std::string bytes = ReadWholeFile(runFile);
+    const auto limit = bytes.size() - 1;
+    ASSERT_LT(std::stoul(SqliteClientQuery(Database(), "SELECT max(pageno) * (SELECT page_size FROM pragma_page_size) "
+                                                        "FROM dbstat WHERE name LIKE 'TAB_RUN%';")),
+              limit);
+    ASSERT_GT(std::filesystem::file_size(Database()), limit);
+    const std::string rows = SqliteClientQuery(Database(), "SELECT * FROM TAB_RUN ORDER BY COUNTER_TAB_RUN;");
+    auto folder = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(demo))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> files = folder();
+    ASSERT_TRUE(m_program->LimitFileSize(limit));
+
+    const std::string question = "The changes could not be saved.\nError writing file.\n" + runFile +
+                                 ": File too large\nThe test database could not be changed for the file '" + runFile +
+                                 "'.\ndisk I/O error\n"
+                                 "Discard the changes and exit? (No keeps the program open with them.)";
+    ChooseMenu("File", "Exit");
+    ASSERT_NO_FATAL_FAILURE(AnswerMessage(question, "trov_e2e_full_disk_exit.png", "n"));
+    EXPECT_TRUE(m_program->Running());
+    EXPECT_EQ(FindByTitle(m_x, "Trov 1.01.00"), main) << "No keeps the program open";
+    EXPECT_TRUE(ReadWholeFile(runFile) == bytes);
+    ChooseMenu("File", "Exit");
+    ASSERT_NO_FATAL_FAILURE(AnswerMessage(question, "trov_e2e_full_disk_exit_again.png", "y"));
+    // The view profiles, saved at every exit, cannot be written either: a box of their own.
+    AnswerMessage("The view profiles could not be saved to " + m_programHome +
+                      "/PROFILES/DefaultProfiles.pml: File too large.",
+                  "trov_e2e_full_disk_profiles.png");
+    EXPECT_EQ(m_program->Wait(60s), 0);
+
+    EXPECT_TRUE(ReadWholeFile(runFile) == bytes) << "the run file changed";
+    EXPECT_EQ(SqliteClientQuery(Database(), "SELECT * FROM TAB_RUN ORDER BY COUNTER_TAB_RUN;"), rows);
+    EXPECT_EQ(folder(), files) << "a temporary or a copy was left beside the run file";
+    for (const auto& entry : std::filesystem::directory_iterator(m_programHome))
+        EXPECT_EQ(entry.path().string().find("_Error."), std::string::npos) << "a crash report: " << entry.path();
 }
 
 // A test named with accented letters, then its name clicked into: every text in the dialogs' font

@@ -11,6 +11,7 @@
 #include <cairo.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +82,7 @@ ProgramRun::ProgramRun(const std::vector<std::string>& settings, const std::vect
     m_pid = fork();
     if (m_pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);  // it goes with a test that dies
+        signal(SIGXFSZ, SIG_IGN);  // kept across exec: past LimitFileSize a write fails, the program goes on
         std::vector<char*> args, env;
         for (std::string& a : argv)
             args.push_back(a.data());
@@ -114,6 +116,15 @@ int ProgramRun::Wait(std::chrono::milliseconds limit)
 bool ProgramRun::Running()
 {
     return m_pid > 0 && kill(m_pid, 0) == 0;
+}
+
+bool ProgramRun::LimitFileSize(uint64_t bytes)
+{
+    rlimit limit{};
+    if (m_pid <= 0 || prlimit(m_pid, RLIMIT_FSIZE, nullptr, &limit) != 0)
+        return false;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    return prlimit(m_pid, RLIMIT_FSIZE, &limit, nullptr) == 0;
 }
 
 // ---- pixels

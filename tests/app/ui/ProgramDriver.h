@@ -6,6 +6,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ public:
     // The exit status once it ended within the limit; -1 when it did not end or ended by a signal.
     int Wait(std::chrono::milliseconds limit);
     bool Running();
+    // From now on no file of the program may grow past the size given: a write beyond it fails
+    // with EFBIG, as one on a full disk fails (the program ignores SIGXFSZ). False when the limit
+    // could not be set.
+    bool LimitFileSize(uint64_t bytes);
 
 private:
     int m_pid = 0;
