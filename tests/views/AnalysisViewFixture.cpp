@@ -96,4 +96,16 @@ CRect AnalysisViewTest::PrintOn(platform::gdi::RecordingDC& dc, CSize pixels)
     return info.m_rectDraw;
 }
 
+void AnalysisViewTest::OpenSensorDatabase()
+{
+    CString error;
+    ASSERT_TRUE(theApp.OpenSensorDatabase(error)) << error.GetString();
+}
+
+void AnalysisViewTest::CloseFilesAndSensorDatabase()
+{
+    theApp.CloseAllDocuments(FALSE);
+    theApp.CloseSensorDatabase();
+}
+
 } // namespace trov::test

@@ -38,6 +38,10 @@ protected:
     // Prints the view's page on a recording DC whose whole area is the page (an A4 page at 96 dpi
     // unless told); the page rectangle.
     CRect PrintOn(platform::gdi::RecordingDC& dc, CSize pixels = CSize(794, 1123));
+    // The sensor database, so that the logged samples are converted into changing values; it
+    // closes after every run file, which holds the converter.
+    void OpenSensorDatabase();
+    void CloseFilesAndSensorDatabase();
 };
 
 } // namespace trov::test

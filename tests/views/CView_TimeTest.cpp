@@ -450,16 +450,8 @@ class ValuesAtTheCursor : public AnalysisView
 protected:
     // The sensor database converts the logged samples, so that every channel's values change
     // along the runs.
-    void SetUp() override
-    {
-        CString error;
-        ASSERT_TRUE(theApp.OpenSensorDatabase(error)) << error.GetString();
-    }
-    void TearDown() override
-    {
-        theApp.CloseAllDocuments(FALSE);
-        theApp.CloseSensorDatabase();
-    }
+    void SetUp() override { OpenSensorDatabase(); }
+    void TearDown() override { CloseFilesAndSensorDatabase(); }
     // The three runs of LoadRuns, with a wheel and engine pulses that give every channel values.
     void LoadConvertedRuns()
     {

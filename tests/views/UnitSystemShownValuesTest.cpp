@@ -72,16 +72,10 @@ class UnitSystems : public AnalysisViewTest
 {
 protected:
     UnitSystems() : m_savedRaceLength(theApp.GetRaceLengthType()) {}
-    void SetUp() override
-    {
-        CString error;
-        ASSERT_TRUE(theApp.OpenSensorDatabase(error)) << error.GetString();
-    }
+    void SetUp() override { OpenSensorDatabase(); }
     void TearDown() override
     {
-        // The run files hold the converter: they go before the sensor database closes.
-        theApp.CloseAllDocuments(FALSE);
-        theApp.CloseSensorDatabase();
+        CloseFilesAndSensorDatabase();
         SetRaceLength(m_savedRaceLength);
     }
     static void SetRaceLength(int raceLength)
