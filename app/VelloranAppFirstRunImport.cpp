@@ -11,7 +11,7 @@
 #include "platform/db/CDatabase.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
-#include "runfile/FirstBackups.h"
+#include "runfile/FirstBackupsAhead.h"
 #include "runfile/StoredText.h"
 #include "testdb/IDBFileDRKDragster.h"
 #include "testdb/TestDbErrors.h"
@@ -223,8 +223,10 @@ void CVelloranApp::ImportRunFile(const CString& path)
 
 BOOL CVelloranApp::ImportRunFiles(const CStringList& paths, LPCTSTR whenStopped)
 {
-    // The first backup copy of each file to be opened is taken beforehand, side by side with the
+    // The first backup copy of each file to be opened is made beforehand, side by side with the
     // others': each copy is synced to the disk and mostly waits for it, which bounded the import.
+    // Each takes its name only at its own file's turn, so an import that stops leaves the files
+    // after it as they were.
     IRSDbProve* tests = m_pTestDb ? m_pTestDb->GetRSDbProve() : nullptr;
     std::vector<CString> newFiles;
     for (POSITION pos = paths.GetHeadPosition(); pos;) {
@@ -233,7 +235,7 @@ BOOL CVelloranApp::ImportRunFiles(const CStringList& paths, LPCTSTR whenStopped)
         if (IsNewRunFile(tests, path, test))
             newFiles.push_back(path);
     }
-    TakeFirstBackups(newFiles);
+    FirstBackupsAhead backups(newFiles);
 
     // The test database object is the database connection too.
     CDatabase* database = dynamic_cast<CDatabase*>(m_pTestDb);
@@ -249,6 +251,7 @@ BOOL CVelloranApp::ImportRunFiles(const CStringList& paths, LPCTSTR whenStopped)
             if (database != nullptr && inBatch == 0)
                 database->BeginTrans();
             path = paths.GetNext(pos);
+            backups.Place(path);
             ImportRunFile(path);
             if (++inBatch == IMPORT_BATCH)
                 commit();

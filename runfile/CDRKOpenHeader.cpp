@@ -4,13 +4,11 @@
 #include "runfile/CDRK.h"
 
 #include "runfile/CDRKRuns.h"
-#include "runfile/FirstBackups.h"
 
 #include "app/CQORGestioneUtility.h"
 #include "app/UnitSystem.h"
 #include "channels/CConversioneSensori.h"
 #include "platform/core/CFile.h"
-#include "platform/core/CopyFilesTogether.h"
 #include "platform/core/FileSystem.h"
 #include "runfile/CDRKGiri.h"
 
@@ -43,15 +41,6 @@ CString CDRK::BackupPathOf(const CString& path)
 {
     // The last three characters are replaced, whatever they are.
     return path.GetLength() < 3 ? path + "bak" : path.Left(path.GetLength() - 3) + "bak";
-}
-
-void TakeFirstBackups(const std::vector<CString>& paths)
-{
-    std::vector<platform::core::FileCopy> copies;
-    copies.reserve(paths.size());
-    for (const CString& path : paths)
-        copies.push_back({path, CDRK::BackupPathOf(path)});
-    platform::core::CopyFilesTogether(copies, TRUE);
 }
 
 void CDRK::ClearModel()

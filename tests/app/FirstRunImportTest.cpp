@@ -307,6 +307,9 @@ TEST_F(FirstRunImport, AFirstRunImportStoppedByTheDatabaseGoesOnAtTheNextStart)
     theApp.ImportFirstRunList();
     EXPECT_TRUE(m_home.Folder().Exists("FileToAdd.kjs"));
     EXPECT_TRUE(m_home.Folder().Exists("FileToAdd.started"));
+    // The file after the one the database refused is not touched before its turn.
+    EXPECT_FALSE(m_home.Folder().Exists("DATA/c.bak"));
+    EXPECT_TRUE(SaveTemporariesIn(m_home / "DATA").empty());
 
     // The next start: no longer a first run, on a database that grows again.
     theApp.CloseTestDatabase();
