@@ -12,7 +12,10 @@
 #include "runfile/DrkRun.h"
 #include "views/CInTimeView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CWndWeather, CWnd)
 
@@ -32,11 +35,59 @@ constexpr double PI = 3.14159265358979323846;
 constexpr int ROSE_RADIUS = 40;
 constexpr int TICK_INNER = 36;
 constexpr int METRIC_RACE_LENGTH = 4;  // 150 m
+constexpr int DEFAULT_TAB_CHARS = 8;
 
 void CreateShellFont(CFont& font, int height)
 {
     font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Shell Dlg 2");
+}
+
+// The width of each line's label (the text before its tabs) and how many tabs follow it.
+struct LabelTabs
+{
+    int width;
+    int tabs;
+};
+
+std::vector<LabelTabs> MeasureLabels(CDC* dc, const std::string& lines)
+{
+    std::vector<LabelTabs> labels;
+    for (size_t start = 0; start <= lines.size();) {
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        const std::string line = lines.substr(start, end - start);
+        if (const size_t tab = line.find('\t'); tab != std::string::npos) {
+            const size_t value = std::min(line.find_first_not_of('\t', tab), line.size());
+            labels.push_back({dc->GetTextExtent(line.substr(0, tab).c_str()).cx, static_cast<int>(value - tab)});
+        }
+        start = end + 1;
+    }
+    return labels;
+}
+
+// DrawText's format for lines of "label, tabs, value": tabs expanded at the smallest interval, in
+// average character widths, at which every value starts on one column at least a space past its
+// label. At the default interval of eight average widths the labels of our face pass the first
+// stop, their values land a whole interval further out, and a narrow left column cuts them.
+UINT LabelLinesFormat(CDC* dc, const CString& lines)
+{
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    const int space = dc->GetTextExtent(" ").cx;
+    const std::vector<LabelTabs> labels = MeasureLabels(dc, lines.GetString());
+    for (int chars = 1; chars < DEFAULT_TAB_CHARS && tm.tmAveCharWidth > 0; ++chars) {
+        const int interval = chars * tm.tmAveCharWidth;
+        int column = -1;
+        bool aligned = true;
+        for (const LabelTabs& label : labels) {
+            const int start = (label.width / interval + label.tabs) * interval;
+            aligned = aligned && start - label.width >= space && (column < 0 || start == column);
+            column = start;
+        }
+        if (aligned)
+            return DT_EXPANDTABS | DT_TABSTOP | static_cast<UINT>(chars << 8);
+    }
+    return DT_EXPANDTABS;
 }
 
 } // namespace
@@ -152,7 +203,8 @@ void CWndWeather::DrawWind(CDC* dc, const CRect& area, const DRK_RUN& record)
     CGdiObject* oldFont = dc->SelectObject(&font);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     CRect text(area.left + 83, area.top, area.right, area.top + 80);
-    dc->DrawText("Speed\t\t" + speed + "\n" + "Dens.Alt.\t" + altitude, &text, DT_EXPANDTABS);
+    const CString lines = "Speed\t\t" + speed + "\n" + "Dens.Alt.\t" + altitude;
+    dc->DrawText(lines, &text, LabelLinesFormat(dc, lines));
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);
 }
@@ -176,8 +228,9 @@ void CWndWeather::DrawTemperature(CDC* dc, const CRect& area, const DRK_RUN& rec
     dc->SelectObject(&small);
     CRect unit(area.right - 19, area.top, area.right, area.bottom);
     dc->DrawText(theApp.GetRaceLengthType() == METRIC_RACE_LENGTH ? "\u00B0C" : "\u00B0F", &unit, 0);
-    CRect lines(area.left, area.top + 50, area.right, area.bottom);
-    dc->DrawText("Humidity\t" + humidity + "\n" + "Pressure\t" + pressure, &lines, DT_EXPANDTABS);
+    CRect linesArea(area.left, area.top + 50, area.right, area.bottom);
+    const CString lines = "Humidity\t" + humidity + "\n" + "Pressure\t" + pressure;
+    dc->DrawText(lines, &linesArea, LabelLinesFormat(dc, lines));
     dc->SelectObject(oldFont);
     dc->SetBkMode(oldMode);
 }

@@ -23,7 +23,7 @@ std::string_view TextOf(LPCSTR text, int length)
 // Draws one run: `origin` is its top-left corner in device pixels, before rotation about
 // `pivot` by the font's escapement (tenths of a degree, counter-clockwise on screen).
 void DrawRun(DeviceContext& dc, Canvas& canvas, const FontInstance& font, POINT origin, POINT pivot,
-             std::string_view text, int width, UINT flags, const RECT* clip)
+             std::string_view text, int width, UINT format, const RECT* clip)
 {
     if (!canvas.Drawable())
         return;
@@ -45,8 +45,7 @@ void DrawRun(DeviceContext& dc, Canvas& canvas, const FontInstance& font, POINT 
     }
     SetSource(cr, dc.state.textColor);
     double baseline = y + m.ascent;
-    if (flags & DT_EXPANDTABS) {
-        int tab = std::max(1, 8 * m.aveCharWidth);
+    if (int tab = TabWidth(format, m.aveCharWidth); tab > 0) {
         int pos = 0;
         size_t start = 0;
         while (true) {
@@ -140,7 +139,8 @@ int DrawText(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
     RECT device = ToDeviceRect(dc->state, *rect);
     TextLayout layout = LayoutText(s, device, format, MeasureOf(*font));
     int height = LogicalLengthY(dc->state, layout.height);
-    if (format & DT_CALCRECT) {
+    const UINT flags = FlagsOf(format);
+    if (flags & DT_CALCRECT) {
         // Left and top stay; right and bottom bound the text (downwards also in y-up modes).
         POINT tl{rect->left, rect->top};
         int w = LogicalLengthX(dc->state, layout.bounds.right - layout.bounds.left);
@@ -155,7 +155,7 @@ int DrawText(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
     Record(*dc, "DrawText", {rect->left, rect->top, rect->right, rect->bottom, LONG(format)}, origins,
            std::string(s));
     Canvas canvas(*dc);
-    const RECT* clip = (format & DT_NOCLIP) ? nullptr : &device;
+    const RECT* clip = (flags & DT_NOCLIP) ? nullptr : &device;
     for (const LaidOutLine& line : layout.lines) {
         POINT origin{line.x, line.y};
         DrawRun(*dc, canvas, *font, origin, origin, line.text, line.width, format, clip);

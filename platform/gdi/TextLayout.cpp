@@ -66,13 +66,13 @@ std::vector<Piece> SplitParagraphs(const std::string& s, bool singleLine)
 
 // Breaks one paragraph at blanks so that each line fits `width`; a word wider than the line
 // is cut at the edge. Blanks at a break are dropped.
-void WrapParagraph(const std::string& s, Piece p, int width, UINT flags, const TextMeasure& m,
+void WrapParagraph(const std::string& s, Piece p, int width, UINT format, const TextMeasure& m,
                    std::vector<Piece>& lines)
 {
     size_t start = p.begin;
     while (true) {
         std::string_view rest(s.data() + start, p.end - start);
-        if (MeasureLine(rest, flags, m) <= width) {
+        if (MeasureLine(rest, format, m) <= width) {
             lines.push_back({start, p.end});
             return;
         }
@@ -81,7 +81,7 @@ void WrapParagraph(const std::string& s, Piece p, int width, UINT flags, const T
         for (size_t i = start; i < p.end; ++i) {
             if (s[i] != ' ')
                 continue;
-            if (MeasureLine(std::string_view(s.data() + start, i - start), flags, m) > width)
+            if (MeasureLine(std::string_view(s.data() + start, i - start), format, m) > width)
                 break;
             breakAt = i;
         }
@@ -94,7 +94,7 @@ void WrapParagraph(const std::string& s, Piece p, int width, UINT flags, const T
             while (end < p.end) {
                 size_t next = NextCodePoint(s, end);
                 if (s[end] == ' ' ||
-                    MeasureLine(std::string_view(s.data() + start, next - start), flags, m) > width)
+                    MeasureLine(std::string_view(s.data() + start, next - start), format, m) > width)
                     break;
                 end = next;
             }
@@ -109,14 +109,14 @@ void WrapParagraph(const std::string& s, Piece p, int width, UINT flags, const T
 }
 
 // Cuts a line that does not fit and ends it with "...".
-std::string EndEllipsis(std::string_view line, int width, UINT flags, const TextMeasure& m)
+std::string EndEllipsis(std::string_view line, int width, UINT format, const TextMeasure& m)
 {
-    if (MeasureLine(line, flags, m) <= width)
+    if (MeasureLine(line, format, m) <= width)
         return std::string(line);
     std::string best = "...";
     for (size_t end = NextCodePoint(line, 0); end <= line.size(); end = NextCodePoint(line, end)) {
         std::string candidate = std::string(line.substr(0, end)) + "...";
-        if (MeasureLine(candidate, flags, m) > width)
+        if (MeasureLine(candidate, format, m) > width)
             break;
         best = std::move(candidate);
         if (end == line.size())
@@ -127,11 +127,24 @@ std::string EndEllipsis(std::string_view line, int width, UINT flags, const Text
 
 }  // namespace
 
-int MeasureLine(std::string_view line, UINT flags, const TextMeasure& m)
+UINT FlagsOf(UINT format)
 {
-    if (!(flags & DT_EXPANDTABS))
+    return (format & DT_TABSTOP) ? format & ~0xFF00u : format;
+}
+
+int TabWidth(UINT format, int aveCharWidth)
+{
+    if (!(format & DT_EXPANDTABS))
+        return 0;
+    const int given = (format & DT_TABSTOP) ? static_cast<int>((format >> 8) & 0xFFu) : 0;
+    return std::max(1, (given > 0 ? given : 8) * aveCharWidth);
+}
+
+int MeasureLine(std::string_view line, UINT format, const TextMeasure& m)
+{
+    const int tab = TabWidth(format, m.aveCharWidth);
+    if (tab == 0)
         return m.width(line);
-    int tab = std::max(1, 8 * m.aveCharWidth);
     int x = 0;
     size_t start = 0;
     while (true) {
@@ -144,9 +157,10 @@ int MeasureLine(std::string_view line, UINT flags, const TextMeasure& m)
     }
 }
 
-TextLayout LayoutText(std::string_view text, const RECT& rect, UINT flags, const TextMeasure& m)
+TextLayout LayoutText(std::string_view text, const RECT& rect, UINT format, const TextMeasure& m)
 {
     TextLayout layout;
+    const UINT flags = FlagsOf(format);
     bool singleLine = flags & DT_SINGLELINE;
     Prefixed resolved = ResolvePrefixes(text, flags & DT_NOPREFIX);
     std::string s = resolved.text;
@@ -157,7 +171,7 @@ TextLayout LayoutText(std::string_view text, const RECT& rect, UINT flags, const
     std::vector<Piece> pieces;
     for (Piece p : SplitParagraphs(s, singleLine)) {
         if ((flags & DT_WORDBREAK) && !singleLine && width > 0)
-            WrapParagraph(s, p, width, flags, m, pieces);
+            WrapParagraph(s, p, width, format, m, pieces);
         else
             pieces.push_back(p);
     }
@@ -174,9 +188,9 @@ TextLayout LayoutText(std::string_view text, const RECT& rect, UINT flags, const
     for (size_t i = 0; i < pieces.size(); ++i) {
         LaidOutLine line;
         std::string_view raw(s.data() + pieces[i].begin, pieces[i].end - pieces[i].begin);
-        line.text = (flags & DT_END_ELLIPSIS) && !(flags & DT_CALCRECT) ? EndEllipsis(raw, width, flags, m)
+        line.text = (flags & DT_END_ELLIPSIS) && !(flags & DT_CALCRECT) ? EndEllipsis(raw, width, format, m)
                                                                           : std::string(raw);
-        line.width = MeasureLine(line.text, flags, m);
+        line.width = MeasureLine(line.text, format, m);
         maxWidth = std::max(maxWidth, line.width);
         if (flags & DT_CENTER)
             line.x = rect.left + (width - line.width) / 2;
@@ -189,8 +203,8 @@ TextLayout LayoutText(std::string_view text, const RECT& rect, UINT flags, const
         if (mn != std::string::npos && mn >= pieces[i].begin && mn < pieces[i].end &&
             mn - pieces[i].begin < line.text.size()) {
             size_t at = mn - pieces[i].begin;
-            line.underlineFrom = MeasureLine(std::string_view(line.text).substr(0, at), flags, m);
-            line.underlineTo = MeasureLine(std::string_view(line.text).substr(0, NextCodePoint(line.text, at)), flags, m);
+            line.underlineFrom = MeasureLine(std::string_view(line.text).substr(0, at), format, m);
+            line.underlineTo = MeasureLine(std::string_view(line.text).substr(0, NextCodePoint(line.text, at)), format, m);
         }
         layout.lines.push_back(std::move(line));
     }

@@ -34,7 +34,14 @@ struct TextLayout {
 
 TextLayout LayoutText(std::string_view text, const RECT& rect, UINT flags, const TextMeasure& measure);
 
-// Width of a line whose tabs stop every 8 average character widths (DT_EXPANDTABS).
-int MeasureLine(std::string_view line, UINT flags, const TextMeasure& measure);
+// The flags of a DrawText format. DT_TABSTOP puts the tab interval, in average character widths,
+// into bits 8 to 15, so the flags kept there (DT_NOCLIP, DT_CALCRECT, DT_NOPREFIX, ...) are off.
+UINT FlagsOf(UINT format);
+// Pixels from one tab stop to the next under DT_EXPANDTABS: the interval DT_TABSTOP gives, else
+// (or when it gives none) eight average character widths; 0 when tabs are not expanded.
+int TabWidth(UINT format, int aveCharWidth);
+
+// Width of a line with its tabs expanded as the format says.
+int MeasureLine(std::string_view line, UINT format, const TextMeasure& measure);
 
 }  // namespace platform::gdi

@@ -1,5 +1,5 @@
 // The panels of an analysis view on their own: the caption strip's buttons and messages, the
-// frame's kinds, and the weather panel's picture, arrow and units.
+// frame's kinds, and the weather panel's picture, arrow, units and values.
 
 #include "tests/views/AnalysisViewFixture.h"
 
@@ -245,6 +245,63 @@ TEST_F(Weather, UnitFollowsTheRaceLength)
     }
     theApp.WriteRaceLengthType(savedRace);
     theApp.ReadRaceLengthType();
+}
+
+// What a window shows of its client area, read from its top-level window's picture.
+class ClientPixels
+{
+public:
+    ClientPixels(platform::headless::TestSession& session, CWnd& window) :
+        m_image(session.Capture(window.GetTopLevelParent()->m_hWnd))
+    {
+        CRect top;
+        window.GetTopLevelParent()->GetWindowRect(&top);
+        CPoint origin(0, 0);
+        window.ClientToScreen(&origin);
+        m_origin = origin - top.TopLeft();
+        window.GetClientRect(&m_client);
+    }
+    int Width() const { return m_client.Width(); }
+    int Height() const { return m_client.Height(); }
+    COLORREF At(int x, int y) const { return m_image.At(m_origin.x + x, m_origin.y + y); }
+
+private:
+    platform::ui::Image m_image;
+    CPoint m_origin;
+    CRect m_client;
+};
+
+// The left column at its narrowest for the file's channels (values beside the channel names, and
+// the colour channel on, which drops the list's colour column): the panel shows every value whole,
+// as a wide panel does. Only the big temperature, right-aligned in rows 31 to 90, moves with the
+// width.
+TEST_F(Weather, ValuesStayWholeInTheNarrowestLeftColumn)
+{
+    DRK_RUN* record = Run(1)->GetRecord();
+    record->windSpeed = 12.0f;
+    record->correctedAltitude = 3250.0f;
+    record->humidity = 100.0f;
+    record->pressure = 29.92f;
+    Profiles().SetMeasure3D(0, "Speed");
+    Profiles().b3D[0] = 1;
+    View()->SetPlacement(0, 0);
+    CWndWeather& wide = CreateWeather();
+    wide.MoveWindow(0, 0, 400, 170);
+    m_session.Pump();
+    SavePngWhenAsked(m_session, m_main->m_hWnd, "WeatherNarrowest");
+
+    const ClientPixels narrow(m_session, *View()->GetWeather()), reference(m_session, wide);
+    ASSERT_EQ(narrow.Height(), reference.Height());
+    for (int y = 0; y < reference.Height(); ++y) {
+        if (y >= 31 && y < 91)
+            continue;
+        for (int x = 0; x < reference.Width(); ++x) {
+            if (x < narrow.Width())
+                ASSERT_EQ(narrow.At(x, y), reference.At(x, y)) << "at " << x << ", " << y;
+            else
+                ASSERT_EQ(reference.At(x, y), 0xFFFFFFu) << "past the narrow panel at " << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(Weather, PictureIsLoadedOnceAndRetriedAfterAFailure)

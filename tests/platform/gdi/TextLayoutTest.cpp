@@ -67,12 +67,29 @@ TEST(LayoutText, CasesInA50By40Box)
     }
 }
 
-TEST(LayoutText, TabsStopEveryEightAverageWidths)
+// Tabs stop every eight average widths, or every interval DT_TABSTOP gives in bits 8 to 15; the
+// flags that share those bits (external leading, no prefix) are then off.
+TEST(LayoutText, TabStops)
 {
-    TextLayout layout = LayoutText("a\tb", {0, 0, 200, 20}, DT_EXPANDTABS, Fixed());
-    EXPECT_EQ(layout.lines[0].width, 45);  // "a" to 5, tab to 40, "b" to 45
-    layout = LayoutText("a\tb", {0, 0, 200, 20}, 0, Fixed());
-    EXPECT_EQ(layout.lines[0].width, 15);
+    struct Case {
+        UINT format;
+        const char* text;    // laid out
+        int width, height;
+    };
+    constexpr UINT TABS = DT_EXPANDTABS | DT_TABSTOP;
+    for (const Case& c : {Case{DT_EXPANDTABS, "ab\tc", 45, 10},  // "ab" to 10, tab to 40, "c" to 45
+                          {0, "ab\tc", 20, 10},
+                          {TABS | (2 << 8), "ab\tc", 25, 10},
+                          {TABS | (3 << 8), "ab\tc", 20, 10},
+                          {TABS, "ab\tc", 45, 10},
+                          {TABS | (8 << 8), "ab\tc", 45, 10},
+                          {DT_EXPANDTABS | DT_EXTERNALLEADING, "ab\tc", 45, 12}}) {
+        TextLayout layout = LayoutText("&ab\tc", {0, 0, 200, 20}, c.format, Fixed());
+        ASSERT_EQ(layout.lines.size(), 1u) << c.format;
+        EXPECT_EQ(layout.lines[0].text, c.text) << c.format;
+        EXPECT_EQ(layout.lines[0].width, c.width) << c.format;
+        EXPECT_EQ(layout.height, c.height) << c.format;
+    }
 }
 
 TEST(LayoutText, MnemonicUnderlineAndMeasuredRectangle)

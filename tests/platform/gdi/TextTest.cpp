@@ -234,6 +234,24 @@ TEST(DrawTextOnDC, ClipsUnlessAskedAndMeasuresDownwardsInYUpModes)
     RECT noClip{10, 50, 30, 70};
     dc.DrawText("abcdefgh", &noClip, DT_SINGLELINE | DT_NOCLIP);
     EXPECT_EQ(dc.GetPixel(31, 52), RGB(0, 0, 0));
+    // A tab interval whose bits are those of DT_NOCLIP (1) or DT_CALCRECT (4) is only an interval:
+    // the text is drawn and clipped, and the rectangle stays.
+    const auto inkIn = [&dc](int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (dc.GetPixel(x, y) != RGB(255, 255, 255))
+                    return true;
+        return false;
+    };
+    for (UINT interval : {1u, 4u}) {
+        const LONG top = 10 + 10 * static_cast<LONG>(interval);
+        const RECT box{100, top, 120, top + 20};
+        RECT tabbed = box;
+        dc.DrawText("abcdefgh", &tabbed, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (interval << 8));
+        EXPECT_TRUE(EqualRect(&tabbed, &box)) << interval;
+        EXPECT_TRUE(inkIn(box.left, box.top, box.right, box.bottom)) << interval;
+        EXPECT_FALSE(inkIn(box.right, box.top, 200, box.bottom)) << interval;
+    }
 
     dc.SetMapMode(MM_HIMETRIC);
     RECT calc{0, 0, 1000, -1000};
