@@ -120,14 +120,15 @@ public:
             return;
         }
         m_exists = true;
+        // An editor may have saved the file with CR, LF or CRLF line ends; a line break typed into
+        // a value never ends a line, as it is stored escaped.
         size_t pos = 0;
         while (pos < bytes.size()) {
-            size_t end = bytes.find('\n', pos);
-            std::string line = bytes.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            m_lines.push_back(std::move(line));
-            pos = end == std::string::npos ? bytes.size() : end + 1;
+            const size_t end = bytes.find_first_of("\r\n", pos);
+            m_lines.push_back(bytes.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+            if (end == std::string::npos)
+                break;
+            pos = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
     }
 

@@ -244,6 +244,35 @@ TEST(PrivateProfile, OldFilesReadAsBefore)
     }
 }
 
+// A file saved by an editor with CR, LF or CRLF line ends reads line by line, and a write keeps
+// every other section and key.
+TEST(PrivateProfile, ReadsEachStyleOfLineEndAndWritesTheRestBack)
+{
+    const struct {
+        const char* name;
+        const char* end;
+    } styles[] = {{"CR", "\r"}, {"LF", "\n"}, {"CRLF", "\r\n"}};
+    for (const auto& style : styles) {
+        const std::string eol = style.end;
+        TempFolder folder;
+        folder.WriteFile("e.ini", "; the racer's settings" + eol + "[General]" + eol + "N_TimesAnalysis=12" + eol +
+                                      eol + "[TeamName]" + eol + "Name=Blue Team" + eol + "[Run]" + eol +
+                                      "Length=660");
+        const std::string path = folder / "e.ini";
+        char value[64];
+        EXPECT_EQ(GetPrivateProfileInt("General", "N_TimesAnalysis", -1, path.c_str()), 12u) << style.name;
+        GetPrivateProfileString("TeamName", "Name", "", value, sizeof value, path.c_str());
+        EXPECT_STREQ(value, "Blue Team") << style.name;
+        GetPrivateProfileString("Run", "Length", "", value, sizeof value, path.c_str());
+        EXPECT_STREQ(value, "660") << style.name;
+
+        ASSERT_TRUE(WritePrivateProfileString("General", "N_TimesAnalysis", "13", path.c_str())) << style.name;
+        EXPECT_EQ(folder.ReadFile("e.ini"), "; the racer's settings\r\n[General]\r\nN_TimesAnalysis=13\r\n\r\n"
+                                            "[TeamName]\r\nName=Blue Team\r\n[Run]\r\nLength=660\r\n")
+            << style.name;
+    }
+}
+
 TEST(PrivateProfile, ASnapshotKeepsWhatTheFileHeldWhenTaken)
 {
     TempFolder folder;
