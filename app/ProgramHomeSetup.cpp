@@ -37,6 +37,12 @@ std::string SystemReason()
     return platform::core::SystemErrorText(static_cast<DWORD>(errno)).str();
 }
 
+// The system's reason for the last failed file function (CopyFile, CreateDirectory).
+std::string LastErrorReason()
+{
+    return platform::core::SystemErrorText(GetLastError()).str();
+}
+
 // Runs the creation script on the empty database file; false with SQLite's reason. The file is
 // thrown away on any failure, so it needs no journal (which a kill would leave beside it).
 bool RunCreationScript(const std::string& path, const std::string& script, std::string& reason)
@@ -126,7 +132,7 @@ BOOL ProgramHomeSetup::Run(CString* error) const
             continue;
         std::string source = Resource(file.resourceFile);
         if (!EnsureFolderOf(target) || !CopyFile(source.c_str(), target.c_str(), TRUE))
-            return Fail(error, "Cannot copy " + source + " to " + target);
+            return Fail(error, "Cannot copy " + source + " to " + target + ": " + LastErrorReason());
     }
     for (const Database& database : m_databases) {
         std::string file = InHome(database.databaseFile);

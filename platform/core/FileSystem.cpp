@@ -124,6 +124,29 @@ void RemoveLeftoverTemporariesOf(const std::string& target)
     }
 }
 
+// How a file system that keeps no Unix permissions (FAT, exFAT) answers a mode it cannot hold:
+// FUSE drivers without chmod ENOSYS, the kernel's EPERM, others EOPNOTSUPP or EINVAL.
+bool IsModeNotHeld(int error)
+{
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+}
+
+// Gives our new temporary the mode, as far as its file system can hold it, as cp does: where it
+// holds none the file keeps what it was made with. A read-only mode still takes away the write
+// bits where the file system keeps a read-only flag for them (FAT's read-only attribute) but
+// refuses the mode as a whole (the kernel's vfat refuses read and execute bits other than its own).
+bool CopyModeOnto(int fd, mode_t mode)
+{
+    if (fileio::Fchmod(fd, mode) == 0)
+        return true;
+    if (!IsModeNotHeld(errno))
+        return false;
+    struct stat st;
+    if ((mode & S_IWUSR) == 0 && fstat(fd, &st) == 0)
+        fileio::Fchmod(fd, st.st_mode & 07777 & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH));
+    return true;
+}
+
 // Creates a temporary file beside target, lets fill write its content and flushes it; returns
 // its path, empty on failure (the temporary file is then gone).
 std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const std::function<bool(int)>& fill)
@@ -134,7 +157,7 @@ std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const s
     int fd = fileio::MakeTemporary(pattern.data());
     if (fd < 0)
         return std::string();
-    bool ok = fill(fd) && fileio::Fchmod(fd, mode) == 0 && fileio::Fsync(fd) == 0;
+    bool ok = fill(fd) && CopyModeOnto(fd, mode) && fileio::Fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) {
         fileio::Unlink(pattern.c_str());

@@ -376,17 +376,21 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
             return;
         }
         // Each copy goes through a temporary file and never replaces a file of the same name.
-        bool allCopied = true;
+        size_t copied = 0;
         for (size_t i = 0; i < paths.size(); ++i) {
-            if (!CopyFile(paths[i], target + "/" + names[i], TRUE)) {
+            if (CopyFile(paths[i], target + "/" + names[i], TRUE))
+                ++copied;
+            else
                 ShowCopyError(paths[i], target + "/" + names[i]);
-                allCopied = false;
-            }
         }
-        if (allCopied)
+        if (copied == paths.size())
             AfxMessageBox("Selected tests were saved into a subfolder named\n' " + subFolder +
                               " '\ninto the folder you choose.",
                           MB_OK);
+        // The folder was made just now; with nothing copied into it, it goes again (only while
+        // empty: a file someone put there meanwhile keeps it).
+        if (copied == 0)
+            RemoveDirectory(target);
     } else if (paths.size() == 1) {
         CFileDialog dialog(FALSE, "DRK", names[0],
                            OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,

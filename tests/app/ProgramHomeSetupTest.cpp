@@ -1,6 +1,7 @@
 #include "app/CQORGestioneUtility.h"
 #include "app/ProgramHomeSetup.h"
 #include "platform/core/FileCalls.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SystemErrors.h"
 #include "tests/support/FileFaultWalk.h"
@@ -130,6 +131,49 @@ TEST_F(ProgramHomeSetupTest, ADatabaseIsPlacedWhereRenamesAndLinksAreRefusedOrSa
             EXPECT_FALSE(m_home.Exists(c.file));
         }
         EXPECT_TRUE(trov::test::SaveTemporariesIn(m_home / "DATABASE").empty());
+    }
+}
+
+// A copy into the home that fails says the system's reason, as a full stick does.
+TEST_F(ProgramHomeSetupTest, AFailedCopySaysWhy)
+{
+    using namespace platform::core;
+    m_setup.AddDefaultFile("a.ini", "settings/a.ini");
+    CString error;
+    BOOL made = FALSE;
+    {
+        FileRefusalScope full({{FILE_CALL_WRITE | FILE_CALL_COPY, ENOSPC}});
+        made = m_setup.Run(&error);
+    }
+    EXPECT_FALSE(made);
+    EXPECT_EQ(error, CString("Cannot copy " + (m_resources / "a.ini") + " to " + (m_home / "settings/a.ini") + ": ") +
+                         SystemErrorText(ENOSPC));
+    EXPECT_FALSE(m_home.Exists("settings/a.ini"));
+}
+
+// A program home on a stick that keeps no Unix permissions (FAT, exFAT): the first start makes it
+// whole, default files, databases and data sources, however the file system refuses the modes.
+TEST(ProgramHomeOnAStick, TheFirstStartMakesItWhereModesAreRefused)
+{
+    using namespace platform::core;
+    for (int refusal : {EPERM, ENOSYS, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(SystemErrorText(refusal).GetString());
+        TempFolder home;
+        trov::test::ScopedEnv env("TROV_HOME", home.Path().c_str());
+        CString error;
+        BOOL made = FALSE;
+        {
+            FileRefusalScope refused({{FILE_CALL_FCHMOD, refusal}});
+            made = SetUpProgramHome(&error);
+        }
+        ASSERT_TRUE(made) << error.GetString();
+        std::string version;
+        ASSERT_TRUE(ReadWholeFile(GetResourceFilePath("QORsftwv.dll").GetString(), version));
+        EXPECT_TRUE(home.ReadFile("QORsftwv.dll") == version);
+        EXPECT_GT(QueryInt(home / "DATABASE/DrkTest_DB_200run.db", "SELECT COUNT(*) FROM sqlite_master"), 0);
+        char dbq[512];
+        GetPrivateProfileString("ODBC", "DBQ", "", dbq, sizeof dbq, (home / "DATABASE/QORDB.dsn").c_str());
+        EXPECT_EQ(std::string(dbq), home / "DATABASE/Configs_20800QOR.db");
     }
 }
 

@@ -6,6 +6,8 @@
 #include "channels/MathRecords.h"
 #include "tests/runfile/RunFileEngines.h"
 #include "tests/runfile/RunFileFixture.h"
+#include "platform/core/FileCalls.h"
+#include "tests/support/FatImageMount.h"
 #include "tests/support/FileFaultWalk.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -495,6 +498,55 @@ TEST_F(Save, AKillAtAnyFileCallOfASaveLeavesAWholeFile)
         [&] { EXPECT_TRUE(IsWholeSavedFile(m_engines, path, "Killed")); }, prepare);
     EXPECT_GE(kills, 8u);
     std::printf("run-file save, killed: %u kills\n", kills);
+}
+
+// Saves a new sample file of the version in the folder, with a new driver, while the file calls
+// are refused so; the saved file's bytes.
+std::vector<uint8_t> SavedOn(RunFileEngines& engines, const std::string& folder, int version,
+                             const std::vector<platform::core::FileCallRefusal>& refusals = {})
+{
+    const std::string path = folder + "/Stick" + std::to_string(version) + ".drk";
+    std::filesystem::remove(path);
+    const std::vector<uint8_t> bytes = BuildRunFile(SampleRunFile(version));
+    EXPECT_TRUE(std::ofstream(path, std::ios::binary).write(AsText(bytes).data(), std::streamsize(bytes.size())));
+    auto model = engines.NewModel();
+    int result = -1;
+    EXPECT_EQ(1, OpenFull(*model, path, &result)) << result;
+    SetDriver(*model, "On a stick");
+    BOOL saved = FALSE;
+    {
+        platform::core::FileRefusalScope refused(refusals);
+        saved = model->SaveAnalysis(&result, -1);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(DRK_ALL_OK, result);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + SAVE_COPY));
+    EXPECT_EQ(std::vector<std::string>{}, SaveTemporariesIn(folder));
+    return FileBytes(path);
+}
+
+// A stick that keeps no Unix permissions (FAT, exFAT) refuses the mode of the saved file, as the
+// FUSE drivers and the kernel's refuse it: the file is saved all the same, as on this disk.
+TEST_F(Save, ASaveWhereTheFileSystemHoldsNoModeWritesTheSameFile)
+{
+    const std::vector<uint8_t> onDisk = SavedOn(m_engines, m_folder.Path(), 600);
+    for (int refusal : {EPERM, ENOSYS, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        EXPECT_EQ(onDisk, SavedOn(m_engines, m_folder.Path(), 600, {{platform::core::FILE_CALL_FCHMOD, refusal}}));
+    }
+}
+
+// The same on a real FAT file system, where neither modes, nor hard links, nor the rename that
+// refuses a target are offered.
+TEST_F(Save, ASaveOnAFatStickWritesTheSameFileAsOnDisk)
+{
+    FatImageMount stick;
+    if (!stick.IsMounted())
+        GTEST_SKIP() << stick.SkipReason();
+    for (int version : {550, 600}) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(SavedOn(m_engines, m_folder.Path(), version), SavedOn(m_engines, stick.Path(), version));
+    }
 }
 
 TEST_F(Save, PerRunExportWritesOneFileOfEachRun)

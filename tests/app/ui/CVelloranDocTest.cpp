@@ -540,6 +540,23 @@ TEST_F(DocumentWithTestRows, ModifiedFileIsSavedWithItsRowsBeforeUnloading)
     EXPECT_STREQ(reread.GetRunRecord(0)->runName, "Renamed");
 }
 
+// A run file on a stick whose file system keeps no Unix permissions (FAT through FUSE refuses the
+// mode of every new file) is saved all the same.
+TEST_F(DocumentWithTestRows, ModifiedFileOnAStickWithoutPermissionsIsSavedBeforeUnloading)
+{
+    {
+        platform::core::FileRefusalScope refused({{platform::core::FILE_CALL_FCHMOD, ENOSYS}});
+        m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE);
+    CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = 0;
+    ASSERT_TRUE(reread.OpenRunFile(m_path, 1, 1, 0, &result, 4, 0, 0));
+    EXPECT_STREQ(reread.GetRunRecord(0)->runName, "Renamed");
+}
+
 TEST_F(DocumentWithTestRows, UnmodifiedFileIsNotSaved)
 {
     CDRK* file = m_doc->GetLoadedFile(0);

@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -94,6 +96,43 @@ TEST(FileSystem, CopyThatKeepsATargetWorksWhereTheNoReplaceRenameOrLinksAreRefus
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(folder.ReadFile("copy"), "user's");
     EXPECT_TRUE(trov::test::SaveTemporariesIn(folder.Path()).empty());
+}
+
+// On a stick that keeps no Unix permissions (FAT, exFAT) the mode of a new file is refused, as the
+// FUSE drivers and the kernel's refuse it: copies and saves are made all the same, with the mode
+// the file system gives. A read-only source still gives a read-only copy where the file system
+// takes away the write bits alone (the kernel's vfat keeps them as the read-only attribute).
+TEST(FileSystem, CopiesAndSavesWorkWhereTheFileSystemHoldsNoMode)
+{
+    using namespace platform::core;
+    for (int error : {EPERM, ENOSYS, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(strerror(error));
+        TempFolder folder;
+        folder.WriteFile("a", "copied");
+        folder.WriteFile("replaced", "old");
+        const std::string a = folder / "a";
+        {
+            FileRefusalScope refused({{FILE_CALL_FCHMOD, error}});
+            EXPECT_TRUE(CopyFile(a.c_str(), (folder / "new").c_str(), TRUE));
+            EXPECT_TRUE(CopyFile(a.c_str(), (folder / "replaced").c_str(), FALSE));
+            EXPECT_TRUE(WriteFileAtomically(folder / "saved", "saved"));
+            EXPECT_EQ(FileCallsTried(FILE_CALL_FCHMOD), 3u);
+        }
+        EXPECT_EQ(folder.ReadFile("new"), "copied");
+        EXPECT_EQ(folder.ReadFile("replaced"), "copied");
+        EXPECT_EQ(folder.ReadFile("saved"), "saved");
+        EXPECT_TRUE(trov::test::SaveTemporariesIn(folder.Path()).empty());
+    }
+    TempFolder folder;
+    folder.WriteFile("locked", "read-only");
+    const std::string locked = folder / "locked", copy = folder / "copy";
+    ASSERT_TRUE(SetFileAttributes(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        FileRefusalScope refused({{FILE_CALL_FCHMOD, EPERM, 1}});
+        EXPECT_TRUE(CopyFile(locked.c_str(), copy.c_str(), TRUE));
+    }
+    EXPECT_EQ(folder.ReadFile("copy"), "read-only");
+    EXPECT_EQ(GetFileAttributes(copy.c_str()), FILE_ATTRIBUTE_READONLY);
 }
 
 // A kill anywhere in such a copy leaves the target's name free or holding the whole copy, never a

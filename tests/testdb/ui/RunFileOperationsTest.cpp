@@ -6,18 +6,23 @@
 #include "app/CQORGestioneUtility.h"
 #include "platform/core/DriveType.h"
 #include "platform/core/FileCalls.h"
+#include "platform/core/FileSystem.h"
 #include "platform/db/CDatabase.h"
 #include "platform/ui/FolderBrowser.h"
 #include "runfile/CDRK.h"
 #include "runfile/StoredText.h"
 #include "tests/platform/shell/RecordingLauncher.h"
+#include "tests/support/FatImageMount.h"
 #include "tests/support/FileFaultWalk.h"
 #include "tests/support/TestDbBuilder.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -390,56 +395,117 @@ TEST_F(RunFiles, ExportOfSeveralFilesFillsADatedFolderAndNeverReplacesAFile)
     EXPECT_EQ(Failures(), "");
 }
 
-// Each file system's way of placing a copy without replacing a file is taken, and each copy arrives
-// whole; a copy that fails is named, and leaves nothing under its name.
-TEST_F(RunFiles, ExportWhereRenamesOrLinksAreRefusedCopiesEveryFileAndAFailedCopyIsNamed)
+// Each file system's way of placing a copy without replacing a file is taken, whatever it does
+// with the mode of a new file, and each copy arrives whole; a copy that fails is named, and leaves
+// nothing under its name. When every copy failed, the folder made for them goes again.
+TEST_F(RunFiles, ExportWhereRenamesLinksOrModesAreRefusedCopiesEveryFileAndAFailedCopyIsNamed)
 {
     using namespace platform::core;
     for (const char* name : {"A/one.drk", "B/two.drk"})
         AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
     m_grid->FillRunList();
+    const FileCallRefusal noRenameAt{FILE_CALL_NOREPLACE_RENAME, EINVAL}, fullDisk{FILE_CALL_COPY | FILE_CALL_WRITE, ENOSPC};
     const struct {
         const char* what;
         std::vector<FileCallRefusal> refusals;
         unsigned links;  // hard links tried
-        const char* failed;  // the file whose copy fails, or none
+        std::vector<const char*> failed;  // the files whose copies fail, newest first
     } cases[] = {
-        {"no rename that refuses a target", {{FILE_CALL_NOREPLACE_RENAME, EINVAL}}, 2, nullptr},
-        {"a FAT or exFAT stick", {{FILE_CALL_NOREPLACE_RENAME, EINVAL}, {FILE_CALL_LINK, EPERM}}, 2, nullptr},
-        {"links unsupported", {{FILE_CALL_NOREPLACE_RENAME, EOPNOTSUPP}, {FILE_CALL_LINK, EOPNOTSUPP}}, 2, nullptr},
-        {"the disk fills", {{FILE_CALL_COPY | FILE_CALL_WRITE, ENOSPC, 1}}, 0, "B/two.drk"},  // newest first
+        {"no rename that refuses a target", {noRenameAt}, 2, {}},
+        {"a FAT or exFAT stick through FUSE", {noRenameAt, {FILE_CALL_LINK, EPERM}, {FILE_CALL_FCHMOD, ENOSYS}}, 2, {}},
+        {"the kernel's FAT or exFAT", {{FILE_CALL_FCHMOD, EPERM}}, 0, {}},
+        {"modes unsupported", {{FILE_CALL_FCHMOD, EOPNOTSUPP}}, 0, {}},
+        {"modes refused as invalid", {{FILE_CALL_FCHMOD, EINVAL}}, 0, {}},
+        {"links unsupported", {{FILE_CALL_NOREPLACE_RENAME, EOPNOTSUPP}, {FILE_CALL_LINK, EOPNOTSUPP}}, 2, {}},
+        {"the disk fills", {{fullDisk.calls, ENOSPC, 1}}, 0, {"B/two.drk"}},
+        {"the disk is full", {fullDisk}, 0, {"B/two.drk", "A/one.drk"}},
     };
     int64_t stamp = 1765800000;
+    const auto folderAt = [this](int64_t seconds) {
+        return m_home / ("OUT/" + std::string(CTime(seconds).Format("QOR_%Y_%m_%d_%H_%M_%S")));
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_session.Clock().SetWallSeconds(++stamp);
-        const std::string folder = m_home / ("OUT/" + std::string(CTime(stamp).Format("QOR_%Y_%m_%d_%H_%M_%S")));
+        const std::string folder = folderAt(stamp);
+        // A user's empty folder of the same form beside it stays, whatever happens.
+        fs::create_directories(folderAt(stamp + 1000));
         SelectRows({0, 1});
         m_session.Script().ExpectFolderDialog().Choose(m_home / "OUT");
-        if (c.failed)
-            m_session.Script().ExpectMessageBox("The file '" + (m_home / c.failed) + "' could not be copied to '" +
-                                                folder + "/" + fs::path(c.failed).filename().string() + "'.\n" +
+        for (const char* failed : c.failed)
+            m_session.Script().ExpectMessageBox("The file '" + (m_home / failed) + "' could not be copied to '" +
+                                                folder + "/" + fs::path(failed).filename().string() + "'.\n" +
                                                 strerror(ENOSPC));
-        else
+        if (c.failed.empty())
             m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named");
         {
             FileRefusalScope refused(c.refusals);
             m_grid->ExportSelectedTests();
             EXPECT_EQ(FileCallsTried(FILE_CALL_LINK), c.links);
-            if (c.failed)
+            if (!c.failed.empty())
                 EXPECT_GT(FileCallsTried(FILE_CALL_COPY), 0u);
         }
         EXPECT_EQ(Failures(), "");
         for (const char* name : {"A/one.drk", "B/two.drk"}) {
             const std::string copy = folder + "/" + fs::path(name).filename().string();
-            if (c.failed && std::string(c.failed) == name)
+            if (std::find(c.failed.begin(), c.failed.end(), std::string_view(name)) != c.failed.end())
                 EXPECT_FALSE(fs::exists(copy));
             else
                 EXPECT_TRUE(m_home.Folder().ReadFile(fs::relative(copy, m_home.Path()).string()) == m_home.Folder().ReadFile(name))
                     << copy;
         }
-        EXPECT_TRUE(SaveTemporariesIn(folder).empty());
+        EXPECT_EQ(fs::exists(folder), c.failed.size() < 2);
+        EXPECT_TRUE(fs::exists(folderAt(stamp + 1000)));
+        if (fs::exists(folder))
+            EXPECT_TRUE(SaveTemporariesIn(folder).empty());
     }
+    // A folder of that name that was there already is not the export's: it stays.
+    m_session.Clock().SetWallSeconds(stamp + 1000);
+    SelectRows({0, 1});
+    m_session.Script().ExpectFolderDialog().Choose(m_home / "OUT");
+    m_session.Script().ExpectMessageBox("could not be created");
+    {
+        FileRefusalScope refused({fullDisk});
+        m_grid->ExportSelectedTests();
+    }
+    EXPECT_EQ(Failures(), "");
+    EXPECT_TRUE(fs::exists(folderAt(stamp + 1000)));
+}
+
+// The same on a real FAT file system: the several files into their dated folder, and one file
+// over a file of the stick, arrive byte for byte.
+TEST_F(RunFiles, ExportOnAFatStickCopiesEveryFileByteForByte)
+{
+    FatImageMount stick;
+    if (!stick.IsMounted())
+        GTEST_SKIP() << stick.SkipReason();
+    for (const char* name : {"A/one.drk", "B/two.drk"})
+        AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
+    m_grid->FillRunList();
+    const auto onStick = [](const std::string& path) {
+        std::string bytes;
+        EXPECT_TRUE(platform::core::ReadWholeFile(path, bytes)) << path;
+        return bytes;
+    };
+    m_session.Clock().SetWallSeconds(1765800000);
+    const std::string folder = stick / std::string(CTime(1765800000).Format("QOR_%Y_%m_%d_%H_%M_%S"));
+    SelectRows({0, 1});
+    m_session.Script().ExpectFolderDialog().Choose(stick.Path());
+    m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named");
+    m_grid->ExportSelectedTests();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_TRUE(onStick(folder + "/one.drk") == m_home.Folder().ReadFile("A/one.drk"));
+    EXPECT_TRUE(onStick(folder + "/two.drk") == m_home.Folder().ReadFile("B/two.drk"));
+    EXPECT_TRUE(SaveTemporariesIn(folder).empty());
+
+    ASSERT_TRUE(std::ofstream(stick / "one.drk") << "an older export");
+    SelectRows({1});
+    m_session.Script().ExpectFileDialog().Choose(stick / "one.drk");
+    m_session.Script().ExpectMessageBox("one.drk already exists").Answer(IDYES);
+    m_grid->ExportSelectedTests();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_TRUE(onStick(stick / "one.drk") == m_home.Folder().ReadFile("A/one.drk"));
+    EXPECT_TRUE(SaveTemporariesIn(stick.Path()).empty());
 }
 
 class Removal : public RunFiles
