@@ -45,6 +45,10 @@ constexpr float kLargestShaftDivider = 1000.0f;
 
 constexpr LPCSTR kRowNotUsed = "Parameter not used.";
 
+// Posted when the user refused to leave the channel or run: it arrives once the click or key that
+// was refused has been handled in full.
+constexpr UINT WM_SC_REFUSED_INPUT_DONE = WM_APP + 1;
+
 // The change mark each text or selection notification sets.
 struct FieldMark
 {
@@ -95,9 +99,9 @@ bool BecomesSelected(const NMLISTVIEW& change)
     return (change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED);
 }
 
-bool LosesSelection(const NMLISTVIEW& change)
+bool ChangesSelection(const NMLISTVIEW& change)
 {
-    return (change.uChanged & LVIF_STATE) && (change.uOldState & LVIS_SELECTED) && !(change.uNewState & LVIS_SELECTED);
+    return (change.uChanged & LVIF_STATE) && ((change.uOldState ^ change.uNewState) & LVIS_SELECTED);
 }
 
 void SetAlarmBit(DRK_MEASURE& record, int32_t bit, bool on)
@@ -116,6 +120,7 @@ ON_BN_CLICKED(IDC_SC_APPLY, OnApply)
 ON_BN_CLICKED(IDC_SC_ALARM_MIN_CHECK, OnAlarmCheck)
 ON_BN_CLICKED(IDC_SC_ALARM_MAX_CHECK, OnAlarmCheck)
 ON_CONTROL(EN_CHANGE, IDC_SC_CHANNEL_NAME, OnChannelNameChange)
+ON_MESSAGE(WM_SC_REFUSED_INPUT_DONE, OnRefusedInputDone)
 END_MESSAGE_MAP()
 
 CDlg_SetMisure::CDlg_SetMisure(CVelloranDoc* doc, int shownIndex, int channel, int viewIndex, ViewSetProfile* profile,
@@ -632,6 +637,26 @@ void CDlg_SetMisure::OnOK()
 
 BOOL CDlg_SetMisure::AllowSelectionChange()
 {
+    // One click or key can report its change of selection in several notifications (the old item
+    // losing it, even more than once, the new one gaining it): the first asks, and a refusal
+    // stands, unasked, for the rest of that input.
+    if (m_selectionRefused)
+        return FALSE;
+    if (AskToApplyChanges())
+        return TRUE;
+    m_selectionRefused = true;
+    PostMessage(WM_SC_REFUSED_INPUT_DONE);
+    return FALSE;
+}
+
+LRESULT CDlg_SetMisure::OnRefusedInputDone(WPARAM, LPARAM)
+{
+    m_selectionRefused = false;
+    return 0;
+}
+
+BOOL CDlg_SetMisure::AskToApplyChanges()
+{
     if (!HasChanges())
         return TRUE;
     switch (AfxMessageBox(kChangedQuestion, MB_YESNOCANCEL | MB_ICONQUESTION)) {
@@ -662,13 +687,6 @@ void CDlg_SetMisure::OnChannelChanging(NMHDR* header, LRESULT* result)
     if (!m_listReady)
         return;
     const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-    // The item losing the selection asks, once per change of channel; a refusal also stops the
-    // item that would have taken the selection.
-    if (LosesSelection(*change)) {
-        m_keepChannel = !AllowSelectionChange();
-        *result = m_keepChannel ? 1 : 0;
-    } else if (BecomesSelected(*change) && m_keepChannel) {
-        m_keepChannel = false;
-        *result = 1;
-    }
+    if (ChangesSelection(*change))
+        *result = AllowSelectionChange() ? 0 : 1;
 }

@@ -95,7 +95,7 @@ public:
     CImageList m_images;
     int m_listReady = 1;  // 0 while the channel list is being filled
     int m_marks[MARK_COUNT] = {};
-    bool m_keepChannel = false;  // the user refused to leave the current channel
+    bool m_selectionRefused = false;  // the current click or key may not change the channel or run
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -110,6 +110,7 @@ protected:
     afx_msg void OnAlarmCheck();
     afx_msg void OnChannelNameChange();
     afx_msg void OnFieldChange(UINT id);
+    afx_msg LRESULT OnRefusedInputDone(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 
@@ -121,6 +122,9 @@ private:
     void StoreNewMeasure(const DRK_MEASURE& record);
     void EnableAlarmEdits();
     void SetMark(ChangeMark mark);
-    // Asks whether to apply pending changes; FALSE when the user cancels the change of selection.
+    // Asks whether to apply pending changes, once per click or key; FALSE when the user cancels
+    // the change of selection.
     BOOL AllowSelectionChange();
+    // The question itself: Yes applies, No drops the edits; FALSE for Cancel or a failed Apply.
+    BOOL AskToApplyChanges();
 };

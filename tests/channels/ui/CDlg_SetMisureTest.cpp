@@ -14,16 +14,52 @@
 #include "views/CStoredMeas.h"
 #include "views/ViewSetProfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace trov::test;
+using platform::headless::TestSession;
 using platform::ui::DialogDriver;
 
 constexpr int kView = 0;
+constexpr uint32_t kMomentLater = 1000; // ms
+
+// The centre of a button of a Yes/No/Cancel box, which lays its buttons out in one centred row
+// along its bottom: 75 pixels wide, 6 apart, 12 above the edge.
+CPoint YesNoCancelButton(HWND box, int index)
+{
+    constexpr int width = 75, height = 23, gap = 6, margin = 12, count = 3;
+    CRect client;
+    GetClientRect(box, &client);
+    const int left = (client.Width() - (count * (width + gap) - gap)) / 2;
+    return {left + index * (width + gap) + width / 2, client.bottom - margin - height / 2};
+}
+
+// The racer's answers to the question on unapplied edits, given with the box's own keys and buttons.
+struct QuestionAnswer
+{
+    const char* how;
+    std::function<void(TestSession&, HWND box)> press;
+    int result;
+};
+const QuestionAnswer kAnswers[] = {
+    {"Yes, Return on the default button", [](TestSession& s, HWND) { s.Key(VK_RETURN); }, IDYES},
+    {"No, clicked", [](TestSession& s, HWND box) { s.Click(box, YesNoCancelButton(box, 1)); }, IDNO},
+    {"Cancel, clicked", [](TestSession& s, HWND box) { s.Click(box, YesNoCancelButton(box, 2)); }, IDCANCEL},
+    {"Cancel, Escape", [](TestSession& s, HWND) { s.Key(VK_ESCAPE); }, IDCANCEL},
+    {"Cancel, Return on it",
+     [](TestSession& s, HWND) {
+         s.Key(VK_TAB);
+         s.Key(VK_TAB);
+         s.Key(VK_RETURN);
+     },
+     IDCANCEL},
+};
 
 class SetChannels : public DocumentTest
 {
@@ -65,15 +101,44 @@ protected:
                 d.Cancel();
         });
         m_doc->ShowSetChannels(kView, 0, m_file->FindMeasure(channel));
-        EXPECT_TRUE(m_session.Script().Failures().empty());
+        EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>{});
     }
-    static void SelectChannel(CDlg_SetMisure& dialog, const char* name)
+    static int ItemOf(CDlg_SetMisure& dialog, const char* name)
     {
         int item = 0;
         while (item < dialog.m_channelList.GetItemCount() && dialog.m_channelList.GetItemText(item, 0) != name)
             ++item;
+        return item;
+    }
+    static void SelectChannel(CDlg_SetMisure& dialog, const char* name)
+    {
+        const int item = ItemOf(dialog, name);
         ASSERT_LT(item, dialog.m_channelList.GetItemCount()) << name;
         dialog.m_channelList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    // A mouse click on a channel's name in the list or on a run tab, as the racer makes it: a
+    // moment after the last one, so that two clicks on one place are no double click.
+    void ClickChannel(CDlg_SetMisure& dialog, const char* name)
+    {
+        CRect label;
+        ASSERT_TRUE(dialog.m_channelList.GetItemRect(ItemOf(dialog, name), &label, LVIR_LABEL)) << name;
+        m_session.Advance(kMomentLater);
+        m_session.Click(dialog.m_channelList.m_hWnd, label.CenterPoint());
+    }
+    void ClickRunTab(CDlg_SetMisure& dialog, int tab)
+    {
+        CRect rect;
+        ASSERT_TRUE(dialog.m_runTabs.GetItemRect(tab, &rect));
+        m_session.Advance(kMomentLater);
+        m_session.Click(dialog.m_runTabs.m_hWnd, rect.CenterPoint());
+    }
+    // How many times the question on unapplied edits has been shown so far.
+    size_t Questions() const
+    {
+        return static_cast<size_t>(std::count_if(m_session.Shown().begin(), m_session.Shown().end(),
+                                                 [](const platform::ui::ShownModal& shown) {
+                                                     return shown.text == CDlg_SetMisure::kChangedQuestion;
+                                                 }));
     }
     static float Sample(CDRK* file, const char* name, int index)
     {
@@ -218,6 +283,133 @@ TEST_F(SetChannels, LeavingAChannelWithUnappliedEditsAsks)
         });
         EXPECT_EQ(Record("Speed").gain, c.gainAfter);
         EXPECT_EQ(Record("RPM").gain, 1.0f) << "nothing spills into the next channel";
+    }
+}
+
+// A click on another channel with unapplied edits asks once, however the list reports the click
+// and however the racer answers: Cancel stays on the edited channel with its edits, No moves on
+// without them, Yes applies them first. The next click is a question of its own.
+TEST_F(SetChannels, AClickOnAnotherChannelAsksOnce)
+{
+    const float gainBefore = Record("Speed").gain;
+    for (const QuestionAnswer& answer : kAnswers) {
+        SCOPED_TRACE(answer.how);
+        RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure& dialog) {
+            d.Type(IDC_SC_GAIN, "2");
+            m_session.Script().ExpectMessageBox(CDlg_SetMisure::kChangedQuestion).Do([&](DialogDriver& box) {
+                answer.press(m_session, box.Window());
+            });
+            const size_t questionsBefore = Questions();
+            ClickChannel(dialog, "RPM");
+            EXPECT_EQ(Questions() - questionsBefore, 1u);
+            EXPECT_EQ(m_session.Shown().back().result, answer.result);
+            const char* shown = answer.result == IDCANCEL ? "Speed" : "RPM";
+            EXPECT_EQ(d.Text(IDC_SC_CHANNEL_NAME), shown);
+            EXPECT_EQ(dialog.m_channelList.GetNextItem(-1, LVNI_SELECTED), ItemOf(dialog, shown));
+            if (answer.result != IDCANCEL)
+                return;
+            EXPECT_EQ(d.Text(IDC_SC_GAIN), "2") << "the edits stay";
+            m_session.Script().ExpectMessageBox(CDlg_SetMisure::kChangedQuestion).Answer(IDNO);
+            ClickChannel(dialog, "RPM");
+            EXPECT_EQ(Questions() - questionsBefore, 2u);
+            EXPECT_EQ(d.Text(IDC_SC_CHANNEL_NAME), "RPM");
+        });
+        EXPECT_EQ(Record("Speed").gain, answer.result == IDYES ? 2.0f : gainBefore);
+        EXPECT_EQ(Record("RPM").gain, 1.0f) << "nothing spills into the next channel";
+        Record("Speed").gain = gainBefore;
+    }
+}
+
+// Other ways of leaving a channel with unapplied edits ask once too: a key in the list, a Yes
+// whose Apply is refused (the channel stays), a click while no channel is selected.
+TEST_F(SetChannels, OtherWaysOfLeavingAChannelAskOnce)
+{
+    using Step = std::function<void(CDlg_SetMisure&)>;
+    struct Case
+    {
+        const char* what;
+        Step prepare;
+        Step leave;
+        int answer;
+        const char* warning; // a message box the answer brings, if any
+        const char* shownAfter;
+    };
+    const Step nothing = [](CDlg_SetMisure&) {};
+    const Case cases[] = {
+        {"Down arrow, Cancel", nothing,
+         [&](CDlg_SetMisure& dialog) {
+             ::SetFocus(dialog.m_channelList.m_hWnd);
+             m_session.Key(VK_DOWN);
+         },
+         IDCANCEL, nullptr, "Speed"},
+        {"Yes with a plotting scale upside down",
+         [&](CDlg_SetMisure& dialog) { DialogDriver(dialog.m_hWnd).Type(IDC_SC_PLOT_MIN, "9000"); },
+         [&](CDlg_SetMisure& dialog) { ClickChannel(dialog, "RPM"); }, IDYES, "Plotting scale: Min", "Speed"},
+        {"no channel selected",
+         [&](CDlg_SetMisure& dialog) {
+             // A click below the channels, answered No, leaves the list without a selection.
+             DialogDriver(dialog.m_hWnd).Type(IDC_SC_OFFSET, "5");
+             m_session.Script().ExpectMessageBox(CDlg_SetMisure::kChangedQuestion).Answer(IDNO);
+             CRect client;
+             dialog.m_channelList.GetClientRect(&client);
+             m_session.Advance(kMomentLater);
+             m_session.Click(dialog.m_channelList.m_hWnd, CPoint(10, client.bottom - 5));
+             EXPECT_EQ(dialog.m_channelList.GetNextItem(-1, LVNI_SELECTED), -1);
+         },
+         [&](CDlg_SetMisure& dialog) { ClickChannel(dialog, "RPM"); }, IDNO, nullptr, "RPM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure& dialog) {
+            c.prepare(dialog);
+            d.Type(IDC_SC_GAIN, "2");
+            m_session.Script().ExpectMessageBox(CDlg_SetMisure::kChangedQuestion).Answer(c.answer);
+            if (c.warning)
+                m_session.Script().ExpectMessageBox(c.warning).Answer(IDOK);
+            const size_t questionsBefore = Questions();
+            c.leave(dialog);
+            EXPECT_EQ(Questions() - questionsBefore, 1u);
+            EXPECT_EQ(d.Text(IDC_SC_CHANNEL_NAME), c.shownAfter);
+        });
+    }
+}
+
+// The same for a click on another run's tab.
+TEST_F(SetChannels, AClickOnAnotherRunTabAsksOnce)
+{
+    m_doc->LoadDrkFile(WriteRunFile("Night.drk", TestRunFile({{.id = 2}})), -1, FALSE, TRUE);
+    ASSERT_EQ(m_doc->GetOpenRunCount(), 2);
+    for (const QuestionAnswer& answer : kAnswers) {
+        SCOPED_TRACE(answer.how);
+        CDRK* edited = nullptr;
+        float gainBefore = 0.0f;
+        RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure& dialog) {
+            edited = dialog.m_file;
+            gainBefore = edited->GetMeasureRecord(dialog.m_channel)->gain;
+            const int tabBefore = dialog.m_runTabs.GetCurSel();
+            d.Type(IDC_SC_GAIN, "2");
+            m_session.Script().ExpectMessageBox(CDlg_SetMisure::kChangedQuestion).Do([&](DialogDriver& box) {
+                answer.press(m_session, box.Window());
+            });
+            const size_t questionsBefore = Questions();
+            ClickRunTab(dialog, 1 - tabBefore);
+            EXPECT_EQ(Questions() - questionsBefore, 1u);
+            EXPECT_EQ(m_session.Shown().back().result, answer.result);
+            const bool stays = answer.result == IDCANCEL;
+            EXPECT_EQ(dialog.m_runTabs.GetCurSel(), stays ? tabBefore : 1 - tabBefore);
+            EXPECT_EQ(dialog.m_file == edited, stays);
+            EXPECT_EQ(d.Text(IDC_SC_GAIN), stays ? "2" : "1");
+            if (!stays)
+                return;
+            m_session.Script().ExpectMessageBox(CDlg_SetMisure::kChangedQuestion).Answer(IDNO);
+            ClickRunTab(dialog, 1 - tabBefore);
+            EXPECT_EQ(Questions() - questionsBefore, 2u);
+            EXPECT_EQ(dialog.m_runTabs.GetCurSel(), 1 - tabBefore);
+        });
+        ASSERT_NE(edited, nullptr);
+        DRK_MEASURE& speed = *edited->GetMeasureRecord(edited->FindMeasure("Speed"));
+        EXPECT_EQ(speed.gain, answer.result == IDYES ? 2.0f : gainBefore);
+        speed.gain = gainBefore;
     }
 }
 
