@@ -12,10 +12,12 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "tests/platform/shell/SecondInstance.h"
+#include "tests/support/FatImageMount.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 using platform::shell::InstanceLock;
+using trov::test::FatImageMount;
 using trov::test::kNotAnswered;
 using trov::test::kProbe;
 using trov::test::kReached;
@@ -242,6 +244,26 @@ TEST_F(FirstInstance, AHomeTooLongForASocketName)
         EXPECT_EQ(places.scratch.ReadFile("why"), places.runtime + ": not a folder of this user\n" + HomeSocketOf(first) +
                                                         ": the path is too long for a socket");
     }
+}
+
+// A home on a FAT stick, which keeps no Unix permissions: the lock file there decides as anywhere,
+// and a second process finds the first through the socket named after that home.
+TEST_F(FirstInstance, AHomeOnAFatStickHoldsTheLock)
+{
+    FatImageMount stick;
+    if (!stick.IsMounted())
+        GTEST_SKIP() << stick.SkipReason();
+    TempFolder scratch;
+    const std::string runtime = scratch / "runtime";
+    ScopedEnv home("TROV_HOME", (stick / "Trov").c_str());
+    MakeMainWindow(WS_OVERLAPPEDWINDOW, 300, 200);
+    {
+        InstanceLock first("Trov-stick", runtime);
+        ASSERT_TRUE(first.IsFirst()) << first.FailureText();
+        EXPECT_TRUE(StartsWith(first.LockPath(), stick / "Trov/.trov-instance-")) << first.LockPath();
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-stick", runtime)), kReached);
+    }
+    EXPECT_TRUE(InstanceLock("Trov-stick", runtime).IsFirst());
 }
 
 // A home that cannot hold the lock: the lock says so, naming the file and why; a usable runtime
