@@ -115,11 +115,18 @@ BOOL CXWinApp::InitInstance()
             ParseCommandLine(info);
             if (!info.m_strFileName.IsEmpty())
                 LeaveHandOverFile(info.m_strFileName);
-            m_instanceLock->ProbeFirst(ALTRA_ISTANZA_NAME, info.m_strFileName.str());
+            std::string unreachable;
+            if (m_instanceLock->ProbeFirst(ALTRA_ISTANZA_NAME, info.m_strFileName.str(), &unreachable) ==
+                platform::shell::InstanceLock::Probe::Unreachable)
+                AfxMessageBox(m_strAppName + " is already running for the program folder \"" + GetExeFolder() +
+                                  "\", but could not be reached:\n" + CString(unreachable.c_str()) +
+                                  "\n\nUse the window of the running " + m_strAppName + ", or close it and start " +
+                                  m_strAppName + " again.",
+                              MB_OK | MB_ICONWARNING);
             return FALSE;
         }
-        // No lock anywhere: the program runs, but the user must know that a second start
-        // would share this one's databases.
+        // No lock: the program runs, but the user must know that a second start would share
+        // this one's databases.
         if (m_instanceLock->Failed())
             AfxMessageBox(m_strAppName + " cannot make sure that it runs only once:\n" +
                               CString(m_instanceLock->FailureText().c_str()) +

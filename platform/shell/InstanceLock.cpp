@@ -63,7 +63,7 @@ bool EnsurePrivateFolder(const std::string& folder, std::string& problem)
     return true;
 }
 
-// One more "path: reason" line of why no lock could be had.
+// One more "path: reason" line of why a lock or socket could not be had.
 void AddReason(std::string& reasons, const std::string& path, const std::string& reason)
 {
     reasons += (reasons.empty() ? "" : "\n") + path + ": " + reason;
@@ -126,6 +126,32 @@ bool PeerIsSameUser(int fd)
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid();
 }
 
+// A connection to the socket at path, or -1 with one more "path: reason" line in reasons.
+int ConnectTo(const std::string& path, std::string& reasons)
+{
+    sockaddr_un address;
+    if (!FillAddress(address, path)) {
+        AddReason(reasons, path, "the path is too long for a socket");
+        return -1;
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        AddReason(reasons, path, std::strerror(errno));
+        return -1;
+    }
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        AddReason(reasons, path, std::strerror(errno));
+        close(fd);
+        return -1;
+    }
+    if (!PeerIsSameUser(fd)) {
+        AddReason(reasons, path, "answered by another user");
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Whether a top-level is main or owned by it, directly or through windows owned by it.
 bool IsOfMainWindow(HWND hwnd, HWND main)
 {
@@ -177,8 +203,8 @@ bool AskMainWindow(const std::string& messageName)
 
 std::string InstanceLock::RuntimeFolder()
 {
-    // Not the session's runtime folder: two sessions of one user (another XDG_RUNTIME_DIR) must
-    // still find each other's lock.
+    // Not the session's runtime folder: a start in another session of the user (another
+    // XDG_RUNTIME_DIR) must still reach the program that runs in the first.
     return "/tmp/trov-" + std::to_string(getuid());
 }
 
@@ -193,23 +219,27 @@ std::string InstanceLock::HomeIdentity()
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
+// Only the home's lock decides: a runtime folder that a cleaner removes, or that is usable for one
+// start and not for the next, changes where the socket is, never who runs.
 InstanceLock::InstanceLock(const std::string& name, const std::string& runtimeFolder)
 {
+    const std::string home = platform::core::ProgramHome();
     const std::string key = HashName(name + "\n" + HomeIdentity());
+    const std::string homeBase = platform::core::JoinPath(home, ".trov-instance-" + HashName(name));
+    if (!TakeOrFind(homeBase + ".lock"))
+        return;
+    m_homeSocket = homeBase + ".sock";
     std::string problem;
-    if (EnsurePrivateFolder(runtimeFolder, problem)) {
-        if (TakeOrFind(runtimeFolder + "/instance-" + key))
-            return;
-    } else {
-        AddReason(m_failure, runtimeFolder, problem);
-    }
-    // A lock in the home itself: the home is this user's, and every path to it reaches one file.
-    TakeOrFind(platform::core::JoinPath(platform::core::ProgramHome(), ".trov-instance-" + HashName(name)));
+    if (EnsurePrivateFolder(runtimeFolder, problem))
+        m_runtimeSocket = runtimeFolder + "/instance-" + key + ".sock";
+    else
+        AddReason(m_runtimeProblem, runtimeFolder, problem);
+    if (m_first)
+        Listen();
 }
 
-bool InstanceLock::TakeOrFind(const std::string& base)
+bool InstanceLock::TakeOrFind(const std::string& lockPath)
 {
-    const std::string lockPath = base + ".lock";
     int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         AddReason(m_failure, lockPath, std::strerror(errno));
@@ -222,13 +252,9 @@ bool InstanceLock::TakeOrFind(const std::string& base)
         close(fd);
         return false;
     }
-    m_failure.clear();
     m_lockFd = fd;
     m_first = first;
     m_lockPath = lockPath;
-    m_socketPath = base + ".sock";
-    if (m_first)
-        Listen();
     return true;
 }
 
@@ -245,20 +271,30 @@ InstanceLock::~InstanceLock()
 
 void InstanceLock::Listen()
 {
+    // Beside the lock only when the runtime folder cannot hold the socket.
+    for (const std::string* place : {&m_runtimeSocket, &m_homeSocket})
+        if (!place->empty() && ListenOn(*place))
+            return;
+}
+
+bool InstanceLock::ListenOn(const std::string& socketPath)
+{
     sockaddr_un address;
-    if (!FillAddress(address, m_socketPath))
-        return;
+    if (!FillAddress(address, socketPath))
+        return false;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return;
-    unlink(m_socketPath.c_str());  // left by a holder that died; we hold the lock now
+        return false;
+    unlink(socketPath.c_str());  // left by a holder that died; we hold the lock now
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
         close(fd);
-        return;
+        return false;
     }
-    chmod(m_socketPath.c_str(), 0600);
+    chmod(socketPath.c_str(), 0600);
     m_listenFd = fd;
+    m_socketPath = socketPath;
     ui::AddWaitHandle(fd, [this] { AnswerOne(); });
+    return true;
 }
 
 void InstanceLock::AnswerOne()
@@ -274,25 +310,42 @@ void InstanceLock::AnswerOne()
     close(peer);
 }
 
-bool InstanceLock::ProbeFirst(const std::string& messageName, const std::string& file, int timeoutMs) const
+int InstanceLock::ConnectToHolder(std::string& reasons) const
 {
-    if (m_first || m_socketPath.empty() || messageName.find_first_of("\t\n") != std::string::npos)
-        return false;
-    sockaddr_un address;
-    if (!FillAddress(address, m_socketPath))
-        return false;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
+    if (m_runtimeSocket.empty()) {
+        reasons = m_runtimeProblem;
+    } else {
+        if (int fd = ConnectTo(m_runtimeSocket, reasons); fd >= 0)
+            return fd;
+        // A holder that listens beside its lock started while the runtime folder could not be
+        // used; when there is no socket there either, the runtime folder's reason is the one.
+        struct stat st {};
+        if (lstat(m_homeSocket.c_str(), &st) != 0 && errno == ENOENT)
+            return -1;
+    }
+    return ConnectTo(m_homeSocket, reasons);
+}
+
+InstanceLock::Probe InstanceLock::ProbeFirst(const std::string& messageName, const std::string& file,
+                                             std::string* whyUnreachable, int timeoutMs) const
+{
+    if (m_first || m_lockFd < 0 || messageName.find_first_of("\t\n") != std::string::npos)
+        return Probe::NotAnswered;
+    std::string reasons;
+    int fd = ConnectToHolder(reasons);
+    if (fd < 0) {
+        if (whyUnreachable)
+            *whyUnreachable = reasons;
+        return Probe::Unreachable;
+    }
     std::string clean = file;
     for (char& c : clean)
         if (c == '\n' || c == '\t')
             c = ' ';
     std::string answer;
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && PeerIsSameUser(fd) &&
-              WriteAll(fd, messageName + "\t" + clean + "\n") && ReadLine(fd, answer, timeoutMs) && answer == "1";
+    bool answered = WriteAll(fd, messageName + "\t" + clean + "\n") && ReadLine(fd, answer, timeoutMs) && answer == "1";
     close(fd);
-    return ok;
+    return answered ? Probe::Answered : Probe::NotAnswered;
 }
 
 }  // namespace platform::shell

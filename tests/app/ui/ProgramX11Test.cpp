@@ -1,9 +1,13 @@
 // The trov program itself on a private X server, driven only through the server as a user would:
 // it completes a fresh home, shows its menu bar, toolbars and logo, leaves through File > Exit,
-// and a second start hands its file over to the first and ends.
+// and a second start hands its file over to the first and ends, or, when it cannot reach the
+// first, says so and ends.
 
+#include "app/CVelloranApp.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/shell/InstanceLock.h"
 #include "tests/app/ui/ProgramDriver.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +147,39 @@ TEST_F(ProgramTest, ASecondStartHandsItsFileToTheFirstAndEnds)
     XFlush(m_x);
     EXPECT_EQ(first->Wait(60s), 0);
     EXPECT_EQ(TimesAnalysis(), 2);
+}
+
+// The program runs for the home but its socket is gone (a cleaner of /tmp took it): a second start
+// finds the home's lock held, so it does not run beside the first, and it says why it could not
+// hand over before it ends. The first here is this test's process, holding the home's lock as the
+// program does and listening in a folder of its own, where the program does not look.
+TEST_F(ProgramTest, ASecondStartThatCannotReachTheFirstSaysSoAndEnds)
+{
+    ScopedEnv home("TROV_HOME", m_home.Path().c_str());
+    platform::shell::InstanceLock first(theApp.MutexName(3).str(), m_runtime.Path());
+    ASSERT_TRUE(first.IsFirst());
+    // Where the program looks: the same socket name in the user's runtime folder.
+    const std::string socket =
+        platform::shell::InstanceLock::RuntimeFolder() + first.SocketPath().substr(m_runtime.Path().size());
+    const std::string settings = ReadWholeFile(m_home / "TrovMain.ini");
+
+    auto second = Start({"/data/runs/final.pass.drk"});
+    Window box = WaitForWindow("Trov");
+    ASSERT_NE(box, 0u);
+    Shot shot = Settled(box);
+    Save(shot, "trov_second_start_unreachable.png");
+    auto message = [&](const std::string& reason) {
+        return "Trov is already running for the program folder \"" + m_home.Path() + "\", but could not be reached:\n" +
+               socket + ": " + reason + "\n\nUse the window of the running Trov, or close it and start Trov again.";
+    };
+    // A socket left by an earlier test's program whose home had this inode refuses instead.
+    EXPECT_TRUE(ShowsMessage(shot, message("No such file or directory")) || ShowsMessage(shot, message("Connection refused")))
+        << message("No such file or directory");
+    Answer("Trov", "Return");
+    EXPECT_EQ(second->Wait(60s), 0);
+    EXPECT_EQ(FindByTitle(m_x, kTitle), 0u) << "a second main window";
+    EXPECT_EQ(ReadWholeFile(m_home / "TrovMain.ini"), settings);
+    EXPECT_EQ(ReadWholeFile(m_home / "drktopen__data_runs_final_pass_drk.txt"), "/data/runs/final.pass.drk");
 }
 
 }  // namespace

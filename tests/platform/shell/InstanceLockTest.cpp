@@ -4,17 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/display/TestSession.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "tests/platform/shell/SecondInstance.h"
+#include "tests/support/FatImageMount.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 using platform::shell::InstanceLock;
+using trov::test::FatImageMount;
+using trov::test::kNotAnswered;
 using trov::test::kProbe;
+using trov::test::kReached;
+using trov::test::kUnreachable;
 using trov::test::NoButton;
 using trov::test::ProbedMainWindow;
 using trov::test::ScopedEnv;
@@ -23,6 +30,26 @@ using trov::test::StartSecondInstance;
 using trov::test::TempFolder;
 
 namespace {
+
+// A program home and a runtime folder of the test's own, never the machine's /tmp/trov-<uid>; the
+// runtime folder is not made yet.
+struct Places {
+    TempFolder home, scratch;
+    ScopedEnv homeEnv{"TROV_HOME", home.Path().c_str()};
+    std::string runtime = scratch / "runtime";
+};
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.rfind(start, 0) == 0;
+}
+
+// Where a holder listens when the runtime folder cannot hold its socket: beside its lock.
+std::string HomeSocketOf(const InstanceLock& lock)
+{
+    const std::string& lockPath = lock.LockPath();
+    return lockPath.substr(0, lockPath.size() - std::string(".lock").size()) + ".sock";
+}
 
 // A first instance: a session and an application whose main window answers the probes.
 class FirstInstance : public ::testing::Test {
@@ -47,24 +74,25 @@ protected:
 
 TEST_F(FirstInstance, SecondProcessReachesTheFirstInstancesMainWindow)
 {
-    TempFolder runtime;
-    ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    Places places;
     MakeMainWindow(WS_OVERLAPPEDWINDOW, 300, 200);
 
-    InstanceLock first("Trov-{GUID}-host-user");
+    InstanceLock first("Trov-{GUID}-host-user", places.runtime);
     ASSERT_TRUE(first.IsFirst());
-    EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-{GUID}-host-user")), 0);
+    EXPECT_TRUE(StartsWith(first.LockPath(), places.home / ".trov-instance-")) << first.LockPath();
+    EXPECT_TRUE(StartsWith(first.SocketPath(), places.runtime + "/instance-")) << first.SocketPath();
+    EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-{GUID}-host-user", places.runtime)), kReached);
     EXPECT_EQ(main.probes, 1);
     EXPECT_TRUE(main.IsWindowVisible());  // brought to the front, restored
 
     main.answers = false;
-    EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-{GUID}-host-user")), 1);
+    EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-{GUID}-host-user", places.runtime)), kNotAnswered);
     EXPECT_EQ(main.probes, 2);
 
     // Another name is another program: its process is first.
     pid_t other = fork();
     if (other == 0) {
-        InstanceLock lock("Other-{GUID}");
+        InstanceLock lock("Other-{GUID}", places.runtime);
         _exit(lock.IsFirst() ? 0 : 1);
     }
     EXPECT_EQ(ServeUntilExit(other), 0);
@@ -72,19 +100,26 @@ TEST_F(FirstInstance, SecondProcessReachesTheFirstInstancesMainWindow)
 
 TEST(InstanceLock, LockIsFreedWithItsHolderAndTheFolderIsPrivate)
 {
-    TempFolder runtime;
-    ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    Places places;
+    std::string socket, oldLock;
     {
-        InstanceLock first("Trov");
+        InstanceLock first("Trov", places.runtime);
         EXPECT_TRUE(first.IsFirst());
-        InstanceLock again("Trov");  // a second open in the same process is a second instance
+        socket = first.SocketPath();
+        // The lock file an older program kept beside its socket is no longer read, nor removed.
+        oldLock = socket.substr(0, socket.size() - std::string(".sock").size()) + ".lock";
+        std::ofstream(oldLock).put('x');
+        InstanceLock again("Trov", places.runtime);  // a second open in the same process is a second instance
         EXPECT_FALSE(again.IsFirst());
-        EXPECT_FALSE(again.ProbeFirst(kProbe, "", 50));  // nobody answers: no main window
+        // Reached, but nobody answers: no main window.
+        EXPECT_EQ(again.ProbeFirst(kProbe, "", nullptr, 50), InstanceLock::Probe::NotAnswered);
     }
-    InstanceLock later("Trov");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(socket)));
+    InstanceLock later("Trov", places.runtime);
     EXPECT_TRUE(later.IsFirst());
+    EXPECT_TRUE(std::filesystem::exists(oldLock));
     struct stat st {};
-    ASSERT_EQ(stat(InstanceLock::RuntimeFolder().c_str(), &st), 0);
+    ASSERT_EQ(stat(places.runtime.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
@@ -92,78 +127,161 @@ TEST(InstanceLock, LockIsFreedWithItsHolderAndTheFolderIsPrivate)
 // same home finds it held; another home is another program.
 TEST(InstanceLock, OneProgramPerHomeWhateverTheRuntimeFolderOrPath)
 {
-    TempFolder home, otherHome, runtime, otherRuntime;
-    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
-    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Path().c_str());
-    InstanceLock first("Trov-home-test");
+    Places places;
+    TempFolder otherHome, otherRuntime;
+    InstanceLock first("Trov-home-test", places.runtime);
     ASSERT_TRUE(first.IsFirst());
-    {
-        ScopedEnv other("XDG_RUNTIME_DIR", otherRuntime.Path().c_str());
-        EXPECT_FALSE(InstanceLock("Trov-home-test").IsFirst());
-    }
-    ASSERT_EQ(symlink(home.Path().c_str(), (otherHome / "link").c_str()), 0);
+    EXPECT_FALSE(InstanceLock("Trov-home-test", otherRuntime.Path()).IsFirst());
+    ASSERT_EQ(symlink(places.home.Path().c_str(), (otherHome / "link").c_str()), 0);
     {
         ScopedEnv linked("TROV_HOME", (otherHome / "link").c_str());
-        EXPECT_FALSE(InstanceLock("Trov-home-test").IsFirst());
+        EXPECT_FALSE(InstanceLock("Trov-home-test", places.runtime).IsFirst());
     }
     {
         ScopedEnv another("TROV_HOME", otherHome.Path().c_str());
-        EXPECT_TRUE(InstanceLock("Trov-home-test").IsFirst());
+        EXPECT_TRUE(InstanceLock("Trov-home-test", places.runtime).IsFirst());
     }
 }
 
-// When the runtime folder cannot be used (another user made it first, or a file or a link stands
-// in its place), the lock is held in the program home instead: the first process takes it there
-// and a second finds it and reaches the first's main window.
-TEST_F(FirstInstance, AnUnusableRuntimeFolderLeavesTheLockInTheProgramHome)
+// A first program that started while the runtime folder could not be used listens beside its lock
+// in the home. A later start finds it there, also once the stray thing has gone and the folder can
+// be made again: that start does not run beside the first.
+TEST_F(FirstInstance, AFirstThatCouldNotUseTheRuntimeFolderIsFoundWhenTheFolderIsUsableAgain)
 {
-    struct Case {
+    // What may stand where the runtime folder should be.
+    struct Stray {
         const char* what;
         std::function<bool(const std::string& runtime, const TempFolder& scratch)> make;  // false: cannot be built here
-    } cases[] = {
+    } strays[] = {
         {"another user's folder",
          [](const std::string& runtime, const TempFolder&) {
              return mkdir(runtime.c_str(), 0700) == 0 && chown(runtime.c_str(), 65534, 65534) == 0;
          }},
-        {"a file",
-         [](const std::string&, const TempFolder& scratch) {
-             scratch.WriteFile("runtime", "");
-             return true;
-         }},
+        {"a file", [](const std::string& runtime, const TempFolder&) { return std::ofstream(runtime).good(); }},
         {"a link to a private folder",
          [](const std::string& runtime, const TempFolder& scratch) {
              return mkdir((scratch / "real").c_str(), 0700) == 0 && symlink((scratch / "real").c_str(), runtime.c_str()) == 0;
          }},
     };
     MakeMainWindow(WS_OVERLAPPEDWINDOW, 300, 200);
-    for (const Case& c : cases) {
-        TempFolder scratch, home;
-        ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
-        const std::string runtime = scratch / "runtime";
-        if (!c.make(runtime, scratch))
+    for (const Stray& stray : strays) {
+        Places places;
+        if (!stray.make(places.runtime, places.scratch))
             continue;  // another user's folder needs the right to give it away
-        InstanceLock first("Trov-fallback", runtime);
-        EXPECT_TRUE(first.IsFirst()) << c.what << ": " << first.FailureText();
-        EXPECT_EQ(first.LockPath().rfind(home.Path() + "/", 0), 0u) << c.what << ": " << first.LockPath();
-        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-fallback", runtime)), 0) << c.what;
+        InstanceLock first("Trov-fallback", places.runtime);
+        ASSERT_TRUE(first.IsFirst()) << stray.what << ": " << first.FailureText();
+        EXPECT_TRUE(StartsWith(first.LockPath(), places.home.Path() + "/")) << stray.what << ": " << first.LockPath();
+        EXPECT_EQ(first.SocketPath(), HomeSocketOf(first)) << stray.what;
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-fallback", places.runtime)), kReached) << stray.what;
+
+        std::filesystem::remove(places.runtime);
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-fallback", places.runtime)), kReached) << stray.what;
+        EXPECT_EQ(main.probes, 2);
+        main.probes = 0;
     }
 }
 
-// Neither place can hold a lock: the lock says so, naming each place and why.
-TEST(InstanceLock, NoPlaceForTheLockIsAFailureThatSaysWhy)
+// Whatever becomes of the runtime folder while the first program runs (a cleaner of /tmp removes
+// it or its socket, a stray file takes its place), a later start finds the home's lock held and
+// does not run; it cannot reach the first and says why.
+TEST_F(FirstInstance, NothingDoneToTheRuntimeFolderWhileTheFirstRunsLetsASecondRun)
 {
+    struct Case {
+        const char* what;
+        std::function<void(const InstanceLock& first, const std::string& runtime)> change;
+        std::function<std::string(const InstanceLock& first, const std::string& runtime)> why;
+    } cases[] = {
+        {"the folder removed", [](const InstanceLock&, const std::string& runtime) { std::filesystem::remove_all(runtime); },
+         [](const InstanceLock& first, const std::string&) { return first.SocketPath() + ": No such file or directory"; }},
+        {"its socket removed", [](const InstanceLock& first, const std::string&) { unlink(first.SocketPath().c_str()); },
+         [](const InstanceLock& first, const std::string&) { return first.SocketPath() + ": No such file or directory"; }},
+        {"a file in the folder's place",
+         [](const InstanceLock&, const std::string& runtime) {
+             std::filesystem::remove_all(runtime);
+             std::ofstream(runtime).put('x');
+         },
+         [](const InstanceLock& first, const std::string& runtime) {
+             return runtime + ": not a folder of this user\n" + HomeSocketOf(first) + ": No such file or directory";
+         }},
+    };
+    MakeMainWindow(WS_OVERLAPPEDWINDOW, 300, 200);
+    for (const Case& c : cases) {
+        Places places;
+        InstanceLock first("Trov-cleaned", places.runtime);
+        ASSERT_TRUE(first.IsFirst());
+        ASSERT_EQ(ServeUntilExit(StartSecondInstance("Trov-cleaned", places.runtime)), kReached) << c.what;
+
+        c.change(first, places.runtime);
+        const std::string whyFile = places.scratch / "why";
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-cleaned", places.runtime, whyFile)), kUnreachable) << c.what;
+        EXPECT_EQ(places.scratch.ReadFile("why"), c.why(first, places.runtime)) << c.what;
+        EXPECT_TRUE(first.IsFirst());
+    }
+}
+
+// A home whose path is too long for a socket name: the socket in the runtime folder serves it; when
+// that folder cannot be used either, there is no socket, and a later start says why.
+TEST_F(FirstInstance, AHomeTooLongForASocketName)
+{
+    MakeMainWindow(WS_OVERLAPPEDWINDOW, 300, 200);
+    for (bool runtimeUsable : {true, false}) {
+        Places places;
+        const std::string home = places.home / std::string(120, 'h');
+        ScopedEnv longHome("TROV_HOME", home.c_str());
+        if (!runtimeUsable)
+            places.scratch.WriteFile("runtime", "");
+        InstanceLock first("Trov-long-home", places.runtime);
+        ASSERT_TRUE(first.IsFirst()) << first.FailureText();
+        const std::string whyFile = places.scratch / "why";
+        const int end = ServeUntilExit(StartSecondInstance("Trov-long-home", places.runtime, whyFile));
+        if (runtimeUsable) {
+            EXPECT_TRUE(StartsWith(first.SocketPath(), places.runtime + "/")) << first.SocketPath();
+            EXPECT_EQ(end, kReached);
+            continue;
+        }
+        EXPECT_EQ(first.SocketPath(), "");
+        EXPECT_EQ(end, kUnreachable);
+        EXPECT_EQ(places.scratch.ReadFile("why"), places.runtime + ": not a folder of this user\n" + HomeSocketOf(first) +
+                                                        ": the path is too long for a socket");
+    }
+}
+
+// A home on a FAT stick, which keeps no Unix permissions: the lock file there decides as anywhere,
+// and a second process finds the first through the socket named after that home.
+TEST_F(FirstInstance, AHomeOnAFatStickHoldsTheLock)
+{
+    FatImageMount stick;
+    if (!stick.IsMounted())
+        GTEST_SKIP() << stick.SkipReason();
     TempFolder scratch;
+    const std::string runtime = scratch / "runtime";
+    ScopedEnv home("TROV_HOME", (stick / "Trov").c_str());
+    MakeMainWindow(WS_OVERLAPPEDWINDOW, 300, 200);
+    {
+        InstanceLock first("Trov-stick", runtime);
+        ASSERT_TRUE(first.IsFirst()) << first.FailureText();
+        EXPECT_TRUE(StartsWith(first.LockPath(), stick / "Trov/.trov-instance-")) << first.LockPath();
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-stick", runtime)), kReached);
+    }
+    EXPECT_TRUE(InstanceLock("Trov-stick", runtime).IsFirst());
+}
+
+// A home that cannot hold the lock: the lock says so, naming the file and why; a usable runtime
+// folder does not stand in for it.
+TEST(InstanceLock, AHomeThatCannotHoldTheLockIsAFailureThatSaysWhy)
+{
+    TempFolder scratch, runtime;
     scratch.WriteFile("file", "");
     const std::string home = scratch / "file/home";
     ScopedEnv homeEnv("TROV_HOME", home.c_str());
-    InstanceLock lock("Trov-nowhere", scratch / "file");
+    InstanceLock lock("Trov-nowhere", runtime.Path());
     EXPECT_TRUE(lock.Failed());
     EXPECT_FALSE(lock.IsFirst());
-    EXPECT_FALSE(lock.ProbeFirst(kProbe, "", 50));
+    EXPECT_EQ(lock.ProbeFirst(kProbe, ""), InstanceLock::Probe::NotAnswered);
     const std::string& why = lock.FailureText();
-    EXPECT_NE(why.find(scratch / "file: not a folder of this user\n"), std::string::npos) << why;
-    EXPECT_NE(why.find(home + "/.trov-instance-"), std::string::npos) << why;
+    EXPECT_TRUE(StartsWith(why, home + "/.trov-instance-")) << why;
     EXPECT_NE(why.find(".lock: Not a directory"), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
 }
 
 // A second start while the first instance asks a question: the main window comes to the front with
@@ -171,10 +289,9 @@ TEST(InstanceLock, NoPlaceForTheLockIsAFailureThatSaysWhy)
 // on the question lands there.
 TEST_F(FirstInstance, ASecondStartBringsTheOpenQuestionForwardWhereItTakesAClick)
 {
-    TempFolder home;
-    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    Places places;
     MakeMainWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 1920, 1080);
-    InstanceLock first("Trov-open-question");
+    InstanceLock first("Trov-open-question", places.runtime);
     ASSERT_TRUE(first.IsFirst());
 
     CWnd cover;
@@ -184,7 +301,7 @@ TEST_F(FirstInstance, ASecondStartBringsTheOpenQuestionForwardWhereItTakesAClick
         session.Pump();
         ASSERT_EQ(GetTopWindow(nullptr), cover.m_hWnd);
 
-        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-open-question")), 0);
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-open-question", places.runtime)), kReached);
         HWND order[] = {box, main.m_hWnd, cover.m_hWnd};
         for (HWND hwnd = GetTopWindow(nullptr); HWND expected : order) {
             EXPECT_EQ(hwnd, expected);

@@ -74,13 +74,13 @@ protected:
 
 TEST_F(SecondStartScreen, TheOpenQuestionStaysOnTopAndTakesTheClickOnIt)
 {
-    TempFolder home;
+    TempFolder home, runtime;
     ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
     CWinApp app("InstanceTest");
     ProbedMainWindow main;
     ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
     app.m_pMainWnd = &main;
-    platform::shell::InstanceLock first("Trov-x11-open-question");
+    platform::shell::InstanceLock first("Trov-x11-open-question", runtime.Path());
     ASSERT_TRUE(first.IsFirst());
     RawClient user(server.Name());
     ASSERT_NE(user.x, nullptr);
@@ -88,7 +88,7 @@ TEST_F(SecondStartScreen, TheOpenQuestionStaysOnTopAndTakesTheClickOnIt)
     InLoop inLoop;
     inLoop.step = [&](HWND box, const std::function<void(int)>& end) {
         PumpUntilIdle(*display);
-        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-x11-open-question")), 0);
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-x11-open-question", runtime.Path())), kReached);
         PumpUntilIdle(*display);
         XSync(user.x, False);
         SaveScreenWhenAsked(user.x, "second_start_open_question_x11.png");

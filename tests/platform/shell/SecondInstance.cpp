@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "platform/ui/WaitHandles.h"
 
 namespace trov::test {
@@ -24,12 +26,25 @@ LRESULT ProbedMainWindow::OnProbe(WPARAM, LPARAM)
     return answers ? g_probeMessage : 0;
 }
 
-pid_t StartSecondInstance(const std::string& name, const std::string& runtimeFolder)
+pid_t StartSecondInstance(const std::string& name, const std::string& runtimeFolder, const std::string& whyFile)
 {
     pid_t child = fork();
     if (child == 0) {
         platform::shell::InstanceLock lock(name, runtimeFolder);
-        _exit(lock.IsFirst() ? 2 : lock.ProbeFirst(kProbe, "/runs/a\tb.drk") ? 0 : 1);
+        if (lock.IsFirst())
+            _exit(kWronglyFirst);
+        std::string why;
+        switch (lock.ProbeFirst(kProbe, "/runs/a\tb.drk", &why)) {
+        case platform::shell::InstanceLock::Probe::Answered:
+            _exit(kReached);
+        case platform::shell::InstanceLock::Probe::NotAnswered:
+            _exit(kNotAnswered);
+        case platform::shell::InstanceLock::Probe::Unreachable:
+            if (!whyFile.empty())
+                std::ofstream(whyFile, std::ios::binary) << why;
+            _exit(kUnreachable);
+        }
+        _exit(kNotAnswered);
     }
     return child;
 }

@@ -25,10 +25,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// A second process: takes the same lock and probes the holder; its exit status is 0 when the
-// holder's window answered, 1 when not, 2 when it wrongly got the lock itself.
-pid_t StartSecondInstance(const std::string& name,
-                          const std::string& runtimeFolder = platform::shell::InstanceLock::RuntimeFolder());
+// How a second process ended.
+enum SecondStartEnd {
+    kReached = 0,        // the holder's window answered the probe
+    kNotAnswered = 1,    // the holder was reached, its window did not answer
+    kWronglyFirst = 2,   // it got the lock itself
+    kUnreachable = 3,    // it found the lock held and could not reach the holder
+};
+
+// A second process: takes the same lock and probes the holder; its exit status is a
+// SecondStartEnd. When it cannot reach the holder, why is written to whyFile when one is named.
+pid_t StartSecondInstance(const std::string& name, const std::string& runtimeFolder, const std::string& whyFile = "");
 
 // The "No" of the layer's Yes/No message box, in its client area: the right one of its two
 // 75-pixel buttons, 6 apart, centred 12 pixels above its bottom.
