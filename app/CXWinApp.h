@@ -23,7 +23,8 @@ public:
              LPCTSTR webAddress, LPCTSTR logoPictureName, LPCTSTR supportMailAddress);
     ~CXWinApp() override;
 
-    // FALSE when another instance of this user runs (it has been told) or OLE cannot start.
+    // FALSE when another instance runs for this program home (it has been told, or the user is told
+    // why it could not be reached) or OLE cannot start.
     BOOL InitInstance() override;
     int ExitInstance() override;
     // A CXExceptionHandler goes to the crash report; others as the class library reports them.
