@@ -18,6 +18,7 @@
 #include "platform/core/RegisteredMessages.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/WaitHandles.h"
 
 namespace platform::shell {
@@ -152,28 +153,6 @@ int ConnectTo(const std::string& path, std::string& reasons)
     return fd;
 }
 
-// Whether a top-level is main or owned by it, directly or through windows owned by it.
-bool IsOfMainWindow(HWND hwnd, HWND main)
-{
-    for (; hwnd; hwnd = ::GetWindow(hwnd, GW_OWNER))
-        if (hwnd == main)
-            return true;
-    return false;
-}
-
-// The window the user must answer before main: the topmost shown, enabled window of main's whose
-// owner a modal loop disabled (a message box, a dialog); else main.
-HWND WindowToAnswer(HWND main)
-{
-    for (HWND top = ::GetTopWindow(nullptr); top; top = ::GetWindow(top, GW_HWNDNEXT)) {
-        HWND owner = ::GetWindow(top, GW_OWNER);
-        if (top != main && owner && IsOfMainWindow(top, main) && !::IsWindowEnabled(owner) &&
-            ::IsWindowVisible(top) && ::IsWindowEnabled(top))
-            return top;
-    }
-    return main;
-}
-
 // The holder's answer to one probe: the message to the main window, which comes to the front with
 // the window the user must answer above it and active, so that an open question stays in sight.
 bool AskMainWindow(const std::string& messageName)
@@ -194,7 +173,7 @@ bool AskMainWindow(const std::string& messageName)
         // Its owned windows come along, above it.
         ::SetWindowPos(main->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         if (::IsWindow(main->m_hWnd))
-            ::SetActiveWindow(WindowToAnswer(main->m_hWnd));
+            ::SetActiveWindow(ui::WindowToAnswer(main->m_hWnd));
     }
     return true;
 }

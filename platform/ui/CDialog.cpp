@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/ResourceTable.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -69,7 +70,7 @@ INT_PTR CDialog::DoModal()
     if (m_hWnd || !TemplateOf(t))
         return -1;
     // The owner is a top-level window, disabled while the dialog runs.
-    HWND owner = ParentHandle();
+    HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : platform::ui::DefaultModalOwner();
     while (owner && (::GetWindowLongPtr(owner, GWL_STYLE) & WS_CHILD))
         owner = ::GetParent(owner);
     bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);

@@ -6,6 +6,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/ResourceTable.h"
 #include "platform/ui/controls/ControlDefs.h"
 
@@ -77,10 +78,8 @@ std::string DialogItemText(HWND dialog, int id)
 
 HWND DefaultDialogOwner(HWND owner)
 {
-    if (!owner) {
-        CWinApp* app = AfxGetApp();
-        owner = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
-    }
+    if (!owner)
+        owner = DefaultModalOwner();
     while (owner && (GetWindowLongPtr(owner, GWL_STYLE) & WS_CHILD))
         owner = GetParent(owner);
     return owner;

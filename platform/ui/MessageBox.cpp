@@ -335,9 +335,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT)
 {
-    CWinApp* app = AfxGetApp();
-    HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
-    return MessageBox(owner, text, nullptr, type);
+    return MessageBox(platform::ui::DefaultModalOwner(), text, nullptr, type);
 }
 
 int platform::ui::ReportByMessageBox(const char* message, UINT type)

@@ -55,6 +55,14 @@ ModalObserver* CurrentModalObserver();
 void RunModalLoop(HWND window, const bool& ended, ShownModal& shown, const std::function<void(int)>& end,
                   int cancelResult, const std::function<bool(MSG&)>& filter = nullptr);
 
+// The window the user must answer before main: the topmost shown, enabled window of main's (owned
+// by it, directly or through its own windows) whose owner a modal loop disabled, such as a dialog
+// or a message box; else main itself.
+HWND WindowToAnswer(HWND main);
+// The owner of a modal window opened without one: the main window's window to answer, so that a
+// box asked from inside a dialog disables that dialog, not only the main window under it.
+HWND DefaultModalOwner();
+
 // Shows an exception's message in a message box (the application installs it for core).
 int ReportByMessageBox(const char* message, UINT type);
 

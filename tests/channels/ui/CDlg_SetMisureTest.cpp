@@ -320,6 +320,29 @@ TEST_F(SetChannels, AClickOnAnotherChannelAsksOnce)
     }
 }
 
+// While the question is open the dialog behind it takes no click: a second click on the channel
+// neither asks again nor moves, and the answer still decides.
+TEST_F(SetChannels, TheDialogTakesNoClickWhileTheQuestionIsOpen)
+{
+    const auto& answerWith = kAnswers[2].press; // Cancel, clicked
+    RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure& dialog) {
+        d.Type(IDC_SC_GAIN, "2");
+        bool dialogEnabled = true;
+        m_session.Script().ExpectMessageBox(CDlg_SetMisure::kChangedQuestion).Do([&](DialogDriver& box) {
+            dialogEnabled = dialog.IsWindowEnabled() != FALSE;
+            ClickChannel(dialog, "RPM");
+            answerWith(m_session, box.Window());
+        });
+        const size_t questionsBefore = Questions();
+        ClickChannel(dialog, "RPM");
+        EXPECT_FALSE(dialogEnabled);
+        EXPECT_EQ(Questions() - questionsBefore, 1u);
+        EXPECT_EQ(d.Text(IDC_SC_CHANNEL_NAME), "Speed");
+        EXPECT_EQ(d.Text(IDC_SC_GAIN), "2");
+        EXPECT_TRUE(dialog.IsWindowEnabled());
+    });
+}
+
 // Other ways of leaving a channel with unapplied edits ask once too: a key in the list, a Yes
 // whose Apply is refused (the channel stays), a click while no channel is selected.
 TEST_F(SetChannels, OtherWaysOfLeavingAChannelAskOnce)

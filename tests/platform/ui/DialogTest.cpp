@@ -92,6 +92,42 @@ TEST_F(DialogTest, ModalDialogExchangesDataBothWaysAndRefusesBadValues)
     EXPECT_EQ(session.Shown()[2].result, IDOK);
 }
 
+// A box or dialog opened without an owner from inside a modal dialog belongs to that dialog: the
+// dialog takes no input until it is answered, and gets it back afterwards.
+TEST_F(DialogTest, ABoxOrDialogAskedFromADialogDisablesThatDialog)
+{
+    RaceDialog outer;
+    RaceDialog inner;
+    HWND outerWindow = nullptr;
+    std::vector<HWND> owners;
+    std::vector<bool> outerEnabled;
+    auto note = [&](HWND window) {
+        owners.push_back(::GetWindow(window, GW_OWNER));
+        outerEnabled.push_back(::IsWindowEnabled(outerWindow) != FALSE);
+    };
+    session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+        outerWindow = d.Window();
+        session.Script().ExpectMessageBox("Apply?").Do([&](DialogDriver& box) {
+            note(box.Window());
+            session.Key(VK_RETURN);
+        });
+        EXPECT_EQ(AfxMessageBox("Apply?", MB_YESNO), IDYES);
+        EXPECT_TRUE(::IsWindowEnabled(outerWindow));
+        session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& second) {
+            note(second.Window());
+            second.Cancel();
+        });
+        EXPECT_EQ(inner.DoModal(), IDCANCEL);
+        EXPECT_TRUE(::IsWindowEnabled(outerWindow));
+        d.Cancel();
+    });
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_EQ(owners, (std::vector<HWND>{outerWindow, outerWindow}));
+    EXPECT_EQ(outerEnabled, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_TRUE(session.Script().Failures().empty());
+}
+
 TEST_F(DialogTest, EnterEndsWithOkAndEscapeCancelsWithoutExchange)
 {
     RaceDialog dialog;
