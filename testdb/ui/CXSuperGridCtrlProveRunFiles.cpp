@@ -93,7 +93,7 @@ void ShowDatabaseError(CDBException* e, const CString& path)
 
 // ---- import
 
-void CXSuperGridCtrlProveRun::ImportRunFiles()
+BOOL CXSuperGridCtrlProveRun::ImportRunFiles()
 {
     CString folder;
     theApp.ReadDefaultTrackFolder(folder);
@@ -126,7 +126,7 @@ void CXSuperGridCtrlProveRun::ImportRunFiles()
             if (ImportRunFile(path, properties, copyNumber, backups) == IMPORT_STOPPED)
                 break;
     }
-    FillRunList();
+    return FillRunList();
 }
 
 std::vector<CString> CXSuperGridCtrlProveRun::FilesOpenedInPlace(const std::vector<CString>& chosen)
