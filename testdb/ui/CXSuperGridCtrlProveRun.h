@@ -135,9 +135,11 @@ private:
     std::vector<CString> FilesOpenedInPlace(const std::vector<CString>& chosen);
     // Imports one chosen file; a file of a medium other than a fixed disk through its copy in the
     // data folder, which is removed again unless it became a test.
-    ImportResult ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber, FirstBackupsAhead& backups);
-    // The steps of the import on the file it catalogues (the chosen one or its copy).
-    ImportResult CatalogueRunFile(const CString& path, const CString& chosenFolder, CDlg_Properties& properties,
+    ImportResult ImportRunFile(const CString& chosen, CDlg_Properties& properties, int& copyNumber,
+                               FirstBackupsAhead& backups);
+    // The steps of the import on the file it catalogues (path: the chosen one or its copy); its
+    // refusals name the file as chosen.
+    ImportResult CatalogueRunFile(const CString& path, const CString& chosen, CDlg_Properties& properties,
                                   FirstBackupsAhead& backups);
     // Whether a test row holds the file's name under the data folder or one of its numbered
     // folders, where a file of the same bytes lies (or lay, as its first backup shows).

@@ -220,7 +220,8 @@ TEST_F(RunFiles, ARemovableDriveImportThatIsRefusedCancelledOrFailsLeavesNoCopy)
     const std::vector<std::string> before = DataFiles();
     ChooseFiles({m_home / "USB/old.drk", m_home / "USB/damaged.drk", stick});
     m_session.Script().ExpectMessageBox("Impossible to open the file.");
-    m_session.Script().ExpectMessageBox("(" + (m_home / "DATA/damaged.drk") + ")");
+    // Named as chosen: the copy in DATA goes again with the refusal.
+    m_session.Script().ExpectMessageBox("(" + (m_home / "USB/damaged.drk") + ")");
     m_session.Script().ExpectMessageBox("Impossible to open the file.");
     m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [](platform::ui::DialogDriver& d) { d.Cancel(); });
     Import();
@@ -323,7 +324,7 @@ TEST_F(RunFiles, AFullDatabaseStopsTheImportAtTheFirstFileWithOneMessage)
     // From a stick: its copy goes again.
     ChooseFiles({stick});
     ExpectProperties("Full");
-    m_session.Script().ExpectMessageBox(full(m_home / "DATA/stick.drk"));
+    m_session.Script().ExpectMessageBox(full(stick));
     Import();
     EXPECT_EQ(Failures(), "");
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE"), tests);
