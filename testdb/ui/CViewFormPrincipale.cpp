@@ -4,7 +4,6 @@
 #include "app/ProgramGlobals.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CVelloranDoc.h"
-#include "platform/db/CDBException.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
@@ -92,22 +91,18 @@ int CViewFormPrincipale::OnCreate(LPCREATESTRUCT cs)
     m_pSelectionTree = std::make_unique<CXSuperGridCtrlCampCirc>(GetDocument());
     m_pRunGrid = std::make_unique<CXSuperGridCtrlProveRun>(m_pSelectionTree.get(), GetDocument());
     CRect empty(0, 0, 0, 0);
-    // The first reading of the catalogue past its open: a database error here (a value the
-    // program cannot hold, a lock taken meanwhile, a column missing) is told as the open tells
-    // its own, and the view is not made.
-    try {
-        m_pRunGrid->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, empty, this, IDC_RUN_GRID);
-        m_pRunGrid->SetFont(GetFont());
-        m_pRunGrid->FillRunList();
-        m_pSelectionTree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_NOCOLUMNHEADER, empty, this,
-                                 IDC_SELECTION_TREE);
-        m_pSelectionTree->SetFont(GetFont());
-        m_pSelectionTree->Fill();
-    } catch (CDBException* e) {
-        AfxMessageBox(theApp.TestDatabaseErrorText(*e), MB_OK);
-        e->Delete();
+    // The first reading of the catalogue past its open: when it fails (a value the program cannot
+    // hold, a lock taken meanwhile, a column missing), the grids have told it as the open tells its
+    // own, and the view is not made.
+    m_pRunGrid->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, empty, this, IDC_RUN_GRID);
+    m_pRunGrid->SetFont(GetFont());
+    if (!m_pRunGrid->FillRunList())
         return -1;
-    }
+    m_pSelectionTree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_NOCOLUMNHEADER, empty, this,
+                             IDC_SELECTION_TREE);
+    m_pSelectionTree->SetFont(GetFont());
+    if (!m_pSelectionTree->Fill())
+        return -1;
     return 0;
 }
 
@@ -269,8 +264,9 @@ void CViewFormPrincipale::OnTestProperties()
 
 void CViewFormPrincipale::OnImport()
 {
-    m_pRunGrid->ImportRunFiles();
-    m_pSelectionTree->Fill();
+    // After a grid that could not be refilled (told), the tree is left as it was.
+    if (m_pRunGrid->ImportRunFiles())
+        m_pSelectionTree->Fill();
     ::SetFocus(m_hWnd);
     RedrawAll();
 }

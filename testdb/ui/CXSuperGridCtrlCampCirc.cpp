@@ -2,12 +2,14 @@
 
 #include "app/CVelloranApp.h"
 #include "app/ProgramGlobals.h"
+#include "platform/db/CDBException.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CPaintDC.h"
 #include "resources/ids.h"
 #include "testdb/CSelezionePersonale.h"
 #include "testdb/IDBFileDRKDragster.h"
 #include "testdb/ui/GridImageLists.h"
+#include "testdb/ui/CatalogueReadError.h"
 #include "testdb/ui/NameTables.h"
 
 
@@ -102,8 +104,15 @@ CXSuperGridCtrl::CTreeItem* CXSuperGridCtrlCampCirc::AddItem(CTreeItem* parent, 
 
 // ---- filling ----
 
-void CXSuperGridCtrlCampCirc::Fill()
+BOOL CXSuperGridCtrlCampCirc::Fill()
 {
+    std::vector<ChampionshipTracks> championships;
+    try {
+        championships = ReadChampionshipTracks();
+    } catch (CDBException* e) {
+        ShowCatalogueReadError(e);
+        return FALSE;
+    }
     DeleteAll();
     m_personal = m_byCriteria = m_bySelection = nullptr;
     m_editButton.ShowWindow(SW_HIDE);
@@ -121,7 +130,7 @@ void CXSuperGridCtrlCampCirc::Fill()
     CTreeItem* champTrack = AddItem(m_showAll, "Championship/Track", KIND_CHAMP_TRACK, -1, -1, IMAGE_HEADING);
     if (!m_currentItem || (m_style == SELECTION_CHAMP_TRACK && championship != -2 && track != -2))
         m_currentItem = champTrack;
-    FillChampionships(champTrack, championship, track);
+    FillChampionships(champTrack, championships, championship, track);
 
     CTreeItem* historical = AddItem(m_showAll, "Historical", KIND_HISTORICAL, -1, -1, IMAGE_HEADING);
     if (!m_currentItem || m_style == SELECTION_HISTORICAL)
@@ -137,32 +146,44 @@ void CXSuperGridCtrlCampCirc::Fill()
 
     int row = SelectNode(m_currentItem);
     Expand(m_currentItem, row);
+    return TRUE;
 }
 
-void CXSuperGridCtrlCampCirc::FillChampionships(CTreeItem* heading, int championship, int track)
+std::vector<CXSuperGridCtrlCampCirc::ChampionshipTracks> CXSuperGridCtrlCampCirc::ReadChampionshipTracks()
 {
+    std::vector<ChampionshipTracks> championships;
     IDBFileDRKDragster* db = theApp.GetTestDatabase();
     if (!db || !m_tests)
-        return;
+        return championships;
     // Thousands of pair lookups: one read of the file instead of one per lookup.
     TestDbReadScope read(db);
-    auto championships = ReadNameTable(db, NAME_TABLE_CHAMPIONSHIPS);
-    auto tracks = ReadNameTable(db, NAME_TABLE_TRACKS);
-    for (const auto& [champName, champCode] : championships) {
-        CTreeItem* champItem = AddItem(heading, champName, KIND_CHAMPIONSHIP, champCode, -1, IMAGE_CHAMPIONSHIP);
+    const auto tracks = ReadNameTable(db, NAME_TABLE_TRACKS);
+    for (const auto& [champName, champCode] : ReadNameTable(db, NAME_TABLE_CHAMPIONSHIPS)) {
+        ChampionshipTracks championship{champName, champCode, {}};
         for (const auto& [trackName, trackCode] : tracks) {
             PROVA_DB probe;
             probe.CODICE_CAMPIONATO = champCode;
             probe.CODICE_PISTA = trackCode;
-            if (m_tests->Find(&probe, -12, nullptr) != 1)
-                continue;
-            CTreeItem* trackItem = AddItem(champItem, trackName, KIND_TRACK, champCode, trackCode, IMAGE_TRACK);
-            if (trackCode == track && champCode == championship)
+            if (m_tests->Find(&probe, -12, nullptr) == 1)
+                championship.tracks.emplace_back(trackName, trackCode);
+        }
+        if (!championship.tracks.empty())
+            championships.push_back(std::move(championship));
+    }
+    return championships;
+}
+
+void CXSuperGridCtrlCampCirc::FillChampionships(CTreeItem* heading, const std::vector<ChampionshipTracks>& championships,
+                                                int championship, int track)
+{
+    for (const ChampionshipTracks& champ : championships) {
+        CTreeItem* champItem = AddItem(heading, champ.name, KIND_CHAMPIONSHIP, champ.code, -1, IMAGE_CHAMPIONSHIP);
+        for (const auto& [trackName, trackCode] : champ.tracks) {
+            CTreeItem* trackItem = AddItem(champItem, trackName, KIND_TRACK, champ.code, trackCode, IMAGE_TRACK);
+            if (trackCode == track && champ.code == championship)
                 m_currentItem = trackItem;
         }
-        if (!ItemHasChildren(champItem))
-            DeleteTreeItem(champItem, TRUE);
-        else if (track == -1 && champCode == championship)
+        if (track == -1 && champ.code == championship)
             m_currentItem = champItem;
     }
 }

@@ -9,6 +9,9 @@
 #include "platform/ui/controls/CButton.h"
 #include "testdb/CustomSelectParam.h"
 
+#include <utility>
+#include <vector>
+
 class CVelloranDoc;
 class IRSDbProve;
 
@@ -46,8 +49,9 @@ public:
     BOOL OnItemExpanding(CTreeItem* item, int row) override;
     BOOL OnItemCollapsing(CTreeItem* item) override;
 
-    // Rebuilds the whole tree from the test database and the store and selects the current item.
-    virtual void Fill();
+    // Rebuilds the whole tree from the test database and the store and selects the current item;
+    // FALSE when the test database could not be read, which is told, and the tree stays as it was.
+    virtual BOOL Fill();
     // Writes the current item's choice into the store; false when it is none of the branches.
     virtual bool ApplyCurrentItem();
     // The same for "Show all", championship/track and historical items only.
@@ -78,8 +82,20 @@ protected:
     afx_msg void OnItemClickMsg(NMHDR* notify, LRESULT* result) { OnItemClick(notify, result); }
 
 private:
+    // A championship that has tests, with its tracks that have tests (name, code).
+    struct ChampionshipTracks
+    {
+        CString name;
+        int code = 0;
+        std::vector<std::pair<CString, int>> tracks;
+    };
+
     CTreeItem* AddItem(CTreeItem* parent, const CString& text, int kind, int id1, int id2, int image);
-    void FillChampionships(CTreeItem* heading, int championship, int track);
+    // The championships and tracks that have tests, in the name tables' order; a database error
+    // reaches the caller.
+    std::vector<ChampionshipTracks> ReadChampionshipTracks();
+    void FillChampionships(CTreeItem* heading, const std::vector<ChampionshipTracks>& championships,
+                           int championship, int track);
     void InsertSelections(CTreeItem* parent, const CustomSelectList& list, int kind, int chosenId);
     void RebuildHeading(CTreeItem*& heading, const char* text, int kind);
     bool RemoveFromList(CustomSelectList& list, int id);

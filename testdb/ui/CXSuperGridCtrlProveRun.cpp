@@ -18,6 +18,7 @@
 #include "testdb/CSelezionePersonale.h"
 #include "testdb/RunRowFromRecord.h"
 #include "testdb/ui/CDlg_AddToPersonal.h"
+#include "testdb/ui/CatalogueReadError.h"
 
 #include <ctime>
 
@@ -179,8 +180,9 @@ void CXSuperGridCtrlProveRun::SetupColumns()
         InsertColumn(c, COLUMNS[c].header, COLUMNS[c].format, 150);
 }
 
-CXSuperGridCtrl::CItemInfo* CXSuperGridCtrlProveRun::MakeRowInfo(const PROVA_DB& test, const RUN_GRID_DB& run,
-                                                                  CUtilityRun& utility)
+std::unique_ptr<CXSuperGridCtrl::CItemInfo> CXSuperGridCtrlProveRun::MakeRowInfo(const PROVA_DB& test,
+                                                                                  const RUN_GRID_DB& run,
+                                                                                  CUtilityRun& utility)
 {
     auto info = std::make_unique<CItemInfo>();
     info->SetItemText(run.NOME_RUN + " (" + test.NOME_PROVA + ")");
@@ -204,10 +206,10 @@ CXSuperGridCtrl::CItemInfo* CXSuperGridCtrlProveRun::MakeRowInfo(const PROVA_DB&
     info->m_value = run.NUMERO_RUN;
     info->m_callerWord1 = static_cast<DWORD>(test.CODICE_PROVA);
     info->m_callerWord2 = static_cast<DWORD>(run.CODICE_RUN);
-    return info.release(); // the grid's item owns it
+    return info;
 }
 
-void CXSuperGridCtrlProveRun::ListRuns(std::vector<PROVA_DB>& unlisted)
+void CXSuperGridCtrlProveRun::ListRuns(RunRows& rows, std::vector<PROVA_DB>& unlisted)
 {
     if (!m_pRuns)
         return;
@@ -227,34 +229,54 @@ void CXSuperGridCtrlProveRun::ListRuns(std::vector<PROVA_DB>& unlisted)
         if (run == nullptr)
             unlisted.push_back(test);
         else if (CSelezionePersonale::IsRunAdmitted(run->CODICE_RUN) && (run->NASCOSTO != 1 || m_bShowHidden))
-            InsertRootItem(MakeRowInfo(test, *run, utility));
+            rows.push_back(MakeRowInfo(test, *run, utility));
     });
 }
 
-void CXSuperGridCtrlProveRun::FillRunList()
+BOOL CXSuperGridCtrlProveRun::FillRunList()
+{
+    RunRows rows;
+    try {
+        rows = ReadRunRows();
+    } catch (CDBException* e) {
+        ShowCatalogueReadError(e);
+        return FALSE;
+    }
+    ShowRunRows(std::move(rows));
+    return TRUE;
+}
+
+CXSuperGridCtrlProveRun::RunRows CXSuperGridCtrlProveRun::ReadRunRows()
+{
+    RunRows rows;
+    std::vector<PROVA_DB> unlisted;
+    ListRuns(rows, unlisted);
+    if (unlisted.empty())
+        return rows;
+    // Tests without run rows get them from their run files; the runs are then listed again, so
+    // that their runs stand in their tests' places.
+    CDRK scratch(nullptr, nullptr, 8);
+    if (m_pDoc)
+        m_pDoc->SetFileConverters(&scratch);
+    bool repaired = false;
+    for (const PROVA_DB& test : unlisted)
+        repaired |= RepairRunRows(test, scratch) != FALSE;
+    if (repaired) {
+        rows.clear();
+        unlisted.clear();
+        ListRuns(rows, unlisted);
+    }
+    return rows;
+}
+
+void CXSuperGridCtrlProveRun::ShowRunRows(RunRows rows)
 {
     // Drawing goes off after the clearing, which turns it back on: rows added with drawing on
     // repaint and re-measure the list once each.
     DeleteAll();
     SetRedraw(FALSE);
-    std::vector<PROVA_DB> unlisted;
-    ListRuns(unlisted);
-    if (!unlisted.empty()) {
-        // Tests without run rows get them from their run files; the grid is then listed again, so
-        // that their runs stand in their tests' places.
-        CDRK scratch(nullptr, nullptr, 8);
-        if (m_pDoc)
-            m_pDoc->SetFileConverters(&scratch);
-        bool repaired = false;
-        for (const PROVA_DB& test : unlisted)
-            repaired |= RepairRunRows(test, scratch) != FALSE;
-        if (repaired) {
-            DeleteAll();
-            SetRedraw(FALSE);
-            unlisted.clear();
-            ListRuns(unlisted);
-        }
-    }
+    for (std::unique_ptr<CItemInfo>& row : rows)
+        InsertRootItem(row.release()); // the grid's item owns it
     if (GetItemCount() > 0) {
         SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         EnsureVisible(0, FALSE);
@@ -424,8 +446,10 @@ void CXSuperGridCtrlProveRun::ToggleHiddenRuns()
 
 void CXSuperGridCtrlProveRun::SetShowHidden(BOOL show)
 {
+    const BOOL shown = m_bShowHidden;
     m_bShowHidden = show;
-    FillRunList();
+    if (!FillRunList())
+        m_bShowHidden = shown;
 }
 
 // ---- mouse and keys

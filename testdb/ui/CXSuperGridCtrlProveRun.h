@@ -55,7 +55,9 @@ public:
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnBeginDrag(NMHDR* notify, LRESULT* result) override;
 
-    virtual void FillRunList();
+    // Refills every row; FALSE when the test database could not be read, which is told, and the
+    // rows stay as they were.
+    virtual BOOL FillRunList();
     virtual void SetupColumns();
 
     // ---- the selection
@@ -73,10 +75,12 @@ public:
     // Hidden runs of the selection are shown again and the others hidden; then the grid refills.
     void ToggleHiddenRuns();
     BOOL GetShowHidden() const { return m_bShowHidden; }
+    // Stores the flag and refills; a refill that fails keeps the flag as it was, as the rows.
     void SetShowHidden(BOOL show);
 
     // ---- run files (CXSuperGridCtrlProveRunFiles.cpp)
-    void ImportRunFiles();
+    // Imports the files the user picks, then refills: FALSE when that refill failed (told).
+    BOOL ImportRunFiles();
     void ExportSelectedTests();
     // ask: confirm with the removal dialog, whose check box also deletes the files.
     void RemoveSelectedTests(BOOL ask);
@@ -86,7 +90,7 @@ public:
 
     // ---- test properties (CXSuperGridCtrlProveRunProperties.cpp)
     // The properties of the first selected run's test; TRUE when its selection tree may need a
-    // refill (also after Cancel).
+    // refill (also after Cancel), FALSE when the grid's own refill failed (told).
     BOOL EditTestProperties();
 
 protected:
@@ -99,10 +103,16 @@ protected:
 private:
     // The test of a code; FALSE when the table has none.
     BOOL FindTest(int testCode, PROVA_DB& test);
-    CItemInfo* MakeRowInfo(const PROVA_DB& test, const RUN_GRID_DB& run, CUtilityRun& utility);
+    using RunRows = std::vector<std::unique_ptr<CItemInfo>>;
+    std::unique_ptr<CItemInfo> MakeRowInfo(const PROVA_DB& test, const RUN_GRID_DB& run, CUtilityRun& utility);
     // Lists the admitted runs of every test in one read of the database; the admitted tests that
     // have no run rows go to unlisted.
-    void ListRuns(std::vector<PROVA_DB>& unlisted);
+    void ListRuns(RunRows& rows, std::vector<PROVA_DB>& unlisted);
+    // The rows of the admitted runs, the tests without run rows repaired on the way, read before
+    // the grid is touched; a database error reaches the caller.
+    RunRows ReadRunRows();
+    // Replaces the grid's rows and selects the first.
+    void ShowRunRows(RunRows rows);
     // Builds the missing run rows of a test from its run file; TRUE when rows were inserted.
     BOOL RepairRunRows(const PROVA_DB& test, CDRK& scratch);
     // Inserts the rows in one transaction; FALSE (nothing inserted) when one fails.
@@ -125,9 +135,11 @@ private:
     std::vector<CString> FilesOpenedInPlace(const std::vector<CString>& chosen);
     // Imports one chosen file; a file of a medium other than a fixed disk through its copy in the
     // data folder, which is removed again unless it became a test.
-    ImportResult ImportRunFile(CString path, CDlg_Properties& properties, int& copyNumber, FirstBackupsAhead& backups);
-    // The steps of the import on the file it catalogues (the chosen one or its copy).
-    ImportResult CatalogueRunFile(const CString& path, const CString& chosenFolder, CDlg_Properties& properties,
+    ImportResult ImportRunFile(const CString& chosen, CDlg_Properties& properties, int& copyNumber,
+                               FirstBackupsAhead& backups);
+    // The steps of the import on the file it catalogues (path: the chosen one or its copy); its
+    // refusals name the file as chosen.
+    ImportResult CatalogueRunFile(const CString& path, const CString& chosen, CDlg_Properties& properties,
                                   FirstBackupsAhead& backups);
     // Whether a test row holds the file's name under the data folder or one of its numbered
     // folders, where a file of the same bytes lies (or lay, as its first backup shows).

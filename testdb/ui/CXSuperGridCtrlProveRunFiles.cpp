@@ -93,7 +93,7 @@ void ShowDatabaseError(CDBException* e, const CString& path)
 
 // ---- import
 
-void CXSuperGridCtrlProveRun::ImportRunFiles()
+BOOL CXSuperGridCtrlProveRun::ImportRunFiles()
 {
     CString folder;
     theApp.ReadDefaultTrackFolder(folder);
@@ -126,7 +126,7 @@ void CXSuperGridCtrlProveRun::ImportRunFiles()
             if (ImportRunFile(path, properties, copyNumber, backups) == IMPORT_STOPPED)
                 break;
     }
-    FillRunList();
+    return FillRunList();
 }
 
 std::vector<CString> CXSuperGridCtrlProveRun::FilesOpenedInPlace(const std::vector<CString>& chosen)
@@ -220,9 +220,12 @@ void CXSuperGridCtrlProveRun::RemoveDataCopy(const DataCopy& made)
         RemoveDirectory(made.createdFolder);
 }
 
-CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CString path, CDlg_Properties& properties,
+CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(const CString& chosen,
+                                                                             CDlg_Properties& properties,
                                                                              int& copyNumber, FirstBackupsAhead& backups)
 {
+    // The file catalogued: the chosen one, or its copy in the data folder.
+    CString path = chosen;
     if (path.Find('\'') >= 0) {
         AfxMessageBox("The path and the name of the selected file can NOT use ' ' ' character.\n"
                       "Impossible to import the file you choose. Try again after renaming it on your hard drive.",
@@ -245,9 +248,10 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CSt
                 return IMPORT_SKIPPED;
             path = made.copy;
         }
-        result = CatalogueRunFile(path, chosenFolder, properties, backups);
+        result = CatalogueRunFile(path, chosen, properties, backups);
     } catch (CDBException* e) {
-        ShowDatabaseError(e, path);
+        // Named as chosen: a copy in the data folder goes again with the refused import.
+        ShowDatabaseError(e, chosen);
         result = IMPORT_STOPPED;
     }
     // A copy that did not become a test is not left behind in the data folder.
@@ -257,11 +261,11 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(CSt
 }
 
 CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::CatalogueRunFile(const CString& path,
-                                                                                const CString& chosenFolder,
+                                                                                const CString& chosen,
                                                                                 CDlg_Properties& properties,
                                                                                 FirstBackupsAhead& backups)
 {
-    CString trackFolder = chosenFolder;
+    CString trackFolder = GetFolderOfPath(chosen);
     if (trackFolder.GetLength() > 1)
         trackFolder.TrimRight('/');
     theApp.WriteDefaultTrackFolder(trackFolder);
@@ -280,10 +284,11 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::CatalogueRunFile(
     int result = 0;
     backups.Place(path);
     if (!file.OpenRunFile(path, 1, 1, 0, &result, 4, theApp.GetVehicleType(), theApp.GetRaceLengthType())) {
-        // Several files may be chosen: the first box says which one.
+        // Several files may be chosen: the first box says which one, as the user chose it (a copy
+        // in the data folder goes again with the refused import).
         CString text, key, table;
         file.GetMessage(result, text, key, table);
-        AfxMessageBox(text + "\n(" + path + ")", MB_OK);
+        AfxMessageBox(text + "\n(" + chosen + ")", MB_OK);
         AfxMessageBox("Impossible to open the file.", MB_OK);
         return IMPORT_SKIPPED;
     }

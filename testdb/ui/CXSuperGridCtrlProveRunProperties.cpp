@@ -41,7 +41,7 @@ BOOL CXSuperGridCtrlProveRun::EditLoadedTestProperties(CDRK* file)
     if (found) {
         dialog.WriteChoicesToTest(test);
         m_pTests->Update(&test, TRUE);
-        FillRunList();
+        return FillRunList();
     }
     return TRUE;
 }
@@ -75,6 +75,5 @@ BOOL CXSuperGridCtrlProveRun::EditClosedTestProperties(PROVA_DB test)
     dialog.WriteTextsToFile(&file);
     if (!file.SaveAnalysis(&result, -1))
         ShowFileMessage(file, result);
-    FillRunList();
-    return TRUE;
+    return FillRunList();
 }

@@ -15,7 +15,11 @@
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
 #include "tests/app/ui/DocumentFixture.h"
 #include "tests/support/PngOnRequest.h"
+#include "tests/testdb/ui/CatalogueLock.h"
 #include "tests/testdb/ui/SelectionFixture.h"
+
+#include <functional>
+#include <optional>
 
 namespace trov::test {
 namespace {
@@ -104,6 +108,14 @@ protected:
             if (m_tree->GetTreeItem(row)->m_info->GetItemText() == text)
                 return m_tree->GetTreeItem(row);
         return nullptr;
+    }
+    void ClickTreeRow(const CString& text)
+    {
+        CTreeItem* item = TreeItem(text);
+        ASSERT_NE(item, nullptr) << text.GetString();
+        CRect row;
+        m_tree->GetItemRect(m_tree->GetItemIndex(item), &row, LVIR_LABEL);
+        m_session.Click(m_tree->m_hWnd, row.CenterPoint());
     }
     // The middle of a shown tree row, in the run grid's client coordinates.
     CPoint TreeRowInGrid(const CString& text)
@@ -265,6 +277,86 @@ TEST_F(RunManagerView, TreeClicksRefillTheRunGridAndTheEditButtonOpensTheEditor)
     m_view->SendMessage(WM_TASTO_EDIT_CUSTOM);
     EXPECT_EQ(m_grid->GetItemCount(), 0) << "the new selection holds no run";
     EXPECT_EQ(Stored("Custom", "NumberOfBySelCriteria"), "4");
+}
+
+// Another program locks the catalogue before a refill of the run manager: the open's message names
+// the database, its folder and the reason; the grids keep what they showed, and the show-hidden
+// flag its state; the program goes on and refills as before once the catalogue is free.
+TEST_F(RunManagerView, ACatalogueLockedBeforeARefillIsToldAndTheGridsKeepWhatTheyShow)
+{
+    // The tests' files, so that the properties of the first row's test can be edited.
+    for (const char* file : {"a.drk", "b.drk", "c.drk"})
+        m_home.Folder().WriteFile(file, AsText(BuildRunFile(TestRunFile({{.id = 1}}))));
+    Sql("UPDATE TAB_PROVE SET PATH_FILE = '" + m_home.Path() + "/' WHERE CODICE_PROVA IN (1, 2, 3)");
+    Open(SHOW_ALL);
+    std::optional<CatalogueLock> lock;
+    const auto takeLock = [&] { lock.emplace(m_home / "DATABASE/DrkTest_DB_200run.db"); };
+    const auto command = [&](UINT id) { m_view->SendMessage(WM_COMMAND, id); };
+    const struct {
+        const char* what;
+        std::function<void()> earlierLoops;  // the script of the modal loops before the message
+        std::function<void()> refill;        // takes the lock where the user's action would meet it
+    } cases[] = {
+        {"a click in the selection tree", nullptr,
+         [&] {
+             takeLock();
+             ClickTreeRow("Historical");
+         }},
+        {"the view's initial update, just after its first fill", nullptr,
+         [&] {
+             takeLock();
+             m_view->SendMessage(WM_INITIALUPDATE);
+         }},
+        {"Show Hidden Runs", nullptr,
+         [&] {
+             takeLock();
+             command(ID_SHOW_HIDDEN_RUNS);
+         }},
+        // One message: the selection tree is not refilled after the grid could not be.
+        {"an import whose file dialog is cancelled", [&] { m_session.Script().ExpectFileDialog().Cancel(); },
+         [&] {
+             takeLock();
+             command(ID_TEST_IMPORT);
+         }},
+        // Cancel refills the selection tree only.
+        {"the test properties, cancelled",
+         [&] {
+             m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [&](platform::ui::DialogDriver& d) {
+                 takeLock();
+                 d.Cancel();
+             });
+         },
+         [&] {
+             SelectRows({0});
+             command(ID_TEST_PROPERTIES);
+         }},
+    };
+    const auto texts = [](CXSuperGridCtrl* grid) {
+        std::vector<std::string> rows;
+        for (int row = 0; row < grid->GetItemCount(); ++row)
+            rows.emplace_back(grid->GetItemText(row, 0).GetString());
+        return rows;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> runs = texts(m_grid), tree = texts(m_tree);
+        if (c.earlierLoops)
+            c.earlierLoops();
+        m_session.Script().ExpectMessageBox(CatalogueLock::Message(m_home.Path()));
+        c.refill();
+        m_session.Pump();
+        EXPECT_TRUE(lock.has_value());
+        lock.reset();
+        EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
+        EXPECT_EQ(texts(m_grid), runs);
+        EXPECT_EQ(texts(m_tree), tree);
+        EXPECT_EQ(StateOf(ID_SHOW_HIDDEN_RUNS).checked, 0);
+    }
+    trov::test::SavePngWhenAsked(m_session, m_main->m_hWnd, "run_manager_after_locked_refills");
+    Sql("DELETE FROM TAB_RUN WHERE CODICE_RUN = 102");
+    ClickTreeRow("Show all");
+    EXPECT_EQ(m_grid->GetItemCount(), 2);
+    EXPECT_TRUE(m_session.Script().TakeFailures().empty());
 }
 
 TEST_F(RunManagerView, DraggedRunJoinsOnlyASelectionThatAcceptsIt)

@@ -15,6 +15,7 @@
 #include "tests/support/FatImageMount.h"
 #include "tests/support/FileFaultWalk.h"
 #include "tests/support/TestDbBuilder.h"
+#include "tests/testdb/ui/CatalogueLock.h"
 
 #include <sys/stat.h>
 
@@ -22,7 +23,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -216,7 +220,8 @@ TEST_F(RunFiles, ARemovableDriveImportThatIsRefusedCancelledOrFailsLeavesNoCopy)
     const std::vector<std::string> before = DataFiles();
     ChooseFiles({m_home / "USB/old.drk", m_home / "USB/damaged.drk", stick});
     m_session.Script().ExpectMessageBox("Impossible to open the file.");
-    m_session.Script().ExpectMessageBox("(" + (m_home / "DATA/damaged.drk") + ")");
+    // Named as chosen: the copy in DATA goes again with the refusal.
+    m_session.Script().ExpectMessageBox("(" + (m_home / "USB/damaged.drk") + ")");
     m_session.Script().ExpectMessageBox("Impossible to open the file.");
     m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [](platform::ui::DialogDriver& d) { d.Cancel(); });
     Import();
@@ -319,7 +324,7 @@ TEST_F(RunFiles, AFullDatabaseStopsTheImportAtTheFirstFileWithOneMessage)
     // From a stick: its copy goes again.
     ChooseFiles({stick});
     ExpectProperties("Full");
-    m_session.Script().ExpectMessageBox(full(m_home / "DATA/stick.drk"));
+    m_session.Script().ExpectMessageBox(full(stick));
     Import();
     EXPECT_EQ(Failures(), "");
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE"), tests);
@@ -617,6 +622,79 @@ TEST_F(Removal, DatabaseErrorRollsBackAndDeletesNoFile)
                      "'.\ntests are kept");
     EXPECT_EQ(Sql("SELECT (SELECT COUNT(*) FROM TAB_PROVE) || ' ' || (SELECT COUNT(*) FROM TAB_RUN)"), "1 1");
     EXPECT_TRUE(fs::exists(m_home / "R/run.drk"));
+}
+
+// A grid whose next refill begins with the catalogue locked by another program.
+class GridLockedAtRefill : public CXSuperGridCtrlProveRun
+{
+public:
+    using CXSuperGridCtrlProveRun::CXSuperGridCtrlProveRun;
+    BOOL FillRunList() override
+    {
+        if (lockAtNextRefill)
+            std::exchange(lockAtNextRefill, nullptr)();
+        return CXSuperGridCtrlProveRun::FillRunList();
+    }
+    std::function<void()> lockAtNextRefill;
+};
+
+class LockedAtRefill : public Removal
+{
+protected:
+    LockedAtRefill()
+    {
+        auto grid = std::make_unique<GridLockedAtRefill>(nullptr, m_doc);
+        m_locking = grid.get();
+        UseGrid(std::move(grid));
+    }
+    // The catalogue is locked as the grid's next refill begins, until the lock is reset.
+    void LockAtNextRefill()
+    {
+        m_locking->lockAtNextRefill = [this] { m_lock.emplace(m_home / "DATABASE/DrkTest_DB_200run.db"); };
+    }
+
+    GridLockedAtRefill* m_locking = nullptr;
+    std::optional<CatalogueLock> m_lock;
+};
+
+// The catalogue locked once a removal or a properties edit is done, as the grid refills: the
+// change stays made, the open's message tells why the grid was not refilled, and the grid keeps
+// its rows.
+TEST_F(LockedAtRefill, AGridOperationsRefillIsToldAndTheRowsStay)
+{
+    const std::string message = CatalogueLock::Message(m_home.Path());
+    const struct {
+        const char* what;
+        std::function<void()> operation;
+        const char* after;  // SQL and its result once the lock is gone
+        const char* expected;
+    } cases[] = {
+        {"removal", [&] { Remove(false, message); }, "SELECT COUNT(*) FROM TAB_PROVE", "0"},
+        {"properties edit",
+         [&] {
+             m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [](platform::ui::DialogDriver& d) {
+                 d.SetText(IDC_TEST_NAME, "New name");
+                 d.Ok();
+             });
+             m_session.Script().ExpectMessageBox(message);
+             EXPECT_FALSE(m_grid->EditTestProperties()) << "the selection tree is not refilled";
+             EXPECT_EQ(Failures(), "");
+         },
+         "SELECT NOME_PROVA FROM TAB_PROVE", "New name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sql("DELETE FROM TAB_PROVE");
+        Sql("DELETE FROM TAB_RUN");
+        SelectOnlyTestOf(Write("R/run.drk"));
+        const std::vector<std::string> rows = Rows();
+        LockAtNextRefill();
+        c.operation();
+        EXPECT_TRUE(m_lock.has_value()) << "the refill was reached";
+        m_lock.reset();
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(Sql(c.after), c.expected);
+    }
 }
 
 TEST_F(RunFiles, MailGoesToSupportWithTheFilesOrFallsBackToAMailtoLink)

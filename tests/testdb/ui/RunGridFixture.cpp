@@ -7,7 +7,12 @@ namespace trov::test {
 RunGridTest::RunGridTest()
 {
     CSelezionePersonale::ReleaseInstance();
-    m_grid = std::make_unique<CXSuperGridCtrlProveRun>(nullptr, m_doc);
+    UseGrid(std::make_unique<CXSuperGridCtrlProveRun>(nullptr, m_doc));
+}
+
+void RunGridTest::UseGrid(std::unique_ptr<CXSuperGridCtrlProveRun> grid)
+{
+    m_grid = std::move(grid);
     EXPECT_TRUE(m_grid->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 880, 300), m_main, 1451));
     m_session.Pump();
 }

@@ -33,6 +33,8 @@ protected:
     void SelectRows(const std::vector<int>& rows);
     // A version-600 file of three runs with empty run names and texts, written into DATA.
     CString WriteUnnamedRuns(const std::string& name);
+    // Makes the grid's window from this grid object, in place of the one before.
+    void UseGrid(std::unique_ptr<CXSuperGridCtrlProveRun> grid);
 
     std::unique_ptr<CXSuperGridCtrlProveRun> m_grid;
 };
