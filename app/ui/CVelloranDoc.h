@@ -152,7 +152,8 @@ public:
 
     // ---- [SECTION] loading, saving and unloading
     // run: the run number to open, or -1 for every run of the file. resetComments gives the runs
-    // their default name and comments, unless the test database holds run rows of the file.
+    // their default name and comments, unless the test database holds run rows of the file; when
+    // it cannot say, the file is not loaded and the racer is told why.
     void LoadDrkFile(const CString& path, int run, BOOL resetComments, BOOL refreshViews);
     // Writes the analysis changes into the file and every run's information into the test
     // database; TRUE when both were saved (the rows are written also when the file was not).

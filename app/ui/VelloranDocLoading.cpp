@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -133,6 +134,21 @@ bool IsCataloguedWithRuns(const CDRK& file)
     RUN_DB row;
     row.CODICE_PROVA = test.CODICE_PROVA;
     return runs && runs->Find(&row, -5, nullptr) > 0 && row.CODICE_PROVA == test.CODICE_PROVA;
+}
+
+// The same, or nothing when the test database cannot say: then the racer gets the open's message
+// (the database, its folder and the reason) and the file is not loaded.
+std::optional<bool> IsCataloguedWithRunsOrSayWhy(const CDRK& file)
+{
+    try {
+        return IsCataloguedWithRuns(file);
+    } catch (CDBException* e) {
+        CString text = theApp.TestDatabaseErrorText(*e);
+        text.TrimRight();
+        AfxMessageBox(text + "\n\nThe file '" + file.GetFilePath() + "' is not loaded.", MB_OK | MB_ICONEXCLAMATION);
+        e->Delete();
+        return std::nullopt;
+    }
 }
 
 // Writes the run records' information into the rows of the file's test (each row from the first
@@ -336,15 +352,23 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
             ShowMissingRun(run, path);
             return;
         }
+        // The default texts are for a file fresh from the logger: the racer's names and notes of
+        // a file whose runs are catalogued stay. Asked before the file joins the document, so a
+        // database that cannot answer leaves nothing half-loaded.
+        bool resetTexts = false;
+        if (resetComments) {
+            const std::optional<bool> catalogued = IsCataloguedWithRunsOrSayWhy(*loaded);
+            if (!catalogued)
+                return;
+            resetTexts = !*catalogued;
+        }
         file = loaded.get();
         m_loadedFiles.push_back(std::move(loaded));
 
         GetGpsLoadStep()(*file, path, index);
         m_runRecords[file] = {RunRecordsOf(*file), false};
         theApp.WriteDefaultTrackFolder(file->GetFolder());
-        // The default texts are for a file fresh from the logger: the racer's names and notes of
-        // a file whose runs are catalogued stay.
-        if (resetComments && !IsCataloguedWithRuns(*file))
+        if (resetTexts)
             ResetRunComments(file);
         for (int lap = 0; lap < file->GetLapRecordCount(); ++lap)
             file->SetLapIncluded(lap, TRUE);

@@ -796,4 +796,40 @@ TEST_F(Document, HandOverResetsTheRunTextsOnlyOfAFileWhoseRunsAreNotCatalogued)
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
+// The hand-over cannot learn whether the runs are catalogued (the runs table unreadable): the file
+// is not loaded and the racer gets the database's message; the run manager's Load then opens it.
+TEST_F(Document, AHandOverTheCatalogueCannotAnswerLoadsNothingAndALoadLaterOpensTheRun)
+{
+    const std::string data = m_home / "DATA/";
+    const CString path = WriteRunFile("known.drk", TestRunFile(THREE_RUNS));
+    Sql("INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES (1, 'Test', 'known.drk', '" +
+        data + "'); ALTER TABLE TAB_RUN RENAME TO TAB_RUN_AWAY;");
+    m_home.Folder().WriteFile("FileToOpen.kjs", "[GENERAL]\r\nNFILES=1\r\nPATH_0001=" + data + "\r\nNAME_0001=known.drk\r\n");
+    m_session.Script()
+        .ExpectMessageBox("ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + m_home.Path() +
+                          "/DATABASE'.\n\nReturn code: -1\nno such table: TAB_RUN")
+        .Answer(IDOK);
+    try { // as the main frame's activation calls it
+        m_doc->OpenNewestHandOverFile();
+    } catch (CException* e) {
+        e->Delete();
+        ADD_FAILURE() << "the hand-over threw past the document";
+    }
+    EXPECT_EQ(m_session.Shown().size(), 1u);
+    const std::string told = m_session.Shown().empty() ? "" : m_session.Shown().back().text;
+    EXPECT_NE(told.find("The file '" + std::string(path.GetString()) + "' is not loaded."), std::string::npos) << told;
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_TRUE(OpenFrames().empty());
+
+    Sql("ALTER TABLE TAB_RUN_AWAY RENAME TO TAB_RUN;");
+    RecordedHints().clear();
+    m_doc->LoadDrkFile(path, 1, FALSE, TRUE); // as the run manager's Load does
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    ASSERT_EQ(m_doc->GetShownRunCount(), 1);
+    EXPECT_EQ(Shown(0)->GetRecord()->runId, 1);
+    EXPECT_EQ(OpenFrames(), (std::vector<int>{0, LOADED_TEST_SLOT}));
+    EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_RUNS_LOADED});
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
 } // namespace
