@@ -509,6 +509,8 @@ TEST_F(Document, UnloadingOneRunAndThenTheLast)
 // Run 1 as edited; run 2 from its record (its 1320-ft time also in 1/10000 s); run 9 untouched;
 // the race length kept from the table.
 const char* const ROWS_AFTER_SAVE = "1|Renamed|71234|1|Windy|3\n2|Pass 2|65000|||3\n9|old||||3";
+// The same rows written back from the file as it lies on disk, unedited.
+const char* const ROWS_OF_THE_FILE = "1|Pass 1|65000|0||3\n2|Pass 2|65000|||3\n9|old||||3";
 
 class DocumentWithTestRows : public Document
 {
@@ -528,6 +530,26 @@ protected:
         std::strcpy(record->noteWeather, "Windy");
     }
     std::string Rows() { return Sql("SELECT NUMERO_RUN, NOME_RUN, TIMENEW_1320, LANE, NOTE_WEATHER, LUNGHEZZA_GARA FROM TAB_RUN WHERE CODICE_PROVA = 4 ORDER BY NUMERO_RUN;"); }
+    // The test database refuses every change of a run row, as a lock or a failing disk would.
+    void RefuseRunRows(bool refuse)
+    {
+        Sql(refuse ? "CREATE TRIGGER refuse_rows BEFORE UPDATE ON TAB_RUN BEGIN SELECT RAISE(ABORT, 'rows refused'); END;"
+                   : "DROP TRIGGER refuse_rows;");
+    }
+    // The racer's message when the test database could not follow the file: what became of it.
+    std::string CatalogueBehind(const std::string& whatBecameOfTheFile) const
+    {
+        return whatBecameOfTheFile + "\nThe test database '" + (m_home / "DATABASE/DrkTest_DB_200run.db") +
+               "' could not record the run information of 'Three.drk':\nrows refused\n"
+               "It will be brought up to date from the file when the file is next saved or loaded.";
+    }
+    std::string RunNameOnDisk() const
+    {
+        CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        int result = 0;
+        EXPECT_TRUE(reread.OpenRunFile(m_path, 1, 1, 0, &result, 4, 0, 0));
+        return reread.GetRunRecord(0) ? reread.GetRunRecord(0)->runName : "";
+    }
 };
 
 TEST_F(DocumentWithTestRows, ModifiedFileIsSavedWithItsRowsBeforeUnloading)
@@ -592,7 +614,7 @@ TEST_F(DocumentWithTestRows, AFailedSaveAtExitKeepsTheProgramOpenOrDiscardsOnReq
     theApp.m_pMainWnd = nullptr;
     m_doc = nullptr;
     EXPECT_EQ(m_home.Folder().ReadFile("DATA/Three.drk"), bytes);
-    EXPECT_EQ(Rows(), "1|Pass 1|65000|0||3\n2|Pass 2|65000|||3\n9|old||||3");
+    EXPECT_EQ(Rows(), ROWS_OF_THE_FILE);
     EXPECT_TRUE(m_session.Script().Failures().empty());
     EXPECT_EQ(m_session.Shown().size(), 2u); // nothing more at the document's end
     chmod(m_path.GetString(), 0644);
@@ -604,7 +626,7 @@ TEST_F(DocumentWithTestRows, DiscardingAtUnloadPutsTheFilesRowsBack)
     m_session.Script().ExpectMessageBox("could not be saved").Answer(IDYES);
     m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
-    EXPECT_EQ(Rows(), "1|Pass 1|65000|0||3\n2|Pass 2|65000|||3\n9|old||||3");
+    EXPECT_EQ(Rows(), ROWS_OF_THE_FILE);
     chmod(m_path.GetString(), 0644);
 }
 
@@ -643,6 +665,7 @@ TEST_F(DocumentWithTestRows, AFullDiskAtExitNamesTheFileWithItsReasonsAndAsks)
     const std::string rows = Rows();
     const HWND main = m_main->m_hWnd;
     // Rows of other tests after them leave no room on their page: written, the rows would grow.
+    std::memset(Run(1)->GetRecord()->noteSettings, 'n', sizeof Run(1)->GetRecord()->noteSettings - 1);
     Sql("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
         "INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN) SELECT i, -1, i FROM n;");
     FillTestDatabase(*dynamic_cast<CDatabase*>(theApp.GetTestDatabase()));
@@ -669,6 +692,77 @@ TEST_F(DocumentWithTestRows, AFullDiskAtExitNamesTheFileWithItsReasonsAndAsks)
     EXPECT_EQ(Rows(), rows);
     EXPECT_TRUE(m_session.Script().Failures().empty());
     EXPECT_EQ(m_session.Shown().size(), 2u);
+}
+
+// The file saves but the test database refuses its rows: nothing is lost, so no discard is
+// offered; the racer learns the database lags behind, the file closes (or the program ends), and
+// the next load of a run writes the rows from the file.
+TEST_F(DocumentWithTestRows, RowsRefusedWhileTheFileSavesAreToldAndTheNextLoadWritesThem)
+{
+    const std::string before = Rows();
+    const std::string saved = "The file '" + std::string(m_path.GetString()) + "' is saved.";
+    RefuseRunRows(true);
+    m_session.Script().ExpectMessageBox(CatalogueBehind(saved)).Answer(IDOK);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    ASSERT_EQ(m_session.Shown().size(), 1u);
+    EXPECT_EQ(m_session.Shown().back().buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(RunNameOnDisk(), "Renamed");
+    EXPECT_EQ(Rows(), before);
+
+    // Loaded while the database still refuses them, the file opens all the same.
+    m_session.Script().ExpectMessageBox(CatalogueBehind("The file '" + std::string(m_path.GetString()) + "' is loaded."))
+        .Answer(IDOK);
+    m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE); // as the run manager's Load does
+    EXPECT_EQ(m_doc->GetShownRunCount(), 1);
+    EXPECT_EQ(OpenFrames(), (std::vector<int>{0, LOADED_TEST_SLOT}));
+    EXPECT_EQ(Rows(), before);
+    m_doc->GetLoadedFile(0)->SetModified(0);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+
+    RefuseRunRows(false);
+    m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE);
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE);
+
+    // At exit the program goes on closing.
+    std::strcpy(Run(1)->GetRecord()->runName, "Again");
+    m_doc->GetLoadedFile(0)->SetModified(1);
+    RefuseRunRows(true);
+    m_session.Script().ExpectMessageBox(CatalogueBehind(saved)).Answer(IDOK);
+    const HWND main = m_main->m_hWnd;
+    ::SendMessage(main, WM_CLOSE, 0, 0);
+    m_session.Pump();
+    EXPECT_FALSE(::IsWindow(main));
+    theApp.m_pMainWnd = nullptr;
+    m_doc = nullptr;
+    EXPECT_EQ(RunNameOnDisk(), "Again");
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_EQ(m_session.Shown().size(), 3u); // nothing more at the document's end
+}
+
+// A discard whose rows cannot be put back from the file says so, and the next load puts them back.
+TEST_F(DocumentWithTestRows, ADiscardWhoseRowsCannotGoBackIsToldAndTheNextLoadPutsThemBack)
+{
+    ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
+    m_session.Script().ExpectMessageBox("could not be saved").Answer(IDNO);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    ASSERT_EQ(Rows(), ROWS_AFTER_SAVE); // written from the edits the file lacks
+
+    RefuseRunRows(true);
+    m_session.Script().ExpectMessageBox("Discard the changes and close the file?").Answer(IDYES);
+    m_session.Script()
+        .ExpectMessageBox(CatalogueBehind("The changes to the file '" + std::string(m_path.GetString()) + "' are discarded."))
+        .Answer(IDOK);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE);
+
+    RefuseRunRows(false);
+    ASSERT_EQ(chmod(m_path.GetString(), 0644), 0);
+    m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE);
+    EXPECT_EQ(Rows(), ROWS_OF_THE_FILE);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
 TEST_F(DocumentWithTestRows, ClosingTheDocumentSavesFilesAndProfiles)
