@@ -9,6 +9,7 @@
 #include "app/ui/CVelloranDoc.h"
 #include "controls/COXTabClientWnd.h"
 #include "controls/COXTabWorkspace.h"
+#include "platform/db/CDBException.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CCmdUI.h"
@@ -23,6 +24,7 @@ constexpr int kMinWidth = 650, kMinHeight = 480;
 constexpr int kAnalysisManual = 7;
 constexpr const char* kMainLogo = "Logo_03.bmp";
 constexpr int kMainLogoHeight = 39, kMainLogoWidth = 90;
+constexpr const char* kHandOverFailed = "The run file handed over by another program could not be opened.";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXMDIFrameWnd)
@@ -224,13 +226,20 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD threadId)
     CXMDIFrameWnd::OnActivateApp(active, threadId);
     if (!active || !m_pDoc)
         return;
-    // A file handed over while the program was in the background opens now; nothing it throws
-    // may stop the activation.
+    // A file handed over while the program was in the background opens now. Nothing it throws may
+    // stop the activation, and the racer learns what stopped the opening.
     try {
         m_pDoc->OpenNewestHandOverFile();
+    } catch (CDBException* e) {
+        AfxMessageBox(theApp.TestDatabaseErrorText(*e), MB_OK | MB_ICONEXCLAMATION);
+        e->Delete();
     } catch (CException* e) {
+        char reason[512] = {};
+        e->GetErrorMessage(reason, sizeof reason);
+        AfxMessageBox(CString(kHandOverFailed) + "\n" + reason, MB_OK | MB_ICONEXCLAMATION);
         e->Delete();
     } catch (...) {
+        AfxMessageBox(kHandOverFailed, MB_OK | MB_ICONEXCLAMATION);
     }
 }
 

@@ -152,10 +152,13 @@ public:
 
     // ---- [SECTION] loading, saving and unloading
     // run: the run number to open, or -1 for every run of the file. resetComments gives the runs
-    // their default name and comments, unless the test database holds run rows of the file.
+    // their default name and comments, unless the test database holds run rows of the file; when
+    // it cannot say, the file is not loaded and the racer is told why. Rows of a newly loaded file
+    // that differ from it in the test database are written from the file.
     void LoadDrkFile(const CString& path, int run, BOOL resetComments, BOOL refreshViews);
     // Writes the analysis changes into the file and every run's information into the test
     // database; TRUE when both were saved (the rows are written also when the file was not).
+    // Otherwise the racer is told what was saved and what not.
     BOOL SaveDrkFile(CDRK* file);
     // run: the run number to close, or -1 for the whole file. A changed file is saved first; when
     // that fails and the file would go, the user may keep it loaded. A file not in the document
@@ -214,9 +217,17 @@ private:
     void OpenFramesForProfiles();
     // Whether a whole file or a run should be refused because of its path; shows the message.
     bool IsAlreadyLoaded(const CString& path, int run, BOOL refreshViews);
-    // Saves the file and writes its run rows; TRUE when both were saved, else FALSE and failure
-    // names the file and each reason.
-    BOOL SaveFile(CDRK* file, CString& failure);
+    // How a save went: file and rows written; the file written and its rows refused by the test
+    // database (nothing is lost: a load brings them up to date); the file not written.
+    enum class SaveOutcome
+    {
+        Saved,
+        RowsNotRecorded,
+        FileNotSaved,
+    };
+    // Saves the file and writes its run rows; unless both were written, failure tells the racer
+    // what was and was not saved, naming the file and each reason.
+    SaveOutcome SaveFile(CDRK* file, CString& failure);
     // A file whose save failed: TRUE when the user discards the changes, FALSE to keep them (and
     // the file loaded, or the program open: the question says which). When the document is being
     // destroyed the user is only told.

@@ -6,6 +6,7 @@
 #include "app/ui/CVelloranDoc.h"
 #include "platform/core/SystemErrors.h"
 #include "platform/db/CDBException.h"
+#include "platform/db/CDatabase.h"
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -135,8 +137,32 @@ bool IsCataloguedWithRuns(const CDRK& file)
     return runs && runs->Find(&row, -5, nullptr) > 0 && row.CODICE_PROVA == test.CODICE_PROVA;
 }
 
+// The same, or nothing when the test database cannot say: then the racer gets the open's message
+// (the database, its folder and the reason) and the file is not loaded.
+std::optional<bool> IsCataloguedWithRunsOrSayWhy(const CDRK& file)
+{
+    try {
+        return IsCataloguedWithRuns(file);
+    } catch (CDBException* e) {
+        CString text = theApp.TestDatabaseErrorText(*e);
+        text.TrimRight();
+        AfxMessageBox(text + "\n\nThe file '" + file.GetFilePath() + "' is not loaded.", MB_OK | MB_ICONEXCLAMATION);
+        e->Delete();
+        return std::nullopt;
+    }
+}
+
+// Whether two rows hold the same value in every column.
+bool SameRow(const RUN_DB& a, const RUN_DB& b)
+{
+#define TROV_SAME_COLUMN(name, kind, level) (a.name == b.name) &&
+    return TROV_RUN_COLUMNS(TROV_SAME_COLUMN) true;
+#undef TROV_SAME_COLUMN
+}
+
 // Writes the run records' information into the rows of the file's test (each row from the first
-// record of its run number); nothing when the test database does not know the file.
+// record of its run number) where a row does not hold it yet; nothing when the test database does
+// not know the file.
 void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
 {
     PROVA_DB test;
@@ -153,16 +179,26 @@ void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
         });
         if (record == records.end())
             continue;
-        FillRunRowFromRecord(row, *record);
-        changed.push_back(row);
+        RUN_DB filled = row;
+        FillRunRowFromRecord(filled, *record);
+        if (!SameRow(filled, row))
+            changed.push_back(filled);
     }
     for (const RUN_DB& update : changed)
         runs->Update(&update, TRUE);
 }
 
-// Writes the rows as above, all or none; the database's refusal (a full disk) comes back as the
-// text that names the file and the reason, empty when the rows were written.
-CString WriteRunRowsOrSayWhy(const CDRK& file, const std::vector<DRK_RUN>& records)
+// The test database's refusal of a run file's rows: the message that names the file with the
+// database's reason, and that reason alone. Empty when the rows were written.
+struct RowsRefusal
+{
+    CString message;
+    CString reason;
+    bool Refused() const { return !message.IsEmpty(); }
+};
+
+// Writes the rows as above, all or none; the database's refusal (a lock, a full disk) comes back.
+RowsRefusal WriteRunRowsOrSayWhy(const CDRK& file, const std::vector<DRK_RUN>& records)
 {
     IDBFileDRKDragster* database = theApp.GetTestDatabase();
     if (!database)
@@ -173,11 +209,39 @@ CString WriteRunRowsOrSayWhy(const CDRK& file, const std::vector<DRK_RUN>& recor
         database->CommitTrans();
     } catch (CDBException* e) {
         RollbackQuietly(database);
-        const CString failure = TestDbChangeErrorText(file.GetFilePath(), *e);
+        RowsRefusal refusal{TestDbChangeErrorText(file.GetFilePath(), *e), e->m_strError};
+        refusal.reason.TrimRight();
         e->Delete();
-        return failure;
+        return refusal;
     }
     return {};
+}
+
+// The file of the test database, as its connection reached it.
+CString TestDatabaseFile()
+{
+    const auto* database = dynamic_cast<const CDatabase*>(theApp.GetTestDatabase());
+    return database ? database->GetDatabaseName() : CString();
+}
+
+// What the racer is told when the test database could not follow a run file: what became of the
+// file, the database with its reason, and when the two agree again (a load rewrites the rows that
+// differ from the file).
+CString CatalogueBehindText(const CString& whatBecameOfTheFile, const CDRK& file, const RowsRefusal& refusal)
+{
+    return whatBecameOfTheFile + "\nThe test database '" + TestDatabaseFile() +
+           "' could not record the run information of '" + file.GetFileName() + "':\n" + refusal.reason +
+           "\nIt will be brought up to date from the file when the file is next saved or loaded.";
+}
+
+// A file as it was just read: rows of its runs that the test database holds otherwise (a save
+// whose rows were refused, a discard whose rows could not be put back) are written from it.
+void BringRunRowsUpToDate(CDRK& file)
+{
+    const RowsRefusal refusal = WriteRunRowsOrSayWhy(file, RunRecordsOf(file));
+    if (refusal.Refused())
+        AfxMessageBox(CatalogueBehindText("The file '" + file.GetFilePath() + "' is loaded.", file, refusal),
+                      MB_OK | MB_ICONWARNING);
 }
 
 // Whether the file stays loaded after that run (-1: the whole file) is closed.
@@ -336,15 +400,24 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
             ShowMissingRun(run, path);
             return;
         }
+        // The default texts are for a file fresh from the logger: the racer's names and notes of
+        // a file whose runs are catalogued stay. Asked before the file joins the document, so a
+        // database that cannot answer leaves nothing half-loaded.
+        bool resetTexts = false;
+        if (resetComments) {
+            const std::optional<bool> catalogued = IsCataloguedWithRunsOrSayWhy(*loaded);
+            if (!catalogued)
+                return;
+            resetTexts = !*catalogued;
+        }
+        BringRunRowsUpToDate(*loaded);
         file = loaded.get();
         m_loadedFiles.push_back(std::move(loaded));
 
         GetGpsLoadStep()(*file, path, index);
         m_runRecords[file] = {RunRecordsOf(*file), false};
         theApp.WriteDefaultTrackFolder(file->GetFolder());
-        // The default texts are for a file fresh from the logger: the racer's names and notes of
-        // a file whose runs are catalogued stay.
-        if (resetComments && !IsCataloguedWithRuns(*file))
+        if (resetTexts)
             ResetRunComments(file);
         for (int lap = 0; lap < file->GetLapRecordCount(); ++lap)
             file->SetLapIncluded(lap, TRUE);
@@ -370,32 +443,36 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
 BOOL CVelloranDoc::SaveDrkFile(CDRK* file)
 {
     CString failure;
-    const BOOL saved = SaveFile(file, failure);
-    if (!saved)
+    const SaveOutcome outcome = SaveFile(file, failure);
+    if (outcome != SaveOutcome::Saved)
         AfxMessageBox(failure, MB_OK);
-    return saved;
+    return outcome == SaveOutcome::Saved;
 }
 
-BOOL CVelloranDoc::SaveFile(CDRK* file, CString& failure)
+CVelloranDoc::SaveOutcome CVelloranDoc::SaveFile(CDRK* file, CString& failure)
 {
     CWaitCursor wait;
     int result = DRK_ALL_OK;
     const BOOL saved = file->SaveAnalysis(&result, -1);
     // The rows come from the run records in memory, also when the file could not be written.
     std::vector<DRK_RUN> records = RunRecordsOf(*file);
-    const CString rowsFailure = WriteRunRowsOrSayWhy(*file, records);
+    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, records);
     KeptRunRecords& kept = m_runRecords[file];
     // Rows that could not be written stay as they were.
-    if (rowsFailure.IsEmpty())
+    if (!refusal.Refused())
         kept.rowsFromEdits = !saved;
     failure.Empty();
-    if (saved)
+    if (saved) {
         kept.onDisk = std::move(records);
-    else
-        failure = SaveFailureText(*file, result);
-    if (!rowsFailure.IsEmpty())
-        failure += (failure.IsEmpty() ? "" : "\n") + rowsFailure;
-    return failure.IsEmpty();
+        if (!refusal.Refused())
+            return SaveOutcome::Saved;
+        failure = CatalogueBehindText("The file '" + file->GetFilePath() + "' is saved.", *file, refusal);
+        return SaveOutcome::RowsNotRecorded;
+    }
+    failure = SaveFailureText(*file, result);
+    if (refusal.Refused())
+        failure += "\n" + refusal.message;
+    return SaveOutcome::FileNotSaved;
 }
 
 // ---- unloading
@@ -421,11 +498,13 @@ void CVelloranDoc::DiscardChanges(CDRK* file)
     // Rows written from the edits when a save of the file failed go back to the file's.
     KeptRunRecords& kept = m_runRecords[file];
     if (kept.rowsFromEdits) {
-        const CString failure = WriteRunRowsOrSayWhy(*file, kept.onDisk);
-        if (failure.IsEmpty())
+        const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, kept.onDisk);
+        if (!refusal.Refused())
             kept.rowsFromEdits = false;
         else
-            AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(CatalogueBehindText("The changes to the file '" + file->GetFilePath() + "' are discarded.",
+                                              *file, refusal),
+                          MB_OK | MB_ICONWARNING);
     }
     file->SetModified(0);
 }
@@ -437,19 +516,37 @@ BOOL CVelloranDoc::SaveModified()
         if (!file->IsModified())
             continue;
         CString failure;
-        if (SaveFile(file, failure))
+        switch (SaveFile(file, failure)) {
+        case SaveOutcome::RowsNotRecorded:
+            // The changes are in the file: nothing to discard, the program goes on closing.
+            AfxMessageBox(failure, MB_OK | MB_ICONWARNING);
             file->SetModified(0);
-        else if (!ConfirmDiscard(file, failure, "Discard the changes and exit? (No keeps the program open with them.)"))
-            return FALSE;
+            break;
+        case SaveOutcome::Saved:
+            file->SetModified(0);
+            break;
+        case SaveOutcome::FileNotSaved:
+            if (!ConfirmDiscard(file, failure, "Discard the changes and exit? (No keeps the program open with them.)"))
+                return FALSE;
+            break;
+        }
     }
     return TRUE;
 }
 
 BOOL CVelloranDoc::SaveBeforeUnloading(CDRK* file, int run)
 {
-    CString failure;
-    if (!file->IsModified() || SaveFile(file, failure))
+    if (!file->IsModified())
         return TRUE;
+    CString failure;
+    const SaveOutcome outcome = SaveFile(file, failure);
+    if (outcome == SaveOutcome::Saved)
+        return TRUE;
+    // The changes are in the file: nothing to discard, the run or file closes.
+    if (outcome == SaveOutcome::RowsNotRecorded) {
+        AfxMessageBox(failure, MB_OK | MB_ICONWARNING);
+        return TRUE;
+    }
     // The file stays loaded with its changes (they go with its next save): nothing is lost, so
     // nothing is offered to discard, which would leave them on screen and in the next save.
     if (StaysLoadedAfterClosing(*file, run)) {

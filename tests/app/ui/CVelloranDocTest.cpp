@@ -509,6 +509,8 @@ TEST_F(Document, UnloadingOneRunAndThenTheLast)
 // Run 1 as edited; run 2 from its record (its 1320-ft time also in 1/10000 s); run 9 untouched;
 // the race length kept from the table.
 const char* const ROWS_AFTER_SAVE = "1|Renamed|71234|1|Windy|3\n2|Pass 2|65000|||3\n9|old||||3";
+// The same rows written back from the file as it lies on disk, unedited.
+const char* const ROWS_OF_THE_FILE = "1|Pass 1|65000|0||3\n2|Pass 2|65000|||3\n9|old||||3";
 
 class DocumentWithTestRows : public Document
 {
@@ -528,6 +530,26 @@ protected:
         std::strcpy(record->noteWeather, "Windy");
     }
     std::string Rows() { return Sql("SELECT NUMERO_RUN, NOME_RUN, TIMENEW_1320, LANE, NOTE_WEATHER, LUNGHEZZA_GARA FROM TAB_RUN WHERE CODICE_PROVA = 4 ORDER BY NUMERO_RUN;"); }
+    // The test database refuses every change of a run row, as a lock or a failing disk would.
+    void RefuseRunRows(bool refuse)
+    {
+        Sql(refuse ? "CREATE TRIGGER refuse_rows BEFORE UPDATE ON TAB_RUN BEGIN SELECT RAISE(ABORT, 'rows refused'); END;"
+                   : "DROP TRIGGER refuse_rows;");
+    }
+    // The racer's message when the test database could not follow the file: what became of it.
+    std::string CatalogueBehind(const std::string& whatBecameOfTheFile) const
+    {
+        return whatBecameOfTheFile + "\nThe test database '" + (m_home / "DATABASE/DrkTest_DB_200run.db") +
+               "' could not record the run information of 'Three.drk':\nrows refused\n"
+               "It will be brought up to date from the file when the file is next saved or loaded.";
+    }
+    std::string RunNameOnDisk() const
+    {
+        CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+        int result = 0;
+        EXPECT_TRUE(reread.OpenRunFile(m_path, 1, 1, 0, &result, 4, 0, 0));
+        return reread.GetRunRecord(0) ? reread.GetRunRecord(0)->runName : "";
+    }
 };
 
 TEST_F(DocumentWithTestRows, ModifiedFileIsSavedWithItsRowsBeforeUnloading)
@@ -609,7 +631,7 @@ TEST_F(DocumentWithTestRows, AFailedSaveAtExitKeepsTheProgramOpenOrDiscardsOnReq
     theApp.m_pMainWnd = nullptr;
     m_doc = nullptr;
     EXPECT_EQ(m_home.Folder().ReadFile("DATA/Three.drk"), bytes);
-    EXPECT_EQ(Rows(), "1|Pass 1|65000|0||3\n2|Pass 2|65000|||3\n9|old||||3");
+    EXPECT_EQ(Rows(), ROWS_OF_THE_FILE);
     EXPECT_TRUE(m_session.Script().Failures().empty());
     EXPECT_EQ(m_session.Shown().size(), 2u); // nothing more at the document's end
     chmod(m_path.GetString(), 0644);
@@ -621,7 +643,7 @@ TEST_F(DocumentWithTestRows, DiscardingAtUnloadPutsTheFilesRowsBack)
     m_session.Script().ExpectMessageBox("could not be saved").Answer(IDYES);
     m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
-    EXPECT_EQ(Rows(), "1|Pass 1|65000|0||3\n2|Pass 2|65000|||3\n9|old||||3");
+    EXPECT_EQ(Rows(), ROWS_OF_THE_FILE);
     chmod(m_path.GetString(), 0644);
 }
 
@@ -660,6 +682,7 @@ TEST_F(DocumentWithTestRows, AFullDiskAtExitNamesTheFileWithItsReasonsAndAsks)
     const std::string rows = Rows();
     const HWND main = m_main->m_hWnd;
     // Rows of other tests after them leave no room on their page: written, the rows would grow.
+    std::memset(Run(1)->GetRecord()->noteSettings, 'n', sizeof Run(1)->GetRecord()->noteSettings - 1);
     Sql("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
         "INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN) SELECT i, -1, i FROM n;");
     FillTestDatabase(*dynamic_cast<CDatabase*>(theApp.GetTestDatabase()));
@@ -686,6 +709,77 @@ TEST_F(DocumentWithTestRows, AFullDiskAtExitNamesTheFileWithItsReasonsAndAsks)
     EXPECT_EQ(Rows(), rows);
     EXPECT_TRUE(m_session.Script().Failures().empty());
     EXPECT_EQ(m_session.Shown().size(), 2u);
+}
+
+// The file saves but the test database refuses its rows: nothing is lost, so no discard is
+// offered; the racer learns the database lags behind, the file closes (or the program ends), and
+// the next load of a run writes the rows from the file.
+TEST_F(DocumentWithTestRows, RowsRefusedWhileTheFileSavesAreToldAndTheNextLoadWritesThem)
+{
+    const std::string before = Rows();
+    const std::string saved = "The file '" + std::string(m_path.GetString()) + "' is saved.";
+    RefuseRunRows(true);
+    m_session.Script().ExpectMessageBox(CatalogueBehind(saved)).Answer(IDOK);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    ASSERT_EQ(m_session.Shown().size(), 1u);
+    EXPECT_EQ(m_session.Shown().back().buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(RunNameOnDisk(), "Renamed");
+    EXPECT_EQ(Rows(), before);
+
+    // Loaded while the database still refuses them, the file opens all the same.
+    m_session.Script().ExpectMessageBox(CatalogueBehind("The file '" + std::string(m_path.GetString()) + "' is loaded."))
+        .Answer(IDOK);
+    m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE); // as the run manager's Load does
+    EXPECT_EQ(m_doc->GetShownRunCount(), 1);
+    EXPECT_EQ(OpenFrames(), (std::vector<int>{0, LOADED_TEST_SLOT}));
+    EXPECT_EQ(Rows(), before);
+    m_doc->GetLoadedFile(0)->SetModified(0);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+
+    RefuseRunRows(false);
+    m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE);
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE);
+
+    // At exit the program goes on closing.
+    std::strcpy(Run(1)->GetRecord()->runName, "Again");
+    m_doc->GetLoadedFile(0)->SetModified(1);
+    RefuseRunRows(true);
+    m_session.Script().ExpectMessageBox(CatalogueBehind(saved)).Answer(IDOK);
+    const HWND main = m_main->m_hWnd;
+    ::SendMessage(main, WM_CLOSE, 0, 0);
+    m_session.Pump();
+    EXPECT_FALSE(::IsWindow(main));
+    theApp.m_pMainWnd = nullptr;
+    m_doc = nullptr;
+    EXPECT_EQ(RunNameOnDisk(), "Again");
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_EQ(m_session.Shown().size(), 3u); // nothing more at the document's end
+}
+
+// A discard whose rows cannot be put back from the file says so, and the next load puts them back.
+TEST_F(DocumentWithTestRows, ADiscardWhoseRowsCannotGoBackIsToldAndTheNextLoadPutsThemBack)
+{
+    ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
+    m_session.Script().ExpectMessageBox("could not be saved").Answer(IDNO);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    ASSERT_EQ(Rows(), ROWS_AFTER_SAVE); // written from the edits the file lacks
+
+    RefuseRunRows(true);
+    m_session.Script().ExpectMessageBox("Discard the changes and close the file?").Answer(IDYES);
+    m_session.Script()
+        .ExpectMessageBox(CatalogueBehind("The changes to the file '" + std::string(m_path.GetString()) + "' are discarded."))
+        .Answer(IDOK);
+    m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(Rows(), ROWS_AFTER_SAVE);
+
+    RefuseRunRows(false);
+    ASSERT_EQ(chmod(m_path.GetString(), 0644), 0);
+    m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE);
+    EXPECT_EQ(Rows(), ROWS_OF_THE_FILE);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
 TEST_F(DocumentWithTestRows, ClosingTheDocumentSavesFilesAndProfiles)
@@ -810,6 +904,42 @@ TEST_F(Document, HandOverResetsTheRunTextsOnlyOfAFileWhoseRunsAreNotCatalogued)
         EXPECT_EQ(Sql("SELECT NOME_RUN || '|' || NOTE_RUN FROM TAB_RUN;"),
                   c.catalogued ? std::string(c.name) + "|" + c.note : "");
     }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+// The hand-over cannot learn whether the runs are catalogued (the runs table unreadable): the file
+// is not loaded and the racer gets the database's message; the run manager's Load then opens it.
+TEST_F(Document, AHandOverTheCatalogueCannotAnswerLoadsNothingAndALoadLaterOpensTheRun)
+{
+    const std::string data = m_home / "DATA/";
+    const CString path = WriteRunFile("known.drk", TestRunFile(THREE_RUNS));
+    Sql("INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES (1, 'Test', 'known.drk', '" +
+        data + "'); ALTER TABLE TAB_RUN RENAME TO TAB_RUN_AWAY;");
+    m_home.Folder().WriteFile("FileToOpen.kjs", "[GENERAL]\r\nNFILES=1\r\nPATH_0001=" + data + "\r\nNAME_0001=known.drk\r\n");
+    m_session.Script()
+        .ExpectMessageBox("ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + m_home.Path() +
+                          "/DATABASE'.\n\nReturn code: -1\nno such table: TAB_RUN")
+        .Answer(IDOK);
+    try { // as the main frame's activation calls it
+        m_doc->OpenNewestHandOverFile();
+    } catch (CException* e) {
+        e->Delete();
+        ADD_FAILURE() << "the hand-over threw past the document";
+    }
+    EXPECT_EQ(m_session.Shown().size(), 1u);
+    const std::string told = m_session.Shown().empty() ? "" : m_session.Shown().back().text;
+    EXPECT_NE(told.find("The file '" + std::string(path.GetString()) + "' is not loaded."), std::string::npos) << told;
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_TRUE(OpenFrames().empty());
+
+    Sql("ALTER TABLE TAB_RUN_AWAY RENAME TO TAB_RUN;");
+    RecordedHints().clear();
+    m_doc->LoadDrkFile(path, 1, FALSE, TRUE); // as the run manager's Load does
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    ASSERT_EQ(m_doc->GetShownRunCount(), 1);
+    EXPECT_EQ(Shown(0)->GetRecord()->runId, 1);
+    EXPECT_EQ(OpenFrames(), (std::vector<int>{0, LOADED_TEST_SLOT}));
+    EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_RUNS_LOADED});
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 

@@ -16,6 +16,8 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TempProgramHome.h"
+#include "tests/support/TestDbBuilder.h"
+#include "tests/app/ui/DocumentFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -399,6 +401,40 @@ TEST_F(StartUpTest, PreferencesWriteTheSettingsAndSayWhenARestartIsNeeded)
         EXPECT_EQ(theApp.GetVehicleType(), 0) << c.what << ": the program keeps its type until the next start";
         EndProgram();
     }
+}
+
+// What stops a file handed over at activation is told, never dropped: a test database that cannot
+// be read gives its open's message, the list stays, and the next activation opens the file.
+TEST_F(StartUpTest, AHandOverStoppedByTheTestDatabaseIsToldAndOpensAtTheNextActivation)
+{
+    Settings("[General]\r\nN_TimesAnalysis=1\r\n");
+    ASSERT_TRUE(theApp.InitInstance());
+    m_session.Pump();
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    const std::string data = m_home / "DATA/", database = m_home / "DATABASE/DrkTest_DB_200run.db";
+    std::filesystem::create_directories(data);
+    m_home.Folder().WriteFile("DATA/handed.drk", trov::test::AsText(trov::test::BuildRunFile(trov::test::TestRunFile({{}}))));
+    trov::test::SqliteClientQuery(database, "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) "
+                                            "VALUES (1, 'Test', 'handed.drk', '" + data + "');"
+                                            "ALTER TABLE TAB_PROVE RENAME TO TAB_PROVE_AWAY;");
+    m_home.Folder().WriteFile("FileToOpen.kjs", "[GENERAL]\r\nNFILES=1\r\nPATH_0001=" + data + "\r\nNAME_0001=handed.drk\r\n");
+
+    m_session.Script()
+        .ExpectMessageBox("ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + m_home.Path() +
+                          "/DATABASE'.\n\nReturn code: -1\nno such table: TAB_PROVE")
+        .Answer(IDOK);
+    m_session.ActivateApp(true);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_TRUE(m_home.Folder().Exists("FileToOpen.kjs"));
+    EXPECT_EQ(frame->GetDocument()->GetLoadedFileCount(), 0);
+
+    trov::test::SqliteClientQuery(database, "ALTER TABLE TAB_PROVE_AWAY RENAME TO TAB_PROVE;");
+    m_session.ActivateApp(false);
+    m_session.ActivateApp(true);
+    EXPECT_EQ(frame->GetDocument()->GetLoadedFileCount(), 1);
+    EXPECT_FALSE(m_home.Folder().Exists("FileToOpen.kjs"));
+    EXPECT_EQ(m_session.Shown().size(), 1u);
 }
 
 // The team information is multi-line: its lines stay one setting, read back whole at the next

@@ -318,6 +318,7 @@ TEST_F(DocumentRunInfo, FiveHundredFeetFinishGoesIntoThe660Slot)
 {
     theApp.m_nRaceLengthType = 3;
     const int32_t t0330 = Record().timeNew0330; // copied: the record is packed
+    const std::string row0330 = Column("TIMENEW_0330");
     EXPECT_EQ(Edit(EDITORS[1],
                    [](DialogDriver& d) {
                        d.SetText(IDC_RP_TIME_0660, "5.1234");
@@ -325,7 +326,7 @@ TEST_F(DocumentRunInfo, FiveHundredFeetFinishGoesIntoThe660Slot)
                        d.Ok();
                    }),
               1);
-    EXPECT_EQ(Column("TIME_0660, TIMENEW_0660, SPEED_0660, TIMENEW_0330"), "5123|51234|88.5|");
+    EXPECT_EQ(Column("TIME_0660, TIMENEW_0660, SPEED_0660, TIMENEW_0330"), "5123|51234|88.5|" + row0330);
     EXPECT_EQ(+Record().timeNew0660, 51234);
     EXPECT_EQ(+Record().time0660, 5123);
     EXPECT_EQ(+Record().timeNew0330, t0330);
