@@ -460,18 +460,16 @@ TEST_F(StartUpTest, MultiLineTeamInformationStaysOneSetting)
 // Settings saved by an editor with CR line ends are the racer's settings, not a first start's.
 TEST_F(StartUpTest, SettingsWithCarriageReturnLineEndsKeepCounting)
 {
-    Settings("[General]\rN_TimesAnalysis=7\r[Run]\rLength=660\r[TeamName]\rName=Blue Team\r");
+    Settings("[General]\rN_TimesAnalysis=7\r[Run]\rLength=2\r[TeamName]\rName=Blue Team\r");
     ASSERT_TRUE(theApp.InitInstance());
     m_session.Pump();
-    EXPECT_TRUE(m_session.Shown().empty());  // no preferences, as for a first start
+    EXPECT_TRUE(m_session.Shown().empty());  // the preferences of a first start are not asked
     CString team;
     theApp.ReadTeamName(team);
     EXPECT_EQ(team, "Blue Team");
     EndProgram();
     EXPECT_EQ(TimesAnalysis(), 8);
-    char length[16];
-    GetPrivateProfileString("Run", "Length", "", length, sizeof length, (m_home / "TrovMain.ini").c_str());
-    EXPECT_STREQ(length, "660");
+    EXPECT_EQ(theApp.m_nRaceLengthType, 2);
     const std::string ini = m_home.Folder().ReadFile("TrovMain.ini");
     EXPECT_EQ(ini.find("[General]"), ini.rfind("[General]")) << ini;
 }

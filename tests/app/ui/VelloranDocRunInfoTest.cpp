@@ -54,16 +54,22 @@ const EditorCall EDITORS[] = {
 class DocumentRunInfo : public DocumentTest
 {
 protected:
-    DocumentRunInfo() : m_raceLength(theApp.m_nRaceLengthType), m_vehicleType(theApp.m_nVehicleType) {}
+    DocumentRunInfo()
+        : m_raceLength(theApp.m_nRaceLengthType), m_vehicleType(theApp.m_nVehicleType), m_units(*theApp.GetUnitSystem())
+    {
+    }
     ~DocumentRunInfo() override
     {
         theApp.m_nRaceLengthType = m_raceLength;
         theApp.m_nVehicleType = m_vehicleType;
+        *theApp.GetUnitSystem() = m_units;
     }
 
     void SetUp() override
     {
+        // Imperial units, whatever an earlier start in this process left.
         theApp.m_nRaceLengthType = 1;
+        theApp.GetUnitSystem()->SetUnitsForRaceLength(theApp.m_nRaceLengthType);
         theApp.m_nVehicleType = 0;
         m_path = WriteRunFile("Edit.drk", TestRunFile({{.id = 1, .duration = 9000, .start = 300}}));
         Sql("INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES (4, 'Test', "
@@ -114,6 +120,7 @@ protected:
 private:
     int m_raceLength;
     int m_vehicleType;
+    UnitSystem m_units;
 };
 
 TEST_F(DocumentRunInfo, OkWritesTheChangedFieldsToRecordAndRowAndTellsTheViews)
