@@ -13,7 +13,7 @@ CString TestDbOpenErrorText(const CString& folder, const CString& name, const CD
 {
     if (platform::db::IsBusyError(error))
         return TestDbErrorHeader(folder, name, false) +
-               "\nAnother program is using this database. Close it, then start again.";
+               "\nAnother program is using this database. Close it, then try again.";
     CString reason;
     reason.Format("\nReturn code: %d\n%s\n%s", static_cast<int>(error.m_nRetCode), error.m_strError.GetString(),
                   error.m_strStateNativeOrigin.GetString());

@@ -149,7 +149,7 @@ TEST(CDBFileDRKDragster, DamagedOrLockedDatabaseIsRefusedAndLeftAsItWas)
         const std::string header = "ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + folder.Path() + "'.\n\n";
         EXPECT_EQ(std::string(error.GetString()),
                   header + (damaged ? "Return code: -1\ndatabase disk image is malformed\n\nState:HY000,Native:11,Origin:[Trov][SQLite]\n"
-                                    : "Another program is using this database. Close it, then start again."));
+                                    : "Another program is using this database. Close it, then try again."));
         EXPECT_TRUE(bytesOf(file) == before);
     }
 }

@@ -832,7 +832,7 @@ TEST_F(EndToEnd, ADamagedOrLockedCatalogueEndsStartUpWithItsMessageAndIsLeftAsIt
     ASSERT_EQ(Exit(), 0);
     const std::string folder = m_programHome + "/DATABASE", catalogue = ReadWholeFile(Database());
     const std::string header = "ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + folder + "'.\n\n";
-    const std::string locked = header + "Another program is using this database. Close it, then start again.";
+    const std::string locked = header + "Another program is using this database. Close it, then try again.";
     // When the other program takes its lock: before the start, or once the open has checked the
     // file (while the first start asks for the preferences).
     enum class Lock { None, BeforeStart, AfterOpen };

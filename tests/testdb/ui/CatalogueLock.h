@@ -25,7 +25,7 @@ public:
     static std::string Message(const std::string& home)
     {
         return "ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + home +
-               "/DATABASE'.\n\nAnother program is using this database. Close it, then start again.";
+               "/DATABASE'.\n\nAnother program is using this database. Close it, then try again.";
     }
 
 private:
