@@ -719,7 +719,10 @@ TEST_F(DocumentWithTestRows, RowsRefusedWhileTheFileSavesAreToldAndTheNextLoadWr
     const std::string before = Rows();
     const std::string saved = "The file '" + std::string(m_path.GetString()) + "' is saved.";
     RefuseRunRows(true);
-    m_session.Script().ExpectMessageBox(CatalogueBehind(saved)).Answer(IDOK);
+    m_session.Script().ExpectMessageBox(CatalogueBehind(saved)).Do([&](platform::ui::DialogDriver& box) {
+        trov::test::SavePngWhenAsked(m_session, box.Window(), "trov_rows_not_recorded");
+        m_session.Key(VK_RETURN);
+    });
     m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
     ASSERT_EQ(m_session.Shown().size(), 1u);
