@@ -40,7 +40,7 @@ FirstBackupsAhead::~FirstBackupsAhead()
 {
     for (const Copy& copy : m_copies)
         if (!copy.temporary.empty())
-            DeleteFile(copy.temporary.c_str());
+            platform::core::RemoveTemporary(copy.temporary);
 }
 
 void FirstBackupsAhead::Place(const CString& path)
@@ -59,5 +59,5 @@ void FirstBackupsAhead::Place(const CString& path)
         now.st_mtim.tv_nsec == copy->modified.tv_nsec)
         platform::core::PlaceWithoutReplacing(temporary, CDRK::BackupPathOf(path).str());
     else
-        DeleteFile(temporary.c_str());
+        platform::core::RemoveTemporary(temporary);
 }

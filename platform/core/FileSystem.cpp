@@ -2,6 +2,7 @@
 
 #include "platform/core/FileCalls.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PendingFiles.h"
 #include "platform/core/SystemErrors.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -89,6 +92,8 @@ bool CopyContents(int from, int to, off_t size)
 // other program's file is ever taken for one: ".<name>.trov-tmp-XXXXXX".
 constexpr std::string_view TEMPORARY_MARKER = ".trov-tmp-";
 constexpr size_t TEMPORARY_RANDOM = 6;
+// Names tried before a temporary is given up, as mkstemp tries.
+constexpr int TEMPORARY_ATTEMPTS = 100;
 
 std::string TemporaryPrefixOf(const std::string& targetName)
 {
@@ -120,7 +125,7 @@ void RemoveLeftoverTemporariesOf(const std::string& target)
     for (const std::string& path : leftovers) {
         struct stat st;
         if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            fileio::Unlink(path.c_str());
+            platform::core::RemoveTemporary(path);
     }
 }
 
@@ -147,23 +152,67 @@ bool CopyModeOnto(int fd, mode_t mode)
     return true;
 }
 
+// mkstemp's six letters and digits, chosen here: the name is recorded before the file is made.
+// Not the program's random seam: no test repeats a name, and several threads choose at once.
+std::string RandomTemporarySuffix()
+{
+    static constexpr char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[TEMPORARY_RANDOM];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        thread_local std::mt19937 fallback{std::random_device{}()};
+        for (unsigned char& byte : bytes)
+            byte = static_cast<unsigned char>(fallback());
+    }
+    std::string suffix;
+    for (const unsigned char byte : bytes)
+        suffix += LETTERS[byte % (sizeof LETTERS - 1)];
+    return suffix;
+}
+
+// Creates a new empty temporary beside the target under a name of our form, recorded first when
+// the target lies outside the program home (see PendingFiles.h); its descriptor, -1 on failure.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    const std::string prefix =
+        platform::core::JoinPath(FolderForJoin(target), TemporaryPrefixOf(platform::core::NameOfPath(target)));
+    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
+        temporary = prefix + RandomTemporarySuffix();
+        const platform::core::PendingRecord record = platform::core::RecordTemporary(temporary);
+        if (record == platform::core::PendingRecord::TAKEN)
+            continue;
+        const int fd = fileio::Open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int error = errno;
+        if (record == platform::core::PendingRecord::RECORDED) {
+            struct stat made;
+            if (fd < 0)
+                platform::core::ForgetTemporary(temporary);
+            else if (fstat(fd, &made) == 0)
+                platform::core::IdentifyTemporary(temporary, made.st_dev, made.st_ino);
+        }
+        errno = error;
+        if (fd >= 0 || error != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // Creates a temporary file beside target, lets fill write its content and flushes it; returns
 // its path, empty on failure (the temporary file is then gone).
 std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const std::function<bool(int)>& fill)
 {
     RemoveLeftoverTemporariesOf(target);
-    std::string pattern =
-        platform::core::JoinPath(FolderForJoin(target), TemporaryPrefixOf(platform::core::NameOfPath(target)) + "XXXXXX");
-    int fd = fileio::MakeTemporary(pattern.data());
+    std::string temporary;
+    int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0)
         return std::string();
     bool ok = fill(fd) && CopyModeOnto(fd, mode) && fileio::Fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) {
-        fileio::Unlink(pattern.c_str());
+        platform::core::RemoveTemporary(temporary);
         return std::string();
     }
-    return pattern;
+    return temporary;
 }
 
 // Copies the file (of the given status) into a temporary beside the target, with its permissions.
@@ -212,9 +261,11 @@ static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIf
     if (failIfExists)
         return platform::core::PlaceWithoutReplacing(temporary, newPath) ? TRUE : FALSE;
     const int result = fileio::Rename(temporary.c_str(), newPath);
-    if (result != 0) {
+    if (result == 0) {
+        platform::core::ForgetTemporary(temporary);
+    } else {
         const int error = errno;
-        fileio::Unlink(temporary.c_str());
+        platform::core::RemoveTemporary(temporary);
         errno = error;
     }
     return result == 0 ? TRUE : FALSE;
@@ -374,9 +425,10 @@ bool WriteFileAtomically(const std::string& path, std::initializer_list<std::str
     if (temporary.empty())
         return false;
     if (fileio::Rename(temporary.c_str(), path.c_str()) != 0) {
-        fileio::Unlink(temporary.c_str());
+        RemoveTemporary(temporary);
         return false;
     }
+    ForgetTemporary(temporary);
     return true;
 }
 
@@ -398,18 +450,33 @@ std::string CopyToTemporaryBeside(const std::string& source, const std::string& 
 // are refused too (FAT and exFAT sticks through FUSE), a rename once the target is seen free.
 bool PlaceWithoutReplacing(const std::string& temporary, const std::string& target)
 {
-    if (fileio::RenameNoReplace(temporary.c_str(), target.c_str()) == 0)
+    if (fileio::RenameNoReplace(temporary.c_str(), target.c_str()) == 0) {
+        ForgetTemporary(temporary);
         return true;
+    }
     bool placed = false;
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
         placed = fileio::Link(temporary.c_str(), target.c_str()) == 0;
-        if (!placed && (errno == EPERM || errno == EOPNOTSUPP) && RenameOntoFreeName(temporary, target.c_str()))
+        if (!placed && (errno == EPERM || errno == EOPNOTSUPP) && RenameOntoFreeName(temporary, target.c_str())) {
+            ForgetTemporary(temporary);
             return true;
+        }
     }
     const int error = errno;
-    fileio::Unlink(temporary.c_str());
+    RemoveTemporary(temporary);
     errno = error;
     return placed;
+}
+
+bool RemoveTemporary(const std::string& temporary)
+{
+    if (fileio::Unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        return false;
+    // Only once it is gone: a temporary that stays keeps its record for the next start.
+    const int error = errno;
+    ForgetTemporary(temporary);
+    errno = error;
+    return true;
 }
 
 bool IsSaveTemporaryName(std::string_view name)

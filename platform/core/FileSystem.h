@@ -54,10 +54,13 @@ std::string CopyToTemporaryBeside(const std::string& source, const std::string& 
 // else a rename once the target is seen free; never under the target's name before it is whole.
 // The temporary is gone afterwards; false with errno telling why (EEXIST: a file is there).
 bool PlaceWithoutReplacing(const std::string& temporary, const std::string& target);
+// Removes a temporary made by the functions above that is not to be placed, with its record.
+bool RemoveTemporary(const std::string& temporary);
 
 // Whether a name is one of our temporaries, which the functions above write beside their target:
 // "." + the target's name + ".trov-tmp-" + six letters or digits. Each of them first removes
-// those of its own target that earlier saves cut short left behind.
+// those of its own target that earlier saves cut short left behind; those made outside the program
+// home are recorded there until placed or removed, for the next start (see PendingFiles.h).
 bool IsSaveTemporaryName(std::string_view name);
 
 // Matches a Windows wildcard pattern ('*', '?') against a name, without case; "*.*" matches every

@@ -1,0 +1,48 @@
+#pragma once
+// Files of ours that a kill, crash or power cut can leave where the start's sweep of the program
+// home does not look, or under names that are not a temporary's: a temporary beside a file outside
+// the home (an import's first backups, an export's copies, a save), and a run file copied into the
+// data folder for an import until it becomes a test. Each is recorded in the program home before it
+// is made and the record goes once the file is settled, so that the next start removes exactly the
+// files of ours that a stop left, and nothing else: a file is removed only when it is still the one
+// we made (same device and inode, a regular file, reached without a link).
+// Records are written without a flush: one lost in a power cut only leaves its file behind. Where
+// the home cannot hold them (read-only, full), the files are made without a record all the same.
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace platform::core {
+
+enum class PendingRecord
+{
+    RECORDED,
+    TAKEN,        // a record of that path is there already: choose another name
+    NOT_RECORDED, // none needed (inside the home) or none possible
+};
+
+// A temporary about to be made at this path (of our temporary form, see IsSaveTemporaryName).
+// Recorded only outside the program home, whose own sweep finds them.
+PendingRecord RecordTemporary(const std::string& temporary);
+// Once made: the device and inode by which the start knows it for ours.
+void IdentifyTemporary(const std::string& temporary, dev_t device, ino_t inode);
+// Once renamed into place or removed.
+void ForgetTemporary(const std::string& temporary);
+// For the start: removes the recorded temporaries that are still ours and drops their records. A
+// record whose folder is not there (a stick not plugged in) waits for a later start.
+void RemoveTemporariesCutShort();
+
+// A run file about to be copied into the data folder for an import: the copy's path, the name of
+// the first backup its open takes (free now, so a file there later is the import's own), and the
+// numbered folder about to be made for it (empty when none).
+PendingRecord RecordImportCopy(const std::string& copy, const std::string& backup, const std::string& madeFolder);
+void IdentifyImportCopy(const std::string& copy, dev_t device, ino_t inode);
+// Once catalogued or removed.
+void ForgetImportCopy(const std::string& copy);
+// For the start, once the test database can be asked: removes each recorded copy that is not
+// catalogued and is still ours, with the backup its import took and the folder made for it (once
+// empty); a catalogued copy only loses its record.
+void RemoveImportCopiesCutShort(const std::function<bool(const std::string& copy)>& isCatalogued);
+
+} // namespace platform::core

@@ -1,0 +1,228 @@
+// The records in the program home of the files of ours made outside it, and what the start does
+// with them: only a file that is still the one made goes, whatever else lies there.
+
+#include "platform/core/CopyFilesTogether.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/PendingFiles.h"
+#include "tests/support/FileFaultWalk.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::core;
+using trov::test::TempFolder;
+namespace fs = std::filesystem;
+
+class PendingFiles : public ::testing::Test
+{
+protected:
+    // The records the home holds.
+    size_t Records() const
+    {
+        std::error_code error;
+        size_t count = 0;
+        for (fs::directory_iterator it(m_home / ".trov-pending", error), end; !error && it != end; it.increment(error))
+            ++count;
+        return count;
+    }
+    // Records a temporary of ours at the path, makes it with the bytes and records its identity, as
+    // a save does before it writes.
+    void MakeRecorded(const std::string& path, const std::string& bytes = "cut short")
+    {
+        ASSERT_EQ(RecordTemporary(path), PendingRecord::RECORDED);
+        WriteFile(path, bytes);
+        struct stat made;
+        ASSERT_EQ(lstat(path.c_str(), &made), 0);
+        IdentifyTemporary(path, made.st_dev, made.st_ino);
+    }
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    TempFolder m_home;
+    trov::test::ScopedEnv m_env{"TROV_HOME", m_home.Path().c_str()};
+    TempFolder m_outside;
+};
+
+// Each state a stop can leave a recorded temporary in, and the files of others of the same shape.
+TEST_F(PendingFiles, TheStartRemovesARecordedTemporaryOnlyWhileItIsTheFileMade)
+{
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const std::string& path)> plant;
+        bool removed;
+    } cases[] = {
+        {"made and written", ".run.drk.trov-tmp-Ab3xZ9", [&](const std::string& p) { MakeRecorded(p); }, true},
+        {"made an instant before the stop, empty",
+         ".run.bak.trov-tmp-Ab3xZ9",
+         [&](const std::string& p) {
+             ASSERT_EQ(RecordTemporary(p), PendingRecord::RECORDED);
+             WriteFile(p, "");
+         },
+         true},
+        {"never made: a file of another's there, with bytes",
+         ".run.bak.trov-tmp-Cd4yW8",
+         [&](const std::string& p) {
+             ASSERT_EQ(RecordTemporary(p), PendingRecord::RECORDED);
+             WriteFile(p, "another's");
+         },
+         false},
+        {"replaced by another file",
+         ".run.drk.trov-tmp-Ef5vU7",
+         [&](const std::string& p) {
+             MakeRecorded(p);
+             WriteFile(p + "-new", "another's");
+             fs::rename(p + "-new", p);
+         },
+         false},
+        {"a link in its place, to the file made",
+         ".run.drk.trov-tmp-Gh6tS6",
+         [&](const std::string& p) {
+             MakeRecorded(p);
+             fs::rename(p, m_outside / "moved");
+             fs::create_symlink(m_outside / "moved", p);
+         },
+         false},
+        {"a name not of our form", "run.drk.trov-tmp-Ij7rQ5", [&](const std::string& p) { MakeRecorded(p); }, false},
+        {"not recorded", ".run.drk.trov-tmp-Kl8pO4", [&](const std::string& p) { WriteFile(p, "cut short"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_outside / c.name;
+        c.plant(path);
+        RemoveTemporariesCutShort();
+        EXPECT_EQ(fs::exists(fs::symlink_status(path)), !c.removed);
+        EXPECT_EQ(Records(), 0u);
+    }
+    EXPECT_EQ(m_outside.ReadFile("moved"), "cut short");
+    // A record that is not one (damaged, cut) goes, and nothing with it.
+    m_home.WriteFile(".trov-pending/temporary-0123456789abcdef", "TROVPEND");
+    RemoveTemporariesCutShort();
+    EXPECT_EQ(Records(), 0u);
+    EXPECT_TRUE(m_outside.Exists(".run.drk.trov-tmp-Kl8pO4"));
+}
+
+// The copies that imports make in the data folder: one that became a test stays, one that did not
+// goes with the backup its open took and the folder made for it, once it is still the copy made.
+TEST_F(PendingFiles, TheStartRemovesAnImportCopyThatDidNotBecomeATest)
+{
+    const std::string folder = m_home / "DATA/000001", copy = folder + "/run.drk", backup = folder + "/run.bak";
+    const auto makeCopy = [&] {
+        fs::create_directories(folder);
+        WriteFile(copy, "copied");
+        struct stat made;
+        ASSERT_EQ(lstat(copy.c_str(), &made), 0);
+        IdentifyImportCopy(copy, made.st_dev, made.st_ino);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        bool catalogued;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"copied, opened, not catalogued", [&] { makeCopy(); WriteFile(backup, "copied"); }, false, {}},
+        {"catalogued", [&] { makeCopy(); WriteFile(backup, "copied"); }, true, {copy, backup}},
+        {"removed but for its backup", [&] { makeCopy(); WriteFile(backup, "copied"); fs::remove(copy); }, false, {}},
+        {"never copied: a file of another's there", [&] { fs::create_directories(folder); WriteFile(copy, "another's"); },
+         false, {copy}},
+        {"replaced by another file",
+         [&] {
+             makeCopy();
+             WriteFile(copy + "-new", "another's");
+             fs::rename(copy + "-new", copy);
+         },
+         false, {copy}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(RecordImportCopy(copy, backup, folder), PendingRecord::RECORDED);
+        c.plant();
+        std::vector<std::string> asked;
+        RemoveImportCopiesCutShort([&](const std::string& path) {
+            asked.push_back(path);
+            return c.catalogued;
+        });
+        EXPECT_EQ(asked, std::vector<std::string>{copy});
+        std::vector<std::string> left;
+        for (const std::string& path : {copy, backup})
+            if (fs::exists(path))
+                left.push_back(path);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(fs::exists(folder), !c.left.empty());
+        EXPECT_EQ(Records(), 0u);
+        fs::remove_all(folder);
+    }
+}
+
+// A stick that is not plugged in at the start: its record waits, and the start after removes it.
+TEST_F(PendingFiles, ARecordWhoseFolderIsAwayWaitsForAStartThatFindsIt)
+{
+    fs::create_directories(m_outside / "stick");
+    const std::string path = m_outside / "stick/.run.bak.trov-tmp-Ab3xZ9";
+    MakeRecorded(path);
+    fs::rename(m_outside / "stick", m_outside / "unplugged");
+    RemoveTemporariesCutShort();
+    EXPECT_EQ(Records(), 1u);
+    fs::rename(m_outside / "unplugged", m_outside / "stick");
+    RemoveTemporariesCutShort();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Records(), 0u);
+}
+
+// Temporaries inside the home are the home sweep's; each made outside has its own record while it
+// waits, also when several are made at once on several threads, and loses it once placed or removed.
+TEST_F(PendingFiles, EachTemporaryOutsideTheHomeIsRecordedUntilPlacedOrRemoved)
+{
+    EXPECT_EQ(RecordTemporary(m_home / "DATA/.run.drk.trov-tmp-Ab3xZ9"), PendingRecord::NOT_RECORDED);
+    std::vector<FileCopy> copies;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "run" + std::to_string(i);
+        m_outside.WriteFile(name + ".drk", "run " + std::to_string(i));
+        copies.push_back({CString(m_outside / (name + ".drk")), CString(m_outside / (name + ".bak"))});
+    }
+    const std::vector<std::string> temporaries = CopyToTemporariesTogether(copies);
+    EXPECT_EQ(Records(), copies.size());
+    for (size_t i = 0; i < temporaries.size(); ++i) {
+        ASSERT_FALSE(temporaries[i].empty());
+        if (i % 2 == 0)
+            EXPECT_TRUE(PlaceWithoutReplacing(temporaries[i], copies[i].target.str()));
+        else
+            EXPECT_TRUE(RemoveTemporary(temporaries[i]));
+    }
+    EXPECT_EQ(Records(), 0u);
+    EXPECT_EQ(m_outside.ReadFile("run4.bak"), "run 4");
+    // Saves and copies that end as they should leave no record either.
+    ASSERT_TRUE(WriteFileAtomically(m_outside / "run.ini", "saved"));
+    ASSERT_TRUE(CopyFile((m_outside / "run0.drk").c_str(), (m_outside / "copy.drk").c_str(), TRUE));
+    EXPECT_EQ(Records(), 0u);
+}
+
+// A home that cannot hold the records (here a file stands where their folder goes): saves and
+// copies outside it work as before and leave nothing behind.
+TEST_F(PendingFiles, SavesWorkWhereNoRecordCanBeWritten)
+{
+    m_home.WriteFile(".trov-pending", "a file of the user's");
+    EXPECT_EQ(RecordTemporary(m_outside / ".run.drk.trov-tmp-Ab3xZ9"), PendingRecord::NOT_RECORDED);
+    ASSERT_TRUE(WriteFileAtomically(m_outside / "run.ini", "saved"));
+    m_outside.WriteFile("run.drk", "run");
+    ASSERT_TRUE(CopyFile((m_outside / "run.drk").c_str(), (m_outside / "copy.drk").c_str(), TRUE));
+    EXPECT_EQ(m_outside.ReadFile("run.ini"), "saved");
+    EXPECT_EQ(m_outside.ReadFile("copy.drk"), "run");
+    EXPECT_TRUE(trov::test::SaveTemporariesIn(m_outside.Path()).empty());
+    EXPECT_EQ(m_home.ReadFile(".trov-pending"), "a file of the user's");
+}
+
+} // namespace
