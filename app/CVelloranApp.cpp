@@ -14,6 +14,7 @@
 #include "platform/ui/FrameDefs.h"
 #include "platform/ui/Modal.h"
 #include "resources/RegisterProgramResources.h"
+#include "testdb/IDBFileDRKDragster.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +87,8 @@ BOOL CVelloranApp::InitInstance()
         AfxMessageBox(error, MB_OK);
         return FALSE;
     }
+    // Only now can the catalogue tell the copies of stopped imports from those that became tests.
+    SweepImportCopies(m_pTestDb->GetRSDbProve());
     m_pMath = std::make_unique<CMatematica>(&m_unitSystem);
     m_unitSystem.SetLengthUnits(TRUE);
     m_unitSystem.SetTemperatureUnits(TRUE);

@@ -3,8 +3,11 @@
 #include "app/CQORGestioneUtility.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PendingFiles.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SystemErrors.h"
+#include "platform/db/CDBException.h"
+#include "testdb/IDBFileDRKDragster.h"
 
 #include <sqlite3.h>
 
@@ -200,4 +203,23 @@ void SweepSaveTemporaries()
             platform::core::IsSaveTemporaryName(it->path().filename().string()))
             fs::remove(it->path(), ignored);
     }
+    platform::core::RemoveTemporariesCutShort();
+}
+
+void SweepImportCopies(IRSDbProve* tests)
+{
+    platform::core::RemoveImportCopiesCutShort([tests](const std::string& copy) {
+        if (!tests)
+            return true;
+        PROVA_DB test;
+        test.PATH_FILE = GetFolderOfPath(copy.c_str());
+        test.NOME_FILE = CString(platform::core::NameOfPath(copy));
+        try {
+            return tests->Find(&test, -5, nullptr) == 1;
+        } catch (CDBException* e) {
+            // Not known to be uncatalogued: kept.
+            e->Delete();
+            return true;
+        }
+    });
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class IRSDbProve;
+
 class ProgramHomeSetup
 {
 public:
@@ -55,9 +57,15 @@ void RegisterProgramHomeContents(ProgramHomeSetup& setup);
 BOOL SetUpProgramHome(CString* error = nullptr);
 
 // Removes the temporaries that saves cut short left in the program home and its folders (only
-// names of our own form, see IsSaveTemporaryName); symbolic links are not followed. Temporaries
-// beside files elsewhere go when their own file is next written there.
+// names of our own form, see IsSaveTemporaryName); symbolic links are not followed. Of those
+// beside files elsewhere, the ones the home's records name and that are still the files made go
+// too (see PendingFiles.h); the others go when their own file is next written there.
 void SweepSaveTemporaries();
+
+// Removes the run files that imports copied into the data folder and that a stop kept from
+// becoming tests, with the first backups and folders those imports made; the tests table tells a
+// copy that was catalogued, which stays.
+void SweepImportCopies(IRSDbProve* tests);
 
 // <executable folder>/../share/trov when installed, else the source tree's resources folder.
 CString GetResourcesFolder();

@@ -11,6 +11,7 @@
 #include "platform/core/CFileFind.h"
 #include "platform/core/DriveType.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/PendingFiles.h"
 #include "platform/core/SystemErrors.h"
 #include "platform/db/CDBException.h"
 #include "platform/ui/CFileDialog.h"
@@ -21,6 +22,8 @@
 #include "testdb/TestDbErrors.h"
 #include "testdb/ui/CDlgRemoveDrkFile.h"
 #include "testdb/ui/CDlg_Properties.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -62,6 +65,20 @@ bool HoldsNameWithoutCase(const CString& folder, std::initializer_list<CString> 
                 return true;
     }
     return false;
+}
+
+// Copies the file to a free name in the data folder as CopyFile does, without replacing a file
+// there; the copy's device and inode go into its record before it takes the name, so that a start
+// after a stop knows it for the import's own.
+bool CopyAsImportCopy(const CString& source, const CString& copy)
+{
+    const std::string temporary = platform::core::CopyToTemporaryBeside(source.str(), copy.str());
+    if (temporary.empty())
+        return false;
+    struct stat made;
+    if (lstat(temporary.c_str(), &made) == 0)
+        platform::core::IdentifyImportCopy(copy.str(), made.st_dev, made.st_ino);
+    return platform::core::PlaceWithoutReplacing(temporary, copy.str());
 }
 
 bool IsCopyFolderName(const CString& name)
@@ -197,15 +214,21 @@ CXSuperGridCtrlProveRun::DataCopy CXSuperGridCtrlProveRun::CopyToDataFolder(cons
         ShowSystemError();
         return made;
     }
-    if (!numbered.IsEmpty() && !DirectoryExists(folder) && CreateDirectory(folder))
+    const CString copy = folder + "/" + name;
+    const bool makesFolder = !numbered.IsEmpty() && !DirectoryExists(folder);
+    // Recorded before anything is made: a stop before the copy becomes a test leaves nothing of it
+    // for good (the next start removes it).
+    platform::core::RecordImportCopy(copy.str(), (folder + "/" + backupName).str(), makesFolder ? folder.str() : "");
+    if (makesFolder && CreateDirectory(folder))
         made.createdFolder = folder;
-    if (!CopyFile(path, folder + "/" + name, TRUE)) {
+    if (!CopyAsImportCopy(path, copy)) {
         AfxMessageBox("Impossible to import the file you choose. Try again after copying it on your hard drive.",
                       MB_OK);
         RemoveDataCopy(made);
+        platform::core::ForgetImportCopy(copy.str());
         return DataCopy();
     }
-    made.copy = folder + "/" + name;
+    made.copy = copy;
     made.backup = folder + "/" + backupName;
     return made;
 }
@@ -218,6 +241,9 @@ void CXSuperGridCtrlProveRun::RemoveDataCopy(const DataCopy& made)
     // Only a folder this import made, and only once empty.
     if (!made.createdFolder.IsEmpty())
         RemoveDirectory(made.createdFolder);
+    // A copy that could not be removed keeps its record: the next start removes it.
+    if (!made.copy.IsEmpty() && !FileExists(made.copy))
+        platform::core::ForgetImportCopy(made.copy.str());
 }
 
 CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(const CString& chosen,
@@ -257,6 +283,8 @@ CXSuperGridCtrlProveRun::ImportResult CXSuperGridCtrlProveRun::ImportRunFile(con
     // A copy that did not become a test is not left behind in the data folder.
     if (result != IMPORT_DONE)
         RemoveDataCopy(made);
+    else if (!made.copy.IsEmpty())
+        platform::core::ForgetImportCopy(made.copy.str());
     return result;
 }
 

@@ -37,7 +37,7 @@ unsigned WalkFileFaults(int osError, const std::function<bool()>& operation,
 }
 
 unsigned WalkFileKills(const std::function<void()>& operation, const std::function<void(unsigned n)>& check,
-                       const std::function<void()>& finished, const std::function<void()>& prepare)
+                       const std::function<void()>& finished, const std::function<void()>& prepare, unsigned calls)
 {
     for (unsigned n = 1; n < WALK_LIMIT; ++n) {
         if (prepare)
@@ -46,7 +46,7 @@ unsigned WalkFileKills(const std::function<void()>& operation, const std::functi
         if (child < 0)
             throw std::runtime_error("cannot fork");
         if (child == 0) {
-            platform::core::ArmFileKill(n);
+            platform::core::ArmFileKill(n, calls);
             operation();
             _exit(0);
         }

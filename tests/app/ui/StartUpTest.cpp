@@ -4,6 +4,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CVelloranDoc.h"
 
+#include "platform/core/PendingFiles.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/display/TestSession.h"
 #include "platform/ui/CMenu.h"
@@ -12,6 +13,7 @@
 #include "resources/ids.h"
 #include "tests/platform/shell/RecordingLauncher.h"
 #include "tests/support/ProgramEnd.h"
+#include "tests/support/RunFileWriter.h"
 #include "tests/support/PngOnRequest.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
@@ -183,6 +185,47 @@ TEST_F(StartUpTest, TheStartSweepsTheTemporariesOfSavesCutShort)
     for (const char* name : kept)
         EXPECT_TRUE(m_home.Folder().Exists(name)) << name;
     EXPECT_TRUE(runs.Exists(".run.drk.trov-tmp-QwErTy"));
+}
+
+// What stopped saves and imports left where that sweep does not look, as the home's records name
+// it: a save's temporary beside a file elsewhere, and copies of a stick's files in DATA. The start
+// removes each that is still the file made and did not become a test, with the backup and the
+// folder its import made; a copy that became a test stays, and each record goes.
+TEST_F(StartUpTest, TheStartRemovesWhatStoppedSavesAndImportsLeftAsTheHomeRecordsIt)
+{
+    using namespace platform::core;
+    trov::test::TempFolder runs;
+    Settings("[General]\r\nN_TimesAnalysis=3\r\n");
+    const auto made = [](const std::string& path, const std::string& bytes, auto identify) {
+        std::ofstream(path, std::ios::binary) << bytes;
+        struct stat status;
+        ASSERT_EQ(lstat(path.c_str(), &status), 0);
+        identify(path, status.st_dev, status.st_ino);
+    };
+    const std::string temporary = runs / ".run.drk.trov-tmp-Ab12Cd";
+    ASSERT_EQ(RecordTemporary(temporary), PendingRecord::RECORDED);
+    made(temporary, "cut short", IdentifyTemporary);
+    runs.WriteFile(".run.drk.trov-tmp-QwErTy", "the user's");
+
+    const std::string bytes(trov::test::AsText(trov::test::BuildRunFile(trov::test::SampleRunFile(600))));
+    const std::string catalogued = m_home / "DATA/kept.drk", folder = m_home / "DATA/000001";
+    std::filesystem::create_directories(folder);
+    for (const std::string& copy : {catalogued, folder + "/run.drk"}) {
+        ASSERT_EQ(RecordImportCopy(copy, copy.substr(0, copy.size() - 3) + "bak", copy == catalogued ? "" : folder),
+                  PendingRecord::RECORDED);
+        made(copy, bytes, IdentifyImportCopy);
+    }
+    m_home.Folder().WriteFile("DATA/000001/run.bak", bytes);
+    trov::test::SqliteClientQuery(m_home / "DATABASE/DrkTest_DB_200run.db",
+                                  "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES (1, 'Kept', 'kept.drk', '" +
+                                      m_home.Path() + "/DATA/');");
+
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_FALSE(runs.Exists(".run.drk.trov-tmp-Ab12Cd"));
+    EXPECT_EQ(runs.ReadFile(".run.drk.trov-tmp-QwErTy"), "the user's");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(m_home.Folder().Exists("DATA/kept.drk")); // the run manager has since written its run texts
+    EXPECT_TRUE(std::filesystem::is_empty(m_home / ".trov-pending"));
 }
 
 TEST_F(StartUpTest, DatabaseThatCannotOpenEndsStartUpWithItsText)

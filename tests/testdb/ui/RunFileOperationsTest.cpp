@@ -4,6 +4,7 @@
 #include "tests/testdb/ui/RunGridFixture.h"
 
 #include "app/CQORGestioneUtility.h"
+#include "app/ProgramHomeSetup.h"
 #include "platform/core/DriveType.h"
 #include "platform/core/FileCalls.h"
 #include "platform/core/FileSystem.h"
@@ -14,6 +15,7 @@
 #include "tests/platform/shell/RecordingLauncher.h"
 #include "tests/support/FatImageMount.h"
 #include "tests/support/FileFaultWalk.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDbBuilder.h"
 #include "tests/testdb/ui/CatalogueLock.h"
 
@@ -24,7 +26,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -296,6 +301,198 @@ TEST_F(RunFiles, ACancelledImportFromAStickRemovesOnlyWhatItMade)
     EXPECT_EQ(Failures(), "");
     EXPECT_EQ(Sql("SELECT PATH_FILE || NOME_FILE FROM TAB_PROVE"), m_home / "DATA/000001/run.drk");
     EXPECT_EQ(m_home.Folder().ReadFile("DATA/RUN.BAK"), "kept RUN.BAK");
+}
+
+// The calls after which what is on disk may differ: a kill at a read or a flush leaves what a kill
+// at the next of these does.
+constexpr unsigned CHANGES_ON_DISK =
+    platform::core::FILE_CALL_ANY & ~(platform::core::FILE_CALL_READ | platform::core::FILE_CALL_FSYNC);
+
+// What a kill leaves of an import, an export or a save outside the program home (on the fixed
+// disk where the files lie, a stick, an export folder), and what the next start makes of it.
+class WhatStopsLeave : public RunFiles
+{
+protected:
+    WhatStopsLeave()
+    {
+        for (const std::string& folder : {m_fixed, m_stick, m_out})
+            fs::create_directories(folder);
+        g_mounts += "4 1 8:17 / " + m_stick + " rw - vfat /dev/sdb1 rw\n";
+    }
+    static void WriteFileAt(const std::string& path, std::string_view bytes)
+    {
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::string ReadFileAt(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The user's files, written anew: the folders hold nothing else.
+    void PlantUsersFiles()
+    {
+        for (const std::string& folder : {m_fixed, m_stick, m_out, m_home / "DATA"}) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+        }
+        for (const auto& [path, bytes] : m_users)
+            WriteFileAt(path, bytes);
+    }
+    // The start's sweeps, as it runs them.
+    void Start()
+    {
+        SweepSaveTemporaries();
+        SweepImportCopies(Db()->GetRSDbProve());
+    }
+    // The run files the tests table names.
+    std::set<std::string> Catalogued()
+    {
+        std::set<std::string> paths;
+        std::istringstream rows(Sql("SELECT PATH_FILE || NOME_FILE FROM TAB_PROVE"));
+        for (std::string path; std::getline(rows, path);)
+            paths.insert(path);
+        return paths;
+    }
+    // No temporary of ours anywhere and no record left; every file of the user's as it was.
+    void ExpectNothingOfOursLeft()
+    {
+        for (const std::string& root : {m_outside.Path(), m_home.Path()})
+            for (const auto& entry : fs::recursive_directory_iterator(root))
+                if (platform::core::IsSaveTemporaryName(entry.path().filename().string()))
+                    EXPECT_TRUE(m_users.count(entry.path().string())) << entry.path();
+        EXPECT_TRUE(!fs::exists(m_home / ".trov-pending") || fs::is_empty(m_home / ".trov-pending"));
+        for (const auto& [path, bytes] : m_users)
+            EXPECT_TRUE(fs::exists(path) && ReadFileAt(path) == bytes) << path;
+    }
+    // Every run file in DATA is a test's, every backup a test's file's, every folder holds some.
+    void ExpectOnlyTestsInData(const std::set<std::string>& catalogued)
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(m_home / "DATA")) {
+            const std::string path = entry.path().string(), name = entry.path().filename().string();
+            if (entry.is_directory())
+                EXPECT_FALSE(fs::is_empty(path)) << path;
+            // The save's copy of the file as it was stays after a save that did not end, by design.
+            else if (!m_users.count(path) && name != "QOR_AnalysisDrk.bak")
+                EXPECT_TRUE(catalogued.count(name.ends_with(".bak") ? path.substr(0, path.size() - 3) + "drk" : path))
+                    << path;
+        }
+    }
+
+    TempFolder m_outside;
+    const std::string m_fixed = m_outside / "fixed", m_stick = m_outside / "stick", m_out = m_outside / "out";
+    std::map<std::string, std::string> m_users;
+};
+
+// A kill at any file call of the imports of three files, two opened where they lie on the fixed disk
+// and one copied in from a stick (into a numbered folder: DATA holds a test of its name): the next
+// start leaves no temporary of ours, no copy in DATA that is not a test, and every file of the
+// user's as it was, those named like ours included.
+TEST_F(WhatStopsLeave, AnImportKilledAtAnyCallLeavesNothingOfOursAfterTheNextStart)
+{
+    const std::string bytes(AsText(BuildRunFile(TestRunFile({{.id = 1}}, "From logger"))));
+    const std::vector<std::string> chosen = {m_fixed + "/run.drk", m_fixed + "/day.drk", m_stick + "/stick.drk"};
+    m_users = {
+        {m_fixed + "/run.bak", "the user's backup"},
+        {m_fixed + "/.run.drk.bak.trov-tmp-abc123", "named like ours"},
+        {m_stick + "/.stick.drk.trov-tmp-Zz9Zz9", "named like ours"},
+        {m_home / "DATA/stick.drk", std::string(AsText(BuildRunFile(TestRunFile({{.id = 1}}, "Another day"))))},
+        {m_home / "DATA/.notes.draft1", "the user's notes"},
+    };
+    const auto prepare = [&] {
+        Sql("DELETE FROM TAB_RUN; DELETE FROM TAB_PROVE;");
+        PlantUsersFiles();
+        for (const std::string& path : chosen)
+            WriteFileAt(path, bytes);
+        AddRun(AddTest("Catalogued", (m_home / "DATA/stick.drk").c_str()), 1, "Catalogued run");
+    };
+    const auto check = [&](unsigned n) {
+        SCOPED_TRACE("call " + std::to_string(n));
+        Start();
+        ExpectNothingOfOursLeft();
+        const std::set<std::string> catalogued = Catalogued();
+        ExpectOnlyTestsInData(catalogued);
+        for (const char* name : {"run.drk", "day.drk"})
+            if (!catalogued.count(m_fixed + "/" + name))
+                EXPECT_TRUE(ReadFileAt(m_fixed + "/" + name) == bytes) << name;
+        if (fs::exists(m_fixed + "/day.bak"))
+            EXPECT_TRUE(ReadFileAt(m_fixed + "/day.bak") == bytes);
+        EXPECT_TRUE(ReadFileAt(m_stick + "/stick.drk") == bytes);
+    };
+    const unsigned kills = WalkFileKills(
+        [&] {
+            // A connection of its own: SQLite's are not to be shared with a forked process.
+            m_grid.reset();
+            CString error;
+            theApp.OpenTestDatabase(error);
+            CXSuperGridCtrlProveRun grid(nullptr, m_doc);
+            grid.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 880, 300), m_main, 1452);
+            // The file dialog chooses in one folder: the fixed disk's files, then the stick's.
+            for (const std::vector<std::string>& files : {std::vector(chosen.begin(), chosen.begin() + 2),
+                                                          std::vector(chosen.begin() + 2, chosen.end())}) {
+                ChooseFiles(files);
+                for (size_t i = 0; i < files.size(); ++i)
+                    ExpectProperties("Sunday");
+                grid.ImportRunFiles();
+            }
+        },
+        check,
+        [&] {
+            check(0);
+            EXPECT_EQ(Sql("SELECT COUNT(*) FROM TAB_PROVE"), "4");
+            EXPECT_TRUE(fs::exists(m_home / "DATA/000001/stick.drk"));
+        },
+        prepare, CHANGES_ON_DISK);
+    EXPECT_GT(kills, 30u);
+    std::printf("import of three files: %u kills\n", kills);
+}
+
+// An export killed at any file call, of several files into a dated folder or of one file under
+// the name chosen: the next start removes the temporaries it left, and nothing of the user's.
+TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNextStart)
+{
+    for (const char* name : {"A/one.drk", "B/two.drk"})
+        AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
+    m_grid->FillRunList();
+    m_users = {{m_out + "/.other.drk.trov-tmp-Ab3xZ9", "named like ours"}, {m_out + "/other.drk", "the user's"}};
+    const auto intoFolder = [&] {
+        m_session.Script().ExpectFolderDialog().Choose(m_out);
+        m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named");
+    };
+    using namespace platform::core;
+    const struct {
+        const char* what;
+        std::vector<int> rows;
+        std::function<void()> answer;
+        std::vector<FileCallRefusal> refusals;
+    } cases[] = {
+        {"several files", {0, 1}, intoFolder, {}},
+        {"several files, where neither the rename that refuses a target nor links exist (a FAT stick)",
+         {0, 1}, intoFolder, {{FILE_CALL_NOREPLACE_RENAME, EINVAL}, {FILE_CALL_LINK, EPERM}}},
+        {"one file", {0}, [&] { m_session.Script().ExpectFileDialog().Choose(m_out + "/one.drk"); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned kills = WalkFileKills(
+            [&] {
+                for (const FileCallRefusal& refusal : c.refusals)
+                    RefuseFileCalls(refusal);
+                SelectRows(c.rows);
+                c.answer();
+                m_grid->ExportSelectedTests();
+            },
+            [&](unsigned n) {
+                SCOPED_TRACE("call " + std::to_string(n));
+                Start();
+                ExpectNothingOfOursLeft();
+            },
+            [&] {
+                ExpectNothingOfOursLeft();
+                EXPECT_EQ(std::distance(fs::recursive_directory_iterator(m_out), fs::recursive_directory_iterator()),
+                          static_cast<long>(m_users.size() + c.rows.size() + (c.rows.size() > 1 ? 1 : 0)));
+            },
+            [&] { PlantUsersFiles(); }, CHANGES_ON_DISK);
+        EXPECT_GT(kills, 3u);
+    }
 }
 
 // The files opened where they lie are touched only at their own turn: the second file of an import
