@@ -5,6 +5,7 @@
 #include "tests/app/ui/DocumentFixture.h"
 
 #include "app/GpsLoadStep.h"
+#include "app/ProgramHomeSetup.h"
 #include "platform/core/FileCalls.h"
 #include "platform/db/CDatabase.h"
 #include "platform/ui/CCmdUI.h"
@@ -15,7 +16,9 @@
 #include "testdb/IDBFileDRKDragster.h"
 #include "controls/CXTabCtrl.h"
 #include "tests/runfile/InvalidArgument.h"
+#include "tests/support/FileFaultWalk.h"
 #include "tests/support/PngOnRequest.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDbBuilder.h"
 #include "views/CStoredMeas.h"
 #include "views/CView_Time.h"
@@ -29,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -791,6 +795,43 @@ TEST_F(DocumentWithTestRows, ClosingTheDocumentSavesFilesAndProfiles)
     m_doc = nullptr;
     EXPECT_EQ(Sql("SELECT NOME_RUN FROM TAB_RUN WHERE NUMERO_RUN = 1;"), "Renamed");
     EXPECT_TRUE(std::filesystem::exists(m_home / "PROFILES/DefaultProfiles.pml"));
+}
+
+// A save of a file that lies outside the program home, killed at any file call: the next start
+// removes the temporaries it left beside the file, and nothing of the user's there.
+TEST_F(Document, ASaveKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNextStart)
+{
+    TempFolder runs;
+    const std::string bytes(AsText(BuildRunFile(TestRunFile(THREE_RUNS))));
+    runs.WriteFile("Three.drk", bytes);
+    m_doc->LoadDrkFile(CString(runs / "Three.drk"), -1, FALSE, TRUE);
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    std::strcpy(Run(1)->GetRecord()->runName, "Renamed");
+    const std::map<std::string, std::string> users = {{".Three.drk.bak.trov-tmp-abc123", "named like ours"},
+                                                      {".notes.draft1", "the user's"}};
+    const unsigned kills = WalkFileKills(
+        [&] {
+            CString error;
+            theApp.OpenTestDatabase(error); // a connection of its own, not the parent's
+            m_doc->SaveDrkFile(m_doc->GetLoadedFile(0));
+        },
+        [&](unsigned n) {
+            SCOPED_TRACE("call " + std::to_string(n));
+            SweepSaveTemporaries();
+            for (const std::string& name : SaveTemporariesIn(runs.Path()))
+                EXPECT_TRUE(users.count(name)) << name;
+            for (const auto& [name, content] : users)
+                EXPECT_EQ(runs.ReadFile(name), content);
+        },
+        [&] { EXPECT_FALSE(runs.ReadFile("Three.drk") == bytes); },
+        [&] {
+            runs.WriteFile("Three.drk", bytes);
+            for (const auto& [name, content] : users)
+                runs.WriteFile(name, content);
+        });
+    EXPECT_GT(kills, 5u);
+    // Saved by the last child only: nothing to save when the document closes after the folder went.
+    m_doc->GetLoadedFile(0)->SetModified(0);
 }
 
 TEST_F(Document, FilesThatCannotBeShownAreRefusedAndChangeNothing)
