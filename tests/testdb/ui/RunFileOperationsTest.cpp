@@ -20,8 +20,10 @@
 #include "tests/testdb/ui/CatalogueLock.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -444,6 +446,38 @@ TEST_F(WhatStopsLeave, AnImportKilledAtAnyCallLeavesNothingOfOursAfterTheNextSta
         prepare, CHANGES_ON_DISK);
     EXPECT_GT(kills, 30u);
     std::printf("import of three files: %u kills\n", kills);
+}
+
+// The racer's case: the program is killed while the properties dialog of a stick's file is open.
+// Its copy and first backup in DATA, and the numbered folder made for them, go at the next start.
+TEST_F(WhatStopsLeave, AStickImportKilledWithItsDialogOpenLeavesNoCopyAfterTheNextStart)
+{
+    const std::string stick = m_stick + "/stick.drk";
+    m_users = {{m_home / "DATA/stick.drk", std::string(AsText(BuildRunFile(TestRunFile({{.id = 1}}, "Another day"))))}};
+    PlantUsersFiles();
+    WriteFileAt(stick, AsText(BuildRunFile(TestRunFile({{.id = 1}}, "From logger"))));
+    AddRun(AddTest("Catalogued", (m_home / "DATA/stick.drk").c_str()), 1, "Catalogued run");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        m_grid.reset();
+        CString error;
+        theApp.OpenTestDatabase(error); // a connection of its own
+        CXSuperGridCtrlProveRun grid(nullptr, m_doc);
+        grid.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 880, 300), m_main, 1452);
+        ChooseFiles({stick});
+        m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [](platform::ui::DialogDriver&) { raise(SIGKILL); });
+        grid.ImportRunFiles();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(m_home / "DATA/000001/stick.drk"));
+    ASSERT_TRUE(fs::exists(m_home / "DATA/000001/stick.bak"));
+    Start();
+    EXPECT_FALSE(fs::exists(m_home / "DATA/000001"));
+    ExpectNothingOfOursLeft();
 }
 
 // An export killed at any file call, of several files into a dated folder or of one file under
