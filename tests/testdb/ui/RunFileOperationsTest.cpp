@@ -355,10 +355,11 @@ protected:
             paths.insert(path);
         return paths;
     }
-    // No temporary of ours anywhere and no record left; every file of the user's as it was.
-    void ExpectNothingOfOursLeft()
+    // No temporary of ours anywhere (in the folders of the test and the one given) and no record
+    // left; every file of the user's as it was.
+    void ExpectNothingOfOursLeft(const std::string& alsoIn = std::string())
     {
-        for (const std::string& root : {m_outside.Path(), m_home.Path()})
+        for (const std::string& root : {m_outside.Path(), m_home.Path(), alsoIn.empty() ? m_outside.Path() : alsoIn})
             for (const auto& entry : fs::recursive_directory_iterator(root))
                 if (platform::core::IsSaveTemporaryName(entry.path().filename().string()))
                     EXPECT_TRUE(m_users.count(entry.path().string())) << entry.path();
@@ -481,51 +482,66 @@ TEST_F(WhatStopsLeave, AStickImportKilledWithItsDialogOpenLeavesNoCopyAfterTheNe
 }
 
 // An export killed at any file call, of several files into a dated folder or of one file under
-// the name chosen: the next start removes the temporaries it left, and nothing of the user's.
+// the name chosen, also onto a real FAT stick: the next start removes the temporaries it left, and
+// nothing of the user's.
 TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNextStart)
 {
     for (const char* name : {"A/one.drk", "B/two.drk"})
         AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
     m_grid->FillRunList();
-    m_users = {{m_out + "/.other.drk.trov-tmp-Ab3xZ9", "named like ours"}, {m_out + "/other.drk", "the user's"}};
-    const auto intoFolder = [&] {
-        m_session.Script().ExpectFolderDialog().Choose(m_out);
-        m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named");
-    };
+    FatImageMount fat;
     using namespace platform::core;
     const struct {
         const char* what;
+        std::string out;
         std::vector<int> rows;
-        std::function<void()> answer;
         std::vector<FileCallRefusal> refusals;
     } cases[] = {
-        {"several files", {0, 1}, intoFolder, {}},
-        {"several files, where neither the rename that refuses a target nor links exist (a FAT stick)",
-         {0, 1}, intoFolder, {{FILE_CALL_NOREPLACE_RENAME, EINVAL}, {FILE_CALL_LINK, EPERM}}},
-        {"one file", {0}, [&] { m_session.Script().ExpectFileDialog().Choose(m_out + "/one.drk"); }, {}},
+        {"several files", m_out, {0, 1}, {}},
+        {"several files, where neither the rename that refuses a target nor links exist",
+         m_out, {0, 1}, {{FILE_CALL_NOREPLACE_RENAME, EINVAL}, {FILE_CALL_LINK, EPERM}}},
+        {"one file", m_out, {0}, {}},
+        {"several files onto a FAT stick", fat.IsMounted() ? fat / "out" : std::string(), {0, 1}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.out.empty()) {
+            std::printf("not tried: %s (%s)\n", c.what, fat.SkipReason().c_str());
+            continue;
+        }
+        m_users = {{c.out + "/.other.drk.trov-tmp-Ab3xZ9", "named like ours"}, {c.out + "/other.drk", "the user's"}};
         const unsigned kills = WalkFileKills(
             [&] {
                 for (const FileCallRefusal& refusal : c.refusals)
                     RefuseFileCalls(refusal);
                 SelectRows(c.rows);
-                c.answer();
+                if (c.rows.size() > 1) {
+                    m_session.Script().ExpectFolderDialog().Choose(c.out);
+                    m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named");
+                } else {
+                    m_session.Script().ExpectFileDialog().Choose(c.out + "/one.drk");
+                }
                 m_grid->ExportSelectedTests();
             },
             [&](unsigned n) {
                 SCOPED_TRACE("call " + std::to_string(n));
                 Start();
-                ExpectNothingOfOursLeft();
+                ExpectNothingOfOursLeft(c.out);
             },
             [&] {
-                ExpectNothingOfOursLeft();
-                EXPECT_EQ(std::distance(fs::recursive_directory_iterator(m_out), fs::recursive_directory_iterator()),
+                ExpectNothingOfOursLeft(c.out);
+                EXPECT_EQ(std::distance(fs::recursive_directory_iterator(c.out), fs::recursive_directory_iterator()),
                           static_cast<long>(m_users.size() + c.rows.size() + (c.rows.size() > 1 ? 1 : 0)));
             },
-            [&] { PlantUsersFiles(); }, CHANGES_ON_DISK);
+            [&] {
+                fs::remove_all(c.out);
+                fs::create_directories(c.out);
+                for (const auto& [path, bytes] : m_users)
+                    WriteFileAt(path, bytes);
+            },
+            CHANGES_ON_DISK);
         EXPECT_GT(kills, 3u);
+        fs::remove_all(c.out);
     }
 }
 
