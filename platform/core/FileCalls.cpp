@@ -106,11 +106,6 @@ int Open(const char* path, int flags, mode_t mode)
     return Trips(FILE_CALL_OPEN) ? -1 : open(path, flags, mode);
 }
 
-int MakeTemporary(char* pattern)
-{
-    return Trips(FILE_CALL_OPEN) ? -1 : mkostemp(pattern, O_CLOEXEC);
-}
-
 ssize_t Read(int fd, void* buffer, size_t count)
 {
     return Trips(FILE_CALL_READ) ? -1 : read(fd, buffer, count);

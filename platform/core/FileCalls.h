@@ -13,7 +13,7 @@ namespace platform::core {
 // The kinds of call the seam counts; a fault can be restricted to some of them.
 enum FileCall : unsigned
 {
-    FILE_CALL_OPEN = 1u << 0, // open and mkstemp
+    FILE_CALL_OPEN = 1u << 0,
     FILE_CALL_READ = 1u << 1,
     FILE_CALL_WRITE = 1u << 2,
     FILE_CALL_FSYNC = 1u << 3,
@@ -31,7 +31,6 @@ enum FileCall : unsigned
 namespace fileio {
 
 int Open(const char* path, int flags, mode_t mode = 0);
-int MakeTemporary(char* pattern); // mkstemp
 ssize_t Read(int fd, void* buffer, size_t count);
 ssize_t Write(int fd, const void* buffer, size_t count);
 int Fsync(int fd);

@@ -88,7 +88,7 @@ bool CopyContents(int from, int to, off_t size)
     }
 }
 
-// What our temporaries carry between the target's name and mkstemp's six characters, so that no
+// What our temporaries carry between the target's name and six random letters or digits, so that no
 // other program's file is ever taken for one: ".<name>.trov-tmp-XXXXXX".
 constexpr std::string_view TEMPORARY_MARKER = ".trov-tmp-";
 constexpr size_t TEMPORARY_RANDOM = 6;
@@ -152,7 +152,7 @@ bool CopyModeOnto(int fd, mode_t mode)
     return true;
 }
 
-// mkstemp's six letters and digits, chosen here: the name is recorded before the file is made.
+// The six random letters or digits, chosen here: the name is recorded before the file is made.
 // Not the program's random seam: no test repeats a name, and several threads choose at once.
 std::string RandomTemporarySuffix()
 {

@@ -92,10 +92,10 @@ uint64_t HashOf(const std::string& text)
     return hash;
 }
 
-std::string RecordName(const char* prefix, const std::string& absolutePath)
+std::string RecordName(const char* prefix, const std::string& path)
 {
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(HashOf(absolutePath)));
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(HashOf(path)));
     return std::string(prefix) + hex;
 }
 
@@ -137,9 +137,9 @@ PendingRecord WriteRecord(const char* prefix, const std::string (&paths)[PATH_CO
     return PendingRecord::RECORDED;
 }
 
-void WriteIdentity(const char* prefix, const std::string& absolutePath, dev_t device, ino_t inode)
+void WriteIdentity(const char* prefix, const std::string& path, dev_t device, ino_t inode)
 {
-    const std::string record = JoinPath(RecordsFolder(), RecordName(prefix, absolutePath));
+    const std::string record = JoinPath(RecordsFolder(), RecordName(prefix, path));
     const int fd = open(record.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return;
@@ -149,9 +149,9 @@ void WriteIdentity(const char* prefix, const std::string& absolutePath, dev_t de
     close(fd);
 }
 
-void DropRecord(const char* prefix, const std::string& absolutePath)
+void DropRecord(const char* prefix, const std::string& path)
 {
-    unlink(JoinPath(RecordsFolder(), RecordName(prefix, absolutePath)).c_str());
+    unlink(JoinPath(RecordsFolder(), RecordName(prefix, path)).c_str());
 }
 
 // A path of a record's that can be acted on: absolute, and the whole of it reaches the system.
@@ -305,24 +305,23 @@ void RemoveTemporariesCutShort()
     SettleRecords(TEMPORARY_PREFIX, SettleTemporary);
 }
 
+// The copy's path is kept as the import spells it, which is how the catalogue names it once it is
+// a test: the start asks the catalogue with that very text.
 PendingRecord RecordImportCopy(const std::string& copy, const std::string& backup, const std::string& madeFolder)
 {
     // A record of this path left by an earlier import names a copy that is no longer there (the
     // name was found free): it is replaced.
-    return WriteRecord(IMPORT_COPY_PREFIX,
-                       {Absolute(copy), backup.empty() ? backup : Absolute(backup),
-                        madeFolder.empty() ? madeFolder : Absolute(madeFolder)},
-                       false);
+    return WriteRecord(IMPORT_COPY_PREFIX, {copy, backup, madeFolder}, false);
 }
 
 void IdentifyImportCopy(const std::string& copy, dev_t device, ino_t inode)
 {
-    WriteIdentity(IMPORT_COPY_PREFIX, Absolute(copy), device, inode);
+    WriteIdentity(IMPORT_COPY_PREFIX, copy, device, inode);
 }
 
 void ForgetImportCopy(const std::string& copy)
 {
-    DropRecord(IMPORT_COPY_PREFIX, Absolute(copy));
+    DropRecord(IMPORT_COPY_PREFIX, copy);
 }
 
 void RemoveImportCopiesCutShort(const std::function<bool(const std::string& copy)>& isCatalogued)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/PendingFiles.h"
 #include "platform/core/UserLocale.h"
 #include "platform/gdi/internal/Canvas.h"
 #include "platform/gdi/internal/GdiModel.h"
@@ -34,7 +35,7 @@ struct PrintJob {
         if (pdf) {
             cairo_surface_finish(pdf.get());
             pdf.reset();
-            std::remove(tempPath.c_str());  // a document never ended is no document
+            platform::core::RemoveTemporary(tempPath);  // a document never ended is no document
         }
     }
 };
@@ -209,9 +210,10 @@ int EndDoc(HDC h)
     bool written = cairo_surface_status(job->pdf.get()) == CAIRO_STATUS_SUCCESS;
     job->pdf.reset();
     if (!written || std::rename(job->tempPath.c_str(), job->outputPath.c_str()) != 0) {
-        std::remove(job->tempPath.c_str());
+        platform::core::RemoveTemporary(job->tempPath);
         return SP_ERROR;
     }
+    platform::core::ForgetTemporary(job->tempPath);
     return 1;
 }
 
@@ -228,7 +230,7 @@ int AbortDoc(HDC h)
     if (job->pdf) {
         cairo_surface_finish(job->pdf.get());
         job->pdf.reset();
-        std::remove(job->tempPath.c_str());
+        platform::core::RemoveTemporary(job->tempPath);
     }
     return 1;
 }

@@ -351,7 +351,7 @@ TEST(PrivateProfile, AWriteFailingAtAnyCallKeepsTheOldFile)
         },
         [&] { folder.WriteFile("w.ini", kSample); });
     EXPECT_EQ(GetPrivateProfileInt("Main", "Num", 0, path.c_str()), 43u);
-    EXPECT_GE(failures, 6u); // open, read, mkstemp, write, fchmod, fsync, rename
+    EXPECT_GE(failures, 6u); // open, read, create, write, fchmod, fsync, rename
     std::printf("INI write: %u injected failures\n", failures);
 }
 

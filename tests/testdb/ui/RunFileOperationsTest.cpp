@@ -8,6 +8,7 @@
 #include "platform/core/DriveType.h"
 #include "platform/core/FileCalls.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/PendingFiles.h"
 #include "platform/db/CDatabase.h"
 #include "platform/ui/FolderBrowser.h"
 #include "runfile/CDRK.h"
@@ -15,6 +16,7 @@
 #include "tests/platform/shell/RecordingLauncher.h"
 #include "tests/support/FatImageMount.h"
 #include "tests/support/FileFaultWalk.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDbBuilder.h"
 #include "tests/testdb/ui/CatalogueLock.h"
@@ -479,6 +481,34 @@ TEST_F(WhatStopsLeave, AStickImportKilledWithItsDialogOpenLeavesNoCopyAfterTheNe
     Start();
     EXPECT_FALSE(fs::exists(m_home / "DATA/000001"));
     ExpectNothingOfOursLeft();
+}
+
+// A stop between the catalogue's taking of a stick's copy and the dropping of its record: the next
+// start keeps the copy, whatever spelling of the program home the catalogue holds it under.
+TEST_F(WhatStopsLeave, ACataloguedCopyStaysUnderEverySpellingOfTheHome)
+{
+    for (const std::string home : {m_home.Path(), m_home.Path() + "/.", m_home.Path() + "//"}) {
+        SCOPED_TRACE(home);
+        trov::test::ScopedEnv spelling("TROV_HOME", home.c_str());
+        Sql("DELETE FROM TAB_RUN; DELETE FROM TAB_PROVE;");
+        PlantUsersFiles();
+        const std::string stick = m_stick + "/stick.drk";
+        WriteFileAt(stick, AsText(BuildRunFile(TestRunFile({{.id = 1}}, "From logger"))));
+        ChooseFiles({stick});
+        ExpectProperties("Sunday");
+        m_grid->ImportRunFiles();
+        const std::set<std::string> catalogued = Catalogued();
+        ASSERT_EQ(catalogued.size(), 1u);
+        const std::string copy = *catalogued.begin();
+        struct stat made;
+        ASSERT_EQ(stat(copy.c_str(), &made), 0) << copy;
+        const std::string backup = copy.substr(0, copy.size() - 3) + "bak";
+        platform::core::RecordImportCopy(copy, backup, std::string());
+        platform::core::IdentifyImportCopy(copy, made.st_dev, made.st_ino);
+        Start();
+        EXPECT_TRUE(fs::exists(copy)) << copy;
+        EXPECT_TRUE(!fs::exists(m_home / ".trov-pending") || fs::is_empty(m_home / ".trov-pending"));
+    }
 }
 
 // An export killed at any file call, of several files into a dated folder or of one file under
