@@ -236,7 +236,7 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD threadId)
     } catch (CException* e) {
         char reason[512] = {};
         e->GetErrorMessage(reason, sizeof reason);
-        AfxMessageBox(CString(kHandOverFailed) + "\n" + reason, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(CString(kHandOverFailed) + (*reason ? "\n" : "") + reason, MB_OK | MB_ICONEXCLAMATION);
         e->Delete();
     } catch (...) {
         AfxMessageBox(kHandOverFailed, MB_OK | MB_ICONEXCLAMATION);
