@@ -503,18 +503,20 @@ TEST_F(StartUpTest, MultiLineTeamInformationStaysOneSetting)
 // Settings saved by an editor with CR line ends are the racer's settings, not a first start's.
 TEST_F(StartUpTest, SettingsWithCarriageReturnLineEndsKeepCounting)
 {
-    Settings("[General]\rN_TimesAnalysis=7\r[Run]\rLength=2\r[TeamName]\rName=Blue Team\r");
+    // The team's name as a Windows editor stores it: Windows-1252 bytes.
+    Settings("[General]\rN_TimesAnalysis=7\r[Run]\rLength=2\r[TeamName]\rName=\xC9quipe Bl\xF6 \x96 31\xB0\r");
     ASSERT_TRUE(theApp.InitInstance());
     m_session.Pump();
     EXPECT_TRUE(m_session.Shown().empty());  // the preferences of a first start are not asked
     CString team;
     theApp.ReadTeamName(team);
-    EXPECT_EQ(team, "Blue Team");
+    EXPECT_EQ(team, "\u00C9quipe Bl\u00F6 \u2013 31\u00B0");
     EndProgram();
     EXPECT_EQ(TimesAnalysis(), 8);
     EXPECT_EQ(theApp.m_nRaceLengthType, 2);
     const std::string ini = m_home.Folder().ReadFile("TrovMain.ini");
     EXPECT_EQ(ini.find("[General]"), ini.rfind("[General]")) << ini;
+    EXPECT_NE(ini.find("\r\nName=\xC9quipe Bl\xF6 \x96 31\xB0\r\n"), std::string::npos) << ini;
 }
 
 } // namespace

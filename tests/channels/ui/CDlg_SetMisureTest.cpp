@@ -330,6 +330,8 @@ TEST_F(SetChannels, TheDialogTakesNoClickWhileTheQuestionIsOpen)
         bool dialogEnabled = true;
         m_session.Script().ExpectMessageBox(CDlg_SetMisure::kChangedQuestion).Do([&](DialogDriver& box) {
             dialogEnabled = dialog.IsWindowEnabled() != FALSE;
+            trov::test::SavePngWhenAsked(m_session, dialog.m_hWnd, "trov_set_channels_behind_question");
+            trov::test::SavePngWhenAsked(m_session, box.Window(), "trov_set_channels_question");
             ClickChannel(dialog, "RPM");
             answerWith(m_session, box.Window());
         });
