@@ -198,8 +198,11 @@ std::string InstanceLock::HomeIdentity()
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-// Only the home's lock decides: a runtime folder that a cleaner removes, or that is usable for one
-// start and not for the next, changes where the socket is, never who runs.
+// The home's lock decides: a runtime folder that a cleaner removes, or that is usable for one start
+// and not for the next, changes where the socket is, never who runs. A lock file removed while its
+// holder runs (hidden files tidied away, a backup of the home restored) leaves the holder locking a
+// file the home no longer names; its socket still answers, and then the home is held all the same.
+// A socket left by a holder that died refuses the connection and holds no one back.
 InstanceLock::InstanceLock(const std::string& name, const std::string& runtimeFolder)
 {
     const std::string home = platform::core::ProgramHome();
@@ -213,6 +216,8 @@ InstanceLock::InstanceLock(const std::string& name, const std::string& runtimeFo
         m_runtimeSocket = runtimeFolder + "/instance-" + key + ".sock";
     else
         AddReason(m_runtimeProblem, runtimeFolder, problem);
+    if (m_first && HolderListens())
+        m_first = false;
     if (m_first)
         Listen();
 }
@@ -234,6 +239,16 @@ bool InstanceLock::TakeOrFind(const std::string& lockPath)
     m_lockFd = fd;
     m_first = first;
     m_lockPath = lockPath;
+    return true;
+}
+
+bool InstanceLock::HolderListens() const
+{
+    std::string ignored;
+    int fd = ConnectToHolder(ignored);
+    if (fd < 0)
+        return false;
+    close(fd);
     return true;
 }
 
