@@ -14,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/core/FileCalls.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegisteredMessages.h"
 #include "platform/ui/CWinApp.h"
@@ -62,6 +63,21 @@ bool EnsurePrivateFolder(const std::string& folder, std::string& problem)
         return false;
     }
     return true;
+}
+
+// The lock file, made when missing, or -1 and why. A home we may not write to (a read-only mount,
+// a folder not ours) still has its lock decide when the file is there: flock takes a descriptor
+// opened only to read as well (non-blocking, so that a pipe in its place cannot stop the start).
+int OpenLockFile(const std::string& lockPath, std::string& why)
+{
+    int fd = core::fileio::Open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0)
+        return fd;
+    const int writeError = errno;
+    why = std::strerror(writeError);
+    if (writeError != EROFS && writeError != EACCES)
+        return -1;
+    return core::fileio::Open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 }
 
 // One more "path: reason" line of why a lock or socket could not be had.
@@ -224,9 +240,10 @@ InstanceLock::InstanceLock(const std::string& name, const std::string& runtimeFo
 
 bool InstanceLock::TakeOrFind(const std::string& lockPath)
 {
-    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::string why;
+    int fd = OpenLockFile(lockPath, why);
     if (fd < 0) {
-        AddReason(m_failure, lockPath, std::strerror(errno));
+        AddReason(m_failure, lockPath, why);
         return false;
     }
     bool first = flock(fd, LOCK_EX | LOCK_NB) == 0;

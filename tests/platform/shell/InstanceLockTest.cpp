@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "platform/core/FileCalls.h"
 #include "platform/display/TestSession.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
@@ -275,6 +278,41 @@ TEST(InstanceLock, ASocketLeftByAHolderThatDiedHoldsNoOneBack)
         InstanceLock next("Trov-died", places.runtime);
         ASSERT_TRUE(next.IsFirst()) << runtimeUsable;
         EXPECT_EQ(next.SocketPath() == HomeSocketOf(next), !runtimeUsable) << next.SocketPath();
+    }
+}
+
+// A home the program may not write to (a read-only mount, a folder not the user's): the lock file
+// that is there still decides, taken through a descriptor opened to read, both ways; only where
+// there is none does the lock fail, saying why. The holder's socket is removed, so that only the
+// lock decides.
+TEST(InstanceLock, OnAHomeThatCannotBeWrittenTheLockFileThereStillDecides)
+{
+    for (int refusal : {EROFS, EACCES}) {
+        Places places;
+        std::string lockPath;
+        {
+            InstanceLock holder("Trov-read-only", places.runtime);
+            ASSERT_TRUE(holder.IsFirst());
+            lockPath = holder.LockPath();
+            unlink(holder.SocketPath().c_str());
+            platform::core::FileRefusalScope readOnly({{platform::core::FILE_CALL_OPEN, refusal, 1}});
+            InstanceLock later("Trov-read-only", places.runtime);
+            EXPECT_FALSE(later.Failed()) << later.FailureText();
+            EXPECT_FALSE(later.IsFirst()) << refusal;
+        }
+        {
+            platform::core::FileRefusalScope readOnly({{platform::core::FILE_CALL_OPEN, refusal, 1}});
+            InstanceLock holder("Trov-read-only", places.runtime);
+            EXPECT_TRUE(holder.IsFirst()) << holder.FailureText();
+            EXPECT_EQ(holder.LockPath(), lockPath);
+            unlink(holder.SocketPath().c_str());
+            EXPECT_FALSE(InstanceLock("Trov-read-only", places.runtime).IsFirst()) << refusal;
+        }
+        ASSERT_EQ(unlink(lockPath.c_str()), 0);
+        platform::core::FileRefusalScope readOnly({{platform::core::FILE_CALL_OPEN, refusal, 1}});
+        InstanceLock none("Trov-read-only", places.runtime);
+        EXPECT_TRUE(none.Failed());
+        EXPECT_EQ(none.FailureText(), lockPath + ": " + std::strerror(refusal));
     }
 }
 
