@@ -14,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/core/FileCalls.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegisteredMessages.h"
 #include "platform/ui/CWinApp.h"
@@ -62,6 +63,21 @@ bool EnsurePrivateFolder(const std::string& folder, std::string& problem)
         return false;
     }
     return true;
+}
+
+// The lock file, made when missing, or -1 and why. A home we may not write to (a read-only mount,
+// a folder not ours) still has its lock decide when the file is there: flock takes a descriptor
+// opened only to read as well (non-blocking, so that a pipe in its place cannot stop the start).
+int OpenLockFile(const std::string& lockPath, std::string& why)
+{
+    int fd = core::fileio::Open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0)
+        return fd;
+    const int writeError = errno;
+    why = std::strerror(writeError);
+    if (writeError != EROFS && writeError != EACCES)
+        return -1;
+    return core::fileio::Open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 }
 
 // One more "path: reason" line of why a lock or socket could not be had.
@@ -198,8 +214,11 @@ std::string InstanceLock::HomeIdentity()
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-// Only the home's lock decides: a runtime folder that a cleaner removes, or that is usable for one
-// start and not for the next, changes where the socket is, never who runs.
+// The home's lock decides: a runtime folder that a cleaner removes, or that is usable for one start
+// and not for the next, changes where the socket is, never who runs. A lock file removed while its
+// holder runs (hidden files tidied away, a backup of the home restored) leaves the holder locking a
+// file the home no longer names; its socket still answers, and then the home is held all the same.
+// A socket left by a holder that died refuses the connection and holds no one back.
 InstanceLock::InstanceLock(const std::string& name, const std::string& runtimeFolder)
 {
     const std::string home = platform::core::ProgramHome();
@@ -213,15 +232,18 @@ InstanceLock::InstanceLock(const std::string& name, const std::string& runtimeFo
         m_runtimeSocket = runtimeFolder + "/instance-" + key + ".sock";
     else
         AddReason(m_runtimeProblem, runtimeFolder, problem);
+    if (m_first && HolderListens())
+        m_first = false;
     if (m_first)
         Listen();
 }
 
 bool InstanceLock::TakeOrFind(const std::string& lockPath)
 {
-    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::string why;
+    int fd = OpenLockFile(lockPath, why);
     if (fd < 0) {
-        AddReason(m_failure, lockPath, std::strerror(errno));
+        AddReason(m_failure, lockPath, why);
         return false;
     }
     bool first = flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -234,6 +256,16 @@ bool InstanceLock::TakeOrFind(const std::string& lockPath)
     m_lockFd = fd;
     m_first = first;
     m_lockPath = lockPath;
+    return true;
+}
+
+bool InstanceLock::HolderListens() const
+{
+    std::string ignored;
+    int fd = ConnectToHolder(ignored);
+    if (fd < 0)
+        return false;
+    close(fd);
     return true;
 }
 

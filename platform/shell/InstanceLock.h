@@ -2,7 +2,9 @@
 // One running instance per user and program home. What decides is a lock file in the program home
 // itself, held with flock for the program's whole life: every path to one home reaches that one
 // file, a user's programs on two different homes run side by side, and nothing that happens to
-// /tmp lets a second program run beside the first.
+// /tmp lets a second program run beside the first. A start that takes the lock still finds the
+// home held when the holder's socket answers it: the holder's lock file may have been removed.
+// Only when both the lock file and the holder's socket are removed can a second program run.
 //
 // The holder listens on a UNIX socket in the user's folder /tmp/trov-<uid> (mode 0700), named by
 // the mutex name and the home's identity (device and inode): a short path, so that any home works.
@@ -63,6 +65,8 @@ private:
     bool ListenOn(const std::string& socketPath);
     // A connection to the holder's socket, or -1 with each place tried and why in reasons.
     int ConnectToHolder(std::string& reasons) const;
+    // Whether a holder's socket takes a connection, in either place.
+    bool HolderListens() const;
     void AnswerOne();
 
     std::string m_lockPath;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -44,6 +45,26 @@ protected:
         std::string ini = ReadWholeFile(m_home / "TrovMain.ini");
         size_t at = ini.find("N_TimesAnalysis=");
         return at == std::string::npos ? -1 : std::atoi(ini.c_str() + at + 16);
+    }
+
+    // The window manager's close button on the window's frame.
+    void CloseByItsFrame(Window window)
+    {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(m_x, "WM_DELETE_WINDOW", False));
+        XSendEvent(m_x, window, False, NoEventMask, &close);
+        XFlush(m_x);
+    }
+    int MainWindowsShown() const
+    {
+        int count = 0;
+        for (Window window : ViewableTopLevels(m_x))
+            count += TitleOf(m_x, window) == kTitle;
+        return count;
     }
 
     TempFolder m_home;
@@ -137,16 +158,32 @@ TEST_F(ProgramTest, ASecondStartHandsItsFileToTheFirstAndEnds)
     XGetWindowAttributes(m_x, main, &placed);
     EXPECT_EQ(placed.width, 1024) << "and stayed maximised";
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = main;
-    close.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(m_x, "WM_DELETE_WINDOW", False));
-    XSendEvent(m_x, main, False, NoEventMask, &close);
-    XFlush(m_x);
+    CloseByItsFrame(main);
     EXPECT_EQ(first->Wait(60s), 0);
     EXPECT_EQ(TimesAnalysis(), 2);
+}
+
+// Hidden files tidied away while the program runs take its lock file with them: a second start
+// makes a new lock file and takes it, yet finds the first through its socket, hands its file over
+// and ends. One main window stays on the catalogue.
+TEST_F(ProgramTest, ASecondStartAfterTheLockFileWasRemovedHandsItsFileToTheFirstAndEnds)
+{
+    auto first = Start();
+    Window main = MainWindow();
+    ASSERT_NE(main, 0u);
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_home.Path()))
+        if (entry.path().filename().string().starts_with(".trov-instance-") && entry.path().extension() == ".lock")
+            removed += std::filesystem::remove(entry.path());
+    ASSERT_EQ(removed, 1);
+
+    auto second = Start({"/data/runs/final.pass.drk"});
+    EXPECT_EQ(second->Wait(30s), 0) << "the second start went on running";
+    EXPECT_EQ(MainWindowsShown(), 1);
+    EXPECT_EQ(ReadWholeFile(m_home / "drktopen__data_runs_final_pass_drk.txt"), "/data/runs/final.pass.drk");
+
+    CloseByItsFrame(main);
+    EXPECT_EQ(first->Wait(60s), 0);
 }
 
 // The program runs for the home but its socket is gone (a cleaner of /tmp took it): a second start

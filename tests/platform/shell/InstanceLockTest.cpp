@@ -1,13 +1,18 @@
 #include "platform/shell/InstanceLock.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "platform/core/FileCalls.h"
 #include "platform/display/TestSession.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
@@ -219,6 +224,98 @@ TEST_F(FirstInstance, NothingDoneToTheRuntimeFolderWhileTheFirstRunsLetsASecondR
     }
 }
 
+// The lock file removed while the first program runs (hidden files tidied away, a backup of the
+// home restored): a later start makes a new file and takes its lock, yet finds the first through
+// its socket, wherever the first listens, and does not run; nor does the start after it, which
+// finds the new file free.
+TEST_F(FirstInstance, ALockFileRemovedWhileTheFirstRunsLetsNoSecondRun)
+{
+    MakeMainWindow(WS_OVERLAPPEDWINDOW, 300, 200);
+    for (bool runtimeUsable : {true, false}) {
+        Places places;
+        if (!runtimeUsable)
+            places.scratch.WriteFile("runtime", "");
+        InstanceLock first("Trov-removed", places.runtime);
+        ASSERT_TRUE(first.IsFirst());
+        ASSERT_EQ(first.SocketPath() == HomeSocketOf(first), !runtimeUsable) << first.SocketPath();
+        ASSERT_EQ(unlink(first.LockPath().c_str()), 0);
+
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-removed", places.runtime)), kReached) << runtimeUsable;
+        EXPECT_TRUE(std::filesystem::exists(first.LockPath()));
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-removed", places.runtime)), kReached) << runtimeUsable;
+        EXPECT_EQ(main.probes, 2);
+        main.probes = 0;
+    }
+}
+
+// A holder killed leaves its socket behind; with its lock free, that socket refuses the next start's
+// connection and holds it back in neither place: the start runs and listens where the dead one did.
+TEST(InstanceLock, ASocketLeftByAHolderThatDiedHoldsNoOneBack)
+{
+    for (bool runtimeUsable : {true, false}) {
+        Places places;
+        if (!runtimeUsable)
+            places.scratch.WriteFile("runtime", "");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t holder = fork();
+        if (holder == 0) {
+            InstanceLock lock("Trov-died", places.runtime);
+            const char listening = lock.IsFirst() && !lock.SocketPath().empty() ? 'y' : 'n';
+            if (write(ready[1], &listening, 1) != 1)
+                _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char listening = 0;
+        EXPECT_EQ(read(ready[0], &listening, 1), 1);
+        close(ready[0]);
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        ASSERT_EQ(listening, 'y') << runtimeUsable;
+
+        InstanceLock next("Trov-died", places.runtime);
+        ASSERT_TRUE(next.IsFirst()) << runtimeUsable;
+        EXPECT_EQ(next.SocketPath() == HomeSocketOf(next), !runtimeUsable) << next.SocketPath();
+    }
+}
+
+// A home the program may not write to (a read-only mount, a folder not the user's): the lock file
+// that is there still decides, taken through a descriptor opened to read, both ways; only where
+// there is none does the lock fail, saying why. The holder's socket is removed, so that only the
+// lock decides.
+TEST(InstanceLock, OnAHomeThatCannotBeWrittenTheLockFileThereStillDecides)
+{
+    for (int refusal : {EROFS, EACCES}) {
+        Places places;
+        std::string lockPath;
+        {
+            InstanceLock holder("Trov-read-only", places.runtime);
+            ASSERT_TRUE(holder.IsFirst());
+            lockPath = holder.LockPath();
+            unlink(holder.SocketPath().c_str());
+            platform::core::FileRefusalScope readOnly({{platform::core::FILE_CALL_OPEN, refusal, 1}});
+            InstanceLock later("Trov-read-only", places.runtime);
+            EXPECT_FALSE(later.Failed()) << later.FailureText();
+            EXPECT_FALSE(later.IsFirst()) << refusal;
+        }
+        {
+            platform::core::FileRefusalScope readOnly({{platform::core::FILE_CALL_OPEN, refusal, 1}});
+            InstanceLock holder("Trov-read-only", places.runtime);
+            EXPECT_TRUE(holder.IsFirst()) << holder.FailureText();
+            EXPECT_EQ(holder.LockPath(), lockPath);
+            unlink(holder.SocketPath().c_str());
+            EXPECT_FALSE(InstanceLock("Trov-read-only", places.runtime).IsFirst()) << refusal;
+        }
+        ASSERT_EQ(unlink(lockPath.c_str()), 0);
+        platform::core::FileRefusalScope readOnly({{platform::core::FILE_CALL_OPEN, refusal, 1}});
+        InstanceLock none("Trov-read-only", places.runtime);
+        EXPECT_TRUE(none.Failed());
+        EXPECT_EQ(none.FailureText(), lockPath + ": " + std::strerror(refusal));
+    }
+}
+
 // A home whose path is too long for a socket name: the socket in the runtime folder serves it; when
 // that folder cannot be used either, there is no socket, and a later start says why.
 TEST_F(FirstInstance, AHomeTooLongForASocketName)
@@ -247,7 +344,8 @@ TEST_F(FirstInstance, AHomeTooLongForASocketName)
 }
 
 // A home on a FAT stick, which keeps no Unix permissions: the lock file there decides as anywhere,
-// and a second process finds the first through the socket named after that home.
+// and a second process finds the first through the socket named after that home, also once the
+// lock file has gone from the stick.
 TEST_F(FirstInstance, AHomeOnAFatStickHoldsTheLock)
 {
     FatImageMount stick;
@@ -261,6 +359,9 @@ TEST_F(FirstInstance, AHomeOnAFatStickHoldsTheLock)
         InstanceLock first("Trov-stick", runtime);
         ASSERT_TRUE(first.IsFirst()) << first.FailureText();
         EXPECT_TRUE(StartsWith(first.LockPath(), stick / "Trov/.trov-instance-")) << first.LockPath();
+        EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-stick", runtime)), kReached);
+        // Its lock file removed from the stick, the first is still found.
+        ASSERT_EQ(unlink(first.LockPath().c_str()), 0);
         EXPECT_EQ(ServeUntilExit(StartSecondInstance("Trov-stick", runtime)), kReached);
     }
     EXPECT_TRUE(InstanceLock("Trov-stick", runtime).IsFirst());
