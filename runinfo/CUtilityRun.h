@@ -11,10 +11,12 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
+#include "platform/db/CDBException.h"
 #include "testdb/IDBFileDRKDragster.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class CDRKRun;
 
@@ -145,6 +147,12 @@ public:
     // into the run record, and marks the run file modified. The run gives its run file (owner)
     // and its record in that file. A failed lookup, or a run whose record its file no longer
     // holds, writes nothing; a run missing from the database still gets its record written.
+    // A row the test database refuses (another program's lock, a trigger, a full disk) loses
+    // nothing: the record and the flag are written all the same, and the row catches up when the
+    // file is saved, as the save writes every catalogued run's row from its record. The first
+    // refusal is kept for the caller to tell once; this object's later setters then write their
+    // records only, so that a lock is waited for once.
+    const CDBException* GetRowRefusal() const { return m_rowRefusal ? &*m_rowRefusal : nullptr; }
     int FindRunRow(CDRKRun* run, RUN_DB* row);
     void SetRunDate(CDRKRun* run, int64_t date);
     void SetRunTimeOfDay(CDRKRun* run, int64_t timeOfDay);
@@ -196,10 +204,16 @@ protected:
     IRSDbProve* m_pRSDbProve = nullptr;             // not owned
 
 private:
+    // Finds the run's row, lets fill put the value in and updates the row. False when the lookup
+    // fails: nothing is written then. A refusal is kept, and the record is still to be written.
+    template <class Fill>
+    bool WriteRow(CDRKRun* run, Fill fill);
     // Writes one value into its TAB_RUN column and at its run-record offset.
     template <class Value, class Column>
     void SetField(CDRKRun* run, Column RUN_DB::*column, size_t offset, Value value);
     // A time into both of its copies: ten-thousandths and, truncated toward zero, milliseconds.
     void SetTimePair(CDRKRun* run, int RUN_DB::*msColumn, int RUN_DB::*newColumn, size_t msOffset,
                      size_t newOffset, int time);
+
+    std::optional<CDBException> m_rowRefusal;
 };

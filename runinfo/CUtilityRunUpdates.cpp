@@ -3,6 +3,7 @@
 #include "runinfo/CUtilityRun.h"
 
 #include "platform/core/CTime.h"
+#include "platform/db/CDBException.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
 #include "runfile/DrkRun.h"
@@ -47,6 +48,12 @@ bool CurrentMoment(const CDRKRun* run, int64_t* moment)
     return true;
 }
 
+// Whether the run belongs to a file that holds its record: then a value can be written into it.
+bool HasRecord(const CDRKRun* run)
+{
+    return run && run->GetOwner() && run->GetRecord();
+}
+
 } // namespace
 
 int CUtilityRun::FindRunRow(CDRKRun* run, RUN_DB* row)
@@ -73,14 +80,33 @@ int CUtilityRun::FindRunRow(CDRKRun* run, RUN_DB* row)
     return 1;
 }
 
+template <class Fill>
+bool CUtilityRun::WriteRow(CDRKRun* run, Fill fill)
+{
+    // After a refusal the rows of this object's later values catch up at the save as well; asking
+    // again would only wait for the same lock once more per field.
+    if (m_rowRefusal)
+        return HasRecord(run);
+    try {
+        RUN_DB row;
+        if (!FindRunRow(run, &row))
+            return false;
+        fill(row);
+        m_pRSDbRunDragster->Update(&row, TRUE);
+    } catch (CDBException* e) {
+        m_rowRefusal.emplace(*e);
+        m_rowRefusal->m_bAutoDelete = FALSE; // a copy held here, never freed through Delete()
+        e->Delete();
+        return HasRecord(run);
+    }
+    return true;
+}
+
 template <class Value, class Column>
 void CUtilityRun::SetField(CDRKRun* run, Column RUN_DB::*column, size_t offset, Value value)
 {
-    RUN_DB row;
-    if (!FindRunRow(run, &row))
+    if (!WriteRow(run, [&](RUN_DB& row) { row.*column = static_cast<Column>(value); }))
         return;
-    row.*column = static_cast<Column>(value);
-    m_pRSDbRunDragster->Update(&row, TRUE);
     StoreAt(run->GetRecord(), offset, value);
     run->GetOwner()->SetModified(1);
 }
@@ -88,13 +114,12 @@ void CUtilityRun::SetField(CDRKRun* run, Column RUN_DB::*column, size_t offset, 
 void CUtilityRun::SetTimePair(CDRKRun* run, int RUN_DB::*msColumn, int RUN_DB::*newColumn, size_t msOffset,
                               size_t newOffset, int time)
 {
-    RUN_DB row;
-    if (!FindRunRow(run, &row))
-        return;
     const int32_t milliseconds = time / 10; // toward zero, keeping the sign
-    row.*msColumn = milliseconds;
-    row.*newColumn = time;
-    m_pRSDbRunDragster->Update(&row, TRUE);
+    if (!WriteRow(run, [&](RUN_DB& row) {
+            row.*msColumn = milliseconds;
+            row.*newColumn = time;
+        }))
+        return;
     DRK_RUN* record = run->GetRecord();
     StoreAt<int32_t>(record, msOffset, milliseconds);
     StoreAt<int32_t>(record, newOffset, time);
@@ -121,11 +146,8 @@ void CUtilityRun::SetRunTimeOfDay(CDRKRun* run, int64_t timeOfDay)
 
 void CUtilityRun::SetRunName(CDRKRun* run, CString name)
 {
-    RUN_DB row;
-    if (!FindRunRow(run, &row))
+    if (!WriteRow(run, [&](RUN_DB& row) { row.NOME_RUN = name; }))
         return;
-    row.NOME_RUN = name;
-    m_pRSDbRunDragster->Update(&row, TRUE);
     DRK_RUN* record = run->GetRecord();
     StoreText(record->runName, sizeof record->runName, name);
     run->GetOwner()->SetModified(1);

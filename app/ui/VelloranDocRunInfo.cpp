@@ -5,9 +5,16 @@
 // Only fields whose text changed are written: rewriting every field from its shown (rounded) text
 // would change stored values nobody touched (a 1530 mm wheel shown as 60.25 inches comes back as
 // 1530.35 mm) and mark the file modified after a plain OK.
+//
+// A row the test database refuses (another program holds it) stops none of the writes: every
+// accepted value reaches the run record, the racer is told once per OK, and the file's save brings
+// the row up to date.
 
 #include "app/ui/CVelloranDoc.h"
 
+#include "app/CVelloranApp.h"
+#include "platform/db/CDBException.h"
+#include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRun.h"
 #include "runfile/DrkRecords.h"
@@ -66,6 +73,20 @@ public:
 
     bool Changed() const { return m_changed; }
 
+    // A row the test database refused while the values went into the run record: told once, with
+    // the open's message for the test database, after the views show the values kept.
+    void TellRefusedRow() const
+    {
+        const CDBException* refusal = m_fields.GetRowRefusal();
+        if (!refusal)
+            return;
+        CString text = theApp.TestDatabaseErrorText(*refusal);
+        text.TrimRight();
+        AfxMessageBox(text + "\n\nWhat you entered is kept with the loaded file '" + m_run->GetOwner()->GetFileName() +
+                          "'; the test database will be brought up to date when the file is saved.",
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
+
 private:
     CUtilityRun m_fields;
     CDRKRun* m_run;
@@ -118,6 +139,7 @@ int CVelloranDoc::EditGeneralInfo(CDRKRun* run, int focusCode)
     RecomputeRunInfoChannels(run->GetOwner());
     run->ComputePerformance();
     UpdateAllViews(nullptr, HINT_GENERAL_INFO);
+    write.TellRefusedRow();
     return EDIT_OK;
 }
 
@@ -170,6 +192,7 @@ int CVelloranDoc::EditRunPerformance(CDRKRun* run, int focusCode)
         return EDIT_OK;
     run->ComputePerformance();
     UpdateAllViews(nullptr, HINT_TIME_SLIP);
+    write.TellRefusedRow();
     return EDIT_OK;
 }
 
@@ -199,6 +222,7 @@ int CVelloranDoc::EditTachReadings(CDRKRun* run, int focusCode)
     write.Comment(settings, d.m_strSettingsComments, record->noteSettings);
     if (write.Changed())
         UpdateAllViews(nullptr, HINT_TACH_READINGS);
+    write.TellRefusedRow();
     return EDIT_OK;
 }
 
@@ -236,5 +260,6 @@ int CVelloranDoc::EditWeatherCondition(CDRKRun* run, int focusCode)
     write.Comment(comments, d.m_strComments, record->noteWeather);
     if (write.Changed())
         UpdateAllViews(nullptr, HINT_WEATHER);
+    write.TellRefusedRow();
     return EDIT_OK;
 }

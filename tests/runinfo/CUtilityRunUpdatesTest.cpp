@@ -1,6 +1,7 @@
 // Run-information updates: each setter writes its TAB_RUN column(s), read back with the sqlite3
 // client, and its run-record bytes, and marks the run file modified; a run missing from the
-// database still gets its record written; a failed lookup writes nothing.
+// database still gets its record written; a failed lookup writes nothing; a row the database
+// refuses still gets its record written.
 
 #include "app/CVelloranApp.h"
 #include "platform/core/CTime.h"
@@ -156,6 +157,31 @@ TEST_F(RunInformationUpdates, WithoutTheDatabaseNothingIsWritten)
     update.SetMaxRpm(&m_run, 7000.0f);
     EXPECT_EQ(float{m_record.maxRpm}, 0.0f);
     EXPECT_EQ(m_file.IsModified(), 0);
+}
+
+// A row the database refuses still gets its value into the record and marks the file modified;
+// the refusal is kept for the caller, and the same object's later setters write records only.
+TEST_F(RunInformationUpdates, ARefusedRowStillWritesTheRecordAndIsKept)
+{
+    Sql("CREATE TRIGGER refuse_rpm BEFORE UPDATE ON TAB_RUN WHEN NEW.MAX_RPM IS NOT OLD.MAX_RPM "
+        "BEGIN SELECT RAISE(ABORT, 'rpm refused'); END;");
+    CUtilityRun update;
+    update.SetTime1320(&m_run, 70000);
+    EXPECT_EQ(update.GetRowRefusal(), nullptr);
+    m_file.SetModified(0);
+    update.SetMaxRpm(&m_run, 7000.0f);
+    EXPECT_EQ(float{m_record.maxRpm}, 7000.0f);
+    EXPECT_EQ(m_file.IsModified(), 1);
+    ASSERT_NE(update.GetRowRefusal(), nullptr);
+    EXPECT_NE(update.GetRowRefusal()->m_strError.Find("rpm refused"), -1);
+    update.SetLaunchRpm(&m_run, 6500.0f);
+    EXPECT_EQ(float{m_record.launchRpm}, 6500.0f);
+    EXPECT_EQ(Row("TIMENEW_1320, MAX_RPM, LAUNCH_RPM"), "70000||");
+
+    CUtilityRun next; // a later edit asks the database again
+    next.SetLaunchRpm(&m_run, 6600.0f);
+    EXPECT_EQ(next.GetRowRefusal(), nullptr);
+    EXPECT_EQ(Row("LAUNCH_RPM"), "6600.0");
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The document's run-information hand-offs on a real run file and a real test database: what an
 // editor's OK writes into the run record and the run's TAB_RUN row, what Cancel and a plain OK
-// leave alone, and what reaches the file when it is saved.
+// leave alone, what reaches the file when it is saved, and what an OK keeps when the database
+// refuses the row.
 
 #include "tests/app/ui/DocumentFixture.h"
+#include "tests/support/PngOnRequest.h"
+#include "tests/testdb/ui/CatalogueLock.h"
 
 #include "app/UnitSystem.h"
 #include "platform/core/CTime.h"
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -382,6 +386,155 @@ TEST_F(DocumentRunInfo, ACommentChangedAloneMarksTheFileModified)
     int result = 0;
     ASSERT_TRUE(reread.OpenRunFile(m_path, 1, 1, 0, &result, 4, 0, 0));
     EXPECT_STREQ(reread.GetRunRecord(0)->noteWeather, "Gusts from the left");
+}
+
+// What the racer is told when the test database refuses an editor's row: the open's message,
+// then that the values are kept and when the row catches up.
+std::string RowRefusedTail()
+{
+    return "\n\nWhat you entered is kept with the loaded file 'Edit.drk'; the test database will be brought up to "
+           "date when the file is saved.";
+}
+
+// The test database refuses the weather editor's row: held by another program from the first
+// column on, or a trigger that refuses only the second changed column (humidity) after the first
+// (air temperature) was written. Every typed value reaches the run record, the file is marked
+// modified, the views are told, one box says so, and the next save writes the whole row.
+TEST_F(DocumentRunInfo, AWeatherOkTheDatabaseRefusesKeepsEveryValueTellsOnceAndTheSaveWritesTheRow)
+{
+    const std::string database = m_home.Path() + "/DATABASE/DrkTest_DB_200run.db";
+    const struct
+    {
+        const char* name;
+        const char* picture;
+        std::function<void(std::optional<CatalogueLock>&)> refuse;
+        std::function<void(std::optional<CatalogueLock>&)> release;
+        std::string reason;       // in the box, after the open's first lines
+        std::string rowAfterOk;   // TEMP_AIR, HUMIDITY: what reached the row before the refusal
+        const char* temp;
+        const char* humidity;
+        const char* pressure;
+        const char* dewPoint;
+        std::string savedRow;
+    } CASES[] = {
+        {"held by another program", "weather_row_locked", [&](auto& lock) { lock.emplace(database); }, [](auto& lock) { lock.reset(); },
+         "\nAnother program is using this database. Close it, then try again.", "|", "80", "45", "29.92", "55.5",
+         "80.0|45.0|29.92|55.5|3"},
+        {"second column refused", "weather_row_refused",
+         [this](auto&) {
+             Sql("CREATE TRIGGER refuse_humidity BEFORE UPDATE ON TAB_RUN WHEN NEW.HUMIDITY IS NOT OLD.HUMIDITY "
+                 "BEGIN SELECT RAISE(ABORT, 'humidity refused'); END;");
+         },
+         [this](auto&) { Sql("DROP TRIGGER refuse_humidity;"); }, "humidity refused", "81.0|45.0", "81", "46",
+         "30.01", "56.5", "81.0|46.0|30.01|56.5|3"},
+    };
+    const std::string header = "ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + m_home.Path() +
+                               "/DATABASE'.\n";
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.name);
+        RecordedHints().clear();
+        m_file->SetModified(0);
+        std::optional<CatalogueLock> lock;
+        c.refuse(lock);
+        const size_t shownBefore = m_session.Shown().size();
+        EXPECT_EQ(Edit(EDITORS[3],
+                       [&](DialogDriver& d) {
+                           d.SetText(IDC_WC_TEMP_AIR, c.temp);
+                           d.SetText(IDC_WC_HUMIDITY, c.humidity);
+                           d.SetText(IDC_WC_PRESSURE, c.pressure);
+                           d.SetText(IDC_WC_DEW_POINT, c.dewPoint);
+                           d.Click(IDC_WC_NIGHT);
+                           d.SetText(IDC_WC_COMMENTS, c.name);
+                           m_session.Script().ExpectMessageBox(RowRefusedTail()).Do([&](DialogDriver& box) {
+                               ::UpdateWindow(box.Window());
+                               SavePngWhenAsked(m_session, box.Window(), c.picture);
+                               m_session.Key(VK_RETURN);
+                           });
+                           d.Ok();
+                       }),
+                  1);
+        // The dialog, then one box.
+        const auto& shown = m_session.Shown();
+        ASSERT_EQ(shown.size(), shownBefore + 2);
+        const std::string& text = shown.back().text;
+        EXPECT_EQ(text.substr(0, header.size()), header);
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - RowRefusedTail().size()), RowRefusedTail());
+
+        EXPECT_EQ(+Record().tempAir, std::stof(c.temp));
+        EXPECT_EQ(+Record().humidity, std::stof(c.humidity));
+        EXPECT_EQ(+Record().pressure, std::stof(c.pressure));
+        EXPECT_EQ(+Record().dewPoint, std::stof(c.dewPoint));
+        EXPECT_EQ(+Record().weatherCondition, 3);
+        EXPECT_STREQ(Record().noteWeather, c.name);
+        EXPECT_TRUE(m_file->IsModified());
+        EXPECT_EQ(Hints(), std::vector<LPARAM>{HINT_WEATHER});
+
+        c.release(lock);
+        EXPECT_EQ(Column("TEMP_AIR, HUMIDITY"), c.rowAfterOk) << "the row as far as the database took it";
+        ASSERT_TRUE(m_doc->SaveDrkFile(m_file));
+        EXPECT_EQ(Column("TEMP_AIR, HUMIDITY, round(PRESSURE, 2), DEW_POINT, WEATHER_CONDITION"), c.savedRow);
+        EXPECT_EQ(m_session.Shown().size(), shownBefore + 2) << "the save tells nothing";
+    }
+}
+
+// The other editors keep their values too when the database refuses every row from the first
+// column on; one box each.
+TEST_F(DocumentRunInfo, EveryEditorKeepsItsValuesWhenTheRowIsRefused)
+{
+    Sql("CREATE TRIGGER refuse_all BEFORE UPDATE ON TAB_RUN BEGIN SELECT RAISE(ABORT, 'row refused'); END;");
+    const std::string row = Row();
+    const struct
+    {
+        const EditorCall& editor;
+        std::function<void(DialogDriver&)> change;
+        std::function<bool(const DRK_RUN&)> kept;
+        std::string savedColumns;
+        std::string savedRow;
+    } CASES[] = {
+        {EDITORS[0],
+         [](DialogDriver& d) {
+             d.SetText(IDC_GI_RUN_NAME, "Final");
+             d.SetText(IDC_GI_DRIVEN_TEETH, "48");
+         },
+         [](const DRK_RUN& r) { return std::string(r.runName) == "Final" && r.drivenNumber == 48; },
+         "NOME_RUN, DRIVEN_NUMBER", "Final|48"},
+        {EDITORS[1],
+         [](DialogDriver& d) {
+             d.SetText(IDC_RP_REACTION, "-0.0503");
+             d.SetText(IDC_RP_TIME_1320, "7.25");
+         },
+         [](const DRK_RUN& r) { return r.timeNewReaction == -503 && r.timeNew1320 == 72500; },
+         "TIMENEW_REACTION, TIMENEW_1320", "-503|72500"},
+        {EDITORS[2],
+         [](DialogDriver& d) {
+             d.SetText(IDC_TR_LAUNCH_RPM, "6500");
+             d.SetText(IDC_TR_MAX_RPM, "9000");
+         },
+         [](const DRK_RUN& r) { return r.launchRpm == 6500.0f && r.maxRpm == 9000.0f; }, "LAUNCH_RPM, MAX_RPM",
+         "6500.0|9000.0"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.editor.name);
+        m_file->SetModified(0);
+        const size_t shownBefore = m_session.Shown().size();
+        EXPECT_EQ(Edit(c.editor,
+                       [&](DialogDriver& d) {
+                           c.change(d);
+                           m_session.Script().ExpectMessageBox("row refused");
+                           d.Ok();
+                       }),
+                  1);
+        EXPECT_EQ(m_session.Shown().size(), shownBefore + 2) << "the dialog, then one box";
+        EXPECT_NE(m_session.Shown().back().text.find(RowRefusedTail()), std::string::npos);
+        EXPECT_TRUE(c.kept(Record()));
+        EXPECT_TRUE(m_file->IsModified());
+        EXPECT_EQ(Row(), row);
+    }
+    Sql("DROP TRIGGER refuse_all;");
+    ASSERT_TRUE(m_doc->SaveDrkFile(m_file));
+    for (const auto& c : CASES)
+        EXPECT_EQ(Column(c.savedColumns), c.savedRow) << c.editor.name;
 }
 
 } // namespace
