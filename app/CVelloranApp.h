@@ -48,6 +48,8 @@ public:
     BOOL WriteRaceLengthType(int type);
     // Stores and returns the type clamped to 0..3.
     int ReadVehicleType();
+    // The type the file holds, clamped to 0..3, without storing it: the one the next start uses.
+    int ReadSavedVehicleType() const;
     BOOL WriteVehicleType(int type);
     BOOL ReadDefaultTrackFolder(CString& folder) const;
     BOOL WriteDefaultTrackFolder(LPCTSTR folder) const;

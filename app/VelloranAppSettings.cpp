@@ -79,8 +79,13 @@ BOOL CVelloranApp::WriteRaceLengthType(int type)
 
 int CVelloranApp::ReadVehicleType()
 {
-    m_nVehicleType = std::clamp(ReadNumber(GetMainSettingsPath(), "Vehicle", "Type", "0"), 0, LAST_VEHICLE_TYPE);
+    m_nVehicleType = ReadSavedVehicleType();
     return m_nVehicleType;
+}
+
+int CVelloranApp::ReadSavedVehicleType() const
+{
+    return std::clamp(ReadNumber(GetMainSettingsPath(), "Vehicle", "Type", "0"), 0, LAST_VEHICLE_TYPE);
 }
 
 BOOL CVelloranApp::WriteVehicleType(int type)

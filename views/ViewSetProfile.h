@@ -105,10 +105,11 @@ public:
     int GetMeasureGroup(int v, const char* name) const;
 
     // ---- the profile file
-    // Fills the store from FilePath; a file that cannot be read leaves the store as it is.
+    // Fills the store from FilePath. A missing file leaves the store as it is; a file that exists
+    // but cannot be read does too, and the racer is told, and SaveProfiles keeps off that file.
     void LoadProfiles();
     // Writes the store to FilePath through a temporary file; a failure leaves the old file whole
-    // and is shown in a message box.
+    // and is shown in a message box. A file that could not be read is left as it is.
     void SaveProfiles();
     // The file's text, and the store read from a text: the two halves of the file step.
     CString WriteProfilesText() const;
@@ -167,4 +168,10 @@ private:
     void ReadView(IMarkup* markup, int v, int& preset);
     void WriteView(IMarkup* markup, int v) const;
     void WriteStatus(IMarkup* markup) const;
+    // Tells the racer the profile file could not be read and keeps SaveProfiles off it.
+    void KeepUnreadFile(int osError);
+
+    // The profile file that exists but could not be read: its settings are not in the store, so
+    // writing the store there would lose them.
+    CString m_unreadFile;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/TextEncoding.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -146,8 +147,13 @@ void ViewSetProfile::ReadProfilesText(const char* text)
 void ViewSetProfile::LoadProfiles()
 {
     std::string bytes;
-    if (!platform::core::ReadWholeFile(FilePath.str(), bytes))
+    if (!platform::core::ReadWholeFile(FilePath.str(), bytes)) {
+        // A missing file is the first start; any other failure hides the racer's settings.
+        const int error = errno;
+        if (error != ENOENT)
+            KeepUnreadFile(error);
         return;
+    }
     bytes.resize(strnlen(bytes.data(), bytes.size())); // the text ends at the first zero byte
     ReadProfilesText(platform::core::Cp1252ToUtf8(bytes).c_str());
 }
@@ -226,8 +232,20 @@ void ViewSetProfile::WriteStatus(IMarkup* markup) const
     markup->OutOfElement();
 }
 
+void ViewSetProfile::KeepUnreadFile(int osError)
+{
+    m_unreadFile = FilePath;
+    CString text;
+    text.Format("The view profiles could not be read from %s: %s.\nThe views start from their defaults, "
+                "and the file is kept as it is.",
+                FilePath.GetString(), std::strerror(osError));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void ViewSetProfile::SaveProfiles()
 {
+    if (!m_unreadFile.IsEmpty() && m_unreadFile == FilePath)
+        return;
     MarkupPtr markup(CreateMarkup(DECLARATION));
     if (!markup)
         return;

@@ -311,7 +311,9 @@ void CMainFrame::OnPreferences()
 {
     CDlg_Preferences dialog(this);
     dialog.m_nRunLength = theApp.GetRaceLengthType();
-    dialog.m_nVehicleType = theApp.GetVehicleType();
+    // The type of the next start, which an earlier OK may have changed: this session keeps its own.
+    const int savedVehicleType = theApp.ReadSavedVehicleType();
+    dialog.m_nVehicleType = savedVehicleType;
     theApp.ReadTeamInfo(dialog.m_strTeamInfo);
     theApp.ReadTeamName(dialog.m_strTeamName);
     theApp.ReadTeamLogoFile(dialog.m_strLogoPath);
@@ -338,7 +340,7 @@ void CMainFrame::OnPreferences()
     bool instrumentsChanged = false;
     for (int i = 0; i < 4; ++i)
         instrumentsChanged = instrumentsChanged || (dialog.m_bInstruments[i] != 0) != (instruments[i] != 0);
-    if (m_nPreferencesCount > 0 && (dialog.m_nVehicleType != theApp.GetVehicleType() || instrumentsChanged))
+    if (m_nPreferencesCount > 0 && (dialog.m_nVehicleType != savedVehicleType || instrumentsChanged))
         AfxMessageBox("New vehicle settings will not be available until the software is restarted.", MB_OK);
     ++m_nPreferencesCount;
 }

@@ -1,17 +1,24 @@
 #include "views/ViewSetProfile.h"
 
+#include "platform/core/FileCalls.h"
 #include "platform/display/TestSession.h"
+#include "platform/ui/CDocTemplate.h"
+#include "tests/app/ui/DocumentFixture.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -300,6 +307,95 @@ TEST_F(ViewSetProfileFileTest, AFailedSaveLeavesTheOldFileWhole)
         chmod(m_folder.Path().c_str(), 0755);
         EXPECT_EQ(m_folder.ReadFile("DefaultProfiles.pml"), "old profiles");
     }
+}
+
+// A profile file that is there but cannot be read is told once, the views start from the
+// defaults, and no save writes those defaults over the racer's settings; a missing file is the
+// first start: nothing is told and the save writes the file.
+TEST_F(ViewSetProfileFileTest, AFileThatCannotBeReadIsToldAndNeverSavedOver)
+{
+    using namespace platform::core;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        std::vector<FileCallRefusal> refusals;
+        const char* reason; // nullptr: nothing is told
+    } cases[] = {
+        {"refused", [&](const std::string&) { m_folder.WriteFile("refused.pml", "saved"); },
+         {{FILE_CALL_OPEN, EACCES}}, "Permission denied"},
+        {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0755); }, {}, "Is a directory"},
+        {"missing", [](const std::string&) {}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_folder / (std::string(c.what) + ".pml");
+        c.make(path);
+        platform::headless::TestSession session;
+        if (c.reason)
+            session.Script().ExpectMessageBox(path + ": " + c.reason + ".\nThe views start from their defaults")
+                .Answer(IDOK);
+        ViewSetProfile profile(8);
+        profile.FilePath = path.c_str();
+        {
+            FileRefusalScope refused(c.refusals);
+            profile.LoadProfiles();
+        }
+        EXPECT_EQ(session.Shown().size(), c.reason ? 1u : 0u);
+        EXPECT_EQ(profile.TimeWindow, 12000u);
+        profile.ViewName[0] = "Launch";
+        profile.SaveProfiles();
+        EXPECT_EQ(session.Shown().size(), c.reason ? 1u : 0u);
+        struct stat st{};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        if (c.reason)
+            EXPECT_TRUE(std::string(c.what) == "a folder" ? S_ISDIR(st.st_mode) : m_folder.ReadFile("refused.pml") == "saved");
+        else
+            EXPECT_NE(m_folder.ReadFile("missing.pml").find("<ViewName>Launch</ViewName>"), std::string::npos);
+    }
+}
+
+// Through the document: its start reads the racer's profiles, its end saves them.
+class ViewProfilesOfTheDocument : public trov::test::DocumentTest
+{
+protected:
+    void EndDocument()
+    {
+        theApp.CloseAllDocuments(FALSE);
+        m_doc = nullptr;
+        m_session.Pump();
+    }
+    std::string ProfileFile() const { return m_home.Folder().ReadFile("PROFILES/DefaultProfiles.pml"); }
+};
+
+TEST_F(ViewProfilesOfTheDocument, AReadFailureAtTheStartKeepsTheRacersFileAtTheEnd)
+{
+    using namespace platform::core;
+    m_doc->GetViewSetProfile()->ViewName[0] = "Launch";
+    EndDocument();
+    const std::string saved = ProfileFile();
+    ASSERT_NE(saved.find("<ViewName>Launch</ViewName>"), std::string::npos);
+
+    const std::string path = m_home / "PROFILES/DefaultProfiles.pml";
+    m_session.Script()
+        .ExpectMessageBox("The view profiles could not be read from " + path +
+                          ": Input/output error.\nThe views start from their defaults, and the file is kept as it is.")
+        .Do([&](platform::ui::DialogDriver& box) {
+            trov::test::SavePngWhenAsked(m_session, box.Window(), "trov_view_profiles_unread");
+            m_session.Key(VK_RETURN);
+        });
+    {
+        // The start's first read is that of the profile file.
+        FileRefusalScope refused({{FILE_CALL_READ, EIO, 1}});
+        m_doc = static_cast<CVelloranDoc*>(m_template->OpenDocumentFile(nullptr));
+    }
+    ASSERT_NE(m_doc, nullptr);
+    EXPECT_EQ(m_doc->GetViewSetProfile()->ViewName[0], "Time View"); // the views start from defaults
+    EndDocument();
+
+    EXPECT_TRUE(ProfileFile() == saved) << "the racer's profiles are written over";
+    ASSERT_EQ(m_session.Shown().size(), 1u);
+    EXPECT_EQ(m_session.Shown()[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
 } // namespace

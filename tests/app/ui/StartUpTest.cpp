@@ -446,6 +446,43 @@ TEST_F(StartUpTest, PreferencesWriteTheSettingsAndSayWhenARestartIsNeeded)
     }
 }
 
+// Before the restart, Preferences start from the type the first OK chose, not from this session's
+// type: a second OK that only renames the team keeps that choice, and asks for no restart again.
+TEST_F(StartUpTest, ASecondPreferencesOkKeepsTheVehicleTypeTheFirstChose)
+{
+    Settings("[General]\r\nN_TimesAnalysis=5\r\n[Vehicle]\r\nType=3\r\n");
+    ASSERT_TRUE(theApp.InitInstance());
+    m_session.Pump();
+    m_session.Script().ExpectDialog(IDD_PREFERENCES, [](platform::ui::DialogDriver& d) {
+        d.Click(IDC_VEHICLE_FULL_SCALE);
+        d.Ok();
+    });
+    m_session.Script().ExpectMessageBox("New vehicle settings will not be available until the software is restarted.")
+        .Answer(IDOK);
+    Frame()->SendMessage(WM_COMMAND, ID_PREFERENCES);
+
+    int shownFullScale = -1, shownScooter = -1;
+    m_session.Script().ExpectDialog(IDD_PREFERENCES, [&](platform::ui::DialogDriver& d) {
+        shownFullScale = d.Check(IDC_VEHICLE_FULL_SCALE);
+        shownScooter = d.Check(IDC_VEHICLE_SCOOTER);
+        trov::test::SavePngWhenAsked(m_session, d.Window(), "trov_preferences_second");
+        d.SetText(IDC_TEAM_NAME, "Blue Team");
+        d.Ok();
+    });
+    const size_t shownBefore = m_session.Shown().size();
+    Frame()->SendMessage(WM_COMMAND, ID_PREFERENCES);
+    EXPECT_EQ(m_session.Shown().size(), shownBefore + 1); // the dialog, no restart box
+    EXPECT_EQ(shownFullScale, BST_CHECKED);
+    EXPECT_EQ(shownScooter, BST_UNCHECKED);
+    const std::string ini = m_home / "TrovMain.ini";
+    EXPECT_EQ(GetPrivateProfileInt("Vehicle", "Type", -1, ini.c_str()), 1u);
+    char name[64] = {};
+    GetPrivateProfileString("TeamName", "Name", "", name, sizeof name, ini.c_str());
+    EXPECT_STREQ(name, "Blue Team");
+    EXPECT_EQ(theApp.GetVehicleType(), 3) << "the program keeps its type until the next start";
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
 // What stops a file handed over at activation is told, never dropped: a test database that cannot
 // be read gives its open's message, the list stays, and the next activation opens the file.
 TEST_F(StartUpTest, AHandOverStoppedByTheTestDatabaseIsToldAndOpensAtTheNextActivation)
