@@ -340,7 +340,10 @@ void CMainFrame::OnPreferences()
     bool instrumentsChanged = false;
     for (int i = 0; i < 4; ++i)
         instrumentsChanged = instrumentsChanged || (dialog.m_bInstruments[i] != 0) != (instruments[i] != 0);
-    if (m_nPreferencesCount > 0 && (dialog.m_nVehicleType != savedVehicleType || instrumentsChanged))
+    // A restart is needed for a type that is new to the settings and not the one this session runs.
+    const bool vehicleTypeAwaitsRestart =
+        dialog.m_nVehicleType != savedVehicleType && dialog.m_nVehicleType != theApp.GetVehicleType();
+    if (m_nPreferencesCount > 0 && (vehicleTypeAwaitsRestart || instrumentsChanged))
         AfxMessageBox("New vehicle settings will not be available until the software is restarted.", MB_OK);
     ++m_nPreferencesCount;
 }

@@ -480,6 +480,16 @@ TEST_F(StartUpTest, ASecondPreferencesOkKeepsTheVehicleTypeTheFirstChose)
     GetPrivateProfileString("TeamName", "Name", "", name, sizeof name, ini.c_str());
     EXPECT_STREQ(name, "Blue Team");
     EXPECT_EQ(theApp.GetVehicleType(), 3) << "the program keeps its type until the next start";
+
+    // Going back to the type this session runs needs no restart.
+    m_session.Script().ExpectDialog(IDD_PREFERENCES, [](platform::ui::DialogDriver& d) {
+        d.Click(IDC_VEHICLE_SCOOTER);
+        d.Ok();
+    });
+    const size_t shownBeforeThird = m_session.Shown().size();
+    Frame()->SendMessage(WM_COMMAND, ID_PREFERENCES);
+    EXPECT_EQ(m_session.Shown().size(), shownBeforeThird + 1); // the dialog, no restart box
+    EXPECT_EQ(GetPrivateProfileInt("Vehicle", "Type", -1, ini.c_str()), 3u);
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
