@@ -17,6 +17,7 @@
 #include "tests/support/PngOnRequest.h"
 #include "tests/testdb/ui/CatalogueLock.h"
 #include "tests/testdb/ui/SelectionFixture.h"
+#include "views/CView_Time.h"
 
 #include <functional>
 #include <optional>
@@ -357,6 +358,81 @@ TEST_F(RunManagerView, ACatalogueLockedBeforeARefillIsToldAndTheGridsKeepWhatThe
     ClickTreeRow("Show all");
     EXPECT_EQ(m_grid->GetItemCount(), 2);
     EXPECT_TRUE(m_session.Script().TakeFailures().empty());
+}
+
+// With the catalogue held by another program, each command of the run manager tells it once: its
+// own reading of the catalogue ends it with the open's message; an import's refusal is that
+// message too, and the refill after it tells nothing more; an unload from the analysis view gives
+// its own box, and the run manager's refill after it none, though its rows show the run unloaded.
+TEST_F(RunManagerView, OneFailureOneBoxWhileTheCatalogueIsHeld)
+{
+    for (const char* file : {"a.drk", "b.drk", "c.drk"})
+        m_home.Folder().WriteFile(file, AsText(BuildRunFile(TestRunFile({{.id = 1}}))));
+    m_home.Folder().WriteFile("new.drk", AsText(BuildRunFile(TestRunFile({{.id = 1}}))));
+    Sql("UPDATE TAB_PROVE SET PATH_FILE = '" + m_home.Path() + "/' WHERE CODICE_PROVA IN (1, 2, 3)");
+    Open(SHOW_ALL);
+    const auto rowOfRun = [&](int code) {
+        for (int row = 0; row < m_grid->GetItemCount(); ++row)
+            if (RunCodeOfRow(row) == code)
+                return row;
+        ADD_FAILURE() << "no row of run " << code;
+        return 0;
+    };
+    SelectRows({rowOfRun(101)});
+    m_view->SendMessage(WM_COMMAND, ID_DATA_LOAD);
+    m_session.Pump();
+    ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
+    m_doc->GetLoadedFile(0)->SetModified(1);
+    ASSERT_EQ(m_grid->GetItemIcon(m_grid->GetTreeItem(rowOfRun(101))), CXSuperGridCtrlProveRun::ICON_SHOWN_LOADED);
+
+    CatalogueLock lock(m_home / "DATABASE/DrkTest_DB_200run.db");
+    const std::string held = CatalogueLock::Message(m_home.Path());
+    const auto boxesOf = [&](const std::function<void()>& action) {
+        const size_t before = m_session.Shown().size();
+        action();
+        m_session.Pump();
+        std::vector<std::string> boxes;
+        for (size_t i = before; i < m_session.Shown().size(); ++i)
+            if (m_session.Shown()[i].kind == platform::ui::ModalKind::MessageBox)
+                boxes.push_back(m_session.Shown()[i].text);
+        EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
+        return boxes;
+    };
+    const struct {
+        UINT command;
+        int run;  // the selected row's run
+    } commands[] = {
+        {ID_DATA_LOAD, 102},        {ID_DATA_UNLOAD, 101},  {ID_TEST_REMOVE, 102},
+        {ID_HIDE_UNHIDE_RUN, 102},  {ID_TEST_EXPORT, 102},  {ID_SEND_BY_EMAIL, 102},
+        {ID_SEND_FILES_TO_MAKER, 102}, {ID_TEST_PROPERTIES, 102},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        const int row = rowOfRun(c.run);
+        m_session.Script().ExpectMessageBox(held);
+        EXPECT_EQ(boxesOf([&] {
+                      SelectRows({row});
+                      m_view->SendMessage(WM_COMMAND, c.command);
+                  }),
+                  std::vector<std::string>({held}));
+    }
+    EXPECT_EQ(m_doc->GetOpenRunCount(), 1) << "the run manager's Unload could not find the test";
+
+    m_session.Script().ExpectFileDialog().Choose({m_home / "new.drk"});
+    m_session.Script().ExpectMessageBox(held);
+    EXPECT_EQ(boxesOf([&] { m_view->SendMessage(WM_COMMAND, ID_TEST_IMPORT); }), std::vector<std::string>({held}));
+
+    CView* analysis = nullptr;
+    for (POSITION pos = m_doc->GetFirstViewPosition(); pos && !analysis;)
+        if (CView* view = m_doc->GetNextView(pos); dynamic_cast<CView_Time*>(view))
+            analysis = view;
+    ASSERT_NE(analysis, nullptr);
+    m_session.Script().ExpectMessageBox("could not record");
+    const std::vector<std::string> boxes = boxesOf([&] { analysis->SendMessage(WM_COMMAND, ID_DATA_UNLOAD); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("is saved"), std::string::npos) << boxes[0];
+    EXPECT_EQ(m_doc->GetOpenRunCount(), 0);
+    EXPECT_EQ(m_grid->GetItemIcon(m_grid->GetTreeItem(rowOfRun(101))), CXSuperGridCtrlProveRun::ICON_SHOWN);
 }
 
 TEST_F(RunManagerView, DraggedRunJoinsOnlyASelectionThatAcceptsIt)
