@@ -182,8 +182,7 @@ void CViewFormPrincipale::OnUpdate(CView*, LPARAM hint, CObject*)
 
 LRESULT CViewFormPrincipale::OnSelectionChanged(WPARAM, LPARAM)
 {
-    m_pRunGrid->FillRunList();
-    return 0;
+    return m_pRunGrid->FillRunList() ? 0 : CXSuperGridCtrlCampCirc::CHOICE_NOT_SHOWN;
 }
 
 LRESULT CViewFormPrincipale::OnEditButton(WPARAM, LPARAM)

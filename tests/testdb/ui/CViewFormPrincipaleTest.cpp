@@ -10,6 +10,7 @@
 #include "platform/ui/ResourceImages.h"
 #include "resources/ids.h"
 #include "runfile/CDRK.h"
+#include "testdb/CSelezionePersonale.h"
 #include "testdb/ui/CViewFormPrincipale.h"
 #include "testdb/ui/CXSuperGridCtrlCampCirc.h"
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
@@ -358,6 +359,73 @@ TEST_F(RunManagerView, ACatalogueLockedBeforeARefillIsToldAndTheGridsKeepWhatThe
     ClickTreeRow("Show all");
     EXPECT_EQ(m_grid->GetItemCount(), 2);
     EXPECT_TRUE(m_session.Script().TakeFailures().empty());
+}
+
+// A click on a tree row whose refill the database refuses: the grid keeps the runs of the choice
+// before, so the tree's highlight and the store's choice go back to that one, and a right click
+// that would change the choice offers no menu; once free, a right click shows its runs first.
+TEST_F(RunManagerView, ARefusedRefillLeavesTheTreeAndTheStoreOnTheRunsTheGridShows)
+{
+    Open("[Selection]\nStyle=2\n[Histo]\nPeriod=19\n[Custom]\nSelection=7\n");
+    const auto texts = [](CXSuperGridCtrl* grid) {
+        std::vector<std::string> rows;
+        for (int row = 0; row < grid->GetItemCount(); ++row)
+            rows.emplace_back(grid->GetItemText(row, 0).GetString());
+        return rows;
+    };
+    const auto highlighted = [&] {
+        std::vector<std::string> rows;
+        for (int row = m_tree->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_tree->GetNextItem(row, LVNI_SELECTED))
+            rows.emplace_back(m_tree->GetItemText(row, 0).GetString());
+        return rows;
+    };
+    const auto expectFastRunsShown = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
+        EXPECT_EQ(m_grid->GetItemCount(), 3);
+        EXPECT_EQ(m_tree->GetCurrentItem(), TreeItem("Fast runs"));
+        EXPECT_EQ(highlighted(), std::vector<std::string>({"Fast runs"}));
+        EXPECT_EQ(CSelezionePersonale::GetStyle(), SELECTION_CUSTOM);
+        EXPECT_EQ(CSelezionePersonale::GetCustomSelection(), 7);
+        EXPECT_EQ(CSelezionePersonale::GetPeriod(), PERIOD_PAST_WEEK);
+        EXPECT_EQ(Stored("Selection", "Style"), "2");
+        EXPECT_EQ(Stored("Custom", "Selection"), "7");
+        EXPECT_EQ(Stored("Histo", "Period"), "19");
+    };
+    expectFastRunsShown("the first fill");
+    const std::vector<std::string> runs = texts(m_grid);
+
+    std::optional<CatalogueLock> lock(std::in_place, m_home / "DATABASE/DrkTest_DB_200run.db");
+    m_session.Script().ExpectMessageBox(CatalogueLock::Message(m_home.Path()));
+    ClickTreeRow("Historical");
+    m_session.Pump();
+    expectFastRunsShown("a click");
+    EXPECT_EQ(texts(m_grid), runs);
+    trov::test::SavePngWhenAsked(m_session, m_main->m_hWnd, "run_manager_after_refused_click");
+
+    const auto rightClick = [&](const char* text) {
+        CTreeItem* item = TreeItem(text);
+        ASSERT_NE(item, nullptr) << text;
+        CRect row;
+        m_tree->GetItemRect(m_tree->GetItemIndex(item), &row, LVIR_LABEL);
+        m_session.MouseDown(m_tree->m_hWnd, row.CenterPoint(), platform::headless::TestSession::Button::Right);
+        m_session.MouseUp(m_tree->m_hWnd, row.CenterPoint(), platform::headless::TestSession::Button::Right);
+        m_session.Pump();
+    };
+    m_session.Script().ExpectMessageBox(CatalogueLock::Message(m_home.Path()));
+    rightClick("Personal Selections");
+    EXPECT_EQ(m_session.Shown().back().kind, platform::ui::ModalKind::MessageBox) << "no menu after the box";
+    expectFastRunsShown("a right click");
+
+    lock.reset();
+    m_session.Script().ExpectPopupMenu().Answer(0);
+    rightClick("Historical");
+    EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
+    EXPECT_EQ(m_session.Shown().back().kind, platform::ui::ModalKind::PopupMenu);
+    EXPECT_EQ(m_grid->GetItemCount(), 0) << "the grid shows the chosen period's runs";
+    EXPECT_EQ(m_tree->GetCurrentItem(), TreeItem("Historical"));
+    EXPECT_EQ(Stored("Selection", "Style"), "1");
+    EXPECT_EQ(Stored("Histo", "Period"), "16");
 }
 
 // With the catalogue held by another program, each command of the run manager tells it once: its
