@@ -13,6 +13,7 @@
 #include "testdb/ui/CDlg_Custom_DB_Select.h"
 #include "testdb/ui/CXSuperGridCtrlCampCirc.h"
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
+#include "testdb/ui/CatalogueReadError.h"
 #include "testdb/ui/ViewFrames.h"
 
 #include <algorithm>
@@ -160,16 +161,17 @@ void CViewFormPrincipale::OnUpdate(CView*, LPARAM hint, CObject*)
 {
     if (!m_pRunGrid || !m_pRunGrid->m_hWnd)
         return;
+    // The document's load, unload and edits tell their own refusals of the test database.
     switch (hint) {
     case HINT_RUNS_LOADED:
-        m_pRunGrid->FillRunList();
+        m_pRunGrid->RefillWithoutTelling();
         RedrawAll();
         break;
     case HINT_FILES_CLOSED:
     case HINT_TIME_SLIP:
     case HINT_WEATHER:
     case HINT_GENERAL_INFO:
-        m_pRunGrid->FillRunList();
+        m_pRunGrid->RefillWithoutTelling();
         break;
     default:
         break;
@@ -180,8 +182,7 @@ void CViewFormPrincipale::OnUpdate(CView*, LPARAM hint, CObject*)
 
 LRESULT CViewFormPrincipale::OnSelectionChanged(WPARAM, LPARAM)
 {
-    m_pRunGrid->FillRunList();
-    return 0;
+    return m_pRunGrid->FillRunList() ? 0 : CXSuperGridCtrlCampCirc::CHOICE_NOT_SHOWN;
 }
 
 LRESULT CViewFormPrincipale::OnEditButton(WPARAM, LPARAM)
@@ -253,12 +254,20 @@ void CViewFormPrincipale::OnRunGridRightClick(NMHDR* notify, LRESULT* result)
 
 // ---- commands ----
 
-void CViewFormPrincipale::OnLoad() { m_pRunGrid->LoadSelectedRuns(); }
-void CViewFormPrincipale::OnUnload() { m_pRunGrid->UnloadSelectedRuns(); }
+void CViewFormPrincipale::OnLoad()
+{
+    RunTellingCatalogueError([this] { m_pRunGrid->LoadSelectedRuns(); });
+}
+
+void CViewFormPrincipale::OnUnload()
+{
+    RunTellingCatalogueError([this] { m_pRunGrid->UnloadSelectedRuns(); });
+}
 
 void CViewFormPrincipale::OnTestProperties()
 {
-    if (m_pRunGrid->EditTestProperties())
+    BOOL treeMayChange = FALSE;
+    if (RunTellingCatalogueError([&] { treeMayChange = m_pRunGrid->EditTestProperties(); }) && treeMayChange)
         m_pSelectionTree->Fill();
 }
 
@@ -273,14 +282,30 @@ void CViewFormPrincipale::OnImport()
 
 void CViewFormPrincipale::OnExport()
 {
-    m_pRunGrid->ExportSelectedTests();
+    RunTellingCatalogueError([this] { m_pRunGrid->ExportSelectedTests(); });
     RedrawAll();
 }
 
-void CViewFormPrincipale::OnRemoveTest() { m_pRunGrid->RemoveSelectedTests(TRUE); }
-void CViewFormPrincipale::OnSendByEmail() { m_pRunGrid->SendSelectedByMail(FALSE); }
-void CViewFormPrincipale::OnSendFilesToMaker() { m_pRunGrid->SendSelectedByMail(TRUE); }
-void CViewFormPrincipale::OnHideUnhide() { m_pRunGrid->ToggleHiddenRuns(); }
+void CViewFormPrincipale::OnRemoveTest()
+{
+    RunTellingCatalogueError([this] { m_pRunGrid->RemoveSelectedTests(TRUE); });
+}
+
+void CViewFormPrincipale::OnSendByEmail()
+{
+    RunTellingCatalogueError([this] { m_pRunGrid->SendSelectedByMail(FALSE); });
+}
+
+void CViewFormPrincipale::OnSendFilesToMaker()
+{
+    RunTellingCatalogueError([this] { m_pRunGrid->SendSelectedByMail(TRUE); });
+}
+
+void CViewFormPrincipale::OnHideUnhide()
+{
+    RunTellingCatalogueError([this] { m_pRunGrid->ToggleHiddenRuns(); });
+}
+
 void CViewFormPrincipale::OnShowHidden() { m_pRunGrid->SetShowHidden(!m_pRunGrid->GetShowHidden()); }
 
 void CViewFormPrincipale::OnEditSelection()

@@ -36,6 +36,36 @@ constexpr PeriodItem PERIODS[] = {
 
 bool HasBits(int kind, int bits) { return (kind & bits) == bits; }
 
+// The store's choice of what the run grid shows.
+struct StoredChoice
+{
+    int style = SELECTION_CHAMP_TRACK;
+    int championship = -1;
+    int track = -1;
+    int period = PERIOD_NONE;
+    int customSelection = 0;
+
+    static StoredChoice Read()
+    {
+        return {CSelezionePersonale::GetStyle(), CSelezionePersonale::GetChampionship(),
+                CSelezionePersonale::GetTrack(), CSelezionePersonale::GetPeriod(),
+                CSelezionePersonale::GetCustomSelection()};
+    }
+    // Each value is taken by the store only in its own style: every style in turn, this one last.
+    void Restore() const
+    {
+        CSelezionePersonale::SetStyle(SELECTION_CHAMP_TRACK);
+        CSelezionePersonale::SetChampionship(championship);
+        CSelezionePersonale::SetTrack(track);
+        CSelezionePersonale::SetStyle(SELECTION_HISTORICAL);
+        CSelezionePersonale::SetPeriod(period);
+        CSelezionePersonale::SetStyle(SELECTION_CUSTOM);
+        CSelezionePersonale::SetCustomSelection(customSelection);
+        CSelezionePersonale::SetStyle(style);
+    }
+    bool operator==(const StoredChoice&) const = default;
+};
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CXSuperGridCtrlCampCirc, CXSuperGridCtrl)
@@ -330,16 +360,31 @@ CXSuperGridCtrl::CTreeItem* CXSuperGridCtrlCampCirc::ItemAt(CPoint point) const
     return hit.iItem == -1 ? nullptr : GetTreeItem(hit.iItem);
 }
 
+bool CXSuperGridCtrlCampCirc::ShowChoiceOf(CTreeItem* item, bool always)
+{
+    CTreeItem* shown = m_currentItem;
+    const StoredChoice before = StoredChoice::Read();
+    m_currentItem = item;
+    ApplyCurrentItem();
+    if (!always && StoredChoice::Read() == before)
+        return true;
+    CWnd* parent = GetParent();
+    if (!parent || parent->SendMessage(WM_CAMBIATA_SELEZIONE_CAMPCIRC, 0, 0) != CHOICE_NOT_SHOWN)
+        return true;
+    // Otherwise a Remove, Export or Hide would act on runs the racer takes for the new choice.
+    before.Restore();
+    m_style = before.style;
+    m_currentItem = shown;
+    if (shown)
+        SelectNode(shown);
+    return false;
+}
+
 void CXSuperGridCtrlCampCirc::OnItemClick(NMHDR* notify, LRESULT* result)
 {
     *result = 0;
-    CTreeItem* item = ItemAt(reinterpret_cast<NMITEMACTIVATE*>(notify)->ptAction);
-    if (!item)
-        return;
-    m_currentItem = item;
-    ApplyCurrentItem();
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_CAMBIATA_SELEZIONE_CAMPCIRC, 0, 0);
+    if (CTreeItem* item = ItemAt(reinterpret_cast<NMITEMACTIVATE*>(notify)->ptAction))
+        ShowChoiceOf(item, true);
 }
 
 void CXSuperGridCtrlCampCirc::OnRightClick(NMHDR* notify, LRESULT* result)
@@ -347,11 +392,10 @@ void CXSuperGridCtrlCampCirc::OnRightClick(NMHDR* notify, LRESULT* result)
     *result = 0;
     CPoint point = reinterpret_cast<NMITEMACTIVATE*>(notify)->ptAction;
     CTreeItem* item = ItemAt(point);
-    if (!item)
-        return;
-    m_currentItem = item;
-    ApplyCurrentItem();
-    ShowPopupMenu(point);
+    // The menu's commands act on the current item and the store's choice: the run grid shows its
+    // runs first, and a choice it cannot show offers no menu.
+    if (item && ShowChoiceOf(item, false))
+        ShowPopupMenu(point);
 }
 
 void CXSuperGridCtrlCampCirc::ShowPopupMenu(CPoint client)

@@ -38,6 +38,9 @@ class CXSuperGridCtrlCampCirc : public CXSuperGridCtrl
 {
 public:
     static constexpr UINT IDC_EDIT_BUTTON = 1;
+    // The parent's answer to WM_CAMBIATA_SELEZIONE_CAMPCIRC when its run grid could not show the
+    // new choice (told there) and still shows the runs of the one before; 0 when it shows it.
+    static constexpr LRESULT CHOICE_NOT_SHOWN = 1;
 
     explicit CXSuperGridCtrlCampCirc(CVelloranDoc* doc);
     ~CXSuperGridCtrlCampCirc() override;
@@ -100,6 +103,10 @@ private:
     void RebuildHeading(CTreeItem*& heading, const char* text, int kind);
     bool RemoveFromList(CustomSelectList& list, int id);
     CTreeItem* ItemAt(CPoint point) const;
+    // Makes the item current, writes its choice into the store and has the parent's run grid show
+    // it (only when the choice changed, unless always); when the grid cannot, the current item,
+    // its highlight and the store's choice go back to those of the runs the grid shows: false.
+    bool ShowChoiceOf(CTreeItem* item, bool always);
     void ShowPopupMenu(CPoint client);
 
     CVelloranDoc* m_doc;

@@ -21,6 +21,7 @@
 #include "testdb/ui/CatalogueReadError.h"
 
 #include <ctime>
+#include <utility>
 
 BEGIN_MESSAGE_MAP(CXSuperGridCtrlProveRun, CXSuperGridCtrl)
 ON_WM_CREATE()
@@ -200,8 +201,7 @@ std::unique_ptr<CXSuperGridCtrl::CItemInfo> CXSuperGridCtrlProveRun::MakeRowInfo
     info->SetSubItemText(1, std::move(text));
     info->SetSubItemText(0, FormatRunDate(run.DATE_TIME));
     const bool loaded = m_pDoc && m_pDoc->FindOpenFile(test.PATH_FILE, test.NOME_FILE, run.NUMERO_RUN) != nullptr;
-    const bool hidden = run.NASCOSTO == 1;
-    info->SetImage(hidden ? (loaded ? ICON_HIDDEN_LOADED : ICON_HIDDEN) : (loaded ? ICON_SHOWN_LOADED : ICON_SHOWN));
+    info->SetImage(IconOf(run.NASCOSTO == 1, loaded));
     // The row's three numbers: the run's number in its file, its test and its run row.
     info->m_value = run.NUMERO_RUN;
     info->m_callerWord1 = static_cast<DWORD>(test.CODICE_PROVA);
@@ -233,17 +233,50 @@ void CXSuperGridCtrlProveRun::ListRuns(RunRows& rows, std::vector<PROVA_DB>& unl
     });
 }
 
+int CXSuperGridCtrlProveRun::IconOf(bool hidden, bool loaded)
+{
+    return hidden ? (loaded ? ICON_HIDDEN_LOADED : ICON_HIDDEN) : (loaded ? ICON_SHOWN_LOADED : ICON_SHOWN);
+}
+
 BOOL CXSuperGridCtrlProveRun::FillRunList()
 {
     RunRows rows;
     try {
         rows = ReadRunRows();
     } catch (CDBException* e) {
-        ShowCatalogueReadError(e);
+        if (m_bRefusalTold)
+            e->Delete();
+        else
+            ShowCatalogueReadError(e);
         return FALSE;
     }
     ShowRunRows(std::move(rows));
     return TRUE;
+}
+
+BOOL CXSuperGridCtrlProveRun::RefillWithoutTelling()
+{
+    const bool told = std::exchange(m_bRefusalTold, true);
+    const BOOL filled = FillRunList();
+    m_bRefusalTold = told;
+    if (!filled)
+        ShowLoadedMarks();
+    return filled;
+}
+
+void CXSuperGridCtrlProveRun::ShowLoadedMarks()
+{
+    for (int row = 0; row < GetItemCount(); ++row) {
+        CItemInfo* info = GetItemInfo(GetTreeItem(row));
+        if (!info)
+            continue;
+        const int image = info->GetImage();
+        const bool hidden = image == ICON_HIDDEN || image == ICON_HIDDEN_LOADED;
+        // The row's folder and file name are its last two cells.
+        const bool loaded = m_pDoc && m_pDoc->FindOpenFile(info->GetSubItem(5), info->GetSubItem(6), info->m_value);
+        info->SetImage(IconOf(hidden, loaded));
+    }
+    Invalidate();
 }
 
 CXSuperGridCtrlProveRun::RunRows CXSuperGridCtrlProveRun::ReadRunRows()
@@ -456,10 +489,12 @@ void CXSuperGridCtrlProveRun::SetShowHidden(BOOL show)
 
 void CXSuperGridCtrlProveRun::OnDblClk(NMHDR*, LRESULT* result)
 {
-    if (CanLoadSelection())
-        LoadSelectedRuns();
-    else if (CanUnloadSelection())
-        UnloadSelectedRuns();
+    RunTellingCatalogueError([this] {
+        if (CanLoadSelection())
+            LoadSelectedRuns();
+        else if (CanUnloadSelection())
+            UnloadSelectedRuns();
+    });
     *result = 0;
 }
 
@@ -467,13 +502,15 @@ void CXSuperGridCtrlProveRun::OnKeyDown(NMHDR* notify, LRESULT* result)
 {
     *result = 0;
     const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(notify);
-    if (key->wVKey == VK_INSERT_KEY) {
-        if (CanLoadSelection())
-            LoadSelectedRuns();
-    } else if (key->wVKey == VK_DELETE_KEY) {
-        if (CanUnloadSelection())
-            UnloadSelectedRuns();
-        else if (CanLoadSelection())
-            RemoveSelectedTests(TRUE);
-    }
+    RunTellingCatalogueError([this, key] {
+        if (key->wVKey == VK_INSERT_KEY) {
+            if (CanLoadSelection())
+                LoadSelectedRuns();
+        } else if (key->wVKey == VK_DELETE_KEY) {
+            if (CanUnloadSelection())
+                UnloadSelectedRuns();
+            else if (CanLoadSelection())
+                RemoveSelectedTests(TRUE);
+        }
+    });
 }

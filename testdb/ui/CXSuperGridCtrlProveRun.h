@@ -58,6 +58,11 @@ public:
     // Refills every row; FALSE when the test database could not be read, which is told, and the
     // rows stay as they were.
     virtual BOOL FillRunList();
+    // The same after a change whose maker tells its own refusals of the test database (the
+    // document's load, unload and edits, an import stopped by the database): one failure, one
+    // box, so a refusal met again here is not told. The rows then stay, their loaded marks
+    // following the document.
+    BOOL RefillWithoutTelling();
     virtual void SetupColumns();
 
     // ---- the selection
@@ -108,6 +113,10 @@ private:
     // Lists the admitted runs of every test in one read of the database; the admitted tests that
     // have no run rows go to unlisted.
     void ListRuns(RunRows& rows, std::vector<PROVA_DB>& unlisted);
+    // The image of a row: hidden or shown, loaded or not.
+    static int IconOf(bool hidden, bool loaded);
+    // Each row's loaded mark as the document's open runs say (no database read).
+    void ShowLoadedMarks();
     // The rows of the admitted runs, the tests without run rows repaired on the way, read before
     // the grid is touched; a database error reaches the caller.
     RunRows ReadRunRows();
@@ -169,6 +178,8 @@ private:
     IRSDbRunDragster* m_pRuns = nullptr;
     IRSDbProve* m_pTests = nullptr;
     BOOL m_bShowHidden = FALSE;
+    // While set, a refill does not tell the database's refusal.
+    bool m_bRefusalTold = false;
     std::vector<SELECTED_RUN> m_selectedRuns;
     int m_nSelectedRows = 0;
     int m_nSelectedLoaded = 0;

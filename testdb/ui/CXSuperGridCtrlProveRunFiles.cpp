@@ -22,6 +22,7 @@
 #include "testdb/TestDbErrors.h"
 #include "testdb/ui/CDlgRemoveDrkFile.h"
 #include "testdb/ui/CDlg_Properties.h"
+#include "testdb/ui/CatalogueReadError.h"
 
 #include <sys/stat.h>
 
@@ -101,6 +102,9 @@ void ShowCopyError(const CString& path, const CString& target)
 
 void ShowDatabaseError(CDBException* e, const CString& path)
 {
+    // Another program's lock is the database's, whatever file met it: told as everywhere else.
+    if (platform::db::IsBusyError(*e))
+        return ShowCatalogueReadError(e);
     AfxMessageBox(TestDbChangeErrorText(path, *e), MB_OK | MB_ICONEXCLAMATION);
     e->Delete();
 }
@@ -141,7 +145,7 @@ BOOL CXSuperGridCtrlProveRun::ImportRunFiles()
         // A database that cannot be changed (a full disk) refuses every later file too: one message.
         for (const CString& path : chosen)
             if (ImportRunFile(path, properties, copyNumber, backups) == IMPORT_STOPPED)
-                break;
+                return RefillWithoutTelling();
     }
     return FillRunList();
 }

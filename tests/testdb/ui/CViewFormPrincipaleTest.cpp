@@ -10,6 +10,7 @@
 #include "platform/ui/ResourceImages.h"
 #include "resources/ids.h"
 #include "runfile/CDRK.h"
+#include "testdb/CSelezionePersonale.h"
 #include "testdb/ui/CViewFormPrincipale.h"
 #include "testdb/ui/CXSuperGridCtrlCampCirc.h"
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
@@ -17,6 +18,7 @@
 #include "tests/support/PngOnRequest.h"
 #include "tests/testdb/ui/CatalogueLock.h"
 #include "tests/testdb/ui/SelectionFixture.h"
+#include "views/CView_Time.h"
 
 #include <functional>
 #include <optional>
@@ -357,6 +359,148 @@ TEST_F(RunManagerView, ACatalogueLockedBeforeARefillIsToldAndTheGridsKeepWhatThe
     ClickTreeRow("Show all");
     EXPECT_EQ(m_grid->GetItemCount(), 2);
     EXPECT_TRUE(m_session.Script().TakeFailures().empty());
+}
+
+// A click on a tree row whose refill the database refuses: the grid keeps the runs of the choice
+// before, so the tree's highlight and the store's choice go back to that one, and a right click
+// that would change the choice offers no menu; once free, a right click shows its runs first.
+TEST_F(RunManagerView, ARefusedRefillLeavesTheTreeAndTheStoreOnTheRunsTheGridShows)
+{
+    Open("[Selection]\nStyle=2\n[Histo]\nPeriod=19\n[Custom]\nSelection=7\n");
+    const auto texts = [](CXSuperGridCtrl* grid) {
+        std::vector<std::string> rows;
+        for (int row = 0; row < grid->GetItemCount(); ++row)
+            rows.emplace_back(grid->GetItemText(row, 0).GetString());
+        return rows;
+    };
+    const auto highlighted = [&] {
+        std::vector<std::string> rows;
+        for (int row = m_tree->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_tree->GetNextItem(row, LVNI_SELECTED))
+            rows.emplace_back(m_tree->GetItemText(row, 0).GetString());
+        return rows;
+    };
+    const auto expectFastRunsShown = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
+        EXPECT_EQ(m_grid->GetItemCount(), 3);
+        EXPECT_EQ(m_tree->GetCurrentItem(), TreeItem("Fast runs"));
+        EXPECT_EQ(highlighted(), std::vector<std::string>({"Fast runs"}));
+        EXPECT_EQ(CSelezionePersonale::GetStyle(), SELECTION_CUSTOM);
+        EXPECT_EQ(CSelezionePersonale::GetCustomSelection(), 7);
+        EXPECT_EQ(CSelezionePersonale::GetPeriod(), PERIOD_PAST_WEEK);
+        EXPECT_EQ(Stored("Selection", "Style"), "2");
+        EXPECT_EQ(Stored("Custom", "Selection"), "7");
+        EXPECT_EQ(Stored("Histo", "Period"), "19");
+    };
+    expectFastRunsShown("the first fill");
+    const std::vector<std::string> runs = texts(m_grid);
+
+    std::optional<CatalogueLock> lock(std::in_place, m_home / "DATABASE/DrkTest_DB_200run.db");
+    m_session.Script().ExpectMessageBox(CatalogueLock::Message(m_home.Path()));
+    ClickTreeRow("Historical");
+    m_session.Pump();
+    expectFastRunsShown("a click");
+    EXPECT_EQ(texts(m_grid), runs);
+    trov::test::SavePngWhenAsked(m_session, m_main->m_hWnd, "run_manager_after_refused_click");
+
+    const auto rightClick = [&](const char* text) {
+        CTreeItem* item = TreeItem(text);
+        ASSERT_NE(item, nullptr) << text;
+        CRect row;
+        m_tree->GetItemRect(m_tree->GetItemIndex(item), &row, LVIR_LABEL);
+        m_session.MouseDown(m_tree->m_hWnd, row.CenterPoint(), platform::headless::TestSession::Button::Right);
+        m_session.MouseUp(m_tree->m_hWnd, row.CenterPoint(), platform::headless::TestSession::Button::Right);
+        m_session.Pump();
+    };
+    m_session.Script().ExpectMessageBox(CatalogueLock::Message(m_home.Path()));
+    rightClick("Personal Selections");
+    EXPECT_EQ(m_session.Shown().back().kind, platform::ui::ModalKind::MessageBox) << "no menu after the box";
+    expectFastRunsShown("a right click");
+
+    lock.reset();
+    m_session.Script().ExpectPopupMenu().Answer(0);
+    rightClick("Historical");
+    EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
+    EXPECT_EQ(m_session.Shown().back().kind, platform::ui::ModalKind::PopupMenu);
+    EXPECT_EQ(m_grid->GetItemCount(), 0) << "the grid shows the chosen period's runs";
+    EXPECT_EQ(m_tree->GetCurrentItem(), TreeItem("Historical"));
+    EXPECT_EQ(Stored("Selection", "Style"), "1");
+    EXPECT_EQ(Stored("Histo", "Period"), "16");
+}
+
+// With the catalogue held by another program, each command of the run manager tells it once: its
+// own reading of the catalogue ends it with the open's message; an import's refusal is that
+// message too, and the refill after it tells nothing more; an unload from the analysis view gives
+// its own box, and the run manager's refill after it none, though its rows show the run unloaded.
+TEST_F(RunManagerView, OneFailureOneBoxWhileTheCatalogueIsHeld)
+{
+    for (const char* file : {"a.drk", "b.drk", "c.drk"})
+        m_home.Folder().WriteFile(file, AsText(BuildRunFile(TestRunFile({{.id = 1}}))));
+    m_home.Folder().WriteFile("new.drk", AsText(BuildRunFile(TestRunFile({{.id = 1}}))));
+    Sql("UPDATE TAB_PROVE SET PATH_FILE = '" + m_home.Path() + "/' WHERE CODICE_PROVA IN (1, 2, 3)");
+    Open(SHOW_ALL);
+    const auto rowOfRun = [&](int code) {
+        for (int row = 0; row < m_grid->GetItemCount(); ++row)
+            if (RunCodeOfRow(row) == code)
+                return row;
+        ADD_FAILURE() << "no row of run " << code;
+        return 0;
+    };
+    SelectRows({rowOfRun(101)});
+    m_view->SendMessage(WM_COMMAND, ID_DATA_LOAD);
+    m_session.Pump();
+    ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
+    m_doc->GetLoadedFile(0)->SetModified(1);
+    ASSERT_EQ(m_grid->GetItemIcon(m_grid->GetTreeItem(rowOfRun(101))), CXSuperGridCtrlProveRun::ICON_SHOWN_LOADED);
+
+    CatalogueLock lock(m_home / "DATABASE/DrkTest_DB_200run.db");
+    const std::string held = CatalogueLock::Message(m_home.Path());
+    const auto boxesOf = [&](const std::function<void()>& action) {
+        const size_t before = m_session.Shown().size();
+        action();
+        m_session.Pump();
+        std::vector<std::string> boxes;
+        for (size_t i = before; i < m_session.Shown().size(); ++i)
+            if (m_session.Shown()[i].kind == platform::ui::ModalKind::MessageBox)
+                boxes.push_back(m_session.Shown()[i].text);
+        EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
+        return boxes;
+    };
+    const struct {
+        UINT command;
+        int run;  // the selected row's run
+    } commands[] = {
+        {ID_DATA_LOAD, 102},        {ID_DATA_UNLOAD, 101},  {ID_TEST_REMOVE, 102},
+        {ID_HIDE_UNHIDE_RUN, 102},  {ID_TEST_EXPORT, 102},  {ID_SEND_BY_EMAIL, 102},
+        {ID_SEND_FILES_TO_MAKER, 102}, {ID_TEST_PROPERTIES, 102},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        const int row = rowOfRun(c.run);
+        m_session.Script().ExpectMessageBox(held);
+        EXPECT_EQ(boxesOf([&] {
+                      SelectRows({row});
+                      m_view->SendMessage(WM_COMMAND, c.command);
+                  }),
+                  std::vector<std::string>({held}));
+    }
+    EXPECT_EQ(m_doc->GetOpenRunCount(), 1) << "the run manager's Unload could not find the test";
+
+    m_session.Script().ExpectFileDialog().Choose({m_home / "new.drk"});
+    m_session.Script().ExpectMessageBox(held);
+    EXPECT_EQ(boxesOf([&] { m_view->SendMessage(WM_COMMAND, ID_TEST_IMPORT); }), std::vector<std::string>({held}));
+
+    CView* analysis = nullptr;
+    for (POSITION pos = m_doc->GetFirstViewPosition(); pos && !analysis;)
+        if (CView* view = m_doc->GetNextView(pos); dynamic_cast<CView_Time*>(view))
+            analysis = view;
+    ASSERT_NE(analysis, nullptr);
+    m_session.Script().ExpectMessageBox("could not record");
+    const std::vector<std::string> boxes = boxesOf([&] { analysis->SendMessage(WM_COMMAND, ID_DATA_UNLOAD); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("is saved"), std::string::npos) << boxes[0];
+    EXPECT_EQ(m_doc->GetOpenRunCount(), 0);
+    EXPECT_EQ(m_grid->GetItemIcon(m_grid->GetTreeItem(rowOfRun(101))), CXSuperGridCtrlProveRun::ICON_SHOWN);
 }
 
 TEST_F(RunManagerView, DraggedRunJoinsOnlyASelectionThatAcceptsIt)

@@ -191,7 +191,8 @@ TEST_F(SelectionTree, ClickChoosesAndTellsTheParentRightClickOffersTheMenu)
     ASSERT_FALSE(m_session.Shown().empty());
     EXPECT_EQ(m_session.Shown().back().buttons, std::vector<std::string>({"Edit Selection"}));
     EXPECT_EQ(m_parent.commands, std::vector<UINT>({ID_SELECTION_EDIT}));
-    EXPECT_EQ(m_parent.selectionChanged, 1) << "a right click sends no change";
+    // The menu acts on the choice, so the parent's run grid shows its runs before the menu opens.
+    EXPECT_EQ(m_parent.selectionChanged, 2) << "a right click tells a changed choice";
     EXPECT_EQ(Stored("Selection", "Style"), "2");
 
     // A selection offers all three.
@@ -204,6 +205,17 @@ TEST_F(SelectionTree, ClickChoosesAndTellsTheParentRightClickOffersTheMenu)
     EXPECT_EQ(m_session.Shown().back().buttons,
               std::vector<std::string>({"Edit Selection", "Remove Selection", "Add Subitem to Selection"}));
     EXPECT_EQ(Stored("Custom", "Selection"), "7");
+    EXPECT_EQ(m_parent.selectionChanged, 3);
+
+    // A right click on the current item changes nothing: nothing to show anew. (Later than a
+    // double click.)
+    m_session.Advance(1000);
+    m_session.Script().ExpectPopupMenu().Answer(0);
+    m_session.MouseDown(m_tree.m_hWnd, fast, platform::headless::TestSession::Button::Right);
+    m_session.MouseUp(m_tree.m_hWnd, fast, platform::headless::TestSession::Button::Right);
+    m_session.Pump();
+    EXPECT_EQ(m_parent.selectionChanged, 3);
+    EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
 }
 
 TEST_F(SelectionTree, EditButtonSitsOnThePersonalRowAndHidesWithShowAll)
