@@ -88,18 +88,25 @@ void ShowMissingRun(int run, const CString& path)
     AfxMessageBox(text, MB_OK);
 }
 
-// The texts a run gets when its comments are reset.
+// A text the reset gives a run only where it holds none: the racer's texts stay.
+template <size_t N>
+void StoreDefaultWhenEmpty(char (&field)[N], const CString& text)
+{
+    if (field[0] == 0)
+        CUtilityRun::StoreText(field, N, text);
+}
+
+// The texts a run gets when its comments are reset, each only where the run has none.
 void ResetComments(DRK_RUN& record)
 {
     CString name;
     name.Format("Run %d", record.runId);
-    CUtilityRun::StoreText(record.runName, sizeof record.runName, name);
-    CUtilityRun::StoreText(record.runNote, sizeof record.runNote, "Insert here your run comments.");
-    CUtilityRun::StoreText(record.noteTimeslip, sizeof record.noteTimeslip, "Insert here your time slip comments.");
-    CUtilityRun::StoreText(record.noteWeather, sizeof record.noteWeather,
-                           "Insert here your weather information comments.");
-    CUtilityRun::StoreText(record.noteReadings, sizeof record.noteReadings, "Insert here your run readings comments.");
-    CUtilityRun::StoreText(record.noteSettings, sizeof record.noteSettings, "Insert here your run settings comments.");
+    StoreDefaultWhenEmpty(record.runName, name);
+    StoreDefaultWhenEmpty(record.runNote, "Insert here your run comments.");
+    StoreDefaultWhenEmpty(record.noteTimeslip, "Insert here your time slip comments.");
+    StoreDefaultWhenEmpty(record.noteWeather, "Insert here your weather information comments.");
+    StoreDefaultWhenEmpty(record.noteReadings, "Insert here your run readings comments.");
+    StoreDefaultWhenEmpty(record.noteSettings, "Insert here your run settings comments.");
 }
 
 // The file's run records as they are now.
