@@ -549,12 +549,14 @@ protected:
         Sql(refuse ? "CREATE TRIGGER refuse_rows BEFORE UPDATE ON TAB_RUN BEGIN SELECT RAISE(ABORT, 'rows refused'); END;"
                    : "DROP TRIGGER refuse_rows;");
     }
-    // The racer's message when the test database could not follow the file: what became of it.
-    std::string CatalogueBehind(const std::string& whatBecameOfTheFile) const
+    // The racer's message when the test database could not follow the file: what became of it,
+    // and what follows.
+    std::string CatalogueBehind(const std::string& whatBecameOfTheFile,
+                                const std::string& whatFollows = "It will be brought up to date from the file when "
+                                                                 "the file is next saved or loaded.") const
     {
         return whatBecameOfTheFile + "\nThe test database '" + (m_home / "DATABASE/DrkTest_DB_200run.db") +
-               "' could not record the run information of 'Three.drk':\nrows refused\n"
-               "It will be brought up to date from the file when the file is next saved or loaded.";
+               "' could not record the run information of 'Three.drk':\nrows refused\n" + whatFollows;
     }
     std::string RunNameOnDisk() const
     {
@@ -785,7 +787,9 @@ TEST_F(DocumentWithTestRows, ADiscardWhoseRowsCannotGoBackIsToldAndTheNextLoadPu
     RefuseRunRows(true);
     m_session.Script().ExpectMessageBox("Discard the changes and close the file?").Answer(IDYES);
     m_session.Script()
-        .ExpectMessageBox(CatalogueBehind("The changes to the file '" + std::string(m_path.GetString()) + "' are discarded."))
+        .ExpectMessageBox(CatalogueBehind("The changes to the file '" + std::string(m_path.GetString()) + "' are discarded.",
+                                          "Run 1 keeps the discarded values in the test database until the file is "
+                                          "next loaded."))
         .Answer(IDOK);
     m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
