@@ -1,75 +1,103 @@
 #include "testdb/RunRowFromRecord.h"
 
 #include "runfile/StoredText.h"
+#include "runinfo/CUtilityRun.h"
+
+#include <type_traits>
+
+// The run record's fields and their TAB_RUN columns, one table for both directions:
+// NUMBER(column, field), TEXT(column, field), TIME(column, field).
+#define TROV_RUN_ROW_FIELDS(NUMBER, TEXT, TIME)                                                              \
+    TEXT(NOME_RUN, runName)                                                                                  \
+    TEXT(NOTE_RUN, runNote)                                                                                  \
+    NUMBER(CODICE_TIPO_RUN, runType)                                                                         \
+    NUMBER(DRIVE_NUMBER, driveNumber)                                                                        \
+    NUMBER(DRIVEN_NUMBER, drivenNumber)                                                                      \
+    NUMBER(WHEEL_CIRC, wheelCirc)                                                                            \
+    NUMBER(WHEEL_PULSE_NUMBER, wheelPulseNumber)                                                             \
+    NUMBER(TIME_DIAL_IN, timeDialIn)                                                                         \
+    NUMBER(TIME_REACTION, timeReaction)                                                                      \
+    NUMBER(TIME_0060, time0060)                                                                              \
+    NUMBER(TIME_0330, time0330)                                                                              \
+    NUMBER(TIME_0660, time0660)                                                                              \
+    NUMBER(TIME_1000, time1000)                                                                              \
+    NUMBER(TIME_1320, time1320)                                                                              \
+    NUMBER(SPEED_0330, speed0330)                                                                            \
+    NUMBER(SPEED_0660, speed0660)                                                                            \
+    NUMBER(SPEED_1320, speed1320)                                                                            \
+    NUMBER(TIME_COMPETITOR_DIAL_IN, timeCompetitorDialIn)                                                    \
+    NUMBER(LANE, lane)                                                                                       \
+    NUMBER(VICTORY, victory)                                                                                 \
+    NUMBER(MARGIN_OF_VICTORY, marginOfVictory)                                                               \
+    TIME(DATE_TIME, dateTime)                                                                                \
+    NUMBER(MAX_RPM, maxRpm)                                                                                  \
+    NUMBER(MAX_SPD, maxSpeed)                                                                                \
+    NUMBER(MAX_TEMP1, maxTemp1)                                                                              \
+    NUMBER(MAX_TEMP2, maxTemp2)                                                                              \
+    NUMBER(LAUNCH_RPM, launchRpm)                                                                            \
+    NUMBER(LAUNCH_TEMP1, launchTemp1)                                                                        \
+    NUMBER(LAUNCH_TEMP2, launchTemp2)                                                                        \
+    NUMBER(VEHICLE_WEIGHT, vehicleWeight)                                                                    \
+    NUMBER(PRESS_FRONT_TIRE, pressFrontTire)                                                                 \
+    NUMBER(PRESS_REAR_TIRE, pressRearTire)                                                                   \
+    NUMBER(LIGHT_CONDITION, lightCondition)                                                                  \
+    NUMBER(WEATHER_CONDITION, weatherCondition)                                                              \
+    NUMBER(WIND_SPEED, windSpeed)                                                                            \
+    NUMBER(WIND_DIRECTION, windDirection)                                                                    \
+    NUMBER(BALLAST, ballast)                                                                                 \
+    NUMBER(TEMP_ASPHALT, tempAsphalt)                                                                        \
+    NUMBER(TEMP_AIR, tempAir)                                                                                \
+    NUMBER(HUMIDITY, humidity)                                                                               \
+    NUMBER(PRESSURE, pressure)                                                                               \
+    NUMBER(CORRECTED_AIR, correctedAir)                                                                      \
+    NUMBER(CORRECTED_ALTITUDE, correctedAltitude)                                                            \
+    NUMBER(RATIO_AIR_DENSITY, ratioAirDensity)                                                               \
+    NUMBER(DEW_POINT, dewPoint)                                                                              \
+    TEXT(NOTE_TIMESLIP, noteTimeslip)                                                                        \
+    TEXT(NOTE_WEATHER, noteWeather)                                                                          \
+    TEXT(NOTE_READINGS, noteReadings)                                                                        \
+    TEXT(NOTE_SETTINGS, noteSettings)                                                                        \
+    NUMBER(SHIFT_RPM_VALUE, shiftRpmValue)                                                                   \
+    NUMBER(SHIFT_RPM_DISTANCE, shiftRpmDistance)                                                             \
+    NUMBER(RPM_121_VALUE, rpm121Value)                                                                       \
+    NUMBER(RPM_121_DISTANCE, rpm121Distance)                                                                 \
+    NUMBER(TIME_CAR_REACTION, timeCarReaction)                                                               \
+    NUMBER(SHIFT_RPM_TIME, shiftRpmTime)                                                                     \
+    NUMBER(RPM_121_TIME, rpm121Time)                                                                         \
+    NUMBER(TIMENEW_DIAL_IN, timeNewDialIn)                                                                   \
+    NUMBER(TIMENEW_REACTION, timeNewReaction)                                                                \
+    NUMBER(TIMENEW_0060, timeNew0060)                                                                        \
+    NUMBER(TIMENEW_0330, timeNew0330)                                                                        \
+    NUMBER(TIMENEW_0660, timeNew0660)                                                                        \
+    NUMBER(TIMENEW_1000, timeNew1000)                                                                        \
+    NUMBER(TIMENEW_1320, timeNew1320)                                                                        \
+    NUMBER(TIMENEW_COMPETITOR_DIAL_IN, timeNewCompetitorDialIn)                                              \
+    NUMBER(TIMENEW_CAR_REACTION, timeNewCarReaction)                                                         \
+    NUMBER(TIMENEW_MARGIN_OF_VICTORY, timeNewMarginOfVictory)                                                \
+    NUMBER(TIMENEW_SHIFT_RPM_TIME, timeNewShiftRpmTime)                                                      \
+    NUMBER(TIMENEW_RPM_121_TIME, timeNewRpm121Time)
 
 void FillRunRowFromRecord(RUN_DB& row, const DRK_RUN& r)
 {
-    row.NOME_RUN = StoredTextToString(r.runName);
-    row.NOTE_RUN = StoredTextToString(r.runNote);
-    row.CODICE_TIPO_RUN = r.runType;
-    row.DRIVE_NUMBER = r.driveNumber;
-    row.DRIVEN_NUMBER = r.drivenNumber;
-    row.WHEEL_CIRC = r.wheelCirc;
-    row.WHEEL_PULSE_NUMBER = r.wheelPulseNumber;
-    row.TIME_DIAL_IN = r.timeDialIn;
-    row.TIME_REACTION = r.timeReaction;
-    row.TIME_0060 = r.time0060;
-    row.TIME_0330 = r.time0330;
-    row.TIME_0660 = r.time0660;
-    row.TIME_1000 = r.time1000;
-    row.TIME_1320 = r.time1320;
-    row.SPEED_0330 = r.speed0330;
-    row.SPEED_0660 = r.speed0660;
-    row.SPEED_1320 = r.speed1320;
-    row.TIME_COMPETITOR_DIAL_IN = r.timeCompetitorDialIn;
-    row.LANE = r.lane;
-    row.VICTORY = r.victory;
-    row.MARGIN_OF_VICTORY = r.marginOfVictory;
-    row.DATE_TIME = CTime(r.dateTime);
-    row.MAX_RPM = r.maxRpm;
-    row.MAX_SPD = r.maxSpeed;
-    row.MAX_TEMP1 = r.maxTemp1;
-    row.MAX_TEMP2 = r.maxTemp2;
-    row.LAUNCH_RPM = r.launchRpm;
-    row.LAUNCH_TEMP1 = r.launchTemp1;
-    row.LAUNCH_TEMP2 = r.launchTemp2;
-    row.VEHICLE_WEIGHT = r.vehicleWeight;
-    row.PRESS_FRONT_TIRE = r.pressFrontTire;
-    row.PRESS_REAR_TIRE = r.pressRearTire;
-    row.LIGHT_CONDITION = r.lightCondition;
-    row.WEATHER_CONDITION = r.weatherCondition;
-    row.WIND_SPEED = r.windSpeed;
-    row.WIND_DIRECTION = r.windDirection;
-    row.BALLAST = r.ballast;
-    row.TEMP_ASPHALT = r.tempAsphalt;
-    row.TEMP_AIR = r.tempAir;
-    row.HUMIDITY = r.humidity;
-    row.PRESSURE = r.pressure;
-    row.CORRECTED_AIR = r.correctedAir;
-    row.CORRECTED_ALTITUDE = r.correctedAltitude;
-    row.RATIO_AIR_DENSITY = r.ratioAirDensity;
-    row.DEW_POINT = r.dewPoint;
-    row.NOTE_TIMESLIP = StoredTextToString(r.noteTimeslip);
-    row.NOTE_WEATHER = StoredTextToString(r.noteWeather);
-    row.NOTE_READINGS = StoredTextToString(r.noteReadings);
-    row.NOTE_SETTINGS = StoredTextToString(r.noteSettings);
-    row.SHIFT_RPM_VALUE = r.shiftRpmValue;
-    row.SHIFT_RPM_DISTANCE = r.shiftRpmDistance;
-    row.RPM_121_VALUE = r.rpm121Value;
-    row.RPM_121_DISTANCE = r.rpm121Distance;
-    row.TIME_CAR_REACTION = r.timeCarReaction;
-    row.SHIFT_RPM_TIME = r.shiftRpmTime;
-    row.RPM_121_TIME = r.rpm121Time;
-    row.TIMENEW_DIAL_IN = r.timeNewDialIn;
-    row.TIMENEW_REACTION = r.timeNewReaction;
-    row.TIMENEW_0060 = r.timeNew0060;
-    row.TIMENEW_0330 = r.timeNew0330;
-    row.TIMENEW_0660 = r.timeNew0660;
-    row.TIMENEW_1000 = r.timeNew1000;
-    row.TIMENEW_1320 = r.timeNew1320;
-    row.TIMENEW_COMPETITOR_DIAL_IN = r.timeNewCompetitorDialIn;
-    row.TIMENEW_CAR_REACTION = r.timeNewCarReaction;
-    row.TIMENEW_MARGIN_OF_VICTORY = r.timeNewMarginOfVictory;
-    row.TIMENEW_SHIFT_RPM_TIME = r.timeNewShiftRpmTime;
-    row.TIMENEW_RPM_121_TIME = r.timeNewRpm121Time;
+#define TROV_NUMBER_TO_ROW(column, field) row.column = r.field;
+#define TROV_TEXT_TO_ROW(column, field) row.column = StoredTextToString(r.field);
+#define TROV_TIME_TO_ROW(column, field) row.column = CTime(r.field);
+    TROV_RUN_ROW_FIELDS(TROV_NUMBER_TO_ROW, TROV_TEXT_TO_ROW, TROV_TIME_TO_ROW)
+#undef TROV_NUMBER_TO_ROW
+#undef TROV_TEXT_TO_ROW
+#undef TROV_TIME_TO_ROW
 }
+
+void FillRunRecordFromRow(DRK_RUN& r, const RUN_DB& row)
+{
+#define TROV_NUMBER_TO_RECORD(column, field)                                                                 \
+    r.field = static_cast<std::remove_cv_t<decltype(r.field)>>(row.column);
+#define TROV_TEXT_TO_RECORD(column, field) CUtilityRun::StoreText(r.field, sizeof r.field, row.column);
+#define TROV_TIME_TO_RECORD(column, field) r.field = row.column.GetTime();
+    TROV_RUN_ROW_FIELDS(TROV_NUMBER_TO_RECORD, TROV_TEXT_TO_RECORD, TROV_TIME_TO_RECORD)
+#undef TROV_NUMBER_TO_RECORD
+#undef TROV_TEXT_TO_RECORD
+#undef TROV_TIME_TO_RECORD
+}
+
+#undef TROV_RUN_ROW_FIELDS

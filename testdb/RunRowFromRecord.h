@@ -1,6 +1,6 @@
 #pragma once
-// How a run record of a run file fills its TAB_RUN row: the one mapping that saving a loaded file
-// and rebuilding a test's missing rows share.
+// How a run record of a run file fills its TAB_RUN row, and back: the one mapping that saving a
+// loaded file, rebuilding a test's missing rows and loading a file without run records share.
 
 #include "runfile/DrkRun.h"
 #include "testdb/TestDbRecords.h"
@@ -8,3 +8,8 @@
 // The run's information into its row; the row's keys (CODICE_RUN, CODICE_PROVA, NUMERO_RUN), race
 // length and hidden flag stay as they are.
 void FillRunRowFromRecord(RUN_DB& row, const DRK_RUN& record);
+
+// The inverse, for a file whose runs' information lives only in their rows: every field the row
+// fills, from the row; the run id and the fields no column holds stay as they are. Texts longer
+// than their field are cut to it.
+void FillRunRecordFromRow(DRK_RUN& record, const RUN_DB& row);

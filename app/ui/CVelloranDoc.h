@@ -151,10 +151,12 @@ public:
     int m_nPrintPreviewCount = 0;
 
     // ---- [SECTION] loading, saving and unloading
-    // run: the run number to open, or -1 for every run of the file. resetComments gives the runs
-    // their default name and comments, unless the test database holds run rows of the file; when
-    // it cannot say, the file is not loaded and the racer is told why. Rows of a newly loaded file
-    // that differ from it in the test database are written from the file.
+    // run: the run number to open, or -1 for every run of the file. A file without run records
+    // (below version 600) takes its runs' information from their rows in the test database. A
+    // file with run records writes the rows that differ from it. resetComments gives the runs'
+    // empty name and comments their default texts, unless the test database holds run rows of
+    // the file. When the test database cannot be read the file is not loaded and the racer is
+    // told why.
     void LoadDrkFile(const CString& path, int run, BOOL resetComments, BOOL refreshViews);
     // Writes the analysis changes into the file and every run's information into the test
     // database; TRUE when both were saved (the rows are written also when the file was not).
@@ -218,7 +220,8 @@ private:
     // Whether a whole file or a run should be refused because of its path; shows the message.
     bool IsAlreadyLoaded(const CString& path, int run, BOOL refreshViews);
     // How a save went: file and rows written; the file written and its rows refused by the test
-    // database (nothing is lost: a load brings them up to date); the file not written.
+    // database (a file with run records brings them up to date when it is next loaded; below 600
+    // its run information is only in memory); the file not written.
     enum class SaveOutcome
     {
         Saved,
@@ -235,9 +238,13 @@ private:
     // The save of a changed file before that run (-1: the whole file) is closed: FALSE when the
     // user keeps the file loaded.
     BOOL SaveBeforeUnloading(CDRK* file, int run);
-    // Lets the file's changes go: run rows written from them are written again from the file as it
-    // is on disk (a failure is told).
+    // Lets the file's changes go: its run rows go back to the information as loaded or last saved
+    // (a failure names the runs that keep the discarded values).
     void DiscardChanges(CDRK* file);
+    // A file without run records whose rows were refused, about to go: TRUE when the racer lets
+    // its run information go, FALSE to keep it (and the file loaded, or the program open: the
+    // question says which). When the document is being destroyed the racer is only told.
+    BOOL ConfirmDropRunInformation(const CString& failure, LPCTSTR dropQuestion);
     void ResetRunComments(CDRK* file);
     void CloseFrameOf(CView* view);
     int CountUsedViewSlots() const;
@@ -265,13 +272,12 @@ private:
     int m_nCompare2Kept = -1;
     std::vector<std::unique_ptr<CDRK>> m_loadedFiles; // in load order
     bool m_bClosing = false;                    // the document is being destroyed
-    // Per loaded file, its run records as its file on disk holds them (when loaded or last saved):
-    // what its run rows go back to when the user discards its changes; and whether the rows were
-    // last written from edits that the file does not hold (its save failed).
+    // Per loaded file, its runs' information as loaded or last saved, what its run rows go back to
+    // when the user discards its changes: the file's run records (version 600), or the rows read at
+    // load, for a file without run records.
     struct KeptRunRecords
     {
-        std::vector<DRK_RUN> onDisk;
-        bool rowsFromEdits = false;
+        std::vector<DRK_RUN> asLoaded;
     };
     std::map<const CDRK*, KeptRunRecords> m_runRecords;
 };

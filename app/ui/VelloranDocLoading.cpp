@@ -88,19 +88,30 @@ void ShowMissingRun(int run, const CString& path)
     AfxMessageBox(text, MB_OK);
 }
 
-// The texts a run gets when its comments are reset.
+// A text the reset gives a run only where it holds none: the racer's texts stay.
+template <size_t N>
+void StoreDefaultWhenEmpty(char (&field)[N], const CString& text)
+{
+    if (field[0] == 0)
+        CUtilityRun::StoreText(field, N, text);
+}
+
+// The texts a run gets when its comments are reset, each only where the run has none.
 void ResetComments(DRK_RUN& record)
 {
     CString name;
     name.Format("Run %d", record.runId);
-    CUtilityRun::StoreText(record.runName, sizeof record.runName, name);
-    CUtilityRun::StoreText(record.runNote, sizeof record.runNote, "Insert here your run comments.");
-    CUtilityRun::StoreText(record.noteTimeslip, sizeof record.noteTimeslip, "Insert here your time slip comments.");
-    CUtilityRun::StoreText(record.noteWeather, sizeof record.noteWeather,
-                           "Insert here your weather information comments.");
-    CUtilityRun::StoreText(record.noteReadings, sizeof record.noteReadings, "Insert here your run readings comments.");
-    CUtilityRun::StoreText(record.noteSettings, sizeof record.noteSettings, "Insert here your run settings comments.");
+    StoreDefaultWhenEmpty(record.runName, name);
+    StoreDefaultWhenEmpty(record.runNote, "Insert here your run comments.");
+    StoreDefaultWhenEmpty(record.noteTimeslip, "Insert here your time slip comments.");
+    StoreDefaultWhenEmpty(record.noteWeather, "Insert here your weather information comments.");
+    StoreDefaultWhenEmpty(record.noteReadings, "Insert here your run readings comments.");
+    StoreDefaultWhenEmpty(record.noteSettings, "Insert here your run settings comments.");
 }
+
+// Whether the file keeps its runs' information in run records of its own (version 600). Below,
+// a read makes empty records, and the runs table is the only place that information lives.
+bool CarriesRunRecords(const CDRK& file) { return file.GetHeader().version >= DRK_VERSION_600; }
 
 // The file's run records as they are now.
 std::vector<DRK_RUN> RunRecordsOf(CDRK& file)
@@ -126,29 +137,59 @@ IRSDbRunDragster* FindTestOfFile(const CDRK& file, PROVA_DB& test)
     return tests->Find(&test, -5, nullptr) > 0 ? runs : nullptr;
 }
 
-// Whether the test database holds a run row of the file: then the racer's names and notes of
-// its runs are catalogued.
-bool IsCataloguedWithRuns(const CDRK& file)
+// The rows of the file's test, in the table's order; none when the test database does not know
+// the file.
+std::vector<RUN_DB> RowsOfFile(const CDRK& file)
 {
+    std::vector<RUN_DB> rows;
     PROVA_DB test;
     IRSDbRunDragster* runs = FindTestOfFile(file, test);
+    if (!runs)
+        return rows;
     RUN_DB row;
     row.CODICE_PROVA = test.CODICE_PROVA;
-    return runs && runs->Find(&row, -5, nullptr) > 0 && row.CODICE_PROVA == test.CODICE_PROVA;
+    for (int found = runs->Find(&row, -5, nullptr); found > 0 && row.CODICE_PROVA == test.CODICE_PROVA;
+         found = runs->Find(&row, -4, nullptr))
+        rows.push_back(row);
+    return rows;
 }
 
-// The same, or nothing when the test database cannot say: then the racer gets the open's message
-// (the database, its folder and the reason) and the file is not loaded.
-std::optional<bool> IsCataloguedWithRunsOrSayWhy(const CDRK& file)
+// Whether the test database holds a run row of the file: then the racer's names and notes of
+// its runs are catalogued.
+bool IsCataloguedWithRuns(const CDRK& file) { return !RowsOfFile(file).empty(); }
+
+// Runs a read of the test database for a file about to be loaded. When the database cannot
+// answer, the racer gets the open's message (the database, its folder and the reason) and the
+// result is false: the file is not loaded.
+template <class Read>
+bool ReadCatalogueOrSayWhy(const CDRK& file, Read read)
 {
     try {
-        return IsCataloguedWithRuns(file);
+        read();
+        return true;
     } catch (CDBException* e) {
         CString text = theApp.TestDatabaseErrorText(*e);
         text.TrimRight();
         AfxMessageBox(text + "\n\nThe file '" + file.GetFilePath() + "' is not loaded.", MB_OK | MB_ICONEXCLAMATION);
         e->Delete();
-        return std::nullopt;
+        return false;
+    }
+}
+
+// A file without run records takes its runs' information from their rows, each record from the
+// row of its run number. A 1/10000-s time that is 0 then takes 10 x its millisecond twin, as the
+// record of a run object made for analysis does.
+void FillRunRecordsFromRows(CDRK& file)
+{
+    for (const RUN_DB& row : RowsOfFile(file)) {
+        int index = -1;
+        if (row.NUMERO_RUN < 0 || row.NUMERO_RUN > UINT16_MAX ||
+            file.FindRunRecord(static_cast<uint16_t>(row.NUMERO_RUN), &index) != 1)
+            continue;
+        if (DRK_RUN* record = file.GetRunRecord(index)) {
+            FillRunRecordFromRow(*record, row);
+            FillTenThousandthsFromMilliseconds(*record);
+        }
     }
 }
 
@@ -160,58 +201,89 @@ bool SameRow(const RUN_DB& a, const RUN_DB& b)
 #undef TROV_SAME_COLUMN
 }
 
-// Writes the run records' information into the rows of the file's test (each row from the first
-// record of its run number) where a row does not hold it yet; nothing when the test database does
-// not know the file.
-void WriteRunRows(const CDRK& file, const std::vector<DRK_RUN>& records)
+// The first of the records with the row's run number; null when none.
+const DRK_RUN* RecordOfRow(const std::vector<DRK_RUN>& records, const RUN_DB& row)
 {
-    PROVA_DB test;
-    IRSDbRunDragster* runs = FindTestOfFile(file, test);
-    if (!runs)
-        return;
+    auto record = std::find_if(records.begin(), records.end(), [&row](const DRK_RUN& each) {
+        return row.NUMERO_RUN >= 0 && row.NUMERO_RUN <= UINT16_MAX && static_cast<uint16_t>(each.runId) == row.NUMERO_RUN;
+    });
+    return record == records.end() ? nullptr : &*record;
+}
+
+// The rows of the file's test that do not hold their run's information as the records give it,
+// each filled from the first record of its run number.
+std::vector<RUN_DB> RowsDifferingFrom(const CDRK& file, const std::vector<DRK_RUN>& records)
+{
     std::vector<RUN_DB> changed;
-    RUN_DB row;
-    row.CODICE_PROVA = test.CODICE_PROVA;
-    for (int found = runs->Find(&row, -5, nullptr); found > 0 && row.CODICE_PROVA == test.CODICE_PROVA;
-         found = runs->Find(&row, -4, nullptr)) {
-        auto record = std::find_if(records.begin(), records.end(), [&row](const DRK_RUN& each) {
-            return row.NUMERO_RUN >= 0 && row.NUMERO_RUN <= UINT16_MAX && static_cast<uint16_t>(each.runId) == row.NUMERO_RUN;
-        });
-        if (record == records.end())
+    for (const RUN_DB& row : RowsOfFile(file)) {
+        const DRK_RUN* record = RecordOfRow(records, row);
+        if (!record)
             continue;
         RUN_DB filled = row;
         FillRunRowFromRecord(filled, *record);
         if (!SameRow(filled, row))
             changed.push_back(filled);
     }
-    for (const RUN_DB& update : changed)
-        runs->Update(&update, TRUE);
+    return changed;
+}
+
+// The run numbers of the records whose run holds other information in memory: when the rows
+// cannot be read, the runs whose rows may hold other values than those records.
+std::vector<int> RunsDifferingInMemory(CDRK& file, const std::vector<DRK_RUN>& records)
+{
+    std::vector<int> differing;
+    for (const DRK_RUN& record : records) {
+        int index = -1;
+        const DRK_RUN* current = file.FindRunRecord(static_cast<uint16_t>(record.runId), &index) == 1
+                                     ? file.GetRunRecord(index)
+                                     : nullptr;
+        if (!current)
+            continue;
+        RUN_DB kept, now;
+        FillRunRowFromRecord(kept, record);
+        FillRunRowFromRecord(now, *current);
+        if (!SameRow(kept, now))
+            differing.push_back(static_cast<uint16_t>(record.runId));
+    }
+    return differing;
 }
 
 // The test database's refusal of a run file's rows: the message that names the file with the
-// database's reason, and that reason alone. Empty when the rows were written.
+// database's reason, that reason alone, and the run numbers whose rows keep other values than
+// the records that were to be written. Empty when the rows were written.
 struct RowsRefusal
 {
     CString message;
     CString reason;
+    std::vector<int> runsBehind;
     bool Refused() const { return !message.IsEmpty(); }
 };
 
-// Writes the rows as above, all or none; the database's refusal (a lock, a full disk) comes back.
-RowsRefusal WriteRunRowsOrSayWhy(const CDRK& file, const std::vector<DRK_RUN>& records)
+// Writes the records' information into the rows of the file's test that do not hold it yet, all
+// or none; nothing when the test database does not know the file. The database's refusal (a
+// lock, a full disk) comes back.
+RowsRefusal WriteRunRowsOrSayWhy(CDRK& file, const std::vector<DRK_RUN>& records)
 {
     IDBFileDRKDragster* database = theApp.GetTestDatabase();
     if (!database)
         return {};
+    std::optional<std::vector<RUN_DB>> changed;
     try {
         database->BeginTrans();
-        WriteRunRows(file, records);
+        changed = RowsDifferingFrom(file, records);
+        for (const RUN_DB& update : *changed)
+            database->GetRSDbRunDragster()->Update(&update, TRUE);
         database->CommitTrans();
     } catch (CDBException* e) {
         RollbackQuietly(database);
-        RowsRefusal refusal{TestDbChangeErrorText(file.GetFilePath(), *e), e->m_strError};
+        RowsRefusal refusal{TestDbChangeErrorText(file.GetFilePath(), *e), e->m_strError, {}};
         refusal.reason.TrimRight();
         e->Delete();
+        if (changed)
+            for (const RUN_DB& row : *changed)
+                refusal.runsBehind.push_back(row.NUMERO_RUN);
+        else
+            refusal.runsBehind = RunsDifferingInMemory(file, records);
         return refusal;
     }
     return {};
@@ -225,22 +297,53 @@ CString TestDatabaseFile()
 }
 
 // What the racer is told when the test database could not follow a run file: what became of the
-// file, the database with its reason, and when the two agree again (a load rewrites the rows that
-// differ from the file).
-CString CatalogueBehindText(const CString& whatBecameOfTheFile, const CDRK& file, const RowsRefusal& refusal)
+// file, the database with its reason, and what follows from it.
+CString CatalogueBehindText(const CString& whatBecameOfTheFile, const CDRK& file, const RowsRefusal& refusal,
+                            const CString& whatFollows)
 {
     return whatBecameOfTheFile + "\nThe test database '" + TestDatabaseFile() +
-           "' could not record the run information of '" + file.GetFileName() + "':\n" + refusal.reason +
-           "\nIt will be brought up to date from the file when the file is next saved or loaded.";
+           "' could not record the run information of '" + file.GetFileName() + "':\n" + refusal.reason + "\n" +
+           whatFollows;
 }
 
-// A file as it was just read: rows of its runs that the test database holds otherwise (a save
-// whose rows were refused, a discard whose rows could not be put back) are written from it.
+// When the rows catch up: from the file's run records when it is next saved or loaded; a file
+// without run records holds that information only in memory, for its next save.
+CString CatchingUpText(const CDRK& file)
+{
+    if (CarriesRunRecords(file))
+        return "It will be brought up to date from the file when the file is next saved or loaded.";
+    CString text;
+    text.Format("A file of version %d holds no run information of its own: the test database can take it only "
+                "from the loaded file, when it is next saved.",
+                static_cast<int>(file.GetHeader().version));
+    return text;
+}
+
+// The runs whose rows keep what a discard let go ("Run 1 keeps", "Runs 1, 2 keep"), and until
+// when.
+CString RunsKeepingDiscardedValuesText(const CDRK& file, const std::vector<int>& runs)
+{
+    CString text = runs.size() == 1 ? "Run " : "Runs ";
+    for (size_t i = 0; i < runs.size(); ++i) {
+        CString number;
+        number.Format("%s%d", i == 0 ? "" : ", ", runs[i]);
+        text += number;
+    }
+    text += runs.size() == 1 ? " keeps" : " keep";
+    text += " the discarded values in the test database";
+    text += CarriesRunRecords(file) ? " until the file is next loaded." : ".";
+    return text;
+}
+
+// A file as it was just read, when it carries run records: rows of its runs that the test
+// database holds otherwise (a save whose rows were refused, a discard whose rows could not be
+// put back) are written from it.
 void BringRunRowsUpToDate(CDRK& file)
 {
     const RowsRefusal refusal = WriteRunRowsOrSayWhy(file, RunRecordsOf(file));
     if (refusal.Refused())
-        AfxMessageBox(CatalogueBehindText("The file '" + file.GetFilePath() + "' is loaded.", file, refusal),
+        AfxMessageBox(CatalogueBehindText("The file '" + file.GetFilePath() + "' is loaded.", file, refusal,
+                                          CatchingUpText(file)),
                       MB_OK | MB_ICONWARNING);
 }
 
@@ -400,22 +503,25 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
             ShowMissingRun(run, path);
             return;
         }
+        // The catalogue is read before the file joins the document, so a database that cannot
+        // answer leaves nothing half-loaded. A file without run records takes its runs'
+        // information from their rows: the empty records of the read would otherwise reach the
+        // rows at its next save.
+        if (!CarriesRunRecords(*loaded) && !ReadCatalogueOrSayWhy(*loaded, [&] { FillRunRecordsFromRows(*loaded); }))
+            return;
         // The default texts are for a file fresh from the logger: the racer's names and notes of
-        // a file whose runs are catalogued stay. Asked before the file joins the document, so a
-        // database that cannot answer leaves nothing half-loaded.
+        // a file whose runs are catalogued stay.
         bool resetTexts = false;
-        if (resetComments) {
-            const std::optional<bool> catalogued = IsCataloguedWithRunsOrSayWhy(*loaded);
-            if (!catalogued)
-                return;
-            resetTexts = !*catalogued;
-        }
-        BringRunRowsUpToDate(*loaded);
+        if (resetComments &&
+            !ReadCatalogueOrSayWhy(*loaded, [&] { resetTexts = !IsCataloguedWithRuns(*loaded); }))
+            return;
+        if (CarriesRunRecords(*loaded))
+            BringRunRowsUpToDate(*loaded);
         file = loaded.get();
         m_loadedFiles.push_back(std::move(loaded));
 
         GetGpsLoadStep()(*file, path, index);
-        m_runRecords[file] = {RunRecordsOf(*file), false};
+        m_runRecords[file] = {RunRecordsOf(*file)};
         theApp.WriteDefaultTrackFolder(file->GetFolder());
         if (resetTexts)
             ResetRunComments(file);
@@ -457,16 +563,16 @@ CVelloranDoc::SaveOutcome CVelloranDoc::SaveFile(CDRK* file, CString& failure)
     // The rows come from the run records in memory, also when the file could not be written.
     std::vector<DRK_RUN> records = RunRecordsOf(*file);
     const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, records);
-    KeptRunRecords& kept = m_runRecords[file];
-    // Rows that could not be written stay as they were.
-    if (!refusal.Refused())
-        kept.rowsFromEdits = !saved;
+    // What a discard goes back to from now on: the file's run records once they are on disk; the
+    // rows, for a file without run records, once they are written with the file.
+    if (saved && (CarriesRunRecords(*file) || !refusal.Refused()))
+        m_runRecords[file].asLoaded = std::move(records);
     failure.Empty();
     if (saved) {
-        kept.onDisk = std::move(records);
         if (!refusal.Refused())
             return SaveOutcome::Saved;
-        failure = CatalogueBehindText("The file '" + file->GetFilePath() + "' is saved.", *file, refusal);
+        failure = CatalogueBehindText("The file '" + file->GetFilePath() + "' is saved.", *file, refusal,
+                                      CatchingUpText(*file));
         return SaveOutcome::RowsNotRecorded;
     }
     failure = SaveFailureText(*file, result);
@@ -495,18 +601,23 @@ BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, const CString& failure, LPCTSTR di
 
 void CVelloranDoc::DiscardChanges(CDRK* file)
 {
-    // Rows written from the edits when a save of the file failed go back to the file's.
-    KeptRunRecords& kept = m_runRecords[file];
-    if (kept.rowsFromEdits) {
-        const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, kept.onDisk);
-        if (!refusal.Refused())
-            kept.rowsFromEdits = false;
-        else
-            AfxMessageBox(CatalogueBehindText("The changes to the file '" + file->GetFilePath() + "' are discarded.",
-                                              *file, refusal),
-                          MB_OK | MB_ICONWARNING);
-    }
+    // Every row written for the file since it was loaded (by the editors, by a save that failed)
+    // goes back to the information as loaded or last saved.
+    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, m_runRecords[file].asLoaded);
+    if (refusal.Refused() && !refusal.runsBehind.empty())
+        AfxMessageBox(CatalogueBehindText("The changes to the file '" + file->GetFilePath() + "' are discarded.", *file,
+                                          refusal, RunsKeepingDiscardedValuesText(*file, refusal.runsBehind)),
+                      MB_OK | MB_ICONWARNING);
     file->SetModified(0);
+}
+
+BOOL CVelloranDoc::ConfirmDropRunInformation(const CString& failure, LPCTSTR dropQuestion)
+{
+    if (m_bClosing) {
+        AfxMessageBox(failure, MB_OK | MB_ICONWARNING);
+        return TRUE;
+    }
+    return AfxMessageBox(failure + "\n" + dropQuestion, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 BOOL CVelloranDoc::SaveModified()
@@ -518,8 +629,13 @@ BOOL CVelloranDoc::SaveModified()
         CString failure;
         switch (SaveFile(file, failure)) {
         case SaveOutcome::RowsNotRecorded:
-            // The changes are in the file: nothing to discard, the program goes on closing.
-            AfxMessageBox(failure, MB_OK | MB_ICONWARNING);
+            // A file with run records holds the changes: nothing to discard, the program goes on
+            // closing. Below 600 they are only in memory: the racer may keep the program open.
+            if (CarriesRunRecords(*file))
+                AfxMessageBox(failure, MB_OK | MB_ICONWARNING);
+            else if (!ConfirmDropRunInformation(failure, "Exit and lose the run information the test database could not "
+                                                         "record? (No keeps the program open, to try again later.)"))
+                return FALSE;
             file->SetModified(0);
             break;
         case SaveOutcome::Saved:
@@ -542,10 +658,15 @@ BOOL CVelloranDoc::SaveBeforeUnloading(CDRK* file, int run)
     const SaveOutcome outcome = SaveFile(file, failure);
     if (outcome == SaveOutcome::Saved)
         return TRUE;
-    // The changes are in the file: nothing to discard, the run or file closes.
+    // The changes are in the file, or stay with it in memory: nothing to discard, the run or file
+    // closes. A file without run records that goes would lose them: the racer may keep it.
     if (outcome == SaveOutcome::RowsNotRecorded) {
-        AfxMessageBox(failure, MB_OK | MB_ICONWARNING);
-        return TRUE;
+        if (CarriesRunRecords(*file) || StaysLoadedAfterClosing(*file, run)) {
+            AfxMessageBox(failure, MB_OK | MB_ICONWARNING);
+            return TRUE;
+        }
+        return ConfirmDropRunInformation(failure, "Close the file and lose the run information the test database could "
+                                                  "not record? (No keeps the file loaded, to try again later.)");
     }
     // The file stays loaded with its changes (they go with its next save): nothing is lost, so
     // nothing is offered to discard, which would leave them on screen and in the next save.

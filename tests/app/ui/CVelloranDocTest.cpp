@@ -47,13 +47,22 @@ const std::vector<TestRun> THREE_RUNS = {
     {.id = 3, .duration = 120000, .start = 300},
 };
 
+// The runs as a fresh download from the logger holds them: no names, no notes.
+RunFileContent WithoutRunTexts(RunFileContent content)
+{
+    for (DRK_RUN& run : content.runs)
+        std::memset(run.runName, 0, sizeof run.runName);
+    return content;
+}
+
 class Document : public DocumentTest
 {
 protected:
-    // Loads the three-run file whole.
+    // Loads the three-run file whole; with reset comments, as a fresh download holds it.
     void LoadThreeRuns(BOOL resetComments = FALSE)
     {
-        m_path = WriteRunFile("Three.drk", TestRunFile(THREE_RUNS));
+        const RunFileContent content = TestRunFile(THREE_RUNS);
+        m_path = WriteRunFile("Three.drk", resetComments ? WithoutRunTexts(content) : content);
         m_doc->LoadDrkFile(m_path, -1, resetComments, TRUE);
         ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
         RecordedHints().clear();
@@ -540,12 +549,14 @@ protected:
         Sql(refuse ? "CREATE TRIGGER refuse_rows BEFORE UPDATE ON TAB_RUN BEGIN SELECT RAISE(ABORT, 'rows refused'); END;"
                    : "DROP TRIGGER refuse_rows;");
     }
-    // The racer's message when the test database could not follow the file: what became of it.
-    std::string CatalogueBehind(const std::string& whatBecameOfTheFile) const
+    // The racer's message when the test database could not follow the file: what became of it,
+    // and what follows.
+    std::string CatalogueBehind(const std::string& whatBecameOfTheFile,
+                                const std::string& whatFollows = "It will be brought up to date from the file when "
+                                                                 "the file is next saved or loaded.") const
     {
         return whatBecameOfTheFile + "\nThe test database '" + (m_home / "DATABASE/DrkTest_DB_200run.db") +
-               "' could not record the run information of 'Three.drk':\nrows refused\n"
-               "It will be brought up to date from the file when the file is next saved or loaded.";
+               "' could not record the run information of 'Three.drk':\nrows refused\n" + whatFollows;
     }
     std::string RunNameOnDisk() const
     {
@@ -776,7 +787,9 @@ TEST_F(DocumentWithTestRows, ADiscardWhoseRowsCannotGoBackIsToldAndTheNextLoadPu
     RefuseRunRows(true);
     m_session.Script().ExpectMessageBox("Discard the changes and close the file?").Answer(IDYES);
     m_session.Script()
-        .ExpectMessageBox(CatalogueBehind("The changes to the file '" + std::string(m_path.GetString()) + "' are discarded."))
+        .ExpectMessageBox(CatalogueBehind("The changes to the file '" + std::string(m_path.GetString()) + "' are discarded.",
+                                          "Run 1 keeps the discarded values in the test database until the file is "
+                                          "next loaded."))
         .Answer(IDOK);
     m_doc->UnloadDrkFile(m_doc->GetLoadedFile(0), -1);
     EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
@@ -883,7 +896,7 @@ TEST_F(Document, HandOverLoadsTheLatestRegisteredFileAndDeletesTheList)
 {
     RunFileContent early = TestRunFile(THREE_RUNS, "Early");
     early.testDate = "10-12-26 09:00:00";
-    RunFileContent late = TestRunFile(THREE_RUNS, "Late");
+    RunFileContent late = WithoutRunTexts(TestRunFile(THREE_RUNS, "Late"));
     late.testDate = "12-12-26 09:00:00";
     RunFileContent unknown = TestRunFile(THREE_RUNS, "Unknown");
     unknown.testDate = "13-12-26 09:00:00";
@@ -909,25 +922,36 @@ TEST_F(Document, HandOverLoadsTheLatestRegisteredFileAndDeletesTheList)
 }
 
 // The default texts are for a file fresh from the logger: a file whose runs the catalogue holds
-// keeps the racer's names and notes, in the file and in its rows.
-TEST_F(Document, HandOverResetsTheRunTextsOnlyOfAFileWhoseRunsAreNotCatalogued)
+// keeps the racer's names and notes, in the file and in its rows; a file without run rows in the
+// catalogue (imported or downloaded without them) keeps every text it holds, and only an empty
+// one takes its default.
+TEST_F(Document, HandOverGivesDefaultsOnlyToEmptyTextsOfAFileWhoseRunsAreNotCatalogued)
 {
     struct Case
     {
         const char* file;
+        bool named;
         bool catalogued;
         const char* name;
         const char* note;
+        const char* weather;
     };
     const Case cases[] = {
-        {"fresh.drk", false, "Run 1", "Insert here your run comments."},
-        {"known.drk", true, "Pass 1", "Head wind"},
+        {"fresh.drk", false, false, "Run 1", "Insert here your run comments.",
+         "Insert here your weather information comments."},
+        {"named.drk", true, false, "Pass 1", "Head wind", "Insert here your weather information comments."},
+        {"known.drk", true, true, "Pass 1", "Head wind", ""},
     };
     const std::string data = m_home / "DATA/";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         RunFileContent content = TestRunFile(THREE_RUNS);
-        std::strcpy(content.runs[0].runNote, "Head wind");
+        if (c.named) {
+            std::strcpy(content.runs[0].runNote, "Head wind");
+            std::strcpy(content.runs[0].noteTimeslip, "Late");
+        } else {
+            content = WithoutRunTexts(content);
+        }
         const CString path = WriteRunFile(c.file, content);
         Sql("DELETE FROM TAB_RUN; DELETE FROM TAB_PROVE; INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, "
             "PATH_FILE) VALUES (1, 'Test', '" + std::string(c.file) + "', '" + data + "');");
@@ -943,8 +967,11 @@ TEST_F(Document, HandOverResetsTheRunTextsOnlyOfAFileWhoseRunsAreNotCatalogued)
         CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
         int result = 0;
         ASSERT_TRUE(reread.OpenRunFile(path, 1, 1, 0, &result, 4, 0, 0));
-        EXPECT_STREQ(reread.GetRunRecord(0)->runName, c.name);
-        EXPECT_STREQ(reread.GetRunRecord(0)->runNote, c.note);
+        const DRK_RUN* run = reread.GetRunRecord(0);
+        EXPECT_STREQ(run->runName, c.name);
+        EXPECT_STREQ(run->runNote, c.note);
+        EXPECT_STREQ(run->noteTimeslip, c.named ? "Late" : "Insert here your time slip comments.");
+        EXPECT_STREQ(run->noteWeather, c.weather);
         EXPECT_EQ(Sql("SELECT NOME_RUN || '|' || NOTE_RUN FROM TAB_RUN;"),
                   c.catalogued ? std::string(c.name) + "|" + c.note : "");
     }

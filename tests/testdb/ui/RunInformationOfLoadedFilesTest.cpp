@@ -1,0 +1,345 @@
+// The run information of catalogued run files that the run manager loads and unloads: a file
+// without run records (below version 600) takes it from its rows and gives it back unchanged;
+// what the test database cannot record is asked about before it is lost, and a discard puts the
+// rows back or names the runs that keep the discarded values.
+
+#include "tests/testdb/ui/RunGridFixture.h"
+
+#include "platform/core/CTime.h"
+#include "resources/ids.h"
+#include "runfile/CDRK.h"
+#include "runfile/CDRKRuns.h"
+#include "tests/support/PngOnRequest.h"
+#include "tests/testdb/ui/CatalogueLock.h"
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstring>
+#include <numeric>
+#include <optional>
+#include <string>
+
+namespace trov::test {
+namespace {
+
+using platform::ui::DialogDriver;
+
+const int64_t RUN_1_DATE = CTime(2009, 7, 31, 14, 5, 10).GetTime();
+
+class LoadedRunInformation : public RunGridTest
+{
+protected:
+    // A file of the version whose laps carry runs 1 and 2 (below 451 a read gives every lap run 1),
+    // catalogued as test "Older" with the racer's information of both runs; a version-600 file
+    // holds the same in its run records.
+    void WriteCataloguedFile(int version)
+    {
+        RunFileContent content = TestRunFile({{.id = 1}, {.id = 2, .start = 2000}});
+        content.version = version;
+        for (DRK_RUN& record : content.runs) {
+            std::memset(record.runName, 0, sizeof record.runName);
+            std::strcpy(record.runName, record.runId == 1 ? "Qualifier" : "Final");
+            record.tempAir = 67.0f;
+            record.dateTime = RUN_1_DATE;
+        }
+        std::vector<uint8_t> bytes;
+        if (version > DRK_VERSION_451 && version < DRK_VERSION_600) {
+            content.loggerData = {1, 2, 3, 4, 5, 6, 7, 8};
+            bytes = BuildRunFile(content);
+            // A logger firmware whose laps keep their run ids.
+            const uint32_t firmware = 0x200010;
+            std::memcpy(bytes.data() + offsetof(DRK_HEADER, firmwareVersion), &firmware, sizeof firmware);
+        } else {
+            bytes = BuildRunFile(content);
+        }
+        m_home.Folder().WriteFile("DATA/Older.drk", AsText(bytes));
+        m_path = CString((m_home / "DATA/Older.drk").c_str());
+        const std::string test = std::to_string(AddTest("Older", m_path)) + ", ";
+        const std::string date = std::to_string(RUN_1_DATE) + ", ", later = std::to_string(RUN_1_DATE + 3600) + ", ";
+        Sql("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, NOTE_RUN, LUNGHEZZA_GARA, "
+            "CODICE_TIPO_RUN, DRIVE_NUMBER, DRIVEN_NUMBER, WHEEL_CIRC, TIME_DIAL_IN, TIMENEW_DIAL_IN, TIME_REACTION, "
+            "TIMENEW_REACTION, TIME_1320, TIMENEW_1320, SPEED_1320, LANE, DATE_TIME, MAX_RPM, LAUNCH_RPM, TEMP_AIR, "
+            "WEATHER_CONDITION, WIND_DIRECTION, NOTE_TIMESLIP, NOTE_WEATHER, NOTE_READINGS, NOTE_SETTINGS, NASCOSTO) "
+            "VALUES (21, " + test + "1, 'Qualifier', 'New clutch', 1, 1, 14, 48, 2200.5, 10500, 105000, 50, 503, "
+            "7250, 72500, 180.25, 1, " + date + "1050, 4200, 67, 2, -90, 'Good light', 'Head wind', 'Hot', 'Soft', 0), "
+            "(22, " + test + "2, 'Final', 'Rain later', 1, 2, 15, 47, 2100.25, 10600, 106000, 60, 604, "
+            "7300, 73000, 179.5, 0, " + later + "1100, 4300, 66, 1, 45, 'Late', 'Calm', 'Warm', 'Hard', 0);");
+        if (version == DRK_VERSION_600)
+            Sql("UPDATE TAB_RUN SET TEMP_AIR = 67;");
+        m_grid->FillRunList();
+    }
+    std::string Rows() const { return Sql("SELECT * FROM TAB_RUN ORDER BY CODICE_RUN;"); }
+    std::string Row(int code) const
+    {
+        return Sql("SELECT * FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
+    }
+
+    // The run manager's Load and Unload of the grid row of the run named.
+    void SelectRun(const std::string& name)
+    {
+        m_grid->FillRunList();
+        for (int row = 0; row < m_grid->GetItemCount(); ++row)
+            if (std::string(m_grid->GetItemText(row, 0).GetString()).rfind(name + " (", 0) == 0)
+                return SelectRows({row});
+        ADD_FAILURE() << "no row of " << name;
+    }
+    void Load(const std::string& name)
+    {
+        SelectRun(name);
+        m_grid->LoadSelectedRuns();
+    }
+    // The run manager's Unload of every row of the file (a Load opens the runs the file marks
+    // open besides the one chosen).
+    void UnloadFile()
+    {
+        m_grid->FillRunList();
+        std::vector<int> rows(static_cast<size_t>(m_grid->GetItemCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        SelectRows(rows);
+        m_grid->UnloadSelectedRuns();
+    }
+    // File > Exit: the main window closes unless the racer keeps the program open.
+    bool Exit()
+    {
+        const HWND main = m_main->m_hWnd;
+        ::SendMessage(main, WM_CLOSE, 0, 0);
+        m_session.Pump();
+        if (::IsWindow(main))
+            return false;
+        theApp.m_pMainWnd = nullptr;
+        m_doc = nullptr;
+        m_main = nullptr;
+        return true;
+    }
+    CDRKRun* LoadedRun(int id) const
+    {
+        CDRK* file = m_doc->GetLoadedFile(0);
+        int index = -1;
+        return file && file->FindRunRecord(static_cast<uint16_t>(id), &index) == 1
+                   ? file->GetRuns()->GetAt(index)
+                   : nullptr;
+    }
+    // The test database refuses every change of a run row, as a failing disk would.
+    void RefuseRunRows(bool refuse)
+    {
+        Sql(refuse ? "CREATE TRIGGER refuse_rows BEFORE UPDATE ON TAB_RUN BEGIN SELECT RAISE(ABORT, 'rows refused'); END;"
+                   : "DROP TRIGGER refuse_rows;");
+    }
+    std::string Database() const { return m_home / "DATABASE/DrkTest_DB_200run.db"; }
+
+    CString m_path;
+};
+
+// A file without run records, loaded as the run manager loads one run, gives the catalogue back
+// what it holds at the unload and at the exit, the modified flag as the load left it; the
+// editors show the racer's information, and an OK writes only what it changes.
+class FileWithoutRunRecords : public LoadedRunInformation, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(FileWithoutRunRecords, KeepsTheRunInformationOfItsRows)
+{
+    WriteCataloguedFile(GetParam());
+    const std::string before = Rows();
+    Load("Qualifier");
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    ASSERT_EQ(int{m_doc->GetLoadedFile(0)->GetHeader().version}, GetParam());
+    EXPECT_TRUE(m_doc->GetLoadedFile(0)->IsModified());
+    const DRK_RUN* record = LoadedRun(1)->GetRecord();
+    EXPECT_STREQ(record->noteWeather, "Head wind");
+    EXPECT_EQ(+record->maxRpm, 1050.0f);
+    EXPECT_EQ(+record->timeReaction, 50);
+    EXPECT_EQ(+record->timeNewReaction, 503);
+    UnloadFile();
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(Rows(), before);
+    // The file is written as before: it carries no run records.
+    CDRK reread(nullptr, nullptr, DRK_DEFAULT_SEGMENTS);
+    int result = 0;
+    ASSERT_TRUE(reread.OpenRunFile(m_path, 1, 1, 0, &result, 4, 0, 0));
+    EXPECT_EQ(int{reread.GetHeader().version}, GetParam());
+    EXPECT_STREQ(reread.GetRunRecord(0)->runName, "");
+
+    // The General information editor shows the racer's name; an OK that changes the date alone
+    // writes that column alone, with the stored time of day.
+    Load("Qualifier");
+    m_session.Script().ExpectDialog(IDD_GENERAL_INFO, [](DialogDriver& d) {
+        EXPECT_EQ(d.Text(IDC_GI_RUN_NAME), "Qualifier");
+        EXPECT_EQ(d.Text(IDC_GI_COMMENTS), "New clutch");
+        d.SetText(IDC_GI_EVENT_DATE, "3/15/2010");
+        d.Ok();
+    });
+    EXPECT_EQ(m_doc->EditGeneralInfo(LoadedRun(1), -1), 1);
+    std::string edited = before;
+    const std::string date = std::to_string(RUN_1_DATE);
+    edited.replace(edited.find(date), date.size(), std::to_string(CTime(2010, 3, 15, 14, 5, 10).GetTime()));
+    EXPECT_EQ(Rows(), edited);
+    UnloadFile();
+    EXPECT_EQ(Rows(), edited);
+
+    // Exit after a load saves the file, the modified flag as the load left it.
+    Load("Qualifier");
+    EXPECT_TRUE(m_doc->GetLoadedFile(0)->IsModified());
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(Rows(), edited);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_EQ(m_session.Shown().size(), 1u); // the editor alone
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FileWithoutRunRecords, ::testing::Values(DRK_VERSION_550, DRK_VERSION_450));
+
+// A row written with its times in milliseconds only (a catalogue from before the 1/10000-s
+// columns) gives the record both copies, as a run object does with a record's zero copy.
+TEST_F(LoadedRunInformation, ARowWithItsTimesInMillisecondsOnlyGivesTheRecordBothCopies)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Sql("UPDATE TAB_RUN SET TIMENEW_1320 = 0 WHERE CODICE_RUN = 21;");
+    Load("Qualifier");
+    EXPECT_EQ(+LoadedRun(1)->GetRecord()->time1320, 7250);
+    EXPECT_EQ(+LoadedRun(1)->GetRecord()->timeNew1320, 72500);
+    UnloadFile();
+    EXPECT_EQ(Sql("SELECT TIME_1320, TIMENEW_1320 FROM TAB_RUN WHERE CODICE_RUN = 21;"), "7250|72500");
+}
+
+// The test database refuses the rows of a file without run records at its unload and at the
+// exit: the file is saved but its run information lives only in memory, so the racer is asked
+// before it goes; kept, it is recorded by a later try.
+TEST_F(LoadedRunInformation, RowsRefusedForAFileWithoutRunRecordsAreAskedAboutBeforeTheyAreLost)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    const std::string before = Row(21);
+    const auto comment = [&](const std::string& text) {
+        m_session.Script().ExpectDialog(IDD_GENERAL_INFO, [&](DialogDriver& d) {
+            d.SetText(IDC_GI_COMMENTS, text);
+            d.Ok();
+        });
+        m_doc->EditGeneralInfo(LoadedRun(1), -1);
+    };
+    Load("Qualifier");
+    comment("Slipped at 60 ft"); // the run record only, until the save
+    const std::string told =
+        "The file '" + std::string(m_path.GetString()) + "' is saved.\nThe test database '" + Database() +
+        "' could not record the run information of 'Older.drk':\nrows refused\n"
+        "A file of version 550 holds no run information of its own: the test database can take "
+        "it only from the loaded file, when it is next saved.\n";
+    RefuseRunRows(true);
+    // Run 1 closes first, the file staying loaded with run 2: the racer is told; then the file.
+    m_session.Script().ExpectMessageBox(told.substr(0, told.size() - 1)).Answer(IDOK);
+    m_session.Script()
+        .ExpectMessageBox(told +
+                          "Close the file and lose the run information the test database could not record? "
+                          "(No keeps the file loaded, to try again later.)")
+        .Do([&](DialogDriver& box) {
+            SavePngWhenAsked(m_session, box.Window(), "trov_drop_run_information");
+            m_session.Key(VK_TAB); // to No
+            m_session.Key(VK_RETURN);
+        });
+    UnloadFile();
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    EXPECT_TRUE(m_doc->GetLoadedFile(0)->IsModified());
+    EXPECT_EQ(Row(21), before);
+    ASSERT_EQ(m_session.Shown().size(), 3u);
+    EXPECT_EQ(m_session.Shown().back().buttons, (std::vector<std::string>{"&Yes", "&No"}));
+
+    m_session.Script()
+        .ExpectMessageBox(told +
+                          "Exit and lose the run information the test database could not record? (No keeps "
+                          "the program open, to try again later.)")
+        .Answer(IDNO);
+    ASSERT_FALSE(Exit());
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+
+    // The database takes the rows again: the next unload records them.
+    RefuseRunRows(false);
+    UnloadFile();
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(Sql("SELECT NOTE_RUN FROM TAB_RUN WHERE CODICE_RUN = 21;"), "Slipped at 60 ft");
+
+    // Let go at the exit, what could not be recorded is lost, and nothing more is asked.
+    Load("Qualifier");
+    EXPECT_STREQ(LoadedRun(1)->GetRecord()->runNote, "Slipped at 60 ft");
+    comment("Gone");
+    RefuseRunRows(true);
+    m_session.Script().ExpectMessageBox("Exit and lose the run information").Answer(IDYES);
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(Sql("SELECT NOTE_RUN FROM TAB_RUN WHERE CODICE_RUN = 21;"), "Slipped at 60 ft");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_EQ(m_session.Shown().size(), 6u); // two editors, a box, three questions; nothing at the document's end
+}
+
+// At File > Exit the file cannot be written and the racer discards its changes: the row the
+// weather editor wrote at OK (24) goes back to the value as loaded (67), which the file of
+// version 600 or the rows read at load below 600 hold. When the test database refuses that too,
+// the racer learns which runs keep the discarded values.
+enum class Catalogue
+{
+    Free,
+    Refusing, // every change of a run row refused
+    Locked,   // held by another program: not even read
+};
+struct DiscardCase
+{
+    int version;
+    Catalogue catalogue;
+    const char* reason = ""; // of the refusal
+};
+
+class DiscardAtExit : public LoadedRunInformation, public ::testing::WithParamInterface<DiscardCase>
+{
+};
+
+TEST_P(DiscardAtExit, PutsTheRowsTheEditorsWroteBackOrNamesTheRunsThatKeepThem)
+{
+    const DiscardCase c = GetParam();
+    WriteCataloguedFile(c.version);
+    Load("Qualifier");
+    ASSERT_EQ(Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = 21;"), "67.0");
+    m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [](DialogDriver& d) {
+        d.SetText(IDC_WC_TEMP_AIR, "24");
+        d.Ok();
+    });
+    m_doc->EditWeatherCondition(LoadedRun(1), -1);
+    ASSERT_EQ(Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = 21;"), "24.0");
+    const std::string before = Rows();
+
+    ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
+    if (c.catalogue == Catalogue::Refusing)
+        RefuseRunRows(true);
+    std::optional<CatalogueLock> lock;
+    if (c.catalogue == Catalogue::Locked)
+        lock.emplace(Database());
+    m_session.Script().ExpectMessageBox("Discard the changes and exit?").Answer(IDYES);
+    if (c.catalogue != Catalogue::Free)
+        m_session.Script()
+            .ExpectMessageBox("The changes to the file '" + std::string(m_path.GetString()) +
+                              "' are discarded.\nThe test database '" + Database() +
+                              "' could not record the run information of 'Older.drk':\n" + c.reason +
+                              "\nRun 1 keeps the discarded values in the test database" +
+                              (c.version == DRK_VERSION_600 ? " until the file is next loaded." : "."))
+            .Do([&](DialogDriver& box) {
+                SavePngWhenAsked(m_session, box.Window(), "trov_discard_runs_named");
+                m_session.Key(VK_RETURN);
+            });
+    ASSERT_TRUE(Exit());
+    lock.reset();
+    chmod(m_path.GetString(), 0644);
+    if (c.catalogue == Catalogue::Free) {
+        std::string asLoaded = before;
+        asLoaded.replace(asLoaded.find("|24.0|"), 6, "|67.0|");
+        EXPECT_EQ(Rows(), asLoaded);
+    } else {
+        EXPECT_EQ(Rows(), before);
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiscardAtExit,
+                         ::testing::Values(DiscardCase{DRK_VERSION_600, Catalogue::Free},
+                                           DiscardCase{DRK_VERSION_550, Catalogue::Free},
+                                           DiscardCase{DRK_VERSION_600, Catalogue::Refusing, "rows refused"},
+                                           DiscardCase{DRK_VERSION_550, Catalogue::Locked,
+                                                       "database is locked"}));
+
+} // namespace
+} // namespace trov::test
