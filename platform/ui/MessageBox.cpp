@@ -245,6 +245,14 @@ ModalObserver* CurrentModalObserver() { return g_observer; }
 void RunModalLoop(HWND window, const bool& ended, ShownModal& shown, const std::function<void(int)>& end,
                   int cancelResult, const std::function<bool(MSG&)>& filter)
 {
+    // Left on every way out, an exception's included.
+    struct Running {
+        HWND window;
+        Running(HWND w, ModalKind kind) : window(w) { ModalLoopEntered(w, kind); }
+        ~Running() { ModalLoopLeft(window); }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(window, shown.kind);
     bool ready = false;
     while (!ended && IsWindow(window)) {
         MSG msg;

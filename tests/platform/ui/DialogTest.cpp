@@ -10,6 +10,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Modal.h"
 #include "tests/platform/ui/resources/TestIds.h"
 #include "tests/support/PngOnRequest.h"
 
@@ -125,6 +126,46 @@ TEST_F(DialogTest, ABoxOrDialogAskedFromADialogDisablesThatDialog)
     EXPECT_EQ(owners, (std::vector<HWND>{outerWindow, outerWindow}));
     EXPECT_EQ(outerEnabled, (std::vector<bool>{false, false}));
     EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_TRUE(session.Script().Failures().empty());
+}
+
+// A box asked from a modal dialog belongs to that dialog even when another window of the main
+// window's, shown and enabled, lies above it: the dialog takes no input until the box is
+// answered. The main window's window to answer (what a second start brings to the front) is the
+// dialog, then the box.
+TEST_F(DialogTest, ABoxAskedFromADialogBelongsToItWhateverLiesAboveIt)
+{
+    RaceDialog dialog;
+    CWnd tool;
+    HWND dialogWindow = nullptr, toAnswerBefore = nullptr, toAnswerDuring = nullptr, boxWindow = nullptr;
+    HWND boxOwner = nullptr;
+    bool dialogEnabled = true;
+    session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+        dialogWindow = d.Window();
+        tool.CreateEx(WS_EX_TOOLWINDOW, "AfxWnd", "tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 10, 120, 80,
+                      main.m_hWnd, nullptr);
+        ::SetWindowPos(tool.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_EQ(::GetTopWindow(nullptr), tool.m_hWnd);
+        toAnswerBefore = platform::ui::WindowToAnswer(main.m_hWnd);
+        session.Script().ExpectMessageBox("Apply?").Do([&](DialogDriver& box) {
+            boxWindow = box.Window();
+            boxOwner = ::GetWindow(box.Window(), GW_OWNER);
+            dialogEnabled = ::IsWindowEnabled(dialogWindow) != FALSE;
+            toAnswerDuring = platform::ui::WindowToAnswer(main.m_hWnd);
+            session.Key(VK_RETURN);
+        });
+        EXPECT_EQ(AfxMessageBox("Apply?", MB_YESNO), IDYES);
+        EXPECT_TRUE(::IsWindowEnabled(dialogWindow));
+        EXPECT_TRUE(tool.IsWindowEnabled());
+        tool.DestroyWindow();
+        d.Cancel();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(toAnswerBefore, dialogWindow);
+    EXPECT_EQ(boxOwner, dialogWindow);
+    EXPECT_FALSE(dialogEnabled);
+    EXPECT_EQ(toAnswerDuring, boxWindow);
+    EXPECT_EQ(platform::ui::WindowToAnswer(main.m_hWnd), main.m_hWnd);
     EXPECT_TRUE(session.Script().Failures().empty());
 }
 
