@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/DisabledOwner.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
@@ -315,9 +316,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (!box)
         return 0;
     SetWindowLongPtr(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        EnableWindow(owner, FALSE);
+    DisabledOwner waiting(owner);
     ShowWindow(box, SW_SHOW);
 
     ShownModal shown;
@@ -329,10 +328,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     auto end = [box](int result) { End(box, result); };
     RunModalLoop(box, state.ended, shown, end, state.cancelId ? state.cancelId : state.buttons.front().id);
 
-    if (ownerWasEnabled && IsWindow(owner)) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    waiting.GiveBack();
     SetWindowLongPtr(box, GWLP_USERDATA, 0);
     DestroyWindow(box);
     shown.result = state.result;
