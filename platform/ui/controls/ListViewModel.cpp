@@ -532,6 +532,13 @@ void ListViewModel::ButtonDown(POINT pt, UINT keyFlags, bool, ControlSink& sink)
     // A refused change leaves the focus with the selection that stayed.
     if (onItem && accepted)
         Focus(index, sink);
+    // The parent's answer to the notifications may have asked a question: the press it made is
+    // over then, and so makes neither a click nor a drag.
+    if (!sink.PressStillHeld()) {
+        m_pressed = false;
+        m_pressedItem = -1;
+        return;
+    }
     m_pressed = true;
     m_pressedItem = onItem ? index : -1;
     m_pressedSub = sub;

@@ -152,6 +152,25 @@ TEST(ListViewModel, ARefusedChangeLeavesTheFocusOnTheSelectedRow)
     EXPECT_EQ(m.GetNextItem(-1, LVNI_SELECTED), 2);
 }
 
+// A press that ended while its notifications ran (they asked a question, or the button came up)
+// takes no capture, and neither a move past the threshold nor the release makes a drag or a click.
+TEST(ListViewModel, APressEndedByItsNotificationsMakesNoDragOrClick)
+{
+    ListViewModel m = FiveRows();
+    RecordingSink sink;
+    sink.pressHeld = false;
+    m.ButtonDown(Row(2), MK_LBUTTON, true, sink);
+    m.MouseMove({Row(2).x, Row(2).y + 20}, sink);
+    m.ButtonUp(Row(4), sink);
+    EXPECT_EQ(m.GetNextItem(-1, LVNI_SELECTED), 2) << "the selection the press made stays";
+    EXPECT_FALSE(m.Pressed());
+    for (const std::string& e : sink.events) {
+        EXPECT_NE(e, "capture");
+        EXPECT_NE(e, N(LVN_BEGINDRAG, 2));
+        EXPECT_NE(e.rfind(N(NM_CLICK), 0), 0u) << e;
+    }
+}
+
 TEST(ListViewModel, GeometryAndTheSubItemZeroQuirk)
 {
     ListViewModel m = FiveRows(LVS_REPORT, 0);
