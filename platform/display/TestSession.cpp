@@ -197,6 +197,15 @@ void TestSession::Key(UINT vk, ui::Modifiers mods)
     Pump();
 }
 
+void TestSession::Keys(std::initializer_list<UINT> vks)
+{
+    for (UINT vk : vks) {
+        ui::QueueKey(vk, true, {}, {});
+        ui::QueueKey(vk, false, {}, {});
+    }
+    Pump();
+}
+
 void TestSession::Type(std::string_view utf8)
 {
     for (size_t i = 0; i < utf8.size();) {

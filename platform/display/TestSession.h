@@ -4,6 +4,7 @@
 // test by itself when windows are left or script expectations are unmet (through the test
 // program's TrovReportTestFailure, when it has one).
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     void DoubleClick(HWND hwnd, POINT client);
     void Wheel(HWND hwnd, POINT client, int notches);
     void Key(UINT vk, ui::Modifiers mods = {});
+    // Keys typed ahead, faster than the program answers: all are queued, then one pump takes them,
+    // so a question that one key brings up gets the keys after it.
+    void Keys(std::initializer_list<UINT> vks);
     void Type(std::string_view utf8);
     // Clicks a dialog's item as a user would (a button clicks itself), then pumps.
     void ClickItem(HWND dialog, int id);

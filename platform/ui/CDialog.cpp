@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/DisabledOwner.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ResourceTable.h"
@@ -73,9 +74,7 @@ INT_PTR CDialog::DoModal()
     HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : platform::ui::DefaultModalOwner();
     while (owner && (::GetWindowLongPtr(owner, GWL_STYLE) & WS_CHILD))
         owner = ::GetParent(owner);
-    bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        ::EnableWindow(owner, FALSE);
+    platform::ui::DisabledOwner waiting(owner);
     platform::ui::EnsureDialogClass();
     t.style &= ~WS_CHILD;
     t.style |= WS_POPUP;
@@ -92,10 +91,7 @@ INT_PTR CDialog::DoModal()
     }
     if (m_hWnd)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (ownerWasEnabled && ::IsWindow(owner)) {
-        ::EnableWindow(owner, TRUE);
-        ::SetActiveWindow(owner);
-    }
+    waiting.GiveBack();
     DestroyWindow();
     return result;
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DisabledOwner.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ResourceTable.h"
@@ -98,15 +99,13 @@ int RunCommonDialog(HWND owner, CommonDialogRun& run)
     EnsureDialogClass();
     LoopState state;
     state.run = &run;
+    DisabledOwner waiting(owner);  // before the dialog's creation can move the focus
     HWND dialog = CreateDialogFromTemplate(t, owner, &CommonDialogProc, 0, nullptr);
     if (!dialog)
         return IDCANCEL;
     Loops()[dialog] = &state;
     if (run.init)
         run.init(dialog);
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        EnableWindow(owner, FALSE);
     ShowDialog(dialog);
     if (HWND first = run.focusId ? GetDlgItem(dialog, run.focusId) : nullptr) {
         SetFocus(first);
@@ -130,10 +129,7 @@ int RunCommonDialog(HWND owner, CommonDialogRun& run)
     RunModalLoop(dialog, state.ended, shown, end, IDCANCEL, dialogKeys);
 
     Loops().erase(dialog);
-    if (ownerWasEnabled && IsWindow(owner)) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    waiting.GiveBack();
     DestroyWindow(dialog);
     shown.result = state.result;
     if (ModalObserver* observer = CurrentModalObserver())

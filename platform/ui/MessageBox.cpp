@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/DisabledOwner.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
@@ -245,6 +246,14 @@ ModalObserver* CurrentModalObserver() { return g_observer; }
 void RunModalLoop(HWND window, const bool& ended, ShownModal& shown, const std::function<void(int)>& end,
                   int cancelResult, const std::function<bool(MSG&)>& filter)
 {
+    // Left on every way out, an exception's included.
+    struct Running {
+        HWND window;
+        Running(HWND w, ModalKind kind) : window(w) { ModalLoopEntered(w, kind); }
+        ~Running() { ModalLoopLeft(window); }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(window, shown.kind);
     bool ready = false;
     while (!ended && IsWindow(window)) {
         MSG msg;
@@ -307,9 +316,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (!box)
         return 0;
     SetWindowLongPtr(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        EnableWindow(owner, FALSE);
+    DisabledOwner waiting(owner);
     ShowWindow(box, SW_SHOW);
 
     ShownModal shown;
@@ -321,10 +328,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     auto end = [box](int result) { End(box, result); };
     RunModalLoop(box, state.ended, shown, end, state.cancelId ? state.cancelId : state.buttons.front().id);
 
-    if (ownerWasEnabled && IsWindow(owner)) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    waiting.GiveBack();
     SetWindowLongPtr(box, GWLP_USERDATA, 0);
     DestroyWindow(box);
     shown.result = state.result;

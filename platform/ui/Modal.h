@@ -55,9 +55,16 @@ ModalObserver* CurrentModalObserver();
 void RunModalLoop(HWND window, const bool& ended, ShownModal& shown, const std::function<void(int)>& end,
                   int cancelResult, const std::function<bool(MSG&)>& filter = nullptr);
 
-// The window the user must answer before main: the topmost shown, enabled window of main's (owned
-// by it, directly or through its own windows) whose owner a modal loop disabled, such as a dialog
-// or a message box; else main itself.
+// RunModalLoop tells these when a loop begins and ends, so that a question knows whom it belongs to.
+void ModalLoopEntered(HWND window, ModalKind kind);
+void ModalLoopLeft(HWND window);
+// How many modal loops have begun so far: a handler that compares the count before and after a
+// call learns whether a question was asked meanwhile.
+unsigned ModalLoopsStarted();
+
+// The window the user must answer before main: the window of the innermost running modal loop
+// (a dialog or a message box, shown or not yet), when it is main's (owned by it, directly or
+// through its own windows); else main itself. Popup menus wait for no answer and are passed over.
 HWND WindowToAnswer(HWND main);
 // The owner of a modal window opened without one: the main window's window to answer, so that a
 // box asked from inside a dialog disables that dialog, not only the main window under it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Timers.h"
 #include "platform/ui/internal/WindowHooks.h"
 
@@ -18,6 +19,13 @@ void SetState(HWND hwnd, std::shared_ptr<ControlState> state)
 {
     if (WindowRecord* w = FindWindow(hwnd))
         w->control = std::move(state);
+}
+
+WindowSink::WindowSink(HWND hwnd) : m_hwnd(hwnd), m_modalLoopsBefore(ModalLoopsStarted()) {}
+
+bool WindowSink::PressStillHeld() const
+{
+    return ModalLoopsStarted() == m_modalLoopsBefore && GetKeyState(VK_LBUTTON) < 0;
 }
 
 void WindowSink::Invalidate(const RECT* area) { InvalidateRect(m_hwnd, area, TRUE); }

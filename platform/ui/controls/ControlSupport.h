@@ -36,6 +36,9 @@ public:
     virtual void Capture(bool take) = 0;
     // Starts (ms > 0) or stops (ms == 0) a timer of the control.
     virtual void Timer(UINT_PTR, UINT) {}
+    // Whether the left button that pressed the control is still down, with no modal loop run
+    // since the press came in: a press whose notifications asked a question is over.
+    virtual bool PressStillHeld() const { return true; }
 };
 
 // The model held in a control window's record.
@@ -57,13 +60,16 @@ void SetState(HWND hwnd, std::shared_ptr<ControlState> state);
 // notices into their documented messages.
 class WindowSink : public ControlSink {
 public:
-    explicit WindowSink(HWND hwnd) : m_hwnd(hwnd) {}
+    // Made for one message: the modal loops started until then are counted.
+    explicit WindowSink(HWND hwnd);
     void Invalidate(const RECT* area) override;
     void Capture(bool take) override;
     void Timer(UINT_PTR id, UINT ms) override;
+    bool PressStillHeld() const override;
 
 protected:
     HWND m_hwnd;
+    unsigned m_modalLoopsBefore;
 };
 
 // A sink whose notices are WM_COMMAND notifications to the parent.

@@ -478,22 +478,26 @@ void ListViewModel::InvalidateRow(int index, ControlSink& sink) const
 
 void ListViewModel::Focus(int index, ControlSink& sink) { SetItemState(index, LVIS_FOCUSED, LVIS_FOCUSED, sink); }
 
-void ListViewModel::SelectOnly(int index, ControlSink& sink)
+bool ListViewModel::SelectOnly(int index, ControlSink& sink)
 {
+    bool all = true;
     for (int i = 0; i < Count(); ++i)
         if (i != index && (m_rows[i].state & LVIS_SELECTED))
-            SetItemState(i, 0, LVIS_SELECTED, sink);
+            all = SetItemState(i, 0, LVIS_SELECTED, sink) && all;
     if (index >= 0)
-        SetItemState(index, LVIS_SELECTED, LVIS_SELECTED, sink);
+        all = SetItemState(index, LVIS_SELECTED, LVIS_SELECTED, sink) && all;
+    return all;
 }
 
-void ListViewModel::SelectRange(int from, int to, ControlSink& sink)
+bool ListViewModel::SelectRange(int from, int to, ControlSink& sink)
 {
     if (from < 0)
         from = to;
     int lo = std::min(from, to), hi = std::max(from, to);
+    bool all = true;
     for (int i = 0; i < Count(); ++i)
-        SetItemState(i, (i >= lo && i <= hi) ? LVIS_SELECTED : 0, LVIS_SELECTED, sink);
+        all = SetItemState(i, (i >= lo && i <= hi) ? LVIS_SELECTED : 0, LVIS_SELECTED, sink) && all;
+    return all;
 }
 
 void ListViewModel::Toggle(int index, ControlSink& sink)
@@ -508,22 +512,33 @@ void ListViewModel::ButtonDown(POINT pt, UINT keyFlags, bool, ControlSink& sink)
     int sub = -1;
     int index = HitTest(pt, flags, &sub);
     bool onItem = index >= 0 && (flags & LVHT_ONITEM);
+    bool accepted = true;
     if (onItem && flags == LVHT_ONITEMSTATEICON && (m_exStyle & LVS_EX_CHECKBOXES)) {
         Toggle(index, sink);
     } else if (!onItem) {
         if (!(keyFlags & (MK_CONTROL | MK_SHIFT)))
             SelectOnly(-1, sink);
     } else if ((keyFlags & MK_SHIFT) && !(m_style & LVS_SINGLESEL)) {
-        SelectRange(m_anchor, index, sink);
+        accepted = SelectRange(m_anchor, index, sink);
     } else if ((keyFlags & MK_CONTROL) && !(m_style & LVS_SINGLESEL)) {
-        SetItemState(index, GetItemState(index, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED, sink);
-        m_anchor = index;
+        accepted = SetItemState(index, GetItemState(index, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED, sink);
+        if (accepted)
+            m_anchor = index;
     } else {
-        SelectOnly(index, sink);
-        m_anchor = index;
+        accepted = SelectOnly(index, sink);
+        if (accepted)
+            m_anchor = index;
     }
-    if (onItem)
+    // A refused change leaves the focus with the selection that stayed.
+    if (onItem && accepted)
         Focus(index, sink);
+    // The parent's answer to the notifications may have asked a question: the press it made is
+    // over then, and so makes neither a click nor a drag.
+    if (!sink.PressStillHeld()) {
+        m_pressed = false;
+        m_pressedItem = -1;
+        return;
+    }
     m_pressed = true;
     m_pressedItem = onItem ? index : -1;
     m_pressedSub = sub;
@@ -582,11 +597,13 @@ void ListViewModel::RightClick(POINT pt, ControlSink& sink)
     int sub = -1;
     int index = HitTest(pt, flags, &sub);
     bool onItem = index >= 0 && (flags & LVHT_ONITEM);
+    bool accepted = true;
     if (onItem && !GetItemState(index, LVIS_SELECTED)) {
-        SelectOnly(index, sink);
-        m_anchor = index;
+        accepted = SelectOnly(index, sink);
+        if (accepted)
+            m_anchor = index;
     }
-    if (onItem)
+    if (onItem && accepted)
         Focus(index, sink);
     Notice n;
     n.code = NM_RCLICK;
@@ -621,12 +638,17 @@ void ListViewModel::KeyDown(UINT vk, bool shift, bool control, ControlSink& sink
     if (Count() == 0)
         return;
     target = std::clamp(target, 0, Count() - 1);
-    if (shift && !(m_style & LVS_SINGLESEL))
-        SelectRange(m_anchor, target, sink);
-    else if (!control) {
-        SelectOnly(target, sink);
-        m_anchor = target;
+    bool accepted = true;
+    if (shift && !(m_style & LVS_SINGLESEL)) {
+        accepted = SelectRange(m_anchor, target, sink);
+    } else if (!control) {
+        accepted = SelectOnly(target, sink);
+        if (accepted)
+            m_anchor = target;
     }
+    // Refused: the focus stays on the row that kept the selection, so the next key starts there.
+    if (!accepted)
+        return;
     Focus(target, sink);
     if (EnsureVisible(target, false))
         sink.Invalidate(nullptr);

@@ -102,8 +102,9 @@ public:
     bool Pressed() const { return m_pressed; }
 
 private:
-    void SelectOnly(int index, ControlSink& sink);
-    void SelectRange(int from, int to, ControlSink& sink);
+    // Both answer whether every change was let through (LVN_ITEMCHANGING may refuse).
+    bool SelectOnly(int index, ControlSink& sink);
+    bool SelectRange(int from, int to, ControlSink& sink);
     void Focus(int index, ControlSink& sink);
     void InvalidateRow(int index, ControlSink& sink) const;
     void Toggle(int index, ControlSink& sink);

@@ -399,6 +399,43 @@ TEST_F(SetChannels, OtherWaysOfLeavingAChannelAskOnce)
     }
 }
 
+// After every answer the keyboard is back in the channel list, on the channel that kept the
+// selection: a Down refused with Cancel asks again at the next Down, about the channel after the
+// selected one, and keys typed ahead for that question answer it instead of pressing the dialog's
+// OK. All keys come in bursts, as a racer types them.
+TEST_F(SetChannels, TheKeysAfterAQuestionGoOnFromTheSelectedChannel)
+{
+    const float gainBefore = Record("Speed").gain;
+    RunOn("Speed", [&](DialogDriver& d, CDlg_SetMisure& dialog) {
+        const int speed = ItemOf(dialog, "Speed");
+        ASSERT_LT(speed + 1, dialog.m_channelList.GetItemCount());
+        const CString next = dialog.m_channelList.GetItemText(speed + 1, 0);
+        d.Type(IDC_SC_GAIN, "2");
+        ClickChannel(dialog, "Speed"); // back to the list, on the channel shown
+        ASSERT_EQ(::GetFocus(), dialog.m_channelList.m_hWnd);
+
+        m_session.Keys({VK_DOWN, VK_ESCAPE});
+        EXPECT_EQ(Questions(), 1u);
+        EXPECT_EQ(::GetFocus(), dialog.m_channelList.m_hWnd);
+        // Yes, No, Cancel: the third button.
+        m_session.Keys({VK_DOWN, VK_TAB, VK_TAB, VK_RETURN});
+        EXPECT_EQ(Questions(), 2u);
+        ASSERT_TRUE(d.IsOpen()) << "the keys pressed the dialog's OK";
+        EXPECT_EQ(m_session.Shown().back().result, IDCANCEL);
+        EXPECT_EQ(d.Text(IDC_SC_CHANNEL_NAME), "Speed");
+        EXPECT_EQ(d.Text(IDC_SC_GAIN), "2") << "the edits stay";
+
+        m_session.Keys({VK_DOWN, VK_TAB, VK_RETURN}); // No
+        EXPECT_EQ(Questions(), 3u);
+        EXPECT_EQ(m_session.Shown().back().result, IDNO);
+        EXPECT_EQ(d.Text(IDC_SC_CHANNEL_NAME), next.GetString());
+        EXPECT_EQ(dialog.m_channelList.GetNextItem(-1, LVNI_SELECTED), speed + 1);
+        EXPECT_EQ(dialog.m_channelList.GetNextItem(-1, LVNI_FOCUSED), speed + 1);
+        trov::test::SavePngWhenAsked(m_session, dialog.m_hWnd, "trov_set_channels_keys_after_questions");
+    });
+    EXPECT_EQ(Record("Speed").gain, gainBefore) << "nothing was applied";
+}
+
 // The same for a click on another run's tab.
 TEST_F(SetChannels, AClickOnAnotherRunTabAsksOnce)
 {

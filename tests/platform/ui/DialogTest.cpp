@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/display/TestSession.h"
+#include "platform/ui/CColorDialog.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Modal.h"
 #include "tests/platform/ui/resources/TestIds.h"
 #include "tests/support/PngOnRequest.h"
 
@@ -125,6 +128,114 @@ TEST_F(DialogTest, ABoxOrDialogAskedFromADialogDisablesThatDialog)
     EXPECT_EQ(owners, (std::vector<HWND>{outerWindow, outerWindow}));
     EXPECT_EQ(outerEnabled, (std::vector<bool>{false, false}));
     EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_TRUE(session.Script().Failures().empty());
+}
+
+// A box asked from a modal dialog belongs to that dialog even when another window of the main
+// window's, shown and enabled, lies above it: the dialog takes no input until the box is
+// answered. The main window's window to answer (what a second start brings to the front) is the
+// dialog, then the box.
+TEST_F(DialogTest, ABoxAskedFromADialogBelongsToItWhateverLiesAboveIt)
+{
+    RaceDialog dialog;
+    CWnd tool;
+    HWND dialogWindow = nullptr, toAnswerBefore = nullptr, toAnswerDuring = nullptr, boxWindow = nullptr;
+    HWND boxOwner = nullptr;
+    bool dialogEnabled = true;
+    session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+        dialogWindow = d.Window();
+        tool.CreateEx(WS_EX_TOOLWINDOW, "AfxWnd", "tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 10, 120, 80,
+                      main.m_hWnd, nullptr);
+        ::SetWindowPos(tool.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_EQ(::GetTopWindow(nullptr), tool.m_hWnd);
+        toAnswerBefore = platform::ui::WindowToAnswer(main.m_hWnd);
+        session.Script().ExpectMessageBox("Apply?").Do([&](DialogDriver& box) {
+            boxWindow = box.Window();
+            boxOwner = ::GetWindow(box.Window(), GW_OWNER);
+            dialogEnabled = ::IsWindowEnabled(dialogWindow) != FALSE;
+            toAnswerDuring = platform::ui::WindowToAnswer(main.m_hWnd);
+            session.Key(VK_RETURN);
+        });
+        EXPECT_EQ(AfxMessageBox("Apply?", MB_YESNO), IDYES);
+        EXPECT_TRUE(::IsWindowEnabled(dialogWindow));
+        EXPECT_TRUE(tool.IsWindowEnabled());
+        tool.DestroyWindow();
+        d.Cancel();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(toAnswerBefore, dialogWindow);
+    EXPECT_EQ(boxOwner, dialogWindow);
+    EXPECT_FALSE(dialogEnabled);
+    EXPECT_EQ(toAnswerDuring, boxWindow);
+    EXPECT_EQ(platform::ui::WindowToAnswer(main.m_hWnd), main.m_hWnd);
+    EXPECT_TRUE(session.Script().Failures().empty());
+}
+
+// Whatever answers a box or a dialog, a key or the mouse, the keyboard comes back to the control
+// of the dialog that had it; not to one that no longer shows.
+TEST_F(DialogTest, TheKeyboardComesBackToTheControlThatHadItAfterEveryAnswer)
+{
+    HWND field = nullptr;
+    const auto clickOk = [&](DialogDriver& box) {
+        CRect client;
+        ::GetClientRect(box.Window(), &client);
+        session.Click(box.Window(), CPoint(client.CenterPoint().x, client.bottom - 12 - 23 / 2));
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> ask;
+        bool fieldShows;
+    };
+    const Case cases[] = {
+        {"a box answered by Return",
+         [&] {
+             session.Script().ExpectMessageBox("Sure?").Do([&](DialogDriver&) { session.Key(VK_RETURN); });
+             EXPECT_EQ(AfxMessageBox("Sure?", MB_OKCANCEL), IDOK);
+         },
+         true},
+        {"a box answered by a click",
+         [&] {
+             session.Script().ExpectMessageBox("Sure?").Do(clickOk);
+             EXPECT_EQ(AfxMessageBox("Sure?"), IDOK);
+         },
+         true},
+        {"a dialog answered by Escape",
+         [&] {
+             session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver&) { session.Key(VK_ESCAPE); });
+             EXPECT_EQ(RaceDialog().DoModal(), IDCANCEL);
+         },
+         true},
+        {"a colour dialog answered by Escape",
+         [&] {
+             session.Script().ExpectColorDialog().Do([&](DialogDriver&) { session.Key(VK_ESCAPE); });
+             COLORREF chosen = 0;
+             EXPECT_FALSE(platform::ui::RunColorDialog(RGB(1, 2, 3), &chosen));
+         },
+         true},
+        {"a box while the field was hidden",
+         [&] {
+             session.Script().ExpectMessageBox("Sure?").Do([&](DialogDriver&) {
+                 ::ShowWindow(field, SW_HIDE);
+                 session.Key(VK_RETURN);
+             });
+             AfxMessageBox("Sure?");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        RaceDialog dialog;
+        HWND focusAfter = nullptr;
+        session.Script().ExpectDialog(IDD_RACE, [&](DialogDriver& d) {
+            field = d.Item(IDC_DRIVER);
+            ::SetFocus(field);
+            c.ask();
+            focusAfter = ::GetFocus();
+            d.Cancel();
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(focusAfter == field, c.fieldShows);
+    }
     EXPECT_TRUE(session.Script().Failures().empty());
 }
 

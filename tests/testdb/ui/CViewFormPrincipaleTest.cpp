@@ -542,5 +542,72 @@ TEST_F(RunManagerView, DraggedRunJoinsOnlyASelectionThatAcceptsIt)
     EXPECT_EQ(Stored("CustBySel#01", "selection"), "201,101,102,");
 }
 
+// The run manager's view with a parent that asks a question whenever a run grid row is about to
+// be selected, as any handler of the selection may.
+WNDPROC g_viewProcedure = nullptr;
+const char GRID_QUESTION[] = "Open this run?";
+LRESULT AskOnRunGridSelection(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY) {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        if (change->hdr.idFrom == IDC_RUN_GRID && change->hdr.code == static_cast<UINT>(LVN_ITEMCHANGING) &&
+            (change->uNewState & ~change->uOldState & LVIS_SELECTED))
+            AfxMessageBox(GRID_QUESTION, MB_OKCANCEL);
+    }
+    return CallWindowProc(g_viewProcedure, hwnd, message, wParam, lParam);
+}
+
+// A question asked while a click on the run grid is handled ends that press: a move past the drag
+// threshold begins no drag, and the button's release over a selection adds no run to it, whether
+// the question was answered with the mouse or with a key while the button stayed down.
+TEST_F(RunManagerView, AQuestionOnAClickInTheRunGridStartsNoDrag)
+{
+    Open(SHOW_ALL);
+    g_viewProcedure = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(m_view->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AskOnRunGridSelection)));
+    const auto clickOk = [&](platform::ui::DialogDriver& box) {
+        CRect client; // OK is the first of two 75-pixel buttons, 6 apart, centred 12 above the bottom
+        ::GetClientRect(box.Window(), &client);
+        m_session.Click(box.Window(), CPoint(client.CenterPoint().x - 3 - 75 / 2, client.bottom - 12 - 23 / 2));
+    };
+    struct Case
+    {
+        const char* answer;
+        int row;
+        std::function<void(platform::ui::DialogDriver&)> press;
+    };
+    for (const char* heading : {"Personal Selections", "By Selection"}) {
+        CTreeItem* item = TreeItem(heading);
+        ASSERT_NE(item, nullptr) << heading;
+        m_tree->Expand(item, m_tree->GetItemIndex(item));
+    }
+    const Case cases[] = {
+        {"OK clicked", 2, clickOk},
+        {"Return, the button still down", 1, [&](platform::ui::DialogDriver&) { m_session.Key(VK_RETURN); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        m_session.Advance(1000); // no double click with the press before
+        CRect cell;
+        m_grid->GetSubItemRect(c.row, 1, LVIR_LABEL, cell);
+        const CPoint at = cell.CenterPoint();
+        m_session.Script().ExpectMessageBox(GRID_QUESTION).Do([&](platform::ui::DialogDriver& box) {
+            trov::test::SavePngWhenAsked(m_session, box.Window(), "run_grid_question_on_click");
+            c.press(box);
+        });
+        m_session.MouseDown(m_grid->m_hWnd, at);
+        m_session.MouseMove(m_grid->m_hWnd, CPoint(at.x, at.y + 12));
+        m_session.MouseMove(m_grid->m_hWnd, TreeRowInGrid("Other"));
+        EXPECT_NE(::GetCapture(), m_grid->m_hWnd);
+        EXPECT_NE(m_session.CurrentCursor(), platform::ui::LoadResourceCursor(IDC_CURSOR_DROP_ALLOWED));
+        m_session.MouseUp(m_grid->m_hWnd, TreeRowInGrid("Other"));
+        EXPECT_EQ(m_grid->GetNextItem(-1, LVNI_SELECTED), c.row) << "the click still selects its run";
+        EXPECT_EQ(Stored("CustBySel#02", "selection"), "");
+    }
+    trov::test::SavePngWhenAsked(m_session, m_main->m_hWnd, "run_manager_after_question_on_click");
+    ::SetWindowLongPtr(m_view->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProcedure));
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
 } // namespace
 } // namespace trov::test

@@ -123,6 +123,54 @@ TEST(ListViewModel, ChangingIsVetoedAndKeysMoveTheFocus)
     EXPECT_EQ(sink.Notices()[2], N(LVN_KEYDOWN));
 }
 
+// A change of selection the parent refuses, asked for by a key, a click or a right click, leaves
+// the focus on the row that kept the selection: the next key moves on from there.
+TEST(ListViewModel, ARefusedChangeLeavesTheFocusOnTheSelectedRow)
+{
+    struct SelectionVeto : RecordingSink {
+        bool refuse = false;
+        LRESULT Notify(const platform::ui::Notice& n) override
+        {
+            RecordingSink::Notify(n);
+            return refuse && n.code == LVN_ITEMCHANGING && ((n.oldState ^ n.newState) & LVIS_SELECTED);
+        }
+    } sink;
+    ListViewModel m = FiveRows();
+    m.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, sink);
+    sink.refuse = true;
+    m.KeyDown(0x28, false, false, sink);  // down
+    m.ButtonDown(Row(3), MK_LBUTTON, true, sink);
+    m.ButtonUp(Row(3), sink);
+    m.ButtonDown(Row(4), MK_LBUTTON | MK_CONTROL, true, sink);
+    m.ButtonUp(Row(4), sink);
+    m.RightClick(Row(0), sink);
+    EXPECT_EQ(m.GetNextItem(-1, LVNI_FOCUSED), 1);
+    EXPECT_EQ(m.GetNextItem(-1, LVNI_SELECTED), 1);
+    sink.refuse = false;
+    m.KeyDown(0x28, false, false, sink);
+    EXPECT_EQ(m.GetNextItem(-1, LVNI_FOCUSED), 2);
+    EXPECT_EQ(m.GetNextItem(-1, LVNI_SELECTED), 2);
+}
+
+// A press that ended while its notifications ran (they asked a question, or the button came up)
+// takes no capture, and neither a move past the threshold nor the release makes a drag or a click.
+TEST(ListViewModel, APressEndedByItsNotificationsMakesNoDragOrClick)
+{
+    ListViewModel m = FiveRows();
+    RecordingSink sink;
+    sink.pressHeld = false;
+    m.ButtonDown(Row(2), MK_LBUTTON, true, sink);
+    m.MouseMove({Row(2).x, Row(2).y + 20}, sink);
+    m.ButtonUp(Row(4), sink);
+    EXPECT_EQ(m.GetNextItem(-1, LVNI_SELECTED), 2) << "the selection the press made stays";
+    EXPECT_FALSE(m.Pressed());
+    for (const std::string& e : sink.events) {
+        EXPECT_NE(e, "capture");
+        EXPECT_NE(e, N(LVN_BEGINDRAG, 2));
+        EXPECT_NE(e.rfind(N(NM_CLICK), 0), 0u) << e;
+    }
+}
+
 TEST(ListViewModel, GeometryAndTheSubItemZeroQuirk)
 {
     ListViewModel m = FiveRows(LVS_REPORT, 0);

@@ -27,6 +27,9 @@ public:
     void Invalidate(const RECT*) override { ++invalidations; }
     void Capture(bool take) override { events.push_back(take ? "capture" : "release"); }
     void Timer(UINT_PTR id, UINT ms) override { events.push_back("timer" + std::to_string(id) + "=" + std::to_string(ms)); }
+    // false: the press ended while its notifications ran (a question was asked).
+    bool pressHeld = true;
+    bool PressStillHeld() const override { return pressHeld; }
 
     // The notifications only, in order.
     std::vector<std::string> Notices() const
