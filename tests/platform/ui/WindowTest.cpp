@@ -33,7 +33,8 @@ std::string Name(UINT message)
 LRESULT LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     char text[32] = "";
-    if (message != WM_NCCREATE && message != WM_GETMINMAXINFO)
+    // Asking a window its text while it answers that question would only ask again.
+    if (message != WM_NCCREATE && message != WM_GETMINMAXINFO && message != WM_GETTEXT)
         GetWindowText(hwnd, text, sizeof text);
     else if (message == WM_NCCREATE)
         snprintf(text, sizeof text, "%s", reinterpret_cast<LPCREATESTRUCT>(lParam)->lpszName);
