@@ -64,7 +64,7 @@ void SweepSaveTemporaries();
 
 // Removes the run files that imports copied into the data folder and that a stop kept from
 // becoming tests, with the first backups and folders those imports made; the tests table tells a
-// copy that was catalogued, which stays.
+// copy that was catalogued, which stays, by its path as recorded or as the same file.
 void SweepImportCopies(IRSDbProve* tests);
 
 // <executable folder>/../share/trov when installed, else the source tree's resources folder.

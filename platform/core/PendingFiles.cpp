@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -76,10 +75,16 @@ std::string RecordsFolder()
     return JoinPath(Absolute(ProgramHome()), RECORDS_FOLDER);
 }
 
+// Whether a path lies below a folder, both absolute and lexically normal.
+bool LiesIn(const std::string& absolutePath, const std::string& absoluteFolder)
+{
+    const std::string folder = absoluteFolder.ends_with('/') ? absoluteFolder : absoluteFolder + "/";
+    return absolutePath.size() > folder.size() && absolutePath.compare(0, folder.size(), folder) == 0;
+}
+
 bool LiesInProgramHome(const std::string& absolutePath)
 {
-    const std::string home = Absolute(ProgramHome()) + "/";
-    return absolutePath.compare(0, home.size(), home) == 0;
+    return LiesIn(absolutePath, Absolute(ProgramHome()));
 }
 
 uint64_t HashOf(const std::string& text)
@@ -160,30 +165,59 @@ bool IsUsablePath(const std::string& path)
     return !path.empty() && path[0] == '/' && path.find('\0') == std::string::npos;
 }
 
-std::optional<RecordContents> ReadRecord(const std::string& record)
+// Opens a regular file for reading, reached without a link and without waiting: a named pipe or
+// a device in its place is never opened for good. -1 when the path holds no such file.
+int OpenRegularFile(const std::string& path)
 {
-    const int fd = open(record.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    constexpr size_t LARGEST = sizeof(PENDING_FILE_RECORD) + PATH_COUNT * LONGEST_PATH;
-    ssize_t n = 0;
-    while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads from the descriptor until its end, at most `largest` bytes; false when it could not be read
+// or holds more.
+bool ReadAtMost(int fd, size_t largest, std::string& bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || bytes.size() + static_cast<size_t>(n) > LARGEST)
-            break;
+        if (n <= 0)
+            return n == 0;
+        if (bytes.size() + static_cast<size_t>(n) > largest)
+            return false;
         bytes.append(buffer, static_cast<size_t>(n));
     }
+}
+
+enum class RecordState
+{
+    READ,
+    DAMAGED,    // no record of ours: it goes
+    NOT_A_FILE, // a folder, link, pipe or device put among the records: left alone
+};
+
+RecordState ReadRecord(const std::string& record, RecordContents& contents)
+{
+    const int fd = OpenRegularFile(record);
+    if (fd < 0)
+        return RecordState::NOT_A_FILE;
+    std::string bytes;
+    const bool read = ReadAtMost(fd, sizeof(PENDING_FILE_RECORD) + PATH_COUNT * LONGEST_PATH, bytes);
     close(fd);
     PENDING_FILE_RECORD header;
-    if (n != 0 || bytes.size() < sizeof header)
-        return std::nullopt;
+    if (!read || bytes.size() < sizeof header)
+        return RecordState::DAMAGED;
     std::memcpy(&header, bytes.data(), sizeof header);
     if (std::memcmp(header.marker, RECORD_MARKER, sizeof header.marker) != 0)
-        return std::nullopt;
-    RecordContents contents;
+        return RecordState::DAMAGED;
     contents.identified = header.identified == 1;
     contents.device = header.device;
     contents.inode = header.inode;
@@ -191,13 +225,11 @@ std::optional<RecordContents> ReadRecord(const std::string& record)
     for (size_t i = 0; i < PATH_COUNT; ++i) {
         const uint32_t length = header.pathLengths[i];
         if (length > LONGEST_PATH || length > bytes.size() - at)
-            return std::nullopt;
+            return RecordState::DAMAGED;
         contents.paths[i] = bytes.substr(at, length);
         at += length;
     }
-    if (at != bytes.size() || !IsUsablePath(contents.paths[0]))
-        return std::nullopt;
-    return contents;
+    return at == bytes.size() && IsUsablePath(contents.paths[0]) ? RecordState::READ : RecordState::DAMAGED;
 }
 
 // Settles each record of the kind; settle returns whether its record can go. A damaged record
@@ -213,8 +245,9 @@ void SettleRecords(const char* prefix, const std::function<bool(const RecordCont
         if (std::strncmp(entry->d_name, prefix, std::strlen(prefix)) == 0)
             records.push_back(JoinPath(folder, entry->d_name));
     for (const std::string& record : records) {
-        const std::optional<RecordContents> contents = ReadRecord(record);
-        if (!contents || settle(*contents))
+        RecordContents contents;
+        const RecordState state = ReadRecord(record, contents);
+        if (state == RecordState::DAMAGED || (state == RecordState::READ && settle(contents)))
             unlink(record.c_str());
     }
 }
@@ -247,32 +280,83 @@ bool SettleTemporary(const RecordContents& contents)
     return !ours || unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-void RemoveRegularFile(const std::string& path)
+// Whether two regular files hold the same bytes.
+bool HoldSameBytes(const std::string& a, const std::string& b)
 {
-    struct stat status;
-    if (IsUsablePath(path) && lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        unlink(path.c_str());
+    const int first = OpenRegularFile(a);
+    const int second = first < 0 ? -1 : OpenRegularFile(b);
+    struct stat one, other;
+    bool same =
+        second >= 0 && fstat(first, &one) == 0 && fstat(second, &other) == 0 && one.st_size == other.st_size;
+    for (char x[65536], y[sizeof x]; same;) {
+        const ssize_t n = read(first, x, sizeof x);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0;
+            break;
+        }
+        size_t got = 0;
+        while (same && got < static_cast<size_t>(n)) {
+            const ssize_t m = read(second, y + got, static_cast<size_t>(n) - got);
+            if (m < 0 && errno == EINTR)
+                continue;
+            same = m > 0;
+            got += same ? static_cast<size_t>(m) : 0;
+        }
+        same = same && std::memcmp(x, y, static_cast<size_t>(n)) == 0;
+    }
+    for (const int fd : {first, second})
+        if (fd >= 0)
+            close(fd);
+    return same;
 }
 
-bool SettleImportCopy(const RecordContents& contents, const std::function<bool(const std::string&)>& isCatalogued)
+// The first backup its open took of the copy, removed when it is the import's own: at the name the
+// open gives it, which was free when the copy was recorded, no catalogued file, and a copy of the
+// copy (which is ours). Anything else there is kept.
+void RemoveBackupOfCopy(const RecordContents& contents, const ImportCopyRules& rules)
 {
     const std::string& copy = contents.paths[0];
-    if (isCatalogued(copy))
+    const std::string& backup = contents.paths[1];
+    struct stat status;
+    if (backup.empty() || backup != rules.backupOf(copy) || lstat(backup.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode) || rules.isCataloguedFile(status.st_dev, status.st_ino) ||
+        !HoldSameBytes(copy, backup))
+        return;
+    unlink(backup.c_str());
+}
+
+// The numbered folder made for the copy, removed once empty: only the copy's own folder, itself
+// directly in the data folder.
+void RemoveFolderMadeForCopy(const RecordContents& contents, const std::string& dataFolder)
+{
+    const std::string& made = contents.paths[2];
+    if (!IsUsablePath(made))
+        return;
+    const std::string folder = Absolute(made);
+    if (folder == FolderOfPath(Absolute(contents.paths[0])) && FolderOfPath(folder) == dataFolder)
+        rmdir(folder.c_str()); // only once empty
+}
+
+bool SettleImportCopy(const RecordContents& contents, const ImportCopyRules& rules)
+{
+    const std::string& copy = contents.paths[0];
+    const std::string dataFolder = Absolute(rules.dataFolder);
+    if (!LiesIn(Absolute(copy), dataFolder) || rules.isCatalogued(copy))
         return true;
     struct stat status;
     if (lstat(copy.c_str(), &status) == 0) {
-        if (!IsTheFileMade(status, contents))
-            return true; // not the copy made: kept
+        if (!IsTheFileMade(status, contents) || rules.isCataloguedFile(status.st_dev, status.st_ino))
+            return true; // not the copy made, or a catalogued file spelt otherwise: kept
+        // The backup first: a stop in between leaves the copy, by which the next start knows it.
+        RemoveBackupOfCopy(contents, rules);
         if (unlink(copy.c_str()) != 0 && errno != ENOENT)
             return false;
     } else if (errno != ENOENT) {
         return false;
     }
-    // Once a copy was made, a file at its backup's name (free before) is the one its open took.
-    if (contents.identified)
-        RemoveRegularFile(contents.paths[1]);
-    if (IsUsablePath(contents.paths[2]))
-        rmdir(contents.paths[2].c_str()); // only once empty
+    RemoveFolderMadeForCopy(contents, dataFolder);
     return true;
 }
 
@@ -324,10 +408,10 @@ void ForgetImportCopy(const std::string& copy)
     DropRecord(IMPORT_COPY_PREFIX, copy);
 }
 
-void RemoveImportCopiesCutShort(const std::function<bool(const std::string& copy)>& isCatalogued)
+void RemoveImportCopiesCutShort(const ImportCopyRules& rules)
 {
     SettleRecords(IMPORT_COPY_PREFIX,
-                  [&](const RecordContents& contents) { return SettleImportCopy(contents, isCatalogued); });
+                  [&](const RecordContents& contents) { return SettleImportCopy(contents, rules); });
 }
 
 } // namespace platform::core

@@ -235,7 +235,8 @@ CXSuperGridCtrlProveRun::DataCopy CXSuperGridCtrlProveRun::CopyToDataFolder(cons
 
 void CXSuperGridCtrlProveRun::RemoveDataCopy(const DataCopy& made)
 {
-    for (const CString& file : {made.copy, made.backup})
+    // The backup first: a stop in between leaves the copy, by which the next start knows both.
+    for (const CString& file : {made.backup, made.copy})
         if (!file.IsEmpty() && FileExists(file))
             DeleteFile(file);
     // Only a folder this import made, and only once empty.

@@ -46,6 +46,12 @@ protected:
         ASSERT_EQ(lstat(path.c_str(), &made), 0);
         IdentifyTemporary(path, made.st_dev, made.st_ino);
     }
+    // The start's rules for import copies, with a catalogue that names by text only.
+    ImportCopyRules Rules(const std::function<bool(const std::string&)>& isCatalogued) const
+    {
+        return {m_home / "DATA", [](const std::string& copy) { return copy.substr(0, copy.size() - 3) + "bak"; },
+                isCatalogued, [](dev_t, ino_t) { return false; }};
+    }
     static void WriteFile(const std::string& path, const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -135,7 +141,11 @@ TEST_F(PendingFiles, TheStartRemovesAnImportCopyThatDidNotBecomeATest)
     } cases[] = {
         {"copied, opened, not catalogued", [&] { makeCopy(); WriteFile(backup, "copied"); }, false, {}},
         {"catalogued", [&] { makeCopy(); WriteFile(backup, "copied"); }, true, {copy, backup}},
-        {"removed but for its backup", [&] { makeCopy(); WriteFile(backup, "copied"); fs::remove(copy); }, false, {}},
+        // Nothing tells whose a file at the backup's name is once the copy is gone.
+        {"removed but for its backup", [&] { makeCopy(); WriteFile(backup, "copied"); fs::remove(copy); }, false,
+         {backup}},
+        {"copied, a file of another's at the backup's name",
+         [&] { makeCopy(); WriteFile(backup, "another's"); }, false, {backup}},
         {"never copied: a file of another's there", [&] { fs::create_directories(folder); WriteFile(copy, "another's"); },
          false, {copy}},
         {"replaced by another file",
@@ -151,10 +161,10 @@ TEST_F(PendingFiles, TheStartRemovesAnImportCopyThatDidNotBecomeATest)
         ASSERT_EQ(RecordImportCopy(copy, backup, folder), PendingRecord::RECORDED);
         c.plant();
         std::vector<std::string> asked;
-        RemoveImportCopiesCutShort([&](const std::string& path) {
+        RemoveImportCopiesCutShort(Rules([&](const std::string& path) {
             asked.push_back(path);
             return c.catalogued;
-        });
+        }));
         EXPECT_EQ(asked, std::vector<std::string>{copy});
         std::vector<std::string> left;
         for (const std::string& path : {copy, backup})
