@@ -23,8 +23,6 @@
 #include "testdb/ui/CDlgRemoveDrkFile.h"
 #include "testdb/ui/CDlg_Properties.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
@@ -68,17 +66,21 @@ bool HoldsNameWithoutCase(const CString& folder, std::initializer_list<CString> 
 }
 
 // Copies the file to a free name in the data folder as CopyFile does, without replacing a file
-// there; the copy's device and inode go into its record before it takes the name, so that a start
-// after a stop knows it for the import's own.
+// there, as a data file (no execute bits whatever the stick reports); the copy's device and inode
+// go into its record before it takes the name, so that a start after a stop knows it for the
+// import's own.
 bool CopyAsImportCopy(const CString& source, const CString& copy)
 {
-    const std::string temporary = platform::core::CopyToTemporaryBeside(source.str(), copy.str());
-    if (temporary.empty())
-        return false;
-    struct stat made;
-    if (lstat(temporary.c_str(), &made) == 0)
-        platform::core::IdentifyImportCopy(copy.str(), made.st_dev, made.st_ino);
-    return platform::core::PlaceWithoutReplacing(temporary, copy.str());
+    return platform::core::CopyFileAs(
+        source.str(), copy.str(), true, platform::core::CopiedMode::DATA_FILE,
+        [&](dev_t device, ino_t inode) { platform::core::IdentifyImportCopy(copy.str(), device, inode); });
+}
+
+// An export's copy: a data file, whatever mode the catalogued file has.
+bool CopyAsExportCopy(const CString& source, const CString& target, bool failIfExists)
+{
+    return platform::core::CopyFileAs(source.str(), target.str(), failIfExists,
+                                      platform::core::CopiedMode::DATA_FILE);
 }
 
 bool IsCopyFolderName(const CString& name)
@@ -412,7 +414,7 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
         // Each copy goes through a temporary file and never replaces a file of the same name.
         size_t copied = 0;
         for (size_t i = 0; i < paths.size(); ++i) {
-            if (CopyFile(paths[i], target + "/" + names[i], TRUE))
+            if (CopyAsExportCopy(paths[i], target + "/" + names[i], true))
                 ++copied;
             else
                 ShowCopyError(paths[i], target + "/" + names[i]);
@@ -435,7 +437,7 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
             const CString chosen = dialog.GetPathName();
             if (!IsExportMedium(GetFolderOfPath(chosen)))
                 AfxMessageBox("Impossible to save on this media.", MB_OK);
-            else if (!CopyFile(paths[0], chosen, FALSE))
+            else if (!CopyAsExportCopy(paths[0], chosen, false))
                 ShowCopyError(paths[0], chosen);
         }
     }
