@@ -209,6 +209,8 @@ void SweepSaveTemporaries()
             fs::remove(it->path(), ignored);
     }
     platform::core::RemoveTemporariesCutShort();
+    // After the temporaries: an export's folder that held only temporaries of ours is empty now.
+    platform::core::RemoveMadeCutShort();
 }
 
 namespace {

@@ -26,6 +26,8 @@ namespace {
 constexpr const char* RECORDS_FOLDER = ".trov-pending";
 constexpr const char* TEMPORARY_PREFIX = "temporary-";
 constexpr const char* IMPORT_COPY_PREFIX = "import-copy-";
+constexpr const char* MADE_FILE_PREFIX = "made-file-";
+constexpr const char* MADE_FOLDER_PREFIX = "made-folder-";
 constexpr size_t PATH_COUNT = 3;
 // Longer paths than this are no paths of ours: such a record is damaged.
 constexpr uint32_t LONGEST_PATH = 4096;
@@ -252,12 +254,17 @@ void SettleRecords(const char* prefix, const std::function<bool(const RecordCont
     }
 }
 
-// Whether the status is that of the file we made: a regular file (lstat: a link is never ours),
-// the recorded device and inode.
+// Whether the status (of lstat: a link is never ours) is that of the entry we made: the recorded
+// device and inode.
+bool IsTheEntryMade(const struct stat& status, const RecordContents& contents)
+{
+    return contents.identified && static_cast<uint64_t>(status.st_dev) == contents.device &&
+           static_cast<uint64_t>(status.st_ino) == contents.inode;
+}
+
 bool IsTheFileMade(const struct stat& status, const RecordContents& contents)
 {
-    return S_ISREG(status.st_mode) && contents.identified && static_cast<uint64_t>(status.st_dev) == contents.device &&
-           static_cast<uint64_t>(status.st_ino) == contents.inode;
+    return S_ISREG(status.st_mode) && IsTheEntryMade(status, contents);
 }
 
 bool FolderIsThere(const std::string& path)
@@ -360,6 +367,40 @@ bool SettleImportCopy(const RecordContents& contents, const ImportCopyRules& rul
     return true;
 }
 
+// Whether the folder is there and holds nothing.
+bool IsEmptyFolder(const std::string& path)
+{
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(path.c_str()), closedir);
+    if (!listing)
+        return false;
+    while (const dirent* entry = readdir(listing.get()))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            return false;
+    return true;
+}
+
+// A made entry left by a stop goes while it is still the one made; a folder only while empty.
+bool SettleMade(const RecordContents& contents, MadeEntry entry)
+{
+    if (!contents.identified)
+        return true; // recorded an instant before it was made, or never made: whatever is there stays
+    const std::string& path = contents.paths[0];
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT && FolderIsThere(path);
+    const bool folder = entry == MadeEntry::FOLDER;
+    if (!IsTheEntryMade(status, contents) || (folder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode)))
+        return true;
+    if (folder)
+        return rmdir(path.c_str()) == 0 || !IsEmptyFolder(path); // file systems differ in how they refuse
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+const char* MadePrefix(MadeEntry entry)
+{
+    return entry == MadeEntry::FOLDER ? MADE_FOLDER_PREFIX : MADE_FILE_PREFIX;
+}
+
 } // namespace
 
 PendingRecord RecordTemporary(const std::string& temporary)
@@ -412,6 +453,29 @@ void RemoveImportCopiesCutShort(const ImportCopyRules& rules)
 {
     SettleRecords(IMPORT_COPY_PREFIX,
                   [&](const RecordContents& contents) { return SettleImportCopy(contents, rules); });
+}
+
+PendingRecord RecordMade(MadeEntry entry, const std::string& path)
+{
+    // A record of this path left by an earlier operation names an entry that this one replaces.
+    return WriteRecord(MadePrefix(entry), {Absolute(path), std::string(), std::string()}, false);
+}
+
+void IdentifyMade(MadeEntry entry, const std::string& path, dev_t device, ino_t inode)
+{
+    WriteIdentity(MadePrefix(entry), Absolute(path), device, inode);
+}
+
+void ForgetMade(MadeEntry entry, const std::string& path)
+{
+    DropRecord(MadePrefix(entry), Absolute(path));
+}
+
+void RemoveMadeCutShort()
+{
+    for (const MadeEntry entry : {MadeEntry::FILE, MadeEntry::FOLDER})
+        SettleRecords(MadePrefix(entry),
+                      [entry](const RecordContents& contents) { return SettleMade(contents, entry); });
 }
 
 } // namespace platform::core

@@ -61,4 +61,20 @@ struct ImportCopyRules
 // empty; any other record goes without touching a file.
 void RemoveImportCopiesCutShort(const ImportCopyRules& rules);
 
+// A file or folder of ours made among the racer's files for the length of one operation (a save's
+// copy of the file as it was, an export's dated folder): recorded before it is made, identified
+// once made, forgotten once the operation is done with it. The next start removes one that a stop
+// left while it is still the one made, a folder only while empty; one never identified is kept.
+enum class MadeEntry
+{
+    FILE,
+    FOLDER,
+};
+PendingRecord RecordMade(MadeEntry entry, const std::string& path);
+void IdentifyMade(MadeEntry entry, const std::string& path, dev_t device, ino_t inode);
+void ForgetMade(MadeEntry entry, const std::string& path);
+// For the start, after RemoveTemporariesCutShort (a folder that held only temporaries of ours is
+// empty by then). A record whose folder is not there waits for a later start.
+void RemoveMadeCutShort();
+
 } // namespace platform::core

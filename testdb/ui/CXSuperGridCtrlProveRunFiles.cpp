@@ -23,6 +23,8 @@
 #include "testdb/ui/CDlgRemoveDrkFile.h"
 #include "testdb/ui/CDlg_Properties.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
@@ -81,6 +83,23 @@ bool CopyAsExportCopy(const CString& source, const CString& target, bool failIfE
 {
     return platform::core::CopyFileAs(source.str(), target.str(), failIfExists,
                                       platform::core::CopiedMode::DATA_FILE);
+}
+
+// Makes the export's dated folder, recorded before it is made and identified once made, so that a
+// stop before anything is copied into it leaves nothing of it for good: the next start removes it
+// while it is the folder made and still empty.
+bool MakeExportFolder(const CString& folder)
+{
+    using platform::core::MadeEntry;
+    platform::core::RecordMade(MadeEntry::FOLDER, folder.str());
+    if (!CreateDirectory(folder)) {
+        platform::core::ForgetMade(MadeEntry::FOLDER, folder.str());
+        return false;
+    }
+    struct stat made;
+    if (lstat(folder.GetString(), &made) == 0)
+        platform::core::IdentifyMade(MadeEntry::FOLDER, folder.str(), made.st_dev, made.st_ino);
+    return true;
 }
 
 bool IsCopyFolderName(const CString& name)
@@ -405,7 +424,7 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
         }
         const CString subFolder = stamp.Format("QOR_%Y_%m_%d_%H_%M_%S");
         const CString target = folder + "/" + subFolder;
-        if (!CreateDirectory(target)) {
+        if (!MakeExportFolder(target)) {
             AfxMessageBox("The folder '" + target + "' could not be created.\n" +
                               platform::core::SystemErrorText(GetLastError()),
                           MB_OK | MB_ICONINFORMATION);
@@ -419,14 +438,15 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
             else
                 ShowCopyError(paths[i], target + "/" + names[i]);
         }
+        // The folder was made just now; with nothing copied into it, it goes again (only while
+        // empty: a file someone put there meanwhile keeps it). One that could not go keeps its
+        // record for the next start.
+        if (copied > 0 || RemoveDirectory(target))
+            platform::core::ForgetMade(platform::core::MadeEntry::FOLDER, target.str());
         if (copied == paths.size())
             AfxMessageBox("Selected tests were saved into a subfolder named\n' " + subFolder +
                               " '\ninto the folder you choose.",
                           MB_OK);
-        // The folder was made just now; with nothing copied into it, it goes again (only while
-        // empty: a file someone put there meanwhile keeps it).
-        if (copied == 0)
-            RemoveDirectory(target);
     } else if (paths.size() == 1) {
         CFileDialog dialog(FALSE, "DRK", names[0],
                            OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,

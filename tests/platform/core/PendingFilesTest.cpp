@@ -177,6 +177,59 @@ TEST_F(PendingFiles, TheStartRemovesAnImportCopyThatDidNotBecomeATest)
     }
 }
 
+// A save's copy of the file as it was and an export's dated folder, left by a stop: each goes while
+// it is the entry made (a folder only while empty); one of the racer's under that name stays.
+TEST_F(PendingFiles, TheStartRemovesAFileOrFolderMadeForAnOperationOnlyWhileItIsTheOneMade)
+{
+    const auto makeFile = [](const std::string& p) { WriteFile(p, "the file as it was"); };
+    const auto makeFolder = [](const std::string& p) { fs::create_directory(p); };
+    const struct {
+        const char* what;
+        MadeEntry entry;
+        std::function<void(const std::string& path)> make;  // the entry made, then identified
+        std::function<void(const std::string& path)> after; // what happens to it before the start
+        bool removed;
+    } cases[] = {
+        {"a copy", MadeEntry::FILE, makeFile, {}, true},
+        {"a copy the racer replaced with a file of that name", MadeEntry::FILE, makeFile,
+         [](const std::string& p) {
+             WriteFile(p + "-new", "the racer's");
+             fs::rename(p + "-new", p);
+         },
+         false},
+        {"a copy never identified", MadeEntry::FILE, {}, makeFile, false},
+        {"an empty folder", MadeEntry::FOLDER, makeFolder, {}, true},
+        {"a folder the racer put a file into", MadeEntry::FOLDER, makeFolder,
+         [](const std::string& p) { WriteFile(p + "/notes.txt", "the racer's"); }, false},
+        {"a folder the racer made again under that name", MadeEntry::FOLDER, makeFolder,
+         [](const std::string& p) {
+             fs::create_directory(p + "-new");
+             fs::remove(p);
+             fs::rename(p + "-new", p);
+         },
+         false},
+        {"a folder record naming a file", MadeEntry::FOLDER, makeFile, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_outside / "made";
+        ASSERT_EQ(RecordMade(c.entry, path), PendingRecord::RECORDED);
+        if (c.make) {
+            c.make(path);
+            struct stat made;
+            ASSERT_EQ(lstat(path.c_str(), &made), 0);
+            // A folder record naming a file: the file's identity under the other kind of record.
+            IdentifyMade(c.entry, path, made.st_dev, made.st_ino);
+        }
+        if (c.after)
+            c.after(path);
+        RemoveMadeCutShort();
+        EXPECT_EQ(fs::exists(path), !c.removed);
+        EXPECT_EQ(Records(), 0u);
+        fs::remove_all(path);
+    }
+}
+
 // A stick that is not plugged in at the start: its record waits, and the start after removes it.
 TEST_F(PendingFiles, ARecordWhoseFolderIsAwayWaitsForAStartThatFindsIt)
 {

@@ -376,8 +376,7 @@ protected:
             const std::string path = entry.path().string(), name = entry.path().filename().string();
             if (entry.is_directory())
                 EXPECT_FALSE(fs::is_empty(path)) << path;
-            // The save's copy of the file as it was stays after a save that did not end, by design.
-            else if (!m_users.count(path) && name != "QOR_AnalysisDrk.bak")
+            else if (!m_users.count(path))
                 EXPECT_TRUE(catalogued.count(name.ends_with(".bak") ? path.substr(0, path.size() - 3) + "drk" : path))
                     << path;
         }
@@ -512,9 +511,9 @@ TEST_F(WhatStopsLeave, ACataloguedCopyStaysUnderEverySpellingOfTheHome)
 }
 
 // An export killed at any file call, of several files into a dated folder or of one file under
-// the name chosen, also onto a real FAT stick: the next start removes the temporaries it left, and
-// nothing of the user's.
-TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNextStart)
+// the name chosen, also onto a real FAT stick: the next start removes the temporaries it left and
+// the dated folder it made while that is empty, and nothing of the user's.
+TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNothingOfOursAfterTheNextStart)
 {
     for (const char* name : {"A/one.drk", "B/two.drk"})
         AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
@@ -540,6 +539,15 @@ TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNex
             continue;
         }
         m_users = {{c.out + "/.other.drk.trov-tmp-Ab3xZ9", "named like ours"}, {c.out + "/other.drk", "the user's"}};
+        // An empty folder of the racer's, named as ours are.
+        const std::string usersFolder = c.out + "/QOR_2001_02_03_04_05_06";
+        // No empty folder is left but the racer's.
+        const auto expectNoEmptyFolderOfOurs = [&] {
+            for (const auto& entry : fs::recursive_directory_iterator(c.out))
+                if (entry.is_directory() && entry.path() != usersFolder)
+                    EXPECT_FALSE(fs::is_empty(entry.path())) << entry.path();
+            EXPECT_TRUE(fs::is_directory(usersFolder));
+        };
         const unsigned kills = WalkFileKills(
             [&] {
                 for (const FileCallRefusal& refusal : c.refusals)
@@ -557,15 +565,17 @@ TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNex
                 SCOPED_TRACE("call " + std::to_string(n));
                 Start();
                 ExpectNothingOfOursLeft(c.out);
+                expectNoEmptyFolderOfOurs();
             },
             [&] {
                 ExpectNothingOfOursLeft(c.out);
+                expectNoEmptyFolderOfOurs();
                 EXPECT_EQ(std::distance(fs::recursive_directory_iterator(c.out), fs::recursive_directory_iterator()),
-                          static_cast<long>(m_users.size() + c.rows.size() + (c.rows.size() > 1 ? 1 : 0)));
+                          static_cast<long>(m_users.size() + 1 + c.rows.size() + (c.rows.size() > 1 ? 1 : 0)));
             },
             [&] {
                 fs::remove_all(c.out);
-                fs::create_directories(c.out);
+                fs::create_directories(usersFolder);
                 for (const auto& [path, bytes] : m_users)
                     WriteFileAt(path, bytes);
             },
