@@ -287,36 +287,22 @@ bool SettleTemporary(const RecordContents& contents)
     return !ours || unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-// Whether two regular files hold the same bytes.
+// The whole of a regular file (see OpenRegularFile); false when the path holds none or it could not
+// be read.
+bool ReadRegularFile(const std::string& path, std::string& bytes)
+{
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    const bool read = ReadAtMost(fd, bytes.max_size(), bytes);
+    close(fd);
+    return read;
+}
+
 bool HoldSameBytes(const std::string& a, const std::string& b)
 {
-    const int first = OpenRegularFile(a);
-    const int second = first < 0 ? -1 : OpenRegularFile(b);
-    struct stat one, other;
-    bool same =
-        second >= 0 && fstat(first, &one) == 0 && fstat(second, &other) == 0 && one.st_size == other.st_size;
-    for (char x[65536], y[sizeof x]; same;) {
-        const ssize_t n = read(first, x, sizeof x);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            same = n == 0;
-            break;
-        }
-        size_t got = 0;
-        while (same && got < static_cast<size_t>(n)) {
-            const ssize_t m = read(second, y + got, static_cast<size_t>(n) - got);
-            if (m < 0 && errno == EINTR)
-                continue;
-            same = m > 0;
-            got += same ? static_cast<size_t>(m) : 0;
-        }
-        same = same && std::memcmp(x, y, static_cast<size_t>(n)) == 0;
-    }
-    for (const int fd : {first, second})
-        if (fd >= 0)
-            close(fd);
-    return same;
+    std::string first, second;
+    return ReadRegularFile(a, first) && ReadRegularFile(b, second) && first == second;
 }
 
 // The first backup its open took of the copy, removed when it is the import's own: at the name the
@@ -349,7 +335,9 @@ void RemoveFolderMadeForCopy(const RecordContents& contents, const std::string& 
 bool SettleImportCopy(const RecordContents& contents, const ImportCopyRules& rules)
 {
     const std::string& copy = contents.paths[0];
-    const std::string dataFolder = Absolute(rules.dataFolder);
+    std::string dataFolder = Absolute(rules.dataFolder);
+    while (dataFolder.size() > 1 && dataFolder.ends_with('/'))
+        dataFolder.pop_back();
     if (!LiesIn(Absolute(copy), dataFolder) || rules.isCatalogued(copy))
         return true;
     struct stat status;
