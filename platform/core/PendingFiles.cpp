@@ -108,7 +108,8 @@ std::string RecordName(const char* prefix, const std::string& path)
 
 int CreateRecordFile(const std::string& folder, const std::string& record, bool exclusive)
 {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
+    // Never waiting on a pipe put in a record's place: such a record is not written.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (exclusive ? O_EXCL : O_TRUNC);
     const int fd = open(record.c_str(), flags, 0600);
     if (fd >= 0 || errno != ENOENT)
         return fd;
@@ -147,7 +148,7 @@ PendingRecord WriteRecord(const char* prefix, const std::string (&paths)[PATH_CO
 void WriteIdentity(const char* prefix, const std::string& path, dev_t device, ino_t inode)
 {
     const std::string record = JoinPath(RecordsFolder(), RecordName(prefix, path));
-    const int fd = open(record.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = open(record.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return;
     const PENDING_FILE_IDENTITY identity{static_cast<uint64_t>(device), static_cast<uint64_t>(inode), 1};

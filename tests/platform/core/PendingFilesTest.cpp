@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -228,6 +232,26 @@ TEST_F(PendingFiles, TheStartRemovesAFileOrFolderMadeForAnOperationOnlyWhileItIs
         EXPECT_EQ(Records(), 0u);
         fs::remove_all(path);
     }
+}
+
+// A pipe put where a record goes is not waited on: the file is made without its record.
+TEST_F(PendingFiles, APipeWhereARecordGoesIsNotWaitedOn)
+{
+    const std::string copy = m_outside / "QOR_AnalysisDrk.bak";
+    ASSERT_EQ(RecordMade(MadeEntry::FILE, copy), PendingRecord::RECORDED);
+    const std::string record = fs::directory_iterator(m_home / ".trov-pending")->path();
+    ForgetMade(MadeEntry::FILE, copy);
+    ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+    auto recorded = std::async(std::launch::async, [&] {
+        const PendingRecord result = RecordMade(MadeEntry::FILE, copy);
+        IdentifyMade(MadeEntry::FILE, copy, 1, 2);
+        return result;
+    });
+    while (recorded.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        ADD_FAILURE() << "waited on the pipe";
+        close(open(record.c_str(), O_RDONLY | O_NONBLOCK)); // lets it go
+    }
+    EXPECT_EQ(recorded.get(), PendingRecord::NOT_RECORDED);
 }
 
 // A stick that is not plugged in at the start: its record waits, and the start after removes it.
