@@ -543,9 +543,11 @@ TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNothingOfOursAfterTheNextSta
         const std::string usersFolder = c.out + "/QOR_2001_02_03_04_05_06";
         // No empty folder is left but the racer's.
         const auto expectNoEmptyFolderOfOurs = [&] {
-            for (const auto& entry : fs::recursive_directory_iterator(c.out))
-                if (entry.is_directory() && entry.path() != usersFolder)
+            for (const auto& entry : fs::recursive_directory_iterator(c.out)) {
+                if (entry.is_directory() && entry.path() != usersFolder) {
                     EXPECT_FALSE(fs::is_empty(entry.path())) << entry.path();
+                }
+            }
             EXPECT_TRUE(fs::is_directory(usersFolder));
         };
         const unsigned kills = WalkFileKills(
@@ -837,8 +839,9 @@ TEST_F(RunFiles, CopiesOfRunFilesInAndOutGetADataFilesMode)
         if (i.chosen.empty())
             continue;
         SCOPED_TRACE(i.chosen);
-        if (!fs::exists(i.chosen))
+        if (!fs::exists(i.chosen)) {
             ASSERT_TRUE(std::ofstream(i.chosen, std::ios::binary) << AsText(BuildRunFile(TestRunFile({{.id = 1}}))));
+        }
         std::printf("%s: mode %04o\n", i.chosen.c_str(), static_cast<unsigned>(ModeOf(i.chosen)));
         ChooseFiles({i.chosen});
         ExpectProperties("Imported");
