@@ -7,12 +7,17 @@
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SystemErrors.h"
 #include "platform/db/CDBException.h"
+#include "runfile/CDRK.h"
 #include "testdb/IDBFileDRKDragster.h"
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -204,11 +209,41 @@ void SweepSaveTemporaries()
             fs::remove(it->path(), ignored);
     }
     platform::core::RemoveTemporariesCutShort();
+    // After the temporaries: an export's folder that held only temporaries of ours is empty now.
+    platform::core::RemoveMadeCutShort();
 }
+
+namespace {
+
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// The device and inode of each run file the tests table names, so that no other spelling of its
+// path hides one; false when the table cannot be read.
+bool ReadCataloguedFiles(IRSDbProve* tests, std::set<FileIdentity>& files)
+{
+    try {
+        PROVA_DB test;
+        int found = tests->Find(&test, TESTDB_FIND_FIRST, nullptr);
+        for (; found == 1; found = tests->Find(&test, TESTDB_FIND_NEXT, nullptr)) {
+            struct stat status;
+            if (stat((test.PATH_FILE + test.NOME_FILE).GetString(), &status) == 0)
+                files.insert({status.st_dev, status.st_ino});
+        }
+        return found == 0;
+    } catch (CDBException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+} // namespace
 
 void SweepImportCopies(IRSDbProve* tests)
 {
-    platform::core::RemoveImportCopiesCutShort([tests](const std::string& copy) {
+    platform::core::ImportCopyRules rules;
+    rules.dataFolder = GetDataFolder().str();
+    rules.backupOf = [](const std::string& copy) { return CDRK::BackupPathOf(CString(copy)).str(); };
+    rules.isCatalogued = [tests](const std::string& copy) {
         if (!tests)
             return true;
         PROVA_DB test;
@@ -221,5 +256,14 @@ void SweepImportCopies(IRSDbProve* tests)
             e->Delete();
             return true;
         }
-    });
+    };
+    // Read once, when a copy is first in question; a table that cannot be read keeps every file.
+    std::set<FileIdentity> catalogued;
+    int readable = -1;
+    rules.isCataloguedFile = [&](dev_t device, ino_t inode) {
+        if (readable < 0)
+            readable = tests && ReadCataloguedFiles(tests, catalogued) ? 1 : 0;
+        return readable == 0 || catalogued.count({device, inode}) > 0;
+    };
+    platform::core::RemoveImportCopiesCutShort(rules);
 }

@@ -59,12 +59,14 @@ BOOL SetUpProgramHome(CString* error = nullptr);
 // Removes the temporaries that saves cut short left in the program home and its folders (only
 // names of our own form, see IsSaveTemporaryName); symbolic links are not followed. Of those
 // beside files elsewhere, the ones the home's records name and that are still the files made go
-// too (see PendingFiles.h); the others go when their own file is next written there.
+// too (see PendingFiles.h); the others go when their own file is next written there. So do the
+// copies that saves keep beside a file while they write it, and the folders that exports made
+// and left empty, as the records name them.
 void SweepSaveTemporaries();
 
 // Removes the run files that imports copied into the data folder and that a stop kept from
 // becoming tests, with the first backups and folders those imports made; the tests table tells a
-// copy that was catalogued, which stays.
+// copy that was catalogued, which stays, by its path as recorded or as the same file.
 void SweepImportCopies(IRSDbProve* tests);
 
 // <executable folder>/../share/trov when installed, else the source tree's resources folder.

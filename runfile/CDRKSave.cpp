@@ -6,6 +6,7 @@
 
 #include "app/CQORGestioneUtility.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/PendingFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -103,6 +104,28 @@ BOOL WriteWithRawSamples(const CString& path, const std::string& records, const 
     return WriteOrFail(path, {records, samples, missing}, result);
 }
 
+// The copy of the file as it was that lies beside it while a save writes (replacing any file of
+// that name): recorded before it is made and known by its device and inode once made, so that the
+// next start removes one that a stop, or a save that failed, left.
+void MakeSaveCopy(const CString& path, const CString& copy)
+{
+    using platform::core::MadeEntry;
+    platform::core::RecordMade(MadeEntry::FILE, copy.str());
+    const bool made = platform::core::CopyFileAs(
+        path.str(), copy.str(), false, platform::core::CopiedMode::SOURCE, [&](dev_t device, ino_t inode) {
+            platform::core::IdentifyMade(MadeEntry::FILE, copy.str(), device, inode);
+        });
+    if (!made)
+        platform::core::ForgetMade(MadeEntry::FILE, copy.str());
+}
+
+// Once the save wrote the file: the copy goes, and its record once it is gone.
+void RemoveSaveCopy(const CString& copy)
+{
+    if (DeleteFile(copy) || GetFileAttributes(copy) == INVALID_FILE_ATTRIBUTES)
+        platform::core::ForgetMade(platform::core::MadeEntry::FILE, copy.str());
+}
+
 } // namespace
 
 BOOL CDRK::SaveAnalysis(int* result, int upgrade)
@@ -116,7 +139,7 @@ BOOL CDRK::SaveAnalysis(int* result, int upgrade)
         return SaveFixedBlocks(result);
 
     const CString copy = m_folder + SAVE_COPY_NAME;
-    CopyFile(path, copy, FALSE);
+    MakeSaveCopy(path, copy);
     if (upgrade == 400) {
         UpgradeTo450(path);
         UpgradeTo600(path);
@@ -136,7 +159,7 @@ BOOL CDRK::SaveAnalysis(int* result, int upgrade)
         written = WriteRunFileV600Blocks(path, result);
     m_saveError = SaveErrorOf(written);
     if (written)
-        DeleteFile(copy);
+        RemoveSaveCopy(copy);
     return written;
 }
 
@@ -253,7 +276,7 @@ BOOL CDRK::SaveFixedBlocks(int* result)
 {
     const CString path = GetFilePath();
     const CString copy = m_folder + SAVE_COPY_NAME;
-    CopyFile(path, copy, FALSE);
+    MakeSaveCopy(path, copy);
     const int version = m_header.version;
     const uint64_t fixedSize = version < DRK_VERSION_500   ? DRK_FIXED_SIZE_V400
                                : version < DRK_VERSION_600 ? DRK_FIXED_SIZE_V500
@@ -284,7 +307,7 @@ BOOL CDRK::SaveFixedBlocks(int* result)
     m_saveError = SaveErrorOf(written);
     if (!written)
         return FALSE;
-    DeleteFile(copy);
+    RemoveSaveCopy(copy);
     return TRUE;
 }
 

@@ -215,14 +215,25 @@ std::string WriteTemporaryBeside(const std::string& target, mode_t mode, const s
     return temporary;
 }
 
-// Copies the file (of the given status) into a temporary beside the target, with its permissions.
-std::string CopyIntoTemporaryBeside(const char* source, const struct stat& status, const std::string& target)
+// The permissions of a copy of a file of the given status. A run file taken from a stick or handed
+// out is data whatever mode the stick reports (FAT has none of its own): no execute bits.
+mode_t ModeOfCopy(const struct stat& source, platform::core::CopiedMode copied)
+{
+    if (copied == platform::core::CopiedMode::SOURCE)
+        return source.st_mode & 07777;
+    const mode_t mode = DefaultFileMode();
+    return IsReadOnly(source) ? mode & static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH)) : mode;
+}
+
+// Copies the file (of the given status) into a temporary beside the target, with the mode given.
+std::string CopyIntoTemporaryBeside(const char* source, const struct stat& status, const std::string& target,
+                                    mode_t mode)
 {
     const int from = fileio::Open(source, O_RDONLY | O_CLOEXEC);
     if (from < 0)
         return std::string();
     std::string temporary =
-        WriteTemporaryBeside(target, status.st_mode & 07777, [&](int to) { return CopyContents(from, to, status.st_size); });
+        WriteTemporaryBeside(target, mode, [&](int to) { return CopyContents(from, to, status.st_size); });
     close(from);
     return temporary;
 }
@@ -242,7 +253,9 @@ bool RenameOntoFreeName(const std::string& temporary, const char* target)
 
 } // namespace
 
-static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
+static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists,
+                              platform::core::CopiedMode copied = platform::core::CopiedMode::SOURCE,
+                              const std::function<void(dev_t, ino_t)>& made = {})
 {
     struct stat source, target;
     if (!StatPath(existingPath, source) || S_ISDIR(source.st_mode) || !newPath || !*newPath)
@@ -254,9 +267,13 @@ static BOOL CopyFileUnchecked(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIf
         if (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
             return FALSE;
     }
-    std::string temporary = CopyIntoTemporaryBeside(existingPath, source, newPath);
+    std::string temporary =
+        CopyIntoTemporaryBeside(existingPath, source, newPath, ModeOfCopy(source, copied));
     if (temporary.empty())
         return FALSE;
+    struct stat copy;
+    if (made && lstat(temporary.c_str(), &copy) == 0)
+        made(copy.st_dev, copy.st_ino);
     // A file that appeared at the target meanwhile is not replaced either.
     if (failIfExists)
         return platform::core::PlaceWithoutReplacing(temporary, newPath) ? TRUE : FALSE;
@@ -442,7 +459,15 @@ std::string CopyToTemporaryBeside(const std::string& source, const std::string& 
     struct stat status;
     if (!StatPath(source.c_str(), status) || S_ISDIR(status.st_mode))
         return std::string();
-    return CopyIntoTemporaryBeside(source.c_str(), status, target);
+    return CopyIntoTemporaryBeside(source.c_str(), status, target, ModeOfCopy(status, CopiedMode::SOURCE));
+}
+
+bool CopyFileAs(const std::string& source, const std::string& target, bool failIfExists, CopiedMode mode,
+                const std::function<void(dev_t device, ino_t inode)>& made)
+{
+    errno = 0;
+    return KeepLastError(CopyFileUnchecked(source.c_str(), target.c_str(), failIfExists, mode, made)) !=
+           FALSE;
 }
 
 // A rename that refuses an existing target puts the file in one step and leaves nothing behind

@@ -4,9 +4,11 @@
 
 #include "platform/core/Types.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
 constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002;
@@ -49,6 +51,17 @@ std::string MakeTemporaryBeside(const std::string& target);
 // A copy of the file in a new temporary beside the target, named so, with the file's permissions,
 // flushed; its path, empty on failure.
 std::string CopyToTemporaryBeside(const std::string& source, const std::string& target);
+// The permissions a copy gets.
+enum class CopiedMode
+{
+    SOURCE,    // the source's, as CopyFile gives them
+    DATA_FILE, // a new file's (0666 less the umask), without write bits when the source has none
+};
+// CopyFile with the copy's permissions chosen; `made`, when given, is told the copy's device and
+// inode before the copy takes the target's name, so that a record knows it for ours whatever stops
+// the copy after. Records why it failed in the last error, as CopyFile does.
+bool CopyFileAs(const std::string& source, const std::string& target, bool failIfExists, CopiedMode mode,
+                const std::function<void(dev_t device, ino_t inode)>& made = {});
 // Puts a finished temporary (one of ours, beside the target) at the target without replacing a
 // file there, where the file system offers a rename that refuses a target, else a hard link,
 // else a rename once the target is seen free; never under the target's name before it is whole.

@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +26,8 @@ namespace {
 constexpr const char* RECORDS_FOLDER = ".trov-pending";
 constexpr const char* TEMPORARY_PREFIX = "temporary-";
 constexpr const char* IMPORT_COPY_PREFIX = "import-copy-";
+constexpr const char* MADE_FILE_PREFIX = "made-file-";
+constexpr const char* MADE_FOLDER_PREFIX = "made-folder-";
 constexpr size_t PATH_COUNT = 3;
 // Longer paths than this are no paths of ours: such a record is damaged.
 constexpr uint32_t LONGEST_PATH = 4096;
@@ -76,10 +77,16 @@ std::string RecordsFolder()
     return JoinPath(Absolute(ProgramHome()), RECORDS_FOLDER);
 }
 
+// Whether a path lies below a folder, both absolute and lexically normal.
+bool LiesIn(const std::string& absolutePath, const std::string& absoluteFolder)
+{
+    const std::string folder = absoluteFolder.ends_with('/') ? absoluteFolder : absoluteFolder + "/";
+    return absolutePath.size() > folder.size() && absolutePath.compare(0, folder.size(), folder) == 0;
+}
+
 bool LiesInProgramHome(const std::string& absolutePath)
 {
-    const std::string home = Absolute(ProgramHome()) + "/";
-    return absolutePath.compare(0, home.size(), home) == 0;
+    return LiesIn(absolutePath, Absolute(ProgramHome()));
 }
 
 uint64_t HashOf(const std::string& text)
@@ -101,7 +108,8 @@ std::string RecordName(const char* prefix, const std::string& path)
 
 int CreateRecordFile(const std::string& folder, const std::string& record, bool exclusive)
 {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
+    // Never waiting on a pipe put in a record's place: such a record is not written.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (exclusive ? O_EXCL : O_TRUNC);
     const int fd = open(record.c_str(), flags, 0600);
     if (fd >= 0 || errno != ENOENT)
         return fd;
@@ -140,7 +148,7 @@ PendingRecord WriteRecord(const char* prefix, const std::string (&paths)[PATH_CO
 void WriteIdentity(const char* prefix, const std::string& path, dev_t device, ino_t inode)
 {
     const std::string record = JoinPath(RecordsFolder(), RecordName(prefix, path));
-    const int fd = open(record.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = open(record.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return;
     const PENDING_FILE_IDENTITY identity{static_cast<uint64_t>(device), static_cast<uint64_t>(inode), 1};
@@ -160,30 +168,59 @@ bool IsUsablePath(const std::string& path)
     return !path.empty() && path[0] == '/' && path.find('\0') == std::string::npos;
 }
 
-std::optional<RecordContents> ReadRecord(const std::string& record)
+// Opens a regular file for reading, reached without a link and without waiting: a named pipe or
+// a device in its place is never opened for good. -1 when the path holds no such file.
+int OpenRegularFile(const std::string& path)
 {
-    const int fd = open(record.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    constexpr size_t LARGEST = sizeof(PENDING_FILE_RECORD) + PATH_COUNT * LONGEST_PATH;
-    ssize_t n = 0;
-    while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads from the descriptor until its end, at most `largest` bytes; false when it could not be read
+// or holds more.
+bool ReadAtMost(int fd, size_t largest, std::string& bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || bytes.size() + static_cast<size_t>(n) > LARGEST)
-            break;
+        if (n <= 0)
+            return n == 0;
+        if (bytes.size() + static_cast<size_t>(n) > largest)
+            return false;
         bytes.append(buffer, static_cast<size_t>(n));
     }
+}
+
+enum class RecordState
+{
+    READ,
+    DAMAGED,    // no record of ours: it goes
+    NOT_A_FILE, // a folder, link, pipe or device put among the records: left alone
+};
+
+RecordState ReadRecord(const std::string& record, RecordContents& contents)
+{
+    const int fd = OpenRegularFile(record);
+    if (fd < 0)
+        return RecordState::NOT_A_FILE;
+    std::string bytes;
+    const bool read = ReadAtMost(fd, sizeof(PENDING_FILE_RECORD) + PATH_COUNT * LONGEST_PATH, bytes);
     close(fd);
     PENDING_FILE_RECORD header;
-    if (n != 0 || bytes.size() < sizeof header)
-        return std::nullopt;
+    if (!read || bytes.size() < sizeof header)
+        return RecordState::DAMAGED;
     std::memcpy(&header, bytes.data(), sizeof header);
     if (std::memcmp(header.marker, RECORD_MARKER, sizeof header.marker) != 0)
-        return std::nullopt;
-    RecordContents contents;
+        return RecordState::DAMAGED;
     contents.identified = header.identified == 1;
     contents.device = header.device;
     contents.inode = header.inode;
@@ -191,13 +228,11 @@ std::optional<RecordContents> ReadRecord(const std::string& record)
     for (size_t i = 0; i < PATH_COUNT; ++i) {
         const uint32_t length = header.pathLengths[i];
         if (length > LONGEST_PATH || length > bytes.size() - at)
-            return std::nullopt;
+            return RecordState::DAMAGED;
         contents.paths[i] = bytes.substr(at, length);
         at += length;
     }
-    if (at != bytes.size() || !IsUsablePath(contents.paths[0]))
-        return std::nullopt;
-    return contents;
+    return at == bytes.size() && IsUsablePath(contents.paths[0]) ? RecordState::READ : RecordState::DAMAGED;
 }
 
 // Settles each record of the kind; settle returns whether its record can go. A damaged record
@@ -213,18 +248,24 @@ void SettleRecords(const char* prefix, const std::function<bool(const RecordCont
         if (std::strncmp(entry->d_name, prefix, std::strlen(prefix)) == 0)
             records.push_back(JoinPath(folder, entry->d_name));
     for (const std::string& record : records) {
-        const std::optional<RecordContents> contents = ReadRecord(record);
-        if (!contents || settle(*contents))
+        RecordContents contents;
+        const RecordState state = ReadRecord(record, contents);
+        if (state == RecordState::DAMAGED || (state == RecordState::READ && settle(contents)))
             unlink(record.c_str());
     }
 }
 
-// Whether the status is that of the file we made: a regular file (lstat: a link is never ours),
-// the recorded device and inode.
+// Whether the status (of lstat: a link is never ours) is that of the entry we made: the recorded
+// device and inode.
+bool IsTheEntryMade(const struct stat& status, const RecordContents& contents)
+{
+    return contents.identified && static_cast<uint64_t>(status.st_dev) == contents.device &&
+           static_cast<uint64_t>(status.st_ino) == contents.inode;
+}
+
 bool IsTheFileMade(const struct stat& status, const RecordContents& contents)
 {
-    return S_ISREG(status.st_mode) && contents.identified && static_cast<uint64_t>(status.st_dev) == contents.device &&
-           static_cast<uint64_t>(status.st_ino) == contents.inode;
+    return S_ISREG(status.st_mode) && IsTheEntryMade(status, contents);
 }
 
 bool FolderIsThere(const std::string& path)
@@ -247,33 +288,106 @@ bool SettleTemporary(const RecordContents& contents)
     return !ours || unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-void RemoveRegularFile(const std::string& path)
+// The whole of a regular file (see OpenRegularFile); false when the path holds none or it could not
+// be read.
+bool ReadRegularFile(const std::string& path, std::string& bytes)
 {
-    struct stat status;
-    if (IsUsablePath(path) && lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        unlink(path.c_str());
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    const bool read = ReadAtMost(fd, bytes.max_size(), bytes);
+    close(fd);
+    return read;
 }
 
-bool SettleImportCopy(const RecordContents& contents, const std::function<bool(const std::string&)>& isCatalogued)
+bool HoldSameBytes(const std::string& a, const std::string& b)
+{
+    std::string first, second;
+    return ReadRegularFile(a, first) && ReadRegularFile(b, second) && first == second;
+}
+
+// The first backup its open took of the copy, removed when it is the import's own: at the name the
+// open gives it, which was free when the copy was recorded, no catalogued file, and a copy of the
+// copy (which is ours). Anything else there is kept.
+void RemoveBackupOfCopy(const RecordContents& contents, const ImportCopyRules& rules)
 {
     const std::string& copy = contents.paths[0];
-    if (isCatalogued(copy))
+    const std::string& backup = contents.paths[1];
+    struct stat status;
+    if (backup.empty() || backup != rules.backupOf(copy) || lstat(backup.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode) || rules.isCataloguedFile(status.st_dev, status.st_ino) ||
+        !HoldSameBytes(copy, backup))
+        return;
+    unlink(backup.c_str());
+}
+
+// The numbered folder made for the copy, removed once empty: only the copy's own folder, itself
+// directly in the data folder.
+void RemoveFolderMadeForCopy(const RecordContents& contents, const std::string& dataFolder)
+{
+    const std::string& made = contents.paths[2];
+    if (!IsUsablePath(made))
+        return;
+    const std::string folder = Absolute(made);
+    if (folder == FolderOfPath(Absolute(contents.paths[0])) && FolderOfPath(folder) == dataFolder)
+        rmdir(folder.c_str()); // only once empty
+}
+
+bool SettleImportCopy(const RecordContents& contents, const ImportCopyRules& rules)
+{
+    const std::string& copy = contents.paths[0];
+    std::string dataFolder = Absolute(rules.dataFolder);
+    while (dataFolder.size() > 1 && dataFolder.ends_with('/'))
+        dataFolder.pop_back();
+    if (!LiesIn(Absolute(copy), dataFolder) || rules.isCatalogued(copy))
         return true;
     struct stat status;
     if (lstat(copy.c_str(), &status) == 0) {
-        if (!IsTheFileMade(status, contents))
-            return true; // not the copy made: kept
+        if (!IsTheFileMade(status, contents) || rules.isCataloguedFile(status.st_dev, status.st_ino))
+            return true; // not the copy made, or a catalogued file spelt otherwise: kept
+        // The backup first: a stop in between leaves the copy, by which the next start knows it.
+        RemoveBackupOfCopy(contents, rules);
         if (unlink(copy.c_str()) != 0 && errno != ENOENT)
             return false;
     } else if (errno != ENOENT) {
         return false;
     }
-    // Once a copy was made, a file at its backup's name (free before) is the one its open took.
-    if (contents.identified)
-        RemoveRegularFile(contents.paths[1]);
-    if (IsUsablePath(contents.paths[2]))
-        rmdir(contents.paths[2].c_str()); // only once empty
+    RemoveFolderMadeForCopy(contents, dataFolder);
     return true;
+}
+
+// Whether the folder is there and holds nothing.
+bool IsEmptyFolder(const std::string& path)
+{
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(path.c_str()), closedir);
+    if (!listing)
+        return false;
+    while (const dirent* entry = readdir(listing.get()))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            return false;
+    return true;
+}
+
+// A made entry left by a stop goes while it is still the one made; a folder only while empty.
+bool SettleMade(const RecordContents& contents, MadeEntry entry)
+{
+    if (!contents.identified)
+        return true; // recorded an instant before it was made, or never made: whatever is there stays
+    const std::string& path = contents.paths[0];
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT && FolderIsThere(path);
+    const bool folder = entry == MadeEntry::FOLDER;
+    if (!IsTheEntryMade(status, contents) || (folder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode)))
+        return true;
+    if (folder)
+        return rmdir(path.c_str()) == 0 || !IsEmptyFolder(path); // file systems differ in how they refuse
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+const char* MadePrefix(MadeEntry entry)
+{
+    return entry == MadeEntry::FOLDER ? MADE_FOLDER_PREFIX : MADE_FILE_PREFIX;
 }
 
 } // namespace
@@ -324,10 +438,33 @@ void ForgetImportCopy(const std::string& copy)
     DropRecord(IMPORT_COPY_PREFIX, copy);
 }
 
-void RemoveImportCopiesCutShort(const std::function<bool(const std::string& copy)>& isCatalogued)
+void RemoveImportCopiesCutShort(const ImportCopyRules& rules)
 {
     SettleRecords(IMPORT_COPY_PREFIX,
-                  [&](const RecordContents& contents) { return SettleImportCopy(contents, isCatalogued); });
+                  [&](const RecordContents& contents) { return SettleImportCopy(contents, rules); });
+}
+
+PendingRecord RecordMade(MadeEntry entry, const std::string& path)
+{
+    // A record of this path left by an earlier operation names an entry that this one replaces.
+    return WriteRecord(MadePrefix(entry), {Absolute(path), std::string(), std::string()}, false);
+}
+
+void IdentifyMade(MadeEntry entry, const std::string& path, dev_t device, ino_t inode)
+{
+    WriteIdentity(MadePrefix(entry), Absolute(path), device, inode);
+}
+
+void ForgetMade(MadeEntry entry, const std::string& path)
+{
+    DropRecord(MadePrefix(entry), Absolute(path));
+}
+
+void RemoveMadeCutShort()
+{
+    for (const MadeEntry entry : {MadeEntry::FILE, MadeEntry::FOLDER})
+        SettleRecords(MadePrefix(entry),
+                      [entry](const RecordContents& contents) { return SettleMade(contents, entry); });
 }
 
 } // namespace platform::core

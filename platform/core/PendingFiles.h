@@ -40,9 +40,41 @@ PendingRecord RecordImportCopy(const std::string& copy, const std::string& backu
 void IdentifyImportCopy(const std::string& copy, dev_t device, ino_t inode);
 // Once catalogued or removed.
 void ForgetImportCopy(const std::string& copy);
-// For the start, once the test database can be asked: removes each recorded copy that is not
-// catalogued and is still ours, with the backup its import took and the folder made for it (once
-// empty); a catalogued copy only loses its record.
-void RemoveImportCopiesCutShort(const std::function<bool(const std::string& copy)>& isCatalogued);
+
+// What the start holds a recorded import copy against: a record names a file of the racer's as well
+// as one of ours, so only what these rules admit is ever removed.
+struct ImportCopyRules
+{
+    // Copies lie inside it (compared after lexical normalisation of both).
+    std::string dataFolder;
+    // The first backup that an open of the copy makes beside it, in that exact form.
+    std::function<std::string(const std::string& copy)> backupOf;
+    // Whether the catalogue names the copy, asked with the path as recorded (the catalogue's own
+    // spelling of it).
+    std::function<bool(const std::string& copy)> isCatalogued;
+    // Whether the file of this device and inode is a catalogued run file, however it is spelt.
+    std::function<bool(dev_t device, ino_t inode)> isCataloguedFile;
+};
+// For the start, once the test database can be asked: removes each recorded copy inside the data
+// folder that is still ours and no catalogued file, with its backup when that is the import's own
+// (a copy of the copy, at the name the open gives it) and the numbered folder made for it once
+// empty; any other record goes without touching a file.
+void RemoveImportCopiesCutShort(const ImportCopyRules& rules);
+
+// A file or folder of ours made among the racer's files for the length of one operation (a save's
+// copy of the file as it was, an export's dated folder): recorded before it is made, identified
+// once made, forgotten once the operation is done with it. The next start removes one that a stop
+// left while it is still the one made, a folder only while empty; one never identified is kept.
+enum class MadeEntry
+{
+    FILE,
+    FOLDER,
+};
+PendingRecord RecordMade(MadeEntry entry, const std::string& path);
+void IdentifyMade(MadeEntry entry, const std::string& path, dev_t device, ino_t inode);
+void ForgetMade(MadeEntry entry, const std::string& path);
+// For the start, after RemoveTemporariesCutShort (a folder that held only temporaries of ours is
+// empty by then). A record whose folder is not there waits for a later start.
+void RemoveMadeCutShort();
 
 } // namespace platform::core

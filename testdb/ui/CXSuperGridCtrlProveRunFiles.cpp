@@ -69,17 +69,38 @@ bool HoldsNameWithoutCase(const CString& folder, std::initializer_list<CString> 
 }
 
 // Copies the file to a free name in the data folder as CopyFile does, without replacing a file
-// there; the copy's device and inode go into its record before it takes the name, so that a start
-// after a stop knows it for the import's own.
+// there, as a data file (no execute bits whatever the stick reports); the copy's device and inode
+// go into its record before it takes the name, so that a start after a stop knows it for the
+// import's own.
 bool CopyAsImportCopy(const CString& source, const CString& copy)
 {
-    const std::string temporary = platform::core::CopyToTemporaryBeside(source.str(), copy.str());
-    if (temporary.empty())
+    return platform::core::CopyFileAs(
+        source.str(), copy.str(), true, platform::core::CopiedMode::DATA_FILE,
+        [&](dev_t device, ino_t inode) { platform::core::IdentifyImportCopy(copy.str(), device, inode); });
+}
+
+// An export's copy: a data file, whatever mode the catalogued file has.
+bool CopyAsExportCopy(const CString& source, const CString& target, bool failIfExists)
+{
+    return platform::core::CopyFileAs(source.str(), target.str(), failIfExists,
+                                      platform::core::CopiedMode::DATA_FILE);
+}
+
+// Makes the export's dated folder, recorded before it is made and identified once made, so that a
+// stop before anything is copied into it leaves nothing of it for good: the next start removes it
+// while it is the folder made and still empty.
+bool MakeExportFolder(const CString& folder)
+{
+    using platform::core::MadeEntry;
+    platform::core::RecordMade(MadeEntry::FOLDER, folder.str());
+    if (!CreateDirectory(folder)) {
+        platform::core::ForgetMade(MadeEntry::FOLDER, folder.str());
         return false;
+    }
     struct stat made;
-    if (lstat(temporary.c_str(), &made) == 0)
-        platform::core::IdentifyImportCopy(copy.str(), made.st_dev, made.st_ino);
-    return platform::core::PlaceWithoutReplacing(temporary, copy.str());
+    if (lstat(folder.GetString(), &made) == 0)
+        platform::core::IdentifyMade(MadeEntry::FOLDER, folder.str(), made.st_dev, made.st_ino);
+    return true;
 }
 
 bool IsCopyFolderName(const CString& name)
@@ -239,7 +260,8 @@ CXSuperGridCtrlProveRun::DataCopy CXSuperGridCtrlProveRun::CopyToDataFolder(cons
 
 void CXSuperGridCtrlProveRun::RemoveDataCopy(const DataCopy& made)
 {
-    for (const CString& file : {made.copy, made.backup})
+    // The backup first: a stop in between leaves the copy, by which the next start knows both.
+    for (const CString& file : {made.backup, made.copy})
         if (!file.IsEmpty() && FileExists(file))
             DeleteFile(file);
     // Only a folder this import made, and only once empty.
@@ -406,7 +428,7 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
         }
         const CString subFolder = stamp.Format("QOR_%Y_%m_%d_%H_%M_%S");
         const CString target = folder + "/" + subFolder;
-        if (!CreateDirectory(target)) {
+        if (!MakeExportFolder(target)) {
             AfxMessageBox("The folder '" + target + "' could not be created.\n" +
                               platform::core::SystemErrorText(GetLastError()),
                           MB_OK | MB_ICONINFORMATION);
@@ -415,19 +437,20 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
         // Each copy goes through a temporary file and never replaces a file of the same name.
         size_t copied = 0;
         for (size_t i = 0; i < paths.size(); ++i) {
-            if (CopyFile(paths[i], target + "/" + names[i], TRUE))
+            if (CopyAsExportCopy(paths[i], target + "/" + names[i], true))
                 ++copied;
             else
                 ShowCopyError(paths[i], target + "/" + names[i]);
         }
+        // The folder was made just now; with nothing copied into it, it goes again (only while
+        // empty: a file someone put there meanwhile keeps it). One that could not go keeps its
+        // record for the next start.
+        if (copied > 0 || RemoveDirectory(target))
+            platform::core::ForgetMade(platform::core::MadeEntry::FOLDER, target.str());
         if (copied == paths.size())
             AfxMessageBox("Selected tests were saved into a subfolder named\n' " + subFolder +
                               " '\ninto the folder you choose.",
                           MB_OK);
-        // The folder was made just now; with nothing copied into it, it goes again (only while
-        // empty: a file someone put there meanwhile keeps it).
-        if (copied == 0)
-            RemoveDirectory(target);
     } else if (paths.size() == 1) {
         CFileDialog dialog(FALSE, "DRK", names[0],
                            OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
@@ -438,7 +461,7 @@ void CXSuperGridCtrlProveRun::ExportSelectedTests()
             const CString chosen = dialog.GetPathName();
             if (!IsExportMedium(GetFolderOfPath(chosen)))
                 AfxMessageBox("Impossible to save on this media.", MB_OK);
-            else if (!CopyFile(paths[0], chosen, FALSE))
+            else if (!CopyAsExportCopy(paths[0], chosen, false))
                 ShowCopyError(paths[0], chosen);
         }
     }

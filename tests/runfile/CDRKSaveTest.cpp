@@ -7,8 +7,10 @@
 #include "tests/runfile/RunFileEngines.h"
 #include "tests/runfile/RunFileFixture.h"
 #include "platform/core/FileCalls.h"
+#include "platform/core/PendingFiles.h"
 #include "tests/support/FatImageMount.h"
 #include "tests/support/FileFaultWalk.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -342,8 +344,12 @@ TEST_F(Save, HeaderOnlyModelRewritesItsFixedBlocksAndKeepsTheRest)
     }
 }
 
+// The copy of the file as it was stays after the failed save; the file is whole, and the next
+// start removes the copy.
 TEST_F(Save, ReadOnlyFileIsNotReplaced)
 {
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
     const std::string path = WriteRunFile(m_folder, "Locked.drk", SampleRunFile(600));
     auto model = m_engines.NewModel();
     int result = -1;
@@ -355,6 +361,8 @@ TEST_F(Save, ReadOnlyFileIsNotReplaced)
     EXPECT_EQ(DRK_ERROR_WRITING, result);
     EXPECT_EQ(before, FileBytes(path));
     EXPECT_TRUE(m_folder.Exists(SAVE_COPY));
+    platform::core::RemoveMadeCutShort();
+    EXPECT_FALSE(m_folder.Exists(SAVE_COPY));
     chmod(path.c_str(), 0644);
 }
 

@@ -811,8 +811,10 @@ TEST_F(DocumentWithTestRows, ClosingTheDocumentSavesFilesAndProfiles)
 }
 
 // A save of a file that lies outside the program home, killed at any file call: the next start
-// removes the temporaries it left beside the file, and nothing of the user's there.
-TEST_F(Document, ASaveKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNextStart)
+// removes the temporaries it left beside the file and the copy of the file as it was that it keeps
+// there while it writes, and nothing of the user's: a file of that copy's name that the save did
+// not replace stays.
+TEST_F(Document, ASaveKilledAtAnyCallLeavesNothingOfOursAfterTheNextStart)
 {
     TempFolder runs;
     const std::string bytes(AsText(BuildRunFile(TestRunFile(THREE_RUNS))));
@@ -822,6 +824,7 @@ TEST_F(Document, ASaveKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNextStart)
     std::strcpy(Run(1)->GetRecord()->runName, "Renamed");
     const std::map<std::string, std::string> users = {{".Three.drk.bak.trov-tmp-abc123", "named like ours"},
                                                       {".notes.draft1", "the user's"}};
+    const std::string saveCopy = "QOR_AnalysisDrk.bak", usersCopy = "the user's file of that name";
     const unsigned kills = WalkFileKills(
         [&] {
             CString error;
@@ -835,10 +838,15 @@ TEST_F(Document, ASaveKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNextStart)
                 EXPECT_TRUE(users.count(name)) << name;
             for (const auto& [name, content] : users)
                 EXPECT_EQ(runs.ReadFile(name), content);
+            // The save replaces a file of that name, as it always did; until then it stays.
+            EXPECT_TRUE(!runs.Exists(saveCopy) || runs.ReadFile(saveCopy) == usersCopy);
+            const std::string records = m_home / ".trov-pending";
+            EXPECT_TRUE(!std::filesystem::exists(records) || std::filesystem::is_empty(records));
         },
         [&] { EXPECT_FALSE(runs.ReadFile("Three.drk") == bytes); },
         [&] {
             runs.WriteFile("Three.drk", bytes);
+            runs.WriteFile(saveCopy, usersCopy);
             for (const auto& [name, content] : users)
                 runs.WriteFile(name, content);
         });

@@ -23,10 +23,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -226,6 +234,87 @@ TEST_F(StartUpTest, TheStartRemovesWhatStoppedSavesAndImportsLeftAsTheHomeRecord
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_TRUE(m_home.Folder().Exists("DATA/kept.drk")); // the run manager has since written its run texts
     EXPECT_TRUE(std::filesystem::is_empty(m_home / ".trov-pending"));
+}
+
+// Records that name the racer's files, as a damaged or foreign record may: the start acts on none
+// of them and returns, also when a record is a named pipe.
+TEST_F(StartUpTest, TheStartActsOnNoRacersFileWhateverARecordNames)
+{
+    using namespace platform::core;
+    trov::test::TempFolder runs;
+    Settings("[General]\r\nN_TimesAnalysis=3\r\n");
+    std::filesystem::create_directories(m_home / "DATA/Demo");
+    const std::map<std::string, std::string> racers = {
+        {runs / "Final.drk", "the racer's final"},
+        {runs / "race.drk", "the racer's race"},
+        {m_home / "DATA/Demo/run.drk", "the racer's run"},
+        {m_home / "DATA/Demo/run.bak", "the racer's run"},
+        {m_home / "DATA/Demo/day.bak", "the racer's day"},
+    };
+    for (const auto& [path, bytes] : racers)
+        std::ofstream(path, std::ios::binary) << bytes;
+    // Each record: the copy it names, its backup, and the file whose identity it carries.
+    std::string climbing = m_home / "DATA/";
+    for (int i = 0; i < 32; ++i)
+        climbing += "../";
+    const struct {
+        const char* what;
+        std::string copy, backup, identity;
+    } records[] = {
+        {"a copy gone, a backup elsewhere", m_home / "DATA/000001/run.drk", runs / "Final.drk", runs / "Final.drk"},
+        {"a copy gone, a backup of the open's form", m_home / "DATA/Demo/day.drk", m_home / "DATA/Demo/day.bak",
+         m_home / "DATA/Demo/day.bak"},
+        {"a copy that climbs out of the data folder", climbing + (runs / "race.drk").substr(1), "", runs / "race.drk"},
+        {"a catalogued run file spelt otherwise", m_home / "DATA/Demo/./run.drk", m_home / "DATA/Demo/./run.bak",
+         m_home / "DATA/Demo/run.drk"},
+    };
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(RecordImportCopy(r.copy, r.backup, ""), PendingRecord::RECORDED);
+        struct stat status;
+        ASSERT_EQ(stat(r.identity.c_str(), &status), 0);
+        IdentifyImportCopy(r.copy, status.st_dev, status.st_ino);
+    }
+    trov::test::SqliteClientQuery(m_home / "DATABASE/DrkTest_DB_200run.db",
+                                  "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES (1, 'Demo', 'run.drk', '" +
+                                      m_home.Path() + "/DATA/Demo/');");
+    const std::vector<std::string> pipes = {m_home / ".trov-pending/import-copy-0123456789abcdef",
+                                            m_home / ".trov-pending/temporary-0123456789abcdef",
+                                            m_home / ".trov-pending/made-file-0123456789abcdef"};
+    for (const std::string& pipe : pipes)
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << pipe;
+
+    // A start that waits on a pipe is let go after a while, and fails.
+    std::atomic<bool> returned = false, blocked = false;
+    std::thread watchdog([&] {
+        for (int tick = 0; tick < 200 && !returned; ++tick)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!returned) {
+            for (const std::string& pipe : pipes)
+                if (const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                    blocked = true;
+                    close(fd);
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const BOOL started = theApp.InitInstance();
+    returned = true;
+    watchdog.join();
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(blocked);
+    for (const auto& [path, bytes] : racers) {
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes) << path;
+    }
+    // The records go; the pipes, which are none, stay.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_home / ".trov-pending"))
+        left.push_back(entry.path().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = pipes;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(StartUpTest, DatabaseThatCannotOpenEndsStartUpWithItsText)

@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,12 @@ protected:
         struct stat made;
         ASSERT_EQ(lstat(path.c_str(), &made), 0);
         IdentifyTemporary(path, made.st_dev, made.st_ino);
+    }
+    // The start's rules for import copies, with a catalogue that names by text only.
+    ImportCopyRules Rules(const std::function<bool(const std::string&)>& isCatalogued) const
+    {
+        return {m_home / "DATA", [](const std::string& copy) { return copy.substr(0, copy.size() - 3) + "bak"; },
+                isCatalogued, [](dev_t, ino_t) { return false; }};
     }
     static void WriteFile(const std::string& path, const std::string& bytes)
     {
@@ -135,7 +145,11 @@ TEST_F(PendingFiles, TheStartRemovesAnImportCopyThatDidNotBecomeATest)
     } cases[] = {
         {"copied, opened, not catalogued", [&] { makeCopy(); WriteFile(backup, "copied"); }, false, {}},
         {"catalogued", [&] { makeCopy(); WriteFile(backup, "copied"); }, true, {copy, backup}},
-        {"removed but for its backup", [&] { makeCopy(); WriteFile(backup, "copied"); fs::remove(copy); }, false, {}},
+        // Nothing tells whose a file at the backup's name is once the copy is gone.
+        {"removed but for its backup", [&] { makeCopy(); WriteFile(backup, "copied"); fs::remove(copy); }, false,
+         {backup}},
+        {"copied, a file of another's at the backup's name",
+         [&] { makeCopy(); WriteFile(backup, "another's"); }, false, {backup}},
         {"never copied: a file of another's there", [&] { fs::create_directories(folder); WriteFile(copy, "another's"); },
          false, {copy}},
         {"replaced by another file",
@@ -151,10 +165,10 @@ TEST_F(PendingFiles, TheStartRemovesAnImportCopyThatDidNotBecomeATest)
         ASSERT_EQ(RecordImportCopy(copy, backup, folder), PendingRecord::RECORDED);
         c.plant();
         std::vector<std::string> asked;
-        RemoveImportCopiesCutShort([&](const std::string& path) {
+        RemoveImportCopiesCutShort(Rules([&](const std::string& path) {
             asked.push_back(path);
             return c.catalogued;
-        });
+        }));
         EXPECT_EQ(asked, std::vector<std::string>{copy});
         std::vector<std::string> left;
         for (const std::string& path : {copy, backup})
@@ -165,6 +179,79 @@ TEST_F(PendingFiles, TheStartRemovesAnImportCopyThatDidNotBecomeATest)
         EXPECT_EQ(Records(), 0u);
         fs::remove_all(folder);
     }
+}
+
+// A save's copy of the file as it was and an export's dated folder, left by a stop: each goes while
+// it is the entry made (a folder only while empty); one of the racer's under that name stays.
+TEST_F(PendingFiles, TheStartRemovesAFileOrFolderMadeForAnOperationOnlyWhileItIsTheOneMade)
+{
+    const auto makeFile = [](const std::string& p) { WriteFile(p, "the file as it was"); };
+    const auto makeFolder = [](const std::string& p) { fs::create_directory(p); };
+    const struct {
+        const char* what;
+        MadeEntry entry;
+        std::function<void(const std::string& path)> make;  // the entry made, then identified
+        std::function<void(const std::string& path)> after; // what happens to it before the start
+        bool removed;
+    } cases[] = {
+        {"a copy", MadeEntry::FILE, makeFile, {}, true},
+        {"a copy the racer replaced with a file of that name", MadeEntry::FILE, makeFile,
+         [](const std::string& p) {
+             WriteFile(p + "-new", "the racer's");
+             fs::rename(p + "-new", p);
+         },
+         false},
+        {"a copy never identified", MadeEntry::FILE, {}, makeFile, false},
+        {"an empty folder", MadeEntry::FOLDER, makeFolder, {}, true},
+        {"a folder the racer put a file into", MadeEntry::FOLDER, makeFolder,
+         [](const std::string& p) { WriteFile(p + "/notes.txt", "the racer's"); }, false},
+        {"a folder the racer made again under that name", MadeEntry::FOLDER, makeFolder,
+         [](const std::string& p) {
+             fs::create_directory(p + "-new");
+             fs::remove(p);
+             fs::rename(p + "-new", p);
+         },
+         false},
+        {"a folder record naming a file", MadeEntry::FOLDER, makeFile, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_outside / "made";
+        ASSERT_EQ(RecordMade(c.entry, path), PendingRecord::RECORDED);
+        if (c.make) {
+            c.make(path);
+            struct stat made;
+            ASSERT_EQ(lstat(path.c_str(), &made), 0);
+            // A folder record naming a file: the file's identity under the other kind of record.
+            IdentifyMade(c.entry, path, made.st_dev, made.st_ino);
+        }
+        if (c.after)
+            c.after(path);
+        RemoveMadeCutShort();
+        EXPECT_EQ(fs::exists(path), !c.removed);
+        EXPECT_EQ(Records(), 0u);
+        fs::remove_all(path);
+    }
+}
+
+// A pipe put where a record goes is not waited on: the file is made without its record.
+TEST_F(PendingFiles, APipeWhereARecordGoesIsNotWaitedOn)
+{
+    const std::string copy = m_outside / "QOR_AnalysisDrk.bak";
+    ASSERT_EQ(RecordMade(MadeEntry::FILE, copy), PendingRecord::RECORDED);
+    const std::string record = fs::directory_iterator(m_home / ".trov-pending")->path();
+    ForgetMade(MadeEntry::FILE, copy);
+    ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+    auto recorded = std::async(std::launch::async, [&] {
+        const PendingRecord result = RecordMade(MadeEntry::FILE, copy);
+        IdentifyMade(MadeEntry::FILE, copy, 1, 2);
+        return result;
+    });
+    while (recorded.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        ADD_FAILURE() << "waited on the pipe";
+        close(open(record.c_str(), O_RDONLY | O_NONBLOCK)); // lets it go
+    }
+    EXPECT_EQ(recorded.get(), PendingRecord::NOT_RECORDED);
 }
 
 // A stick that is not plugged in at the start: its record waits, and the start after removes it.

@@ -376,8 +376,7 @@ protected:
             const std::string path = entry.path().string(), name = entry.path().filename().string();
             if (entry.is_directory())
                 EXPECT_FALSE(fs::is_empty(path)) << path;
-            // The save's copy of the file as it was stays after a save that did not end, by design.
-            else if (!m_users.count(path) && name != "QOR_AnalysisDrk.bak")
+            else if (!m_users.count(path))
                 EXPECT_TRUE(catalogued.count(name.ends_with(".bak") ? path.substr(0, path.size() - 3) + "drk" : path))
                     << path;
         }
@@ -512,9 +511,9 @@ TEST_F(WhatStopsLeave, ACataloguedCopyStaysUnderEverySpellingOfTheHome)
 }
 
 // An export killed at any file call, of several files into a dated folder or of one file under
-// the name chosen, also onto a real FAT stick: the next start removes the temporaries it left, and
-// nothing of the user's.
-TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNextStart)
+// the name chosen, also onto a real FAT stick: the next start removes the temporaries it left and
+// the dated folder it made while that is empty, and nothing of the user's.
+TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNothingOfOursAfterTheNextStart)
 {
     for (const char* name : {"A/one.drk", "B/two.drk"})
         AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
@@ -540,6 +539,17 @@ TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNex
             continue;
         }
         m_users = {{c.out + "/.other.drk.trov-tmp-Ab3xZ9", "named like ours"}, {c.out + "/other.drk", "the user's"}};
+        // An empty folder of the racer's, named as ours are.
+        const std::string usersFolder = c.out + "/QOR_2001_02_03_04_05_06";
+        // No empty folder is left but the racer's.
+        const auto expectNoEmptyFolderOfOurs = [&] {
+            for (const auto& entry : fs::recursive_directory_iterator(c.out)) {
+                if (entry.is_directory() && entry.path() != usersFolder) {
+                    EXPECT_FALSE(fs::is_empty(entry.path())) << entry.path();
+                }
+            }
+            EXPECT_TRUE(fs::is_directory(usersFolder));
+        };
         const unsigned kills = WalkFileKills(
             [&] {
                 for (const FileCallRefusal& refusal : c.refusals)
@@ -557,15 +567,17 @@ TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNoTemporaryOfOursAfterTheNex
                 SCOPED_TRACE("call " + std::to_string(n));
                 Start();
                 ExpectNothingOfOursLeft(c.out);
+                expectNoEmptyFolderOfOurs();
             },
             [&] {
                 ExpectNothingOfOursLeft(c.out);
+                expectNoEmptyFolderOfOurs();
                 EXPECT_EQ(std::distance(fs::recursive_directory_iterator(c.out), fs::recursive_directory_iterator()),
-                          static_cast<long>(m_users.size() + c.rows.size() + (c.rows.size() > 1 ? 1 : 0)));
+                          static_cast<long>(m_users.size() + 1 + c.rows.size() + (c.rows.size() > 1 ? 1 : 0)));
             },
             [&] {
                 fs::remove_all(c.out);
-                fs::create_directories(c.out);
+                fs::create_directories(usersFolder);
                 for (const auto& [path, bytes] : m_users)
                     WriteFileAt(path, bytes);
             },
@@ -788,6 +800,81 @@ TEST_F(RunFiles, ExportOnAFatStickCopiesEveryFileByteForByte)
     EXPECT_EQ(Failures(), "");
     EXPECT_TRUE(onStick(stick / "one.drk") == m_home.Folder().ReadFile("A/one.drk"));
     EXPECT_TRUE(SaveTemporariesIn(stick.Path()).empty());
+}
+
+// The permission bits of a file.
+mode_t ModeOf(const std::string& path)
+{
+    struct stat status;
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// Run files taken from a stick or handed out by an export are data files: no execute bits, whatever
+// mode the stick reports (0700 through FUSE), also from a real FAT stick. A file imported where it
+// lies keeps its mode through the import's save, as any save in place does.
+TEST_F(RunFiles, CopiesOfRunFilesInAndOutGetADataFilesMode)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    const mode_t dataFile = 0666 & ~mask;
+    FatImageMount fat;
+    if (fat.IsMounted())
+        g_mounts += "5 1 8:17 / " + fat.Path() + " rw - vfat /dev/sdb1 rw\n";
+    else
+        std::printf("not tried: the import from a FAT stick (%s)\n", fat.SkipReason().c_str());
+    const std::string own = Write("FIXED/own.drk");
+    chmod(own.c_str(), 0700);
+    const std::string fromStick = Write("USB/exec.drk");
+    chmod(fromStick.c_str(), 0700);
+    const struct {
+        std::string chosen, catalogued;
+        mode_t mode;
+    } imports[] = {
+        {fromStick, m_home / "DATA/exec.drk", dataFile},
+        {own, own, 0700},
+        {fat.IsMounted() ? fat / "fat.drk" : std::string(), m_home / "DATA/fat.drk", dataFile},
+    };
+    for (const auto& i : imports) {
+        if (i.chosen.empty())
+            continue;
+        SCOPED_TRACE(i.chosen);
+        if (!fs::exists(i.chosen)) {
+            ASSERT_TRUE(std::ofstream(i.chosen, std::ios::binary) << AsText(BuildRunFile(TestRunFile({{.id = 1}}))));
+        }
+        std::printf("%s: mode %04o\n", i.chosen.c_str(), static_cast<unsigned>(ModeOf(i.chosen)));
+        ChooseFiles({i.chosen});
+        ExpectProperties("Imported");
+        Import();
+        EXPECT_EQ(Failures(), "");
+        EXPECT_EQ(ModeOf(i.catalogued), i.mode);
+    }
+
+    // Out: both files of the fixed disk, as several files and as one; a read-only file's copy stays
+    // read-only, as the copy of a file always was.
+    const std::string other = Write("FIXED/other.drk");
+    chmod(other.c_str(), 0500);
+    AddRun(AddTest("Other", other.c_str()), 1, "Other run");
+    m_grid->FillRunList();
+    m_session.Clock().SetWallSeconds(1765800000);
+    const std::string folder = m_home / std::string(CTime(1765800000).Format("OUT/QOR_%Y_%m_%d_%H_%M_%S"));
+    std::vector<int> rows; // own.drk's, then other.drk's
+    for (const char* name : {"own.drk", "other.drk"})
+        for (int row = 0; row < m_grid->GetItemCount(); ++row)
+            if (m_grid->GetItemText(row, 7) == name)
+                rows.push_back(row);
+    ASSERT_EQ(rows.size(), 2u);
+    SelectRows(rows);
+    m_session.Script().ExpectFolderDialog().Choose(m_home / "OUT");
+    m_session.Script().ExpectMessageBox("Selected tests were saved into a subfolder named");
+    m_grid->ExportSelectedTests();
+    SelectRows({rows[0]});
+    m_session.Script().ExpectFileDialog().Choose(m_home / "OUT/one.drk");
+    m_grid->ExportSelectedTests();
+    EXPECT_EQ(Failures(), "");
+    for (const std::string& copy : {folder + "/own.drk", m_home / "OUT/one.drk"})
+        EXPECT_EQ(ModeOf(copy), dataFile) << copy;
+    EXPECT_EQ(ModeOf(folder + "/other.drk"), dataFile & ~0222);
 }
 
 class Removal : public RunFiles
