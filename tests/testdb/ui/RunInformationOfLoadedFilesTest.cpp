@@ -189,6 +189,38 @@ TEST_P(FileWithoutRunRecords, KeepsTheRunInformationOfItsRows)
 
 INSTANTIATE_TEST_SUITE_P(Versions, FileWithoutRunRecords, ::testing::Values(DRK_VERSION_550, DRK_VERSION_450));
 
+// The other ways such a file is loaded keep its information as well: the hand-over's load of the
+// whole file (which gives defaults to a fresh download's texts) takes the racer's accented name
+// and notes from the rows; a catalogue held by another program loads nothing, so that no empty
+// record can reach the rows later.
+TEST_F(LoadedRunInformation, EveryLoadOfAFileWithoutRunRecordsKeepsTheRacersRows)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Sql("UPDATE TAB_RUN SET NOME_RUN = 'Qualifié – 31°' WHERE CODICE_RUN = 21;");
+    const std::string before = Rows();
+
+    {
+        CatalogueLock lock(Database());
+        m_session.Script().ExpectMessageBox(CatalogueLock::Message(m_home.Path()) + "\n\nThe file '" +
+                                            m_path.GetString() + "' is not loaded.");
+        m_doc->LoadDrkFile(m_path, 1, FALSE, TRUE);
+        EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    }
+    EXPECT_EQ(Rows(), before);
+
+    m_doc->LoadDrkFile(m_path, -1, TRUE, TRUE); // as a hand-over loads a file
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    const DRK_RUN* record = LoadedRun(1)->GetRecord();
+    EXPECT_STREQ(record->runName, "Qualifi\xE9 \x96 31\xB0"); // Windows-1252, as run records hold text
+    EXPECT_STREQ(record->runNote, "New clutch");
+    EXPECT_STREQ(record->noteSettings, "Soft");
+    UnloadFile();
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(Rows(), before);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+    EXPECT_EQ(m_session.Shown().size(), 1u); // the held catalogue's message alone
+}
+
 // A row written with its times in milliseconds only (a catalogue from before the 1/10000-s
 // columns) gives the record both copies, as a run object does with a record's zero copy.
 TEST_F(LoadedRunInformation, ARowWithItsTimesInMillisecondsOnlyGivesTheRecordBothCopies)
