@@ -137,11 +137,15 @@ CXSuperGridCtrl::CTreeItem* CXSuperGridCtrl::InsertItem(CTreeItem* parent, CItem
     item->m_info = info ? info : new CItemInfo;
     item->m_indent = parent->m_indent + 1;
     item->m_parent = parent;
+    const bool firstChild = parent->m_children.IsEmpty();
     parent->m_children.AddTail(item);
     int row = withRow ? GetItemIndex(item) : -1;
     if (row < 0) {
-        // No row: the parent does not show its children until it is expanded.
+        // No row: the parent does not show its children until it is expanded. With its first
+        // child its own row, when it has one, gains a plus box that no row change repaints.
         parent->m_collapsed = TRUE;
+        if (firstChild)
+            InvalidateShownRow(parent);
         return item;
     }
     InsertRowFor(item, row, item->m_indent, TRUE);
@@ -430,6 +434,13 @@ void CXSuperGridCtrl::InvalidateItem(int row)
     UpdateWindow();
 }
 
+void CXSuperGridCtrl::InvalidateShownRow(CTreeItem* item)
+{
+    int row = GetItemIndex(item);
+    if (row >= 0)
+        RedrawItems(row, row);
+}
+
 void CXSuperGridCtrl::SetItemInfo(CTreeItem* item, CItemInfo* info, BOOL refresh)
 {
     item->m_info = info;
@@ -483,9 +494,13 @@ BOOL CXSuperGridCtrl::DeleteTreeItem(CTreeItem* item, BOOL deleteData)
     for (POSITION pos = m_roots.GetHeadPosition(); pos;) {
         POSITION at = nullptr;
         if (CPtrList* list = ListHolding(static_cast<CTreeItem*>(m_roots.GetNext(pos)), item, at)) {
+            CTreeItem* parent = item->m_parent;
             list->RemoveAt(at);
             if (deleteData)
                 DeleteSubtree(item);
+            // With its last child the parent's row loses its plus box.
+            if (parent && parent->m_children.IsEmpty())
+                InvalidateShownRow(parent);
             return TRUE;
         }
     }

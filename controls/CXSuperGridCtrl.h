@@ -175,6 +175,9 @@ private:
     // box and check box, the current column; FALSE when the click goes no further.
     BOOL ClickReachesCell(CPoint point, LVHITTESTINFO& hit);
     void InsertRowFor(CTreeItem* item, int row, int indent, BOOL withCheck);
+    // Marks a shown item's row for repainting, when the look of its sign box changed without a
+    // row change; paints nothing at once, so a batch of children costs one paint.
+    void InvalidateShownRow(CTreeItem* item);
     void DeleteShownRows(CTreeItem* item);
     void EndDragImage();
     void CancelDrag();

@@ -74,6 +74,18 @@ SelectionTest::~SelectionTest()
     theApp.CloseTestDatabase();
 }
 
+void SelectionTest::CloseRunManager(CMDIFrameWnd*& mainFrame)
+{
+    if (mainFrame) {
+        theApp.CloseAllDocuments(FALSE);
+        mainFrame->DestroyWindow();
+        mainFrame = nullptr;
+    }
+    theApp.m_pMainWnd = &m_parent;
+    m_session.Pump();
+    theApp.DeleteDocTemplates();
+}
+
 std::string SelectionTest::Sql(const std::string& sql) const
 {
     return SqliteClientQuery(m_home / "DATABASE/DrkTest_DB_200run.db", sql);

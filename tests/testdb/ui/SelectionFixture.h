@@ -48,6 +48,9 @@ protected:
     std::string Stored(const char* section, const char* key) const;
     // Runs of the seeded database by code: 101, 102 (test 1), 201 (test 2), 301 (test 3, hidden).
     static std::vector<int32_t> AllRuns() { return {101, 102, 201, 301}; }
+    // Undoes OpenRunManager: the documents closed, the main frame (when any) destroyed and
+    // forgotten, the parent the main window again, the templates gone.
+    void CloseRunManager(CMDIFrameWnd*& mainFrame);
 
     platform::headless::TestSession m_session;
     TempProgramHome m_home;
