@@ -56,4 +56,25 @@ TEST_F(PipeInPlaceOfFile, TheViewProfilesAreToldUnreadAndThePipeIsNotSavedOver)
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
+// The hand-over files beside a pipe of a hand-over name are read and go; the pipe is no hand-over
+// of ours and stays.
+TEST_F(PipeInPlaceOfFile, AHandOverPipeIsLeftAsItIsAndTheFilesBesideItAreRead)
+{
+    const std::string pipe = m_home / "drktopen__data_runs_pipe_drk.txt";
+    ASSERT_TRUE(MakePipeAt(pipe));
+    m_home.Folder().WriteFile("drktopen__data_runs_final_drk.txt", "/data/runs/final.drk\r\nnot read");
+    CStringList files;
+    int count = 0;
+    {
+        PipeRelease release({pipe});
+        count = theApp.ReadHandOverFiles(files);
+        EXPECT_FALSE(release.LetGo()) << "the hand-over read waited on the pipe";
+    }
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(files.GetCount(), 1);
+    EXPECT_EQ(files.GetHead(), "/data/runs/final.drk");
+    EXPECT_FALSE(m_home.Folder().Exists("drktopen__data_runs_final_drk.txt"));
+    EXPECT_TRUE(IsPipe(pipe)) << "the pipe went";
+}
+
 } // namespace
