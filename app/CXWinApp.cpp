@@ -6,8 +6,8 @@
 #include "app/DesktopShell.h"
 #include "app/ProgramGlobals.h"
 #include "platform/core/CFileFind.h"
-#include "platform/core/CStdioFile.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/shell/InstanceLock.h"
 #include "platform/shell/SystemFacts.h"
 #include "platform/ui/CCommandLineInfo.h"
@@ -17,7 +17,9 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +47,16 @@ void LeaveHandOverFile(const CString& file)
         std::fwrite(file.GetString(), 1, static_cast<size_t>(file.GetLength()), out);
         std::fclose(out);
     }
+}
+
+// The first line of a text file's bytes, read as a text file's lines are: without its line end or
+// a CR before it, from Windows-1252.
+CString FirstLineOf(const std::string& bytes)
+{
+    std::string line = bytes.substr(0, bytes.find('\n'));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return CString(platform::core::Cp1252ToUtf8(line));
 }
 
 }  // namespace
@@ -192,14 +204,17 @@ int CXWinApp::ReadHandOverFiles(CStringList& files) const
     find.Close();
     for (POSITION at = found.GetHeadPosition(); at;) {
         CString path = found.GetNext(at);
-        CStdioFile file;
-        CString line;
-        if (file.Open(path, CFile::modeRead) && file.ReadString(line)) {
-            files.AddTail(line);
-            ++count;
+        // Read without waiting: a pipe or a device under a hand-over name is no second instance's
+        // file, and is left as it is.
+        std::string bytes;
+        if (platform::core::ReadWholeFile(path.GetString(), bytes)) {
+            if (!bytes.empty()) {
+                files.AddTail(FirstLineOf(bytes));
+                ++count;
+            }
+        } else if (errno == platform::core::NOT_A_REGULAR_FILE) {
+            continue;
         }
-        if (file.IsOpen())
-            file.Close();
         DeleteFile(path);
     }
     return count;

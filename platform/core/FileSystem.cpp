@@ -33,6 +33,12 @@ bool IsReadOnly(const struct stat& st)
     return (st.st_mode & S_IWUSR) == 0;
 }
 
+// Why a path of this status is not opened as a regular file.
+int NotRegularError(const struct stat& status)
+{
+    return S_ISDIR(status.st_mode) ? EISDIR : platform::core::NOT_A_REGULAR_FILE;
+}
+
 mode_t DefaultFileMode()
 {
     static const mode_t mode = [] {
@@ -392,22 +398,48 @@ BOOL SetFileAttributes(LPCTSTR path, DWORD attributes)
 
 namespace platform::core {
 
+int OpenRegularFile(const std::string& path, LinkRule links)
+{
+    // A look first, so that a device is not even opened; the look at what was opened then holds
+    // against one put in the file's place meanwhile, and the open itself never waits.
+    const bool follow = links == LinkRule::FOLLOW;
+    struct stat status;
+    if ((follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) != 0)
+        return -1;
+    if (!S_ISREG(status.st_mode)) {
+        errno = NotRegularError(status);
+        return -1;
+    }
+    const int fd =
+        fileio::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return -1;
+    int error = 0;
+    if (fstat(fd, &status) != 0)
+        error = errno;
+    else if (!S_ISREG(status.st_mode))
+        error = NotRegularError(status);
+    // A regular file is then read as any other, waiting for its data where its file system makes it.
+    else if (const int flags = fcntl(fd, F_GETFL); flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error != 0) {
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    int fd = fileio::Open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
         return false;
-    struct stat st;
-    const bool statted = fstat(fd, &st) == 0;
-    if (!statted || S_ISDIR(st.st_mode)) {
-        const int error = statted ? EISDIR : errno;
-        close(fd);
-        errno = error;
-        return false;
-    }
     // One allocation for the whole file instead of a chain of growing copies.
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    struct stat st;
+    if (fstat(fd, &st) == 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = fileio::Read(fd, buffer, sizeof buffer);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Types.h"
 
+#include <cerrno>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -36,7 +37,24 @@ BOOL SetFileAttributes(LPCTSTR path, DWORD attributes);
 
 namespace platform::core {
 
-// False with errno telling why (ENOENT: no such file).
+// Why a file is not read when the path holds something other than a regular file or a folder (a
+// named pipe, a device, a socket): its text, "Operation not supported", reads well after the name.
+constexpr int NOT_A_REGULAR_FILE = EOPNOTSUPP;
+
+// How OpenRegularFile takes a symbolic link at the path.
+enum class LinkRule
+{
+    FOLLOW,
+    REFUSE, // as something other than a regular file
+};
+// Opens a file for reading only when it is a regular file, and never waits on anything else put in
+// its place: the open of a named pipe waits until another program opens its other end, and that
+// of a device can act on it. Its descriptor; -1 with errno telling why (EISDIR for a folder,
+// NOT_A_REGULAR_FILE for anything else that is no regular file).
+int OpenRegularFile(const std::string& path, LinkRule links = LinkRule::FOLLOW);
+
+// Reads a regular file whole (see OpenRegularFile); false with errno telling why (ENOENT: no such
+// file).
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes a temporary file in the target's folder, flushes it and renames it over the target; on

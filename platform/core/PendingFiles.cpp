@@ -131,7 +131,7 @@ PendingRecord WriteRecord(const char* prefix, const std::string (&paths)[PATH_CO
     std::memcpy(bytes.data(), &header, sizeof header);
     const std::string folder = RecordsFolder();
     const std::string record = JoinPath(folder, RecordName(prefix, paths[0]));
-    // The records' own file calls go around the file-call seam: they are no part of the saves whose
+    // The records' own writes go around the file-call seam: they are no part of the saves whose
     // calls tests walk, and a record that cannot be written only means a file made without one.
     const int fd = CreateRecordFile(folder, record, exclusive);
     if (fd < 0)
@@ -168,21 +168,6 @@ bool IsUsablePath(const std::string& path)
     return !path.empty() && path[0] == '/' && path.find('\0') == std::string::npos;
 }
 
-// Opens a regular file for reading, reached without a link and without waiting: a named pipe or
-// a device in its place is never opened for good. -1 when the path holds no such file.
-int OpenRegularFile(const std::string& path)
-{
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return -1;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Reads from the descriptor until its end, at most `largest` bytes; false when it could not be read
 // or holds more.
 bool ReadAtMost(int fd, size_t largest, std::string& bytes)
@@ -209,7 +194,7 @@ enum class RecordState
 
 RecordState ReadRecord(const std::string& record, RecordContents& contents)
 {
-    const int fd = OpenRegularFile(record);
+    const int fd = OpenRegularFile(record, LinkRule::REFUSE);
     if (fd < 0)
         return RecordState::NOT_A_FILE;
     std::string bytes;
@@ -288,11 +273,11 @@ bool SettleTemporary(const RecordContents& contents)
     return !ours || unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-// The whole of a regular file (see OpenRegularFile); false when the path holds none or it could not
-// be read.
+// The whole of a regular file reached without a link (see OpenRegularFile); false when the path
+// holds none or it could not be read.
 bool ReadRegularFile(const std::string& path, std::string& bytes)
 {
-    const int fd = OpenRegularFile(path);
+    const int fd = OpenRegularFile(path, LinkRule::REFUSE);
     if (fd < 0)
         return false;
     const bool read = ReadAtMost(fd, bytes.max_size(), bytes);
