@@ -51,13 +51,7 @@ protected:
     }
     ~RunManagerView() override
     {
-        if (m_main) {
-            theApp.CloseAllDocuments(FALSE);
-            m_main->DestroyWindow();
-        }
-        theApp.m_pMainWnd = &m_parent;
-        m_session.Pump();
-        theApp.DeleteDocTemplates();
+        CloseRunManager(m_main, &m_parent, m_session);
         EXPECT_EQ(theApp.m_pViewFormPrincipale, nullptr);
     }
 

@@ -41,6 +41,17 @@ CVelloranDoc* OpenRunManager(CMultiDocTemplate*& docTemplate, CMDIFrameWnd*& mai
     return static_cast<CVelloranDoc*>(docTemplate->OpenDocumentFile(nullptr));
 }
 
+void CloseRunManager(CMDIFrameWnd* mainFrame, CWnd* parent, platform::headless::TestSession& session)
+{
+    if (mainFrame) {
+        theApp.CloseAllDocuments(FALSE);
+        mainFrame->DestroyWindow();
+    }
+    theApp.m_pMainWnd = parent;
+    session.Pump();
+    theApp.DeleteDocTemplates();
+}
+
 // Championships Alpha (1), Beta (2) and Gamma (3, whose only test lies on a track that is gone);
 // tracks Track A (1) and Track B (2); one driver and one vehicle besides the defaults.
 SelectionTest::SelectionTest()

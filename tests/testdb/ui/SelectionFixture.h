@@ -34,6 +34,9 @@ public:
 // to the application, a shown main frame made its main window (it deletes itself with its window),
 // and a new document of the template; that document, or null.
 CVelloranDoc* OpenRunManager(CMultiDocTemplate*& docTemplate, CMDIFrameWnd*& mainFrame);
+// Ends what OpenRunManager began: the documents closed, the main frame's window destroyed (the
+// frame deletes itself), the templates deleted; parent is the main window again.
+void CloseRunManager(CMDIFrameWnd* mainFrame, CWnd* parent, platform::headless::TestSession& session);
 
 class SelectionTest : public ::testing::Test
 {
