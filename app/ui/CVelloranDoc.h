@@ -50,6 +50,11 @@ enum VelloranDocHint : LPARAM
 inline CObject* HintValue(int value) { return reinterpret_cast<CObject*>(static_cast<intptr_t>(value)); }
 inline int HintValueOf(CObject* object) { return static_cast<int>(reinterpret_cast<intptr_t>(object)); }
 
+// The integer that an editor's hint (6 to 9) carries when the test database refused the run's row
+// before any of it was written: the catalogue's rows are as they were, so a view that shows them
+// need not read them again (a held database would only make it wait once more).
+constexpr int HINT_ROWS_UNCHANGED = 1;
+
 constexpr int VIEW_SLOT_COUNT = 8;              // analysis views 0..7
 constexpr int LOADED_TEST_SLOT = 8;             // the loaded-test view's frame
 constexpr UINT ID_ADD_ANALYSIS_VIEW = 32932;

@@ -8,7 +8,8 @@
 //
 // A row the test database refuses (another program holds it) stops none of the writes: every
 // accepted value reaches the run record, the racer is told once per OK, and the file's save brings
-// the row up to date.
+// the row up to date. When nothing of the row was written, the views are told so with the hint,
+// and the run manager does not read the rows again: one OK waits for a held database once.
 
 #include "app/ui/CVelloranDoc.h"
 
@@ -48,7 +49,7 @@ public:
         if (!(m_fields.*parse)(after, &value))
             return;
         (m_fields.*set)(m_run, value);
-        m_changed = true;
+        NoteSetter();
     }
 
     // A radio choice; with no button checked (-1) the stored code stays as it is.
@@ -57,7 +58,7 @@ public:
         if (after == before || after < 0)
             return;
         (m_fields.*set)(m_run, static_cast<BYTE>(after));
-        m_changed = true;
+        NoteSetter();
     }
 
     // A comment goes into the run record only; the file is marked modified so that it is saved.
@@ -72,6 +73,13 @@ public:
     }
 
     bool Changed() const { return m_changed; }
+
+    // What the editor's hint carries: that the rows are unchanged, when the database refused the
+    // row before any setter could write it.
+    CObject* HintObject() const
+    {
+        return m_fields.GetRowRefusal() && !m_rowWritten ? HintValue(HINT_ROWS_UNCHANGED) : nullptr;
+    }
 
     // A row the test database refused while the values went into the run record: told once, with
     // the open's message for the test database, after the views show the values kept.
@@ -88,9 +96,18 @@ public:
     }
 
 private:
+    // A setter that ran with no refusal so far may have written the run's row.
+    void NoteSetter()
+    {
+        m_changed = true;
+        if (!m_fields.GetRowRefusal())
+            m_rowWritten = true;
+    }
+
     CUtilityRun m_fields;
     CDRKRun* m_run;
     bool m_changed = false;
+    bool m_rowWritten = false;
 };
 
 // The record of a run that belongs to a loaded file; null otherwise.
@@ -138,7 +155,7 @@ int CVelloranDoc::EditGeneralInfo(CDRKRun* run, int focusCode)
         return EDIT_OK;
     RecomputeRunInfoChannels(run->GetOwner());
     run->ComputePerformance();
-    UpdateAllViews(nullptr, HINT_GENERAL_INFO);
+    UpdateAllViews(nullptr, HINT_GENERAL_INFO, write.HintObject());
     write.TellRefusedRow();
     return EDIT_OK;
 }
@@ -191,7 +208,7 @@ int CVelloranDoc::EditRunPerformance(CDRKRun* run, int focusCode)
     if (!write.Changed())
         return EDIT_OK;
     run->ComputePerformance();
-    UpdateAllViews(nullptr, HINT_TIME_SLIP);
+    UpdateAllViews(nullptr, HINT_TIME_SLIP, write.HintObject());
     write.TellRefusedRow();
     return EDIT_OK;
 }
@@ -221,7 +238,7 @@ int CVelloranDoc::EditTachReadings(CDRKRun* run, int focusCode)
     write.Comment(readings, d.m_strReadingsComments, record->noteReadings);
     write.Comment(settings, d.m_strSettingsComments, record->noteSettings);
     if (write.Changed())
-        UpdateAllViews(nullptr, HINT_TACH_READINGS);
+        UpdateAllViews(nullptr, HINT_TACH_READINGS, write.HintObject());
     write.TellRefusedRow();
     return EDIT_OK;
 }
@@ -259,7 +276,7 @@ int CVelloranDoc::EditWeatherCondition(CDRKRun* run, int focusCode)
     write.Text(dewPoint, d.m_strDewPoint, &CUtilityRun::ParseDewPoint, &CUtilityRun::SetDewPoint);
     write.Comment(comments, d.m_strComments, record->noteWeather);
     if (write.Changed())
-        UpdateAllViews(nullptr, HINT_WEATHER);
+        UpdateAllViews(nullptr, HINT_WEATHER, write.HintObject());
     write.TellRefusedRow();
     return EDIT_OK;
 }

@@ -157,7 +157,7 @@ void CViewFormPrincipale::OnActivateView(BOOL activate, CView* activateView, CVi
     CFormView::OnActivateView(activate, activateView, deactiveView);
 }
 
-void CViewFormPrincipale::OnUpdate(CView*, LPARAM hint, CObject*)
+void CViewFormPrincipale::OnUpdate(CView*, LPARAM hint, CObject* object)
 {
     if (!m_pRunGrid || !m_pRunGrid->m_hWnd)
         return;
@@ -168,10 +168,14 @@ void CViewFormPrincipale::OnUpdate(CView*, LPARAM hint, CObject*)
         RedrawAll();
         break;
     case HINT_FILES_CLOSED:
+        m_pRunGrid->RefillWithoutTelling();
+        break;
     case HINT_TIME_SLIP:
     case HINT_WEATHER:
     case HINT_GENERAL_INFO:
-        m_pRunGrid->RefillWithoutTelling();
+        // An edit whose row the database refused left the rows as the grid shows them.
+        if (HintValueOf(object) != HINT_ROWS_UNCHANGED)
+            m_pRunGrid->RefillWithoutTelling();
         break;
     default:
         break;
