@@ -160,6 +160,7 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
     HWND target = s.capture && IsWindow(s.capture) ? s.capture : WindowFromPoint(e.pt);
     if (!target && e.kind == InputEvent::Button && e.down)
         target = OutsidePressTarget();
+    ToolTipPointerOver(target);
     if (!target) {
         LeaveTracked(nullptr, false);
         return false;

@@ -300,6 +300,7 @@ void WindowHidden(HWND hwnd)
     if (WindowRecord* w = FindWindow(hwnd); w && IsWindowVisible(hwnd))
         InvalidateParentArea(*w);
     InputWindowGone(hwnd);
+    ToolTipWindowHidden(hwnd);
 }
 
 void WindowMoving(HWND hwnd, UINT flags)

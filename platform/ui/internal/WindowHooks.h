@@ -49,6 +49,11 @@ LRESULT NonClientScrollInput(WindowRecord& w, UINT message, WPARAM wParam, LPARA
 void FilterToolTipMessage(CWnd* wnd, MSG* msg);
 // A destroyed window's handle may be given to a new window: it must not inherit the tooltips.
 void ToolTipWindowGone(HWND hwnd);
+// The window a mouse message is made for (null when the pointer is over none of ours): a tip
+// whose tool lies outside it goes.
+void ToolTipPointerOver(HWND target);
+// A window is being hidden: a tip whose tool lies in it goes.
+void ToolTipWindowHidden(HWND hwnd);
 void ResetToolTips();
 
 }  // namespace platform::ui
