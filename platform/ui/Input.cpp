@@ -302,6 +302,20 @@ void InputWindowGone(HWND hwnd)
         s.active = nullptr;
 }
 
+void InputWindowHidden(HWND hwnd)
+{
+    InputState& s = State();
+    if (s.tracked && (s.tracked == hwnd || IsChild(hwnd, s.tracked))) {
+        // The pointer is no longer over it: it may ask again when it comes back.
+        HWND left = s.tracked;
+        s.tracked = nullptr;
+        const WindowRecord* w = FindWindow(hwnd);
+        if (w && !w->destroying)
+            SendMessage(left, WM_MOUSELEAVE, 0, 0);
+    }
+    InputWindowGone(hwnd);
+}
+
 void TranslateKeyText(const MSG& msg)
 {
     InputState& s = State();

@@ -299,7 +299,7 @@ void WindowHidden(HWND hwnd)
 {
     if (WindowRecord* w = FindWindow(hwnd); w && IsWindowVisible(hwnd))
         InvalidateParentArea(*w);
-    InputWindowGone(hwnd);
+    InputWindowHidden(hwnd);
     ToolTipWindowHidden(hwnd);
 }
 

@@ -27,6 +27,9 @@ LRESULT DefaultPaintAndInput(WindowRecord& w, UINT message, WPARAM wParam, LPARA
 // Input (Input.cpp).
 bool NextInputMessage(MSG& msg, HWND filter, bool remove);
 void InputWindowGone(HWND hwnd);
+// A window is being hidden: besides what InputWindowGone does, the window that tracks the pointer
+// in it, or in one of its descendants, gets its WM_MOUSELEAVE (unless it is being destroyed).
+void InputWindowHidden(HWND hwnd);
 void TranslateKeyText(const MSG& msg);
 void ResetInput();
 
