@@ -160,6 +160,7 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
     HWND target = s.capture && IsWindow(s.capture) ? s.capture : WindowFromPoint(e.pt);
     if (!target && e.kind == InputEvent::Button && e.down)
         target = OutsidePressTarget();
+    ToolTipPointerOver(target);
     if (!target) {
         LeaveTracked(nullptr, false);
         return false;
@@ -299,6 +300,20 @@ void InputWindowGone(HWND hwnd)
         s.tracked = nullptr;
     if (s.active == hwnd)
         s.active = nullptr;
+}
+
+void InputWindowHidden(HWND hwnd)
+{
+    InputState& s = State();
+    if (s.tracked && (s.tracked == hwnd || IsChild(hwnd, s.tracked))) {
+        // The pointer is no longer over it: it may ask again when it comes back.
+        HWND left = s.tracked;
+        s.tracked = nullptr;
+        const WindowRecord* w = FindWindow(hwnd);
+        if (w && !w->destroying)
+            SendMessage(left, WM_MOUSELEAVE, 0, 0);
+    }
+    InputWindowGone(hwnd);
 }
 
 void TranslateKeyText(const MSG& msg)

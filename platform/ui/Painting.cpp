@@ -299,7 +299,8 @@ void WindowHidden(HWND hwnd)
 {
     if (WindowRecord* w = FindWindow(hwnd); w && IsWindowVisible(hwnd))
         InvalidateParentArea(*w);
-    InputWindowGone(hwnd);
+    InputWindowHidden(hwnd);
+    ToolTipWindowHidden(hwnd);
 }
 
 void WindowMoving(HWND hwnd, UINT flags)

@@ -18,8 +18,10 @@ namespace {
 struct Framework {
     HWND tip = nullptr;
     std::vector<HWND> enabled;
+    HWND owner = nullptr;       // the enabled window whose hit test named the current tool
     HWND toolWindow = nullptr;  // the current tool, as added to the tip
     UINT_PTR toolId = 0;
+    UINT toolFlags = 0;
     bool hasTool = false;
 };
 
@@ -50,6 +52,18 @@ void DropTool()
     ti.uId = f.toolId;
     SendMessage(f.tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
     f.hasTool = false;
+}
+
+// Whether the current tool lies in hwnd or is hwnd: its owner, its window or, for a tool that is
+// a window itself, that window.
+bool ToolWithin(const Framework& f, HWND hwnd)
+{
+    const HWND parts[] = {f.owner, f.toolWindow,
+                          (f.toolFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(f.toolId) : nullptr};
+    for (HWND part : parts)
+        if (part && (part == hwnd || IsChild(hwnd, part)))
+            return true;
+    return false;
 }
 
 bool IsMouseOrKey(UINT message)
@@ -88,8 +102,10 @@ void FilterToolTipMessage(CWnd* wnd, MSG* msg)
             GetClientRect(ti.hwnd, &ti.rect);
         SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
         f.hasTool = true;
+        f.owner = wnd->m_hWnd;
         f.toolWindow = ti.hwnd;
         f.toolId = ti.uId;
+        f.toolFlags = ti.uFlags;
     }
     MSG relayed = *msg;
     relayed.hwnd = (ti.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti.uId) : ti.hwnd;
@@ -103,6 +119,21 @@ void ToolTipWindowGone(HWND hwnd)
     if (hwnd == f.tip)
         f = Framework{.enabled = std::move(f.enabled)};
     else if (f.hasTool && hwnd == f.toolWindow)
+        DropTool();
+}
+
+// Only the windows in the pre-translation walk of a mouse message relay it, so a move onto a window
+// outside the tool's owner would never reach the tip: the input tells it here instead.
+void ToolTipPointerOver(HWND target)
+{
+    const Framework& f = Tips();
+    if (f.hasTool && (!target || (target != f.owner && !IsChild(f.owner, target))))
+        DropTool();
+}
+
+void ToolTipWindowHidden(HWND hwnd)
+{
+    if (Tips().hasTool && ToolWithin(Tips(), hwnd))
         DropTool();
 }
 

@@ -27,6 +27,9 @@ LRESULT DefaultPaintAndInput(WindowRecord& w, UINT message, WPARAM wParam, LPARA
 // Input (Input.cpp).
 bool NextInputMessage(MSG& msg, HWND filter, bool remove);
 void InputWindowGone(HWND hwnd);
+// A window is being hidden: besides what InputWindowGone does, the window that tracks the pointer
+// in it, or in one of its descendants, gets its WM_MOUSELEAVE (unless it is being destroyed).
+void InputWindowHidden(HWND hwnd);
 void TranslateKeyText(const MSG& msg);
 void ResetInput();
 
@@ -49,6 +52,11 @@ LRESULT NonClientScrollInput(WindowRecord& w, UINT message, WPARAM wParam, LPARA
 void FilterToolTipMessage(CWnd* wnd, MSG* msg);
 // A destroyed window's handle may be given to a new window: it must not inherit the tooltips.
 void ToolTipWindowGone(HWND hwnd);
+// The window a mouse message is made for (null when the pointer is over none of ours): a tip
+// whose tool lies outside it goes.
+void ToolTipPointerOver(HWND target);
+// A window is being hidden: a tip whose tool lies in it goes.
+void ToolTipWindowHidden(HWND hwnd);
 void ResetToolTips();
 
 }  // namespace platform::ui

@@ -1,0 +1,107 @@
+// The pointer leaving a window that tracks it and shows a tip, by moving away or by the window
+// going from under it: the window hears WM_MOUSELEAVE once (not while it is being destroyed) and
+// the framework's tip goes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "platform/display/TestSession.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/controls/CToolTipCtrl.h"
+#include "tests/support/ShownToolTip.h"
+
+using platform::headless::TestSession;
+
+namespace {
+
+// Tracks the pointer as a flat toolbar does, asking again only after each leave, and is one tool
+// with a tip.
+class Tracker : public CWnd {
+public:
+    int leaves = 0;
+    bool tracking = false;
+
+protected:
+    afx_msg void OnMouseMove(UINT, CPoint)
+    {
+        if (tracking)
+            return;
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+        tracking = ::TrackMouseEvent(&track) != FALSE;
+    }
+    afx_msg void OnMouseLeave()
+    {
+        tracking = false;
+        ++leaves;
+    }
+    INT_PTR OnToolHitTest(CPoint, TOOLINFO* ti) const override
+    {
+        ti->hwnd = m_hWnd;
+        ti->uId = 1;
+        ti->lpszText = LPSTR_TEXTCALLBACK;
+        GetClientRect(&ti->rect);
+        return 1;
+    }
+    afx_msg BOOL OnToolTipText(UINT, NMHDR* header, LRESULT*)
+    {
+        auto* ttt = reinterpret_cast<TOOLTIPTEXT*>(header);
+        std::snprintf(ttt->szText, sizeof ttt->szText, "tracker");
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Tracker, CWnd)
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(PointerLeaves, TheTrackingWindowHearsItOnceAndItsTipGoes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TestSession&, CWnd& panel, Tracker& tracker, CWnd& other)> action;
+        int leaves;
+    } cases[] = {
+        {"onto a window beside it", [](TestSession& s, CWnd&, Tracker&, CWnd& other) { s.MouseMove(other, {5, 5}); }, 1},
+        {"it is hidden", [](TestSession&, CWnd&, Tracker& t, CWnd&) { t.ShowWindow(SW_HIDE); }, 1},
+        {"its parent is hidden", [](TestSession&, CWnd& panel, Tracker&, CWnd&) { panel.ShowWindow(SW_HIDE); }, 1},
+        {"its parent is destroyed", [](TestSession&, CWnd& panel, Tracker&, CWnd&) { panel.DestroyWindow(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSession session;
+        CWinApp app("leaves");  // pre-translation, where the framework watches the mouse
+        CWnd top, panel, other;
+        Tracker tracker;
+        top.CreateEx(0, AfxRegisterWndClass(0), "top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr);
+        panel.Create(AfxRegisterWndClass(0), "panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 200), &top, 1);
+        tracker.Create(AfxRegisterWndClass(0), "tracker", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 60), &panel, 2);
+        other.Create(AfxRegisterWndClass(0), "other", WS_CHILD | WS_VISIBLE, CRect(150, 0, 300, 200), &top, 3);
+        tracker.EnableToolTips(TRUE);
+        session.MouseMove(tracker, {20, 20});
+        session.Advance(500);
+        ASSERT_EQ(ShownToolTipText(session), "tracker");
+        ASSERT_TRUE(tracker.tracking);
+
+        c.action(session, panel, tracker, other);
+        session.Advance(1000);
+        EXPECT_EQ(ShownToolTipText(session), "");
+        EXPECT_EQ(tracker.leaves, c.leaves);
+        if (tracker.m_hWnd && c.leaves) {
+            // It may ask again: back over it and away, it hears the next leave.
+            tracker.ShowWindow(SW_SHOW);
+            panel.ShowWindow(SW_SHOW);
+            session.MouseMove(tracker, {30, 20});
+            session.MouseMove(other, {5, 5});
+            EXPECT_EQ(tracker.leaves, c.leaves + 1);
+        }
+        top.DestroyWindow();
+        ::DestroyWindow(platform::ui::FrameworkToolTip());
+    }
+}
