@@ -197,8 +197,7 @@ TEST_F(LoadedRunInformation, RowsRefusedForAFileWithoutRunRecordsAreAskedAboutBe
                           "(No keeps the file loaded, to try again later.)")
         .Do([&](DialogDriver& box) {
             SavePngWhenAsked(m_session, box.Window(), "trov_drop_run_information");
-            m_session.Key(VK_TAB); // to No
-            m_session.Key(VK_RETURN);
+            m_session.Key(VK_RETURN); // No, the default
         });
     UnloadFile();
     ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
