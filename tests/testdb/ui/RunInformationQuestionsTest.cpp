@@ -97,5 +97,67 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{"DiscardAtExit", "Discard the changes and exit?", true, false, "trov_discard_at_exit"}),
     [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
+struct RefusedCase
+{
+    const char* name;
+    int version;
+    bool held; // by another program; else the row is refused
+    const char* text;
+};
+
+class RefusedEditorRow : public RunInformationQuestions, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+// An OK of the weather editor whose row the test database refuses: the box gives the database's
+// reason and what becomes of the values; as it says, the unload records them once the database
+// takes the row again.
+TEST_P(RefusedEditorRow, TheBoxSaysTheDatabaseRefusedTheChangeAndWhereTheValuesAre)
+{
+    const RefusedCase& c = GetParam();
+    m_path = WriteCataloguedRun("Asked.drk", c.version);
+    Load("Pass 1");
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    std::optional<CatalogueLock> lock;
+    if (c.held)
+        lock.emplace(Database());
+    else
+        RefuseRunRows(true);
+    m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [](DialogDriver& d) {
+        d.SetText(IDC_WC_TEMP_AIR, "24");
+        d.Ok();
+    });
+    m_session.Script().ExpectMessageBox(c.text).Do([&](DialogDriver& box) {
+        SavePngWhenAsked(m_session, box.Window(), c.name);
+        m_session.Key(VK_RETURN);
+    });
+    EXPECT_EQ(m_doc->EditWeatherCondition(LoadedRun(1), -1), 1);
+    EXPECT_EQ(m_session.Shown().back().text, c.text);
+    EXPECT_EQ(+LoadedRun(1)->GetRecord()->tempAir, 24.0f);
+
+    lock.reset();
+    if (!c.held)
+        RefuseRunRows(false);
+    UnloadFile();
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+    EXPECT_EQ(Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE NUMERO_RUN = 1;"), "24.0");
+    EXPECT_TRUE(m_session.Script().TakeFailures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VersionsAndReasons, RefusedEditorRow,
+    ::testing::Values(
+        RefusedCase{"trov_refused_row_600_held", DRK_VERSION_600, true,
+                    "The test database refused to record the change to run 1 of 'Asked.drk':\n"
+                    "Another program is using this database. Close it, then try again.\n\n"
+                    "What you entered is kept with the loaded file; the test database will be brought up to date "
+                    "when the file is saved."},
+        RefusedCase{"trov_refused_row_550", DRK_VERSION_550, false,
+                    "The test database refused to record the change to run 1 of 'Asked.drk':\nrows refused\n\n"
+                    "A file of version 550 holds no run information of its own: what you entered is kept while the "
+                    "file stays loaded, and written to the test database when the file is unloaded or the program "
+                    "ends."}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::to_string(info.param.version); });
+
 } // namespace
 } // namespace trov::test
