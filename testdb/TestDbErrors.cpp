@@ -9,11 +9,19 @@ CString TestDbErrorHeader(const CString& folder, const CString& name, bool space
            folder + "'.\n";
 }
 
+CString TestDbErrorReason(const CDBException& error)
+{
+    if (platform::db::IsBusyError(error))
+        return "Another program is using this database. Close it, then try again.";
+    CString reason = error.m_strError;
+    reason.TrimRight();
+    return reason;
+}
+
 CString TestDbOpenErrorText(const CString& folder, const CString& name, const CDBException& error)
 {
     if (platform::db::IsBusyError(error))
-        return TestDbErrorHeader(folder, name, false) +
-               "\nAnother program is using this database. Close it, then try again.";
+        return TestDbErrorHeader(folder, name, false) + "\n" + TestDbErrorReason(error);
     CString reason;
     reason.Format("\nReturn code: %d\n%s\n%s", static_cast<int>(error.m_nRetCode), error.m_strError.GetString(),
                   error.m_strStateNativeOrigin.GetString());

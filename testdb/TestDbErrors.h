@@ -14,6 +14,9 @@ CString TestDbErrorHeader(const CString& folder, const CString& name, bool space
 // its folder and the database's reason (a lock held by another program said in plain words).
 CString TestDbOpenErrorText(const CString& folder, const CString& name, const CDBException& error);
 
+// The database's reason for an error, a lock held by another program said in plain words.
+CString TestDbErrorReason(const CDBException& error);
+
 // A change of the test database for a run file that failed: the file and the database's reason.
 CString TestDbChangeErrorText(const CString& path, const CDBException& error);
 

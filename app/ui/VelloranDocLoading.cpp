@@ -593,7 +593,8 @@ BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, const CString& failure, LPCTSTR di
     }
     text += "\n";
     text += discardQuestion;
-    if (AfxMessageBox(text, MB_YESNO | MB_ICONWARNING) != IDYES)
+    // No, the default, keeps the changes: Return never drops what the racer typed.
+    if (AfxMessageBox(text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return FALSE;
     DiscardChanges(file);
     return TRUE;
@@ -617,7 +618,8 @@ BOOL CVelloranDoc::ConfirmDropRunInformation(const CString& failure, LPCTSTR dro
         AfxMessageBox(failure, MB_OK | MB_ICONWARNING);
         return TRUE;
     }
-    return AfxMessageBox(failure + "\n" + dropQuestion, MB_YESNO | MB_ICONWARNING) == IDYES;
+    // No, the default, keeps the run information: Return never drops what the racer typed.
+    return AfxMessageBox(failure + "\n" + dropQuestion, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 BOOL CVelloranDoc::SaveModified()

@@ -24,6 +24,7 @@
 #include "runinfo/ui/CDlg_RunPerformance.h"
 #include "runinfo/ui/CDlg_SettingsTachReadings.h"
 #include "runinfo/ui/CDlg_WeatherCondition.h"
+#include "testdb/TestDbErrors.h"
 
 namespace {
 
@@ -82,17 +83,31 @@ public:
     }
 
     // A row the test database refused while the values went into the run record: told once, with
-    // the open's message for the test database, after the views show the values kept.
+    // the database's reason, after the views show the values kept. A file of version 600 keeps
+    // them in its run records, from which its save writes the row; below, they live only in
+    // memory until the file is unloaded (or the program ends), when the rows are written.
     void TellRefusedRow() const
     {
         const CDBException* refusal = m_fields.GetRowRefusal();
         if (!refusal)
             return;
-        CString text = theApp.TestDatabaseErrorText(*refusal);
-        text.TrimRight();
-        AfxMessageBox(text + "\n\nWhat you entered is kept with the loaded file '" + m_run->GetOwner()->GetFileName() +
-                          "'; the test database will be brought up to date when the file is saved.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        const CDRK& file = *m_run->GetOwner();
+        CString text;
+        text.Format("The test database refused to record the change to run %d of '%s':\n",
+                    static_cast<int>(m_run->GetRecord()->runId), file.GetFileName().GetString());
+        text += TestDbErrorReason(*refusal) + "\n\n";
+        if (file.GetHeader().version >= DRK_VERSION_600) {
+            text += "What you entered is kept with the loaded file; the test database will be brought up to date "
+                    "when the file is saved.";
+        } else {
+            CString kept;
+            kept.Format("A file of version %d holds no run information of its own: what you entered is kept while "
+                        "the file stays loaded, and written to the test database when the file is unloaded or the "
+                        "program ends.",
+                        static_cast<int>(file.GetHeader().version));
+            text += kept;
+        }
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
 
 private:

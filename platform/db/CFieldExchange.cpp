@@ -1,6 +1,7 @@
 #include "platform/db/CFieldExchange.h"
 
 #include "platform/core/CTime.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/db/CDBException.h"
 
 #include <limits>
@@ -16,6 +17,14 @@ void CFieldExchange::Bind(FieldBinding binding)
         m_columns.push_back(std::move(binding));
 }
 
+void platform::db::CheckTextLimit(const FieldBinding& binding, const DbValue& value)
+{
+    if (binding.maxLength <= 0 || value.type != DbValue::Type::Text)
+        return;
+    if (platform::core::Utf8ToCp1252(value.text).size() > static_cast<size_t>(binding.maxLength))
+        ThrowDBError(AFX_SQL_ERROR_DATA_TRUNCATED, "22001", "String data, right truncation");
+}
+
 namespace {
 
 // A stored number that the member cannot hold is an error, never a silent wrap.
@@ -29,7 +38,7 @@ T CheckedInteger(const DbValue& value)
 }
 
 template <typename T>
-void BindMember(CFieldExchange* fx, LPCTSTR name, T& value, DbValue (*read)(const void*, int),
+void BindMember(CFieldExchange* fx, LPCTSTR name, T& value, DbValue (*read)(const void*),
                 void (*write)(void*, const DbValue&), int maxLength = 0)
 {
     fx->Bind(FieldBinding{CString(name), &value, maxLength, read, write});
@@ -40,7 +49,7 @@ void BindMember(CFieldExchange* fx, LPCTSTR name, T& value, DbValue (*read)(cons
 void RFX_Long(CFieldExchange* fx, LPCTSTR name, LONG& value)
 {
     BindMember(
-        fx, name, value, [](const void* m, int) { return DbValue::OfInteger(*static_cast<const LONG*>(m)); },
+        fx, name, value, [](const void* m) { return DbValue::OfInteger(*static_cast<const LONG*>(m)); },
         [](void* m, const DbValue& v) { *static_cast<LONG*>(m) = CheckedInteger<LONG>(v); });
 }
 
@@ -48,7 +57,7 @@ void RFX_Int(CFieldExchange* fx, LPCTSTR name, int& value)
 {
     BindMember(
         fx, name, value,
-        [](const void* m, int) {
+        [](const void* m) {
             int v = *static_cast<const int*>(m);
             if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
                 platform::db::ThrowDBError(AFX_SQL_ERROR_VALUE_OUT_OF_RANGE, "22003", "Numeric value out of range");
@@ -60,21 +69,21 @@ void RFX_Int(CFieldExchange* fx, LPCTSTR name, int& value)
 void RFX_Byte(CFieldExchange* fx, LPCTSTR name, BYTE& value)
 {
     BindMember(
-        fx, name, value, [](const void* m, int) { return DbValue::OfInteger(*static_cast<const BYTE*>(m)); },
+        fx, name, value, [](const void* m) { return DbValue::OfInteger(*static_cast<const BYTE*>(m)); },
         [](void* m, const DbValue& v) { *static_cast<BYTE*>(m) = CheckedInteger<BYTE>(v); });
 }
 
 void RFX_Single(CFieldExchange* fx, LPCTSTR name, float& value)
 {
     BindMember(
-        fx, name, value, [](const void* m, int) { return DbValue::OfReal(*static_cast<const float*>(m)); },
+        fx, name, value, [](const void* m) { return DbValue::OfReal(*static_cast<const float*>(m)); },
         [](void* m, const DbValue& v) { *static_cast<float*>(m) = static_cast<float>(v.AsReal()); });
 }
 
 void RFX_Double(CFieldExchange* fx, LPCTSTR name, double& value)
 {
     BindMember(
-        fx, name, value, [](const void* m, int) { return DbValue::OfReal(*static_cast<const double*>(m)); },
+        fx, name, value, [](const void* m) { return DbValue::OfReal(*static_cast<const double*>(m)); },
         [](void* m, const DbValue& v) { *static_cast<double*>(m) = v.AsReal(); });
 }
 
@@ -82,12 +91,7 @@ void RFX_Text(CFieldExchange* fx, LPCTSTR name, CString& value, int maxLength, i
 {
     BindMember(
         fx, name, value,
-        [](const void* m, int limit) {
-            const CString& text = *static_cast<const CString*>(m);
-            if (limit > 0 && text.GetLength() > limit)
-                platform::db::ThrowDBError(AFX_SQL_ERROR_DATA_TRUNCATED, "22001", "String data, right truncation");
-            return DbValue::OfText(text.str());
-        },
+        [](const void* m) { return DbValue::OfText(static_cast<const CString*>(m)->str()); },
         [](void* m, const DbValue& v) { *static_cast<CString*>(m) = CString(v.AsText()); }, maxLength);
 }
 
@@ -95,13 +99,13 @@ void RFX_Bool(CFieldExchange* fx, LPCTSTR name, BOOL& value)
 {
     BindMember(
         fx, name, value,
-        [](const void* m, int) { return DbValue::OfInteger(*static_cast<const BOOL*>(m) ? 1 : 0); },
+        [](const void* m) { return DbValue::OfInteger(*static_cast<const BOOL*>(m) ? 1 : 0); },
         [](void* m, const DbValue& v) { *static_cast<BOOL*>(m) = v.AsInteger() != 0 ? TRUE : FALSE; });
 }
 
 void RFX_Date(CFieldExchange* fx, LPCTSTR name, CTime& value)
 {
     BindMember(
-        fx, name, value, [](const void* m, int) { return DbValue::OfInteger(static_cast<const CTime*>(m)->GetTime()); },
+        fx, name, value, [](const void* m) { return DbValue::OfInteger(static_cast<const CTime*>(m)->GetTime()); },
         [](void* m, const DbValue& v) { *static_cast<CTime*>(m) = CTime(v.AsInteger()); });
 }

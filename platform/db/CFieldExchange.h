@@ -20,11 +20,18 @@ struct FieldBinding
 {
     CString name;
     void* member = nullptr;
+    // The most characters a text may have when it is written; 0: no limit.
     int maxLength = 0;
-    DbValue (*read)(const void* member, int maxLength) = nullptr;
+    DbValue (*read)(const void* member) = nullptr;
     // A null value sets the member's empty value (0, "", FALSE).
     void (*write)(void* member, const DbValue& value) = nullptr;
 };
+
+// Refuses a value about to be written that is longer than its binding's limit. Characters are
+// counted as the stored texts and the edits count them, one Windows-1252 character each, whatever
+// their length in UTF-8. Only written values are checked: a row read whole is never refused for a
+// column that the write leaves as it is.
+void CheckTextLimit(const FieldBinding& binding, const DbValue& value);
 
 } // namespace platform::db
 
@@ -65,7 +72,7 @@ void RFX_Int(CFieldExchange* fx, LPCTSTR name, int& value);
 void RFX_Byte(CFieldExchange* fx, LPCTSTR name, BYTE& value);
 void RFX_Single(CFieldExchange* fx, LPCTSTR name, float& value);
 void RFX_Double(CFieldExchange* fx, LPCTSTR name, double& value);
-// Text of at most maxLength bytes; a longer value is refused when written, never cut.
+// Text of at most maxLength characters; a longer value is refused when written, never cut.
 void RFX_Text(CFieldExchange* fx, LPCTSTR name, CString& value, int maxLength = 255, int columnType = SQL_VARCHAR,
               short scale = 0);
 // Date-time column stored as 64-bit seconds since 1970.

@@ -164,7 +164,7 @@ void CRecordset::FetchRowList()
     if (query.ParameterCount() != static_cast<int>(m_params.size()))
         ThrowDBError(AFX_SQL_ERROR_ILLEGAL_MODE, "07002", "The filter's parameters do not match m_nParams");
     for (size_t i = 0; i < m_params.size(); ++i)
-        query.Bind(static_cast<int>(i + 1), m_params[i].read(m_params[i].member, 0));
+        query.Bind(static_cast<int>(i + 1), m_params[i].read(m_params[i].member));
     m_rowIds.clear();
     while (query.Step())
         m_rowIds.push_back(query.Column(0).AsInteger());
@@ -262,7 +262,7 @@ std::vector<DbValue> CRecordset::ReadFields() const
     std::vector<DbValue> values;
     values.reserve(m_columns.size());
     for (const auto& column : m_columns)
-        values.push_back(column.read(column.member, column.maxLength));
+        values.push_back(column.read(column.member));
     return values;
 }
 
@@ -349,6 +349,7 @@ BOOL CRecordset::UpdateEditedRow()
     for (size_t i = 0; i < values.size(); ++i) {
         if (values[i] == m_editStart[i])
             continue;
+        platform::db::CheckTextLimit(m_columns[i], values[i]);
         assignments += (assignments.empty() ? "" : ", ") + m_columns[i].name.str() + " = ?";
         bound.push_back(values[i]);
     }
@@ -399,6 +400,7 @@ BOOL CRecordset::InsertNewRow()
     for (size_t i = 0; i < values.size(); ++i) {
         if (static_cast<int>(i) == autoNumber && values[i] == m_editStart[i])
             continue;
+        platform::db::CheckTextLimit(m_columns[i], values[i]);
         names += (names.empty() ? "" : ", ") + m_columns[i].name.str();
         marks += marks.empty() ? "?" : ", ?";
         bound.push_back(values[i]);

@@ -388,12 +388,12 @@ TEST_F(DocumentRunInfo, ACommentChangedAloneMarksTheFileModified)
     EXPECT_STREQ(reread.GetRunRecord(0)->noteWeather, "Gusts from the left");
 }
 
-// What the racer is told when the test database refuses an editor's row: the open's message,
-// then that the values are kept and when the row catches up.
+// What the racer is told when the test database refuses an editor's row: that it refused the
+// change, its reason, then that the values are kept and when the row catches up.
 std::string RowRefusedTail()
 {
-    return "\n\nWhat you entered is kept with the loaded file 'Edit.drk'; the test database will be brought up to "
-           "date when the file is saved.";
+    return "\n\nWhat you entered is kept with the loaded file; the test database will be brought up to date when "
+           "the file is saved.";
 }
 
 // The test database refuses the weather editor's row: held by another program from the first
@@ -409,7 +409,7 @@ TEST_F(DocumentRunInfo, AWeatherOkTheDatabaseRefusesKeepsEveryValueTellsOnceAndT
         const char* picture;
         std::function<void(std::optional<CatalogueLock>&)> refuse;
         std::function<void(std::optional<CatalogueLock>&)> release;
-        std::string reason;       // in the box, after the open's first lines
+        std::string reason;       // in the box, after its first line
         std::string rowAfterOk;   // TEMP_AIR, HUMIDITY: what reached the row before the refusal
         const char* temp;
         const char* humidity;
@@ -428,8 +428,7 @@ TEST_F(DocumentRunInfo, AWeatherOkTheDatabaseRefusesKeepsEveryValueTellsOnceAndT
          [this](auto&) { Sql("DROP TRIGGER refuse_humidity;"); }, "humidity refused", "81.0|45.0", "81", "46",
          "30.01", "56.5", "81.0|46.0|30.01|56.5|3"},
     };
-    const std::string header = "ERROR opening QOR Test Database 'DrkTest_DB_200run.db'\nin folder '" + m_home.Path() +
-                               "/DATABASE'.\n";
+    const std::string header = "The test database refused to record the change to run 1 of 'Edit.drk':\n";
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.name);
         RecordedHints().clear();

@@ -3,7 +3,7 @@
 // what the test database cannot record is asked about before it is lost, and a discard puts the
 // rows back or names the runs that keep the discarded values.
 
-#include "tests/testdb/ui/RunGridFixture.h"
+#include "tests/testdb/ui/LoadedFileFixture.h"
 
 #include "platform/core/CTime.h"
 #include "resources/ids.h"
@@ -14,9 +14,7 @@
 
 #include <sys/stat.h>
 
-#include <cstddef>
 #include <cstring>
-#include <numeric>
 #include <optional>
 #include <string>
 
@@ -27,7 +25,7 @@ using platform::ui::DialogDriver;
 
 const int64_t RUN_1_DATE = CTime(2009, 7, 31, 14, 5, 10).GetTime();
 
-class LoadedRunInformation : public RunGridTest
+class LoadedRunInformation : public LoadedFileTest
 {
 protected:
     // A file of the version whose laps carry runs 1 and 2 (below 451 a read gives every lap run 1),
@@ -36,25 +34,13 @@ protected:
     void WriteCataloguedFile(int version)
     {
         RunFileContent content = TestRunFile({{.id = 1}, {.id = 2, .start = 2000}});
-        content.version = version;
         for (DRK_RUN& record : content.runs) {
             std::memset(record.runName, 0, sizeof record.runName);
             std::strcpy(record.runName, record.runId == 1 ? "Qualifier" : "Final");
             record.tempAir = 67.0f;
             record.dateTime = RUN_1_DATE;
         }
-        std::vector<uint8_t> bytes;
-        if (version > DRK_VERSION_451 && version < DRK_VERSION_600) {
-            content.loggerData = {1, 2, 3, 4, 5, 6, 7, 8};
-            bytes = BuildRunFile(content);
-            // A logger firmware whose laps keep their run ids.
-            const uint32_t firmware = 0x200010;
-            std::memcpy(bytes.data() + offsetof(DRK_HEADER, firmwareVersion), &firmware, sizeof firmware);
-        } else {
-            bytes = BuildRunFile(content);
-        }
-        m_home.Folder().WriteFile("DATA/Older.drk", AsText(bytes));
-        m_path = CString((m_home / "DATA/Older.drk").c_str());
+        m_path = WriteFileOfVersion("Older.drk", content, version);
         const std::string test = std::to_string(AddTest("Older", m_path)) + ", ";
         const std::string date = std::to_string(RUN_1_DATE) + ", ", later = std::to_string(RUN_1_DATE + 3600) + ", ";
         Sql("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, NOTE_RUN, LUNGHEZZA_GARA, "
@@ -74,59 +60,6 @@ protected:
     {
         return Sql("SELECT * FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
     }
-
-    // The run manager's Load and Unload of the grid row of the run named.
-    void SelectRun(const std::string& name)
-    {
-        m_grid->FillRunList();
-        for (int row = 0; row < m_grid->GetItemCount(); ++row)
-            if (std::string(m_grid->GetItemText(row, 0).GetString()).rfind(name + " (", 0) == 0)
-                return SelectRows({row});
-        ADD_FAILURE() << "no row of " << name;
-    }
-    void Load(const std::string& name)
-    {
-        SelectRun(name);
-        m_grid->LoadSelectedRuns();
-    }
-    // The run manager's Unload of every row of the file (a Load opens the runs the file marks
-    // open besides the one chosen).
-    void UnloadFile()
-    {
-        m_grid->FillRunList();
-        std::vector<int> rows(static_cast<size_t>(m_grid->GetItemCount()));
-        std::iota(rows.begin(), rows.end(), 0);
-        SelectRows(rows);
-        m_grid->UnloadSelectedRuns();
-    }
-    // File > Exit: the main window closes unless the racer keeps the program open.
-    bool Exit()
-    {
-        const HWND main = m_main->m_hWnd;
-        ::SendMessage(main, WM_CLOSE, 0, 0);
-        m_session.Pump();
-        if (::IsWindow(main))
-            return false;
-        theApp.m_pMainWnd = nullptr;
-        m_doc = nullptr;
-        m_main = nullptr;
-        return true;
-    }
-    CDRKRun* LoadedRun(int id) const
-    {
-        CDRK* file = m_doc->GetLoadedFile(0);
-        int index = -1;
-        return file && file->FindRunRecord(static_cast<uint16_t>(id), &index) == 1
-                   ? file->GetRuns()->GetAt(index)
-                   : nullptr;
-    }
-    // The test database refuses every change of a run row, as a failing disk would.
-    void RefuseRunRows(bool refuse)
-    {
-        Sql(refuse ? "CREATE TRIGGER refuse_rows BEFORE UPDATE ON TAB_RUN BEGIN SELECT RAISE(ABORT, 'rows refused'); END;"
-                   : "DROP TRIGGER refuse_rows;");
-    }
-    std::string Database() const { return m_home / "DATABASE/DrkTest_DB_200run.db"; }
 
     CString m_path;
 };
@@ -264,8 +197,7 @@ TEST_F(LoadedRunInformation, RowsRefusedForAFileWithoutRunRecordsAreAskedAboutBe
                           "(No keeps the file loaded, to try again later.)")
         .Do([&](DialogDriver& box) {
             SavePngWhenAsked(m_session, box.Window(), "trov_drop_run_information");
-            m_session.Key(VK_TAB); // to No
-            m_session.Key(VK_RETURN);
+            m_session.Key(VK_RETURN); // No, the default
         });
     UnloadFile();
     ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
