@@ -49,14 +49,14 @@ void LeaveHandOverFile(const CString& file)
     }
 }
 
-// The first line of a text file's bytes, read as a text file's lines are: without its line end or
-// a CR before it, from Windows-1252.
+// The first line of a hand-over file, without its line end or a CR before it. A second start writes
+// the path as the program holds it, in UTF-8; bytes that are no UTF-8 are read as Windows-1252.
 CString FirstLineOf(const std::string& bytes)
 {
     std::string line = bytes.substr(0, bytes.find('\n'));
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return CString(platform::core::Cp1252ToUtf8(line));
+    return CString(platform::core::ValidUtf8(line));
 }
 
 }  // namespace
