@@ -1,0 +1,127 @@
+#pragma once
+// Catalogued run files that the run manager loads, unloads and exits with: a test "Older" whose
+// rows hold the racer's information of runs 1 and 2, the file of the version written beside it,
+// and the run manager's and the main window's commands on it.
+
+#include "tests/testdb/ui/RunGridFixture.h"
+
+#include "platform/core/CTime.h"
+#include "runfile/CDRK.h"
+#include "runfile/CDRKRuns.h"
+
+#include <cstddef>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace trov::test {
+
+// The date of run 1 of the catalogued file.
+inline const int64_t RUN_1_DATE = CTime(2009, 7, 31, 14, 5, 10).GetTime();
+
+class LoadedRunInformation : public RunGridTest
+{
+protected:
+    // A file of the version whose laps carry runs 1 and 2 (below 451 a read gives every lap run 1),
+    // catalogued as test "Older" with the racer's information of both runs; a version-600 file
+    // holds the same in its run records.
+    void WriteCataloguedFile(int version)
+    {
+        RunFileContent content = TestRunFile({{.id = 1}, {.id = 2, .start = 2000}});
+        content.version = version;
+        for (DRK_RUN& record : content.runs) {
+            std::memset(record.runName, 0, sizeof record.runName);
+            std::strcpy(record.runName, record.runId == 1 ? "Qualifier" : "Final");
+            record.tempAir = 67.0f;
+            record.dateTime = RUN_1_DATE;
+        }
+        std::vector<uint8_t> bytes;
+        if (version > DRK_VERSION_451 && version < DRK_VERSION_600) {
+            content.loggerData = {1, 2, 3, 4, 5, 6, 7, 8};
+            bytes = BuildRunFile(content);
+            // A logger firmware whose laps keep their run ids.
+            const uint32_t firmware = 0x200010;
+            std::memcpy(bytes.data() + offsetof(DRK_HEADER, firmwareVersion), &firmware, sizeof firmware);
+        } else {
+            bytes = BuildRunFile(content);
+        }
+        m_home.Folder().WriteFile("DATA/Older.drk", AsText(bytes));
+        m_path = CString((m_home / "DATA/Older.drk").c_str());
+        const std::string test = std::to_string(AddTest("Older", m_path)) + ", ";
+        const std::string date = std::to_string(RUN_1_DATE) + ", ", later = std::to_string(RUN_1_DATE + 3600) + ", ";
+        Sql("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, NOTE_RUN, LUNGHEZZA_GARA, "
+            "CODICE_TIPO_RUN, DRIVE_NUMBER, DRIVEN_NUMBER, WHEEL_CIRC, TIME_DIAL_IN, TIMENEW_DIAL_IN, TIME_REACTION, "
+            "TIMENEW_REACTION, TIME_1320, TIMENEW_1320, SPEED_1320, LANE, DATE_TIME, MAX_RPM, LAUNCH_RPM, TEMP_AIR, "
+            "WEATHER_CONDITION, WIND_DIRECTION, NOTE_TIMESLIP, NOTE_WEATHER, NOTE_READINGS, NOTE_SETTINGS, NASCOSTO) "
+            "VALUES (21, " + test + "1, 'Qualifier', 'New clutch', 1, 1, 14, 48, 2200.5, 10500, 105000, 50, 503, "
+            "7250, 72500, 180.25, 1, " + date + "1050, 4200, 67, 2, -90, 'Good light', 'Head wind', 'Hot', 'Soft', 0), "
+            "(22, " + test + "2, 'Final', 'Rain later', 1, 2, 15, 47, 2100.25, 10600, 106000, 60, 604, "
+            "7300, 73000, 179.5, 0, " + later + "1100, 4300, 66, 1, 45, 'Late', 'Calm', 'Warm', 'Hard', 0);");
+        if (version == DRK_VERSION_600)
+            Sql("UPDATE TAB_RUN SET TEMP_AIR = 67;");
+        m_grid->FillRunList();
+    }
+    std::string Rows() const { return Sql("SELECT * FROM TAB_RUN ORDER BY CODICE_RUN;"); }
+    std::string Row(int code) const
+    {
+        return Sql("SELECT * FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
+    }
+
+    // The run manager's Load and Unload of the grid row of the run named.
+    void SelectRun(const std::string& name)
+    {
+        m_grid->FillRunList();
+        for (int row = 0; row < m_grid->GetItemCount(); ++row)
+            if (std::string(m_grid->GetItemText(row, 0).GetString()).rfind(name + " (", 0) == 0)
+                return SelectRows({row});
+        ADD_FAILURE() << "no row of " << name;
+    }
+    void Load(const std::string& name)
+    {
+        SelectRun(name);
+        m_grid->LoadSelectedRuns();
+    }
+    // The run manager's Unload of every row of the file (a Load opens the runs the file marks
+    // open besides the one chosen).
+    void UnloadFile()
+    {
+        m_grid->FillRunList();
+        std::vector<int> rows(static_cast<size_t>(m_grid->GetItemCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        SelectRows(rows);
+        m_grid->UnloadSelectedRuns();
+    }
+    // File > Exit: the main window closes unless the racer keeps the program open.
+    bool Exit()
+    {
+        const HWND main = m_main->m_hWnd;
+        ::SendMessage(main, WM_CLOSE, 0, 0);
+        m_session.Pump();
+        if (::IsWindow(main))
+            return false;
+        theApp.m_pMainWnd = nullptr;
+        m_doc = nullptr;
+        m_main = nullptr;
+        return true;
+    }
+    CDRKRun* LoadedRun(int id) const
+    {
+        CDRK* file = m_doc->GetLoadedFile(0);
+        int index = -1;
+        return file && file->FindRunRecord(static_cast<uint16_t>(id), &index) == 1
+                   ? file->GetRuns()->GetAt(index)
+                   : nullptr;
+    }
+    // The test database refuses every change of a run row, as a failing disk would.
+    void RefuseRunRows(bool refuse)
+    {
+        Sql(refuse ? "CREATE TRIGGER refuse_rows BEFORE UPDATE ON TAB_RUN BEGIN SELECT RAISE(ABORT, 'rows refused'); END;"
+                   : "DROP TRIGGER refuse_rows;");
+    }
+    std::string Database() const { return m_home / "DATABASE/DrkTest_DB_200run.db"; }
+
+    CString m_path;
+};
+
+} // namespace trov::test
