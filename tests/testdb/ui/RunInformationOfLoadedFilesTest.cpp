@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace trov::test {
 namespace {
@@ -111,7 +112,8 @@ TEST_F(LoadedRunInformation, EveryLoadOfAFileWithoutRunRecordsKeepsTheRacersRows
 }
 
 // A row written with its times in milliseconds only (a catalogue from before the 1/10000-s
-// columns) gives the record both copies, as a run object does with a record's zero copy.
+// columns) gives the record both copies, as a run object does with a record's zero copy. The row
+// keeps its 0, as the grid shows it, until the racer edits that time.
 TEST_F(LoadedRunInformation, ARowWithItsTimesInMillisecondsOnlyGivesTheRecordBothCopies)
 {
     WriteCataloguedFile(DRK_VERSION_550);
@@ -120,7 +122,23 @@ TEST_F(LoadedRunInformation, ARowWithItsTimesInMillisecondsOnlyGivesTheRecordBot
     EXPECT_EQ(+LoadedRun(1)->GetRecord()->time1320, 7250);
     EXPECT_EQ(+LoadedRun(1)->GetRecord()->timeNew1320, 72500);
     UnloadFile();
-    EXPECT_EQ(Sql("SELECT TIME_1320, TIMENEW_1320 FROM TAB_RUN WHERE CODICE_RUN = 21;"), "7250|72500");
+    EXPECT_EQ(Sql("SELECT TIME_1320, TIMENEW_1320 FROM TAB_RUN WHERE CODICE_RUN = 21;"), "7250|0");
+
+    // A quarter-mile race, whose editor shows the 1320' time.
+    struct QuarterMile
+    {
+        int kept = std::exchange(theApp.m_nRaceLengthType, 1);
+        ~QuarterMile() { theApp.m_nRaceLengthType = kept; }
+    } quarterMile;
+    Load("Qualifier");
+    m_session.Script().ExpectDialog(IDD_RUN_PERFORMANCE, [](DialogDriver& d) {
+        EXPECT_EQ(d.Text(IDC_RP_TIME_1320), "7.2500");
+        d.SetText(IDC_RP_TIME_1320, "7.2614");
+        d.Ok();
+    });
+    m_doc->EditRunPerformance(LoadedRun(1), -1);
+    UnloadFile();
+    EXPECT_EQ(Sql("SELECT TIME_1320, TIMENEW_1320 FROM TAB_RUN WHERE CODICE_RUN = 21;"), "7261|72614");
 }
 
 // The test database refuses the rows of a file without run records at its unload and at the
