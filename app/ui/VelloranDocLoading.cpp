@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -240,8 +239,10 @@ std::vector<RUN_DB> RowsDifferingFrom(const CDRK& file, const std::vector<DRK_RU
     return changed;
 }
 
-// The run numbers of the records whose run holds other information in memory: when the rows
-// cannot be read, the runs whose rows may hold other values than those records.
+// The run numbers of the records whose run holds other information in memory: the runs whose
+// rows keep what a discard lets go when the rows cannot be put back. (A row may differ from its
+// record for other reasons: one the load could not bring up to date, a value no record can hold;
+// nothing of such a run is discarded.)
 std::vector<int> RunsDifferingInMemory(CDRK& file, const std::vector<DRK_RUN>& records)
 {
     std::vector<int> differing;
@@ -262,13 +263,11 @@ std::vector<int> RunsDifferingInMemory(CDRK& file, const std::vector<DRK_RUN>& r
 }
 
 // The test database's refusal of a run file's rows: the message that names the file with the
-// database's reason, that reason alone, and the run numbers whose rows keep other values than
-// the records that were to be written. Empty when the rows were written.
+// database's reason, and that reason alone. Empty when the rows were written.
 struct RowsRefusal
 {
     CString message;
     CString reason;
-    std::vector<int> runsBehind;
     bool Refused() const { return !message.IsEmpty(); }
 };
 
@@ -280,23 +279,16 @@ RowsRefusal WriteRunRowsOrSayWhy(CDRK& file, const std::vector<DRK_RUN>& before,
     IDBFileDRKDragster* database = theApp.GetTestDatabase();
     if (!database)
         return {};
-    std::optional<std::vector<RUN_DB>> changed;
     try {
         database->BeginTrans();
-        changed = RowsDifferingFrom(file, before, records);
-        for (const RUN_DB& update : *changed)
+        for (const RUN_DB& update : RowsDifferingFrom(file, before, records))
             database->GetRSDbRunDragster()->Update(&update, TRUE);
         database->CommitTrans();
     } catch (CDBException* e) {
         RollbackQuietly(database);
-        RowsRefusal refusal{TestDbChangeErrorText(file.GetFilePath(), *e), e->m_strError, {}};
+        RowsRefusal refusal{TestDbChangeErrorText(file.GetFilePath(), *e), e->m_strError};
         refusal.reason.TrimRight();
         e->Delete();
-        if (changed)
-            for (const RUN_DB& row : *changed)
-                refusal.runsBehind.push_back(row.NUMERO_RUN);
-        else
-            refusal.runsBehind = RunsDifferingInMemory(file, records);
         return refusal;
     }
     return {};
@@ -620,11 +612,14 @@ BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, const CString& failure, LPCTSTR di
 void CVelloranDoc::DiscardChanges(CDRK* file)
 {
     // Every row written for the file since it was loaded (by the editors, by a save that failed)
-    // goes back to the information as loaded or last saved.
-    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, RunRecordsOf(*file), m_runRecords[file].asLoaded);
-    if (refusal.Refused() && !refusal.runsBehind.empty())
+    // goes back to the information as loaded or last saved. Refused, the box names the runs
+    // whose rows keep discarded values: those changed in memory.
+    const std::vector<DRK_RUN>& asLoaded = m_runRecords[file].asLoaded;
+    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, RunRecordsOf(*file), asLoaded);
+    const std::vector<int> runsBehind = refusal.Refused() ? RunsDifferingInMemory(*file, asLoaded) : std::vector<int>{};
+    if (!runsBehind.empty())
         AfxMessageBox(CatalogueBehindText("The changes to the file '" + file->GetFilePath() + "' are discarded.", *file,
-                                          refusal, RunsKeepingDiscardedValuesText(*file, refusal.runsBehind)),
+                                          refusal, RunsKeepingDiscardedValuesText(*file, runsBehind)),
                       MB_OK | MB_ICONWARNING);
     file->SetModified(0);
 }

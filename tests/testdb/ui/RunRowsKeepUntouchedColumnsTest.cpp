@@ -1,13 +1,16 @@
 // The rows of a catalogued file below version 600 are the only copy of its runs' information, and
 // they may hold what no run record can: a save and a discard write only the columns the racer
-// changed, and two rows of one run number keep their own values.
+// changed, and two rows of one run number keep their own values. When the put-back of a discard
+// is refused, the box names only the runs whose changes were discarded.
 
 #include "tests/testdb/ui/LoadedRunInformationFixture.h"
 
 #include "resources/ids.h"
+#include "tests/support/PngOnRequest.h"
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 namespace trov::test {
@@ -37,11 +40,14 @@ protected:
         });
         m_doc->EditWeatherCondition(LoadedRun(1), -1);
     }
-    // File > Exit while the file cannot be written, the changes discarded.
-    void ExitDiscardingTheChanges()
+    // File > Exit while the file cannot be written, the changes discarded; then what the discard
+    // shows, when anything.
+    void ExitDiscardingTheChanges(const std::function<void()>& expectAfterTheQuestion = {})
     {
         ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
         m_session.Script().ExpectMessageBox("Discard the changes and exit?").Answer(IDYES);
+        if (expectAfterTheQuestion)
+            expectAfterTheQuestion();
         ASSERT_TRUE(Exit());
         chmod(m_path.GetString(), 0644);
     }
@@ -138,6 +144,56 @@ TEST_F(RowsOfAFileWithoutRunRecords, TwoRowsOfOneRunNumberKeepTheirOwnValues)
     EXPECT_EQ(Row(22), other);
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
+
+// At File > Exit neither the file nor, after the discard, the put-back of run 1's row can be
+// written. Run 2 was not edited, but its row holds other values than its record: at version 600
+// because the load could not bring it up to date, below because of a 1/10000-s time of 0 that the
+// load extends. The box names run 1 alone: only its row keeps discarded values.
+struct NamedRunsCase
+{
+    int version;
+    bool refusedAtLoad;
+};
+std::ostream& operator<<(std::ostream& out, const NamedRunsCase& c) { return out << "version " << c.version; }
+
+class RefusedPutBack : public RowsOfAFileWithoutRunRecords, public ::testing::WithParamInterface<NamedRunsCase>
+{
+};
+
+TEST_P(RefusedPutBack, NamesOnlyTheRunsWhoseChangesAreDiscarded)
+{
+    const NamedRunsCase c = GetParam();
+    WriteCataloguedFile(c.version);
+    Sql("UPDATE TAB_RUN SET TIMENEW_1320 = 0 WHERE CODICE_RUN = 22;");
+    const std::string path = m_path.GetString(), told = "' could not record the run information of 'Older.drk':\nrows refused\n";
+    if (c.refusedAtLoad) {
+        RefuseRunRows(true);
+        m_session.Script().ExpectMessageBox("The file '" + path + "' is loaded.\nThe test database '" + Database() + told);
+    }
+    Load("Qualifier");
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    if (c.refusedAtLoad)
+        RefuseRunRows(false);
+    ChangeAirTemperature("24");
+    ASSERT_EQ(Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = 21;"), "24.0");
+
+    RefuseRunRows(true);
+    ExitDiscardingTheChanges([&] {
+        m_session.Script()
+            .ExpectMessageBox("The changes to the file '" + path + "' are discarded.\nThe test database '" +
+                              Database() + told + "Run 1 keeps the discarded values in the test database" +
+                              (c.version == DRK_VERSION_600 ? " until the file is next loaded." : "."))
+            .Do([&](DialogDriver& box) {
+                SavePngWhenAsked(m_session, box.Window(), "trov_discard_names_the_edited_run");
+                m_session.Key(VK_RETURN);
+            });
+    });
+    EXPECT_EQ(Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = 21;"), "24.0");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RefusedPutBack,
+                         ::testing::Values(NamedRunsCase{DRK_VERSION_600, true}, NamedRunsCase{DRK_VERSION_550, false}));
 
 } // namespace
 } // namespace trov::test
