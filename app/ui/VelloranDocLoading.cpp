@@ -3,6 +3,7 @@
 #include "app/CVelloranApp.h"
 #include "app/CQORGestioneUtility.h"
 #include "app/GpsLoadStep.h"
+#include "app/RunInfoChannels.h"
 #include "app/ui/CVelloranDoc.h"
 #include "platform/core/SystemErrors.h"
 #include "platform/db/CDBException.h"
@@ -517,6 +518,11 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
             std::vector<RUN_DB> rows;
             if (!ReadCatalogueOrSayWhy(*loaded, [&] { rows = RowsOfFile(*loaded); }))
                 return;
+            FillRunRecordsFromRows(*loaded, rows);
+            // The channels the open computed from the empty records (shaft speed, acceleration)
+            // follow the wheel and gear figures the file took. A speed channel among them has the
+            // runs compute their figures again: those stay as the rows hold them.
+            RecomputeRunInfoChannels(loaded.get());
             FillRunRecordsFromRows(*loaded, rows);
         }
         // The default texts are for a file fresh from the logger: the racer's names and notes of

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -25,11 +26,13 @@ class LoadedRunInformation : public RunGridTest
 protected:
     // A file of the version whose laps carry runs 1 and 2 (below 451 a read gives every lap run 1),
     // catalogued as test "Older" with the racer's information of both runs; a version-600 file
-    // holds the same in its run records.
-    void WriteCataloguedFile(int version)
+    // holds the same in its run records. adjust, when given, changes the file's content first.
+    void WriteCataloguedFile(int version, const std::function<void(RunFileContent&)>& adjust = {})
     {
         RunFileContent content = TestRunFile({{.id = 1}, {.id = 2, .start = 2000}});
         content.version = version;
+        if (adjust)
+            adjust(content);
         for (DRK_RUN& record : content.runs) {
             std::memset(record.runName, 0, sizeof record.runName);
             std::strcpy(record.runName, record.runId == 1 ? "Qualifier" : "Final");
