@@ -101,3 +101,15 @@ void FillRunRecordFromRow(DRK_RUN& r, const RUN_DB& row)
 }
 
 #undef TROV_RUN_ROW_FIELDS
+
+void PutChangedColumns(RUN_DB& row, const DRK_RUN& before, const DRK_RUN& after)
+{
+    RUN_DB was = row, is = row;
+    FillRunRowFromRecord(was, before);
+    FillRunRowFromRecord(is, after);
+#define TROV_PUT_CHANGED_COLUMN(name, kind, level)                                                           \
+    if (!(was.name == is.name))                                                                              \
+        row.name = is.name;
+    TROV_RUN_COLUMNS(TROV_PUT_CHANGED_COLUMN)
+#undef TROV_PUT_CHANGED_COLUMN
+}

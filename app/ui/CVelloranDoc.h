@@ -278,8 +278,9 @@ private:
     std::vector<std::unique_ptr<CDRK>> m_loadedFiles; // in load order
     bool m_bClosing = false;                    // the document is being destroyed
     // Per loaded file, its runs' information as loaded or last saved, what its run rows go back to
-    // when the user discards its changes: the file's run records (version 600), or the rows read at
-    // load, for a file without run records.
+    // when the user discards its changes: the file's run records (version 600), or the records it
+    // took from its rows at load, for a file without run records; against these such a file's save
+    // finds the columns the racer changed, the only ones it writes.
     struct KeptRunRecords
     {
         std::vector<DRK_RUN> asLoaded;

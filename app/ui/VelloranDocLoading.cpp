@@ -3,6 +3,7 @@
 #include "app/CVelloranApp.h"
 #include "app/CQORGestioneUtility.h"
 #include "app/GpsLoadStep.h"
+#include "app/RunInfoChannels.h"
 #include "app/ui/CVelloranDoc.h"
 #include "platform/core/SystemErrors.h"
 #include "platform/db/CDBException.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -176,19 +176,23 @@ bool ReadCatalogueOrSayWhy(const CDRK& file, Read read)
     }
 }
 
-// A file without run records takes its runs' information from their rows, each record from the
-// row of its run number. A 1/10000-s time that is 0 then takes 10 x its millisecond twin, as the
-// record of a run object made for analysis does.
-void FillRunRecordsFromRows(CDRK& file)
+// A file without run records takes its runs' information from their rows (the file's rows, in
+// the table's order), each record from the first row of its run number: a second row of that
+// number (nothing in the catalogue forbids one) keeps its own values. A 1/10000-s time that is 0
+// then takes 10 x its millisecond twin, as the record of a run object made for analysis does.
+void FillRunRecordsFromRows(CDRK& file, const std::vector<RUN_DB>& rows)
 {
-    for (const RUN_DB& row : RowsOfFile(file)) {
+    std::vector<int> filled;
+    for (const RUN_DB& row : rows) {
         int index = -1;
         if (row.NUMERO_RUN < 0 || row.NUMERO_RUN > UINT16_MAX ||
-            file.FindRunRecord(static_cast<uint16_t>(row.NUMERO_RUN), &index) != 1)
+            file.FindRunRecord(static_cast<uint16_t>(row.NUMERO_RUN), &index) != 1 ||
+            std::find(filled.begin(), filled.end(), index) != filled.end())
             continue;
         if (DRK_RUN* record = file.GetRunRecord(index)) {
             FillRunRecordFromRow(*record, row);
             FillTenThousandthsFromMilliseconds(*record);
+            filled.push_back(index);
         }
     }
 }
@@ -211,8 +215,14 @@ const DRK_RUN* RecordOfRow(const std::vector<DRK_RUN>& records, const RUN_DB& ro
 }
 
 // The rows of the file's test that do not hold their run's information as the records give it,
-// each filled from the first record of its run number.
-std::vector<RUN_DB> RowsDifferingFrom(const CDRK& file, const std::vector<DRK_RUN>& records)
+// each as it is to be written; every row of a run number goes with the first record of that
+// number. A file with run records fills each row whole from its record: the file is the truth.
+// Below 600 the row is the only copy of that information, and it may hold what no record can (a
+// longer text, a character outside Windows-1252, a code outside a byte, a 1/10000-s time of 0
+// whose twin the load derived): only the columns in which the records differ from `before` (what
+// the rows were last given or taken from) are put, so a column nobody changed stays as it is.
+std::vector<RUN_DB> RowsDifferingFrom(const CDRK& file, const std::vector<DRK_RUN>& before,
+                                      const std::vector<DRK_RUN>& records)
 {
     std::vector<RUN_DB> changed;
     for (const RUN_DB& row : RowsOfFile(file)) {
@@ -220,15 +230,20 @@ std::vector<RUN_DB> RowsDifferingFrom(const CDRK& file, const std::vector<DRK_RU
         if (!record)
             continue;
         RUN_DB filled = row;
-        FillRunRowFromRecord(filled, *record);
+        if (CarriesRunRecords(file))
+            FillRunRowFromRecord(filled, *record);
+        else if (const DRK_RUN* was = RecordOfRow(before, row))
+            PutChangedColumns(filled, *was, *record);
         if (!SameRow(filled, row))
             changed.push_back(filled);
     }
     return changed;
 }
 
-// The run numbers of the records whose run holds other information in memory: when the rows
-// cannot be read, the runs whose rows may hold other values than those records.
+// The run numbers of the records whose run holds other information in memory: the runs whose
+// rows keep what a discard lets go when the rows cannot be put back. (A row may differ from its
+// record for other reasons: one the load could not bring up to date, a value no record can hold;
+// nothing of such a run is discarded.)
 std::vector<int> RunsDifferingInMemory(CDRK& file, const std::vector<DRK_RUN>& records)
 {
     std::vector<int> differing;
@@ -249,41 +264,32 @@ std::vector<int> RunsDifferingInMemory(CDRK& file, const std::vector<DRK_RUN>& r
 }
 
 // The test database's refusal of a run file's rows: the message that names the file with the
-// database's reason, that reason alone, and the run numbers whose rows keep other values than
-// the records that were to be written. Empty when the rows were written.
+// database's reason, and that reason alone. Empty when the rows were written.
 struct RowsRefusal
 {
     CString message;
     CString reason;
-    std::vector<int> runsBehind;
     bool Refused() const { return !message.IsEmpty(); }
 };
 
-// Writes the records' information into the rows of the file's test that do not hold it yet, all
-// or none; nothing when the test database does not know the file. The database's refusal (a
-// lock, a full disk) comes back.
-RowsRefusal WriteRunRowsOrSayWhy(CDRK& file, const std::vector<DRK_RUN>& records)
+// Writes the records' information into the rows of the file's test that do not hold it yet (below
+// 600, what changed since `before`), all or none; nothing when the test database does not know
+// the file. The database's refusal (a lock, a full disk) comes back.
+RowsRefusal WriteRunRowsOrSayWhy(CDRK& file, const std::vector<DRK_RUN>& before, const std::vector<DRK_RUN>& records)
 {
     IDBFileDRKDragster* database = theApp.GetTestDatabase();
     if (!database)
         return {};
-    std::optional<std::vector<RUN_DB>> changed;
     try {
         database->BeginTrans();
-        changed = RowsDifferingFrom(file, records);
-        for (const RUN_DB& update : *changed)
+        for (const RUN_DB& update : RowsDifferingFrom(file, before, records))
             database->GetRSDbRunDragster()->Update(&update, TRUE);
         database->CommitTrans();
     } catch (CDBException* e) {
         RollbackQuietly(database);
-        RowsRefusal refusal{TestDbChangeErrorText(file.GetFilePath(), *e), e->m_strError, {}};
+        RowsRefusal refusal{TestDbChangeErrorText(file.GetFilePath(), *e), e->m_strError};
         refusal.reason.TrimRight();
         e->Delete();
-        if (changed)
-            for (const RUN_DB& row : *changed)
-                refusal.runsBehind.push_back(row.NUMERO_RUN);
-        else
-            refusal.runsBehind = RunsDifferingInMemory(file, records);
         return refusal;
     }
     return {};
@@ -340,7 +346,8 @@ CString RunsKeepingDiscardedValuesText(const CDRK& file, const std::vector<int>&
 // put back) are written from it.
 void BringRunRowsUpToDate(CDRK& file)
 {
-    const RowsRefusal refusal = WriteRunRowsOrSayWhy(file, RunRecordsOf(file));
+    const std::vector<DRK_RUN> records = RunRecordsOf(file);
+    const RowsRefusal refusal = WriteRunRowsOrSayWhy(file, records, records);
     if (refusal.Refused())
         AfxMessageBox(CatalogueBehindText("The file '" + file.GetFilePath() + "' is loaded.", file, refusal,
                                           CatchingUpText(file)),
@@ -507,8 +514,17 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
         // answer leaves nothing half-loaded. A file without run records takes its runs'
         // information from their rows: the empty records of the read would otherwise reach the
         // rows at its next save.
-        if (!CarriesRunRecords(*loaded) && !ReadCatalogueOrSayWhy(*loaded, [&] { FillRunRecordsFromRows(*loaded); }))
-            return;
+        if (!CarriesRunRecords(*loaded)) {
+            std::vector<RUN_DB> rows;
+            if (!ReadCatalogueOrSayWhy(*loaded, [&] { rows = RowsOfFile(*loaded); }))
+                return;
+            FillRunRecordsFromRows(*loaded, rows);
+            // The channels the open computed from the empty records (shaft speed, acceleration)
+            // follow the wheel and gear figures the file took. A speed channel among them has the
+            // runs compute their figures again: those stay as the rows hold them.
+            RecomputeRunInfoChannels(loaded.get());
+            FillRunRecordsFromRows(*loaded, rows);
+        }
         // The default texts are for a file fresh from the logger: the racer's names and notes of
         // a file whose runs are catalogued stay.
         bool resetTexts = false;
@@ -562,7 +578,7 @@ CVelloranDoc::SaveOutcome CVelloranDoc::SaveFile(CDRK* file, CString& failure)
     const BOOL saved = file->SaveAnalysis(&result, -1);
     // The rows come from the run records in memory, also when the file could not be written.
     std::vector<DRK_RUN> records = RunRecordsOf(*file);
-    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, records);
+    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, m_runRecords[file].asLoaded, records);
     // What a discard goes back to from now on: the file's run records once they are on disk; the
     // rows, for a file without run records, once they are written with the file.
     if (saved && (CarriesRunRecords(*file) || !refusal.Refused()))
@@ -603,11 +619,14 @@ BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, const CString& failure, LPCTSTR di
 void CVelloranDoc::DiscardChanges(CDRK* file)
 {
     // Every row written for the file since it was loaded (by the editors, by a save that failed)
-    // goes back to the information as loaded or last saved.
-    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, m_runRecords[file].asLoaded);
-    if (refusal.Refused() && !refusal.runsBehind.empty())
+    // goes back to the information as loaded or last saved. Refused, the box names the runs
+    // whose rows keep discarded values: those changed in memory.
+    const std::vector<DRK_RUN>& asLoaded = m_runRecords[file].asLoaded;
+    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, RunRecordsOf(*file), asLoaded);
+    const std::vector<int> runsBehind = refusal.Refused() ? RunsDifferingInMemory(*file, asLoaded) : std::vector<int>{};
+    if (!runsBehind.empty())
         AfxMessageBox(CatalogueBehindText("The changes to the file '" + file->GetFilePath() + "' are discarded.", *file,
-                                          refusal, RunsKeepingDiscardedValuesText(*file, refusal.runsBehind)),
+                                          refusal, RunsKeepingDiscardedValuesText(*file, runsBehind)),
                       MB_OK | MB_ICONWARNING);
     file->SetModified(0);
 }

@@ -13,7 +13,7 @@
 
 #include "app/ui/CVelloranDoc.h"
 
-#include "app/CVelloranApp.h"
+#include "app/RunInfoChannels.h"
 #include "platform/db/CDBException.h"
 #include "platform/ui/Modal.h"
 #include "runfile/CDRK.h"
@@ -129,16 +129,6 @@ private:
 DRK_RUN* EditableRecord(CDRKRun* run)
 {
     return run && run->GetOwner() ? run->GetRecord() : nullptr;
-}
-
-// The math channels that read the run's general information (predefined kinds 1 and 4).
-void RecomputeRunInfoChannels(CDRK* file)
-{
-    for (int channel = file->GetLoggedMeasureCount(); channel < file->GetMeasureCount(); ++channel) {
-        const DRK_MEASURE* measure = file->GetMeasureRecord(channel);
-        if (measure && (measure->mathKind == 1 || measure->mathKind == 4))
-            file->ComputeMeasure(channel, 0);
-    }
 }
 
 } // namespace

@@ -108,6 +108,7 @@ DRK_MEASURE MakeMeasure(const RunFileChannel& c, int index, int version)
     m.plotMax = c.plotMax;
     m.gain = 1.0f;
     PutText(m.formula, c.formula);
+    m.mathKind = c.mathKind;
     m.madeBySystem = 1;
     m.loggerChannel = c.math ? 0 : static_cast<BYTE>(index);
     m.originMark = c.math ? DRK_MARK_MATH : 0;

@@ -25,6 +25,7 @@ struct RunFileChannel
     bool math = false;
     std::string formula;                // math channels
     uint32_t mathSampleCount = 0;       // math channels keep no samples, only their count
+    int16_t mathKind = 0;               // math channels: 0 a formula, 1..5 predefined (1 shaft speed, 4 acceleration)
     std::vector<uint16_t> rawSamples;   // logged channels, versions 400 and up
     std::vector<float> floatSamples;    // every channel, versions 100 to 320
 };

@@ -3,66 +3,23 @@
 // what the test database cannot record is asked about before it is lost, and a discard puts the
 // rows back or names the runs that keep the discarded values.
 
-#include "tests/testdb/ui/LoadedFileFixture.h"
+#include "tests/testdb/ui/LoadedRunInformationFixture.h"
 
 #include "platform/core/CTime.h"
 #include "resources/ids.h"
-#include "runfile/CDRK.h"
-#include "runfile/CDRKRuns.h"
 #include "tests/support/PngOnRequest.h"
 #include "tests/testdb/ui/CatalogueLock.h"
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace trov::test {
 namespace {
 
 using platform::ui::DialogDriver;
-
-const int64_t RUN_1_DATE = CTime(2009, 7, 31, 14, 5, 10).GetTime();
-
-class LoadedRunInformation : public LoadedFileTest
-{
-protected:
-    // A file of the version whose laps carry runs 1 and 2 (below 451 a read gives every lap run 1),
-    // catalogued as test "Older" with the racer's information of both runs; a version-600 file
-    // holds the same in its run records.
-    void WriteCataloguedFile(int version)
-    {
-        RunFileContent content = TestRunFile({{.id = 1}, {.id = 2, .start = 2000}});
-        for (DRK_RUN& record : content.runs) {
-            std::memset(record.runName, 0, sizeof record.runName);
-            std::strcpy(record.runName, record.runId == 1 ? "Qualifier" : "Final");
-            record.tempAir = 67.0f;
-            record.dateTime = RUN_1_DATE;
-        }
-        m_path = WriteFileOfVersion("Older.drk", content, version);
-        const std::string test = std::to_string(AddTest("Older", m_path)) + ", ";
-        const std::string date = std::to_string(RUN_1_DATE) + ", ", later = std::to_string(RUN_1_DATE + 3600) + ", ";
-        Sql("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, NOTE_RUN, LUNGHEZZA_GARA, "
-            "CODICE_TIPO_RUN, DRIVE_NUMBER, DRIVEN_NUMBER, WHEEL_CIRC, TIME_DIAL_IN, TIMENEW_DIAL_IN, TIME_REACTION, "
-            "TIMENEW_REACTION, TIME_1320, TIMENEW_1320, SPEED_1320, LANE, DATE_TIME, MAX_RPM, LAUNCH_RPM, TEMP_AIR, "
-            "WEATHER_CONDITION, WIND_DIRECTION, NOTE_TIMESLIP, NOTE_WEATHER, NOTE_READINGS, NOTE_SETTINGS, NASCOSTO) "
-            "VALUES (21, " + test + "1, 'Qualifier', 'New clutch', 1, 1, 14, 48, 2200.5, 10500, 105000, 50, 503, "
-            "7250, 72500, 180.25, 1, " + date + "1050, 4200, 67, 2, -90, 'Good light', 'Head wind', 'Hot', 'Soft', 0), "
-            "(22, " + test + "2, 'Final', 'Rain later', 1, 2, 15, 47, 2100.25, 10600, 106000, 60, 604, "
-            "7300, 73000, 179.5, 0, " + later + "1100, 4300, 66, 1, 45, 'Late', 'Calm', 'Warm', 'Hard', 0);");
-        if (version == DRK_VERSION_600)
-            Sql("UPDATE TAB_RUN SET TEMP_AIR = 67;");
-        m_grid->FillRunList();
-    }
-    std::string Rows() const { return Sql("SELECT * FROM TAB_RUN ORDER BY CODICE_RUN;"); }
-    std::string Row(int code) const
-    {
-        return Sql("SELECT * FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
-    }
-
-    CString m_path;
-};
 
 // A file without run records, loaded as the run manager loads one run, gives the catalogue back
 // what it holds at the unload and at the exit, the modified flag as the load left it; the
@@ -155,7 +112,8 @@ TEST_F(LoadedRunInformation, EveryLoadOfAFileWithoutRunRecordsKeepsTheRacersRows
 }
 
 // A row written with its times in milliseconds only (a catalogue from before the 1/10000-s
-// columns) gives the record both copies, as a run object does with a record's zero copy.
+// columns) gives the record both copies, as a run object does with a record's zero copy. The row
+// keeps its 0, as the grid shows it, until the racer edits that time.
 TEST_F(LoadedRunInformation, ARowWithItsTimesInMillisecondsOnlyGivesTheRecordBothCopies)
 {
     WriteCataloguedFile(DRK_VERSION_550);
@@ -164,7 +122,23 @@ TEST_F(LoadedRunInformation, ARowWithItsTimesInMillisecondsOnlyGivesTheRecordBot
     EXPECT_EQ(+LoadedRun(1)->GetRecord()->time1320, 7250);
     EXPECT_EQ(+LoadedRun(1)->GetRecord()->timeNew1320, 72500);
     UnloadFile();
-    EXPECT_EQ(Sql("SELECT TIME_1320, TIMENEW_1320 FROM TAB_RUN WHERE CODICE_RUN = 21;"), "7250|72500");
+    EXPECT_EQ(Sql("SELECT TIME_1320, TIMENEW_1320 FROM TAB_RUN WHERE CODICE_RUN = 21;"), "7250|0");
+
+    // A quarter-mile race, whose editor shows the 1320' time.
+    struct QuarterMile
+    {
+        int kept = std::exchange(theApp.m_nRaceLengthType, 1);
+        ~QuarterMile() { theApp.m_nRaceLengthType = kept; }
+    } quarterMile;
+    Load("Qualifier");
+    m_session.Script().ExpectDialog(IDD_RUN_PERFORMANCE, [](DialogDriver& d) {
+        EXPECT_EQ(d.Text(IDC_RP_TIME_1320), "7.2500");
+        d.SetText(IDC_RP_TIME_1320, "7.2614");
+        d.Ok();
+    });
+    m_doc->EditRunPerformance(LoadedRun(1), -1);
+    UnloadFile();
+    EXPECT_EQ(Sql("SELECT TIME_1320, TIMENEW_1320 FROM TAB_RUN WHERE CODICE_RUN = 21;"), "7261|72614");
 }
 
 // The test database refuses the rows of a file without run records at its unload and at the
