@@ -78,6 +78,7 @@ struct X11Display::Impl {
     void Configured(HWND hwnd, const XConfigureEvent& e);
     Window FrameOf(Window window) const;
     void MatchStacking();
+    bool PointerOverOurs() const;
 
     // WM_ACTIVATEAPP to every top-level when the first of our windows gains the focus and when
     // the last loses it.
@@ -223,7 +224,8 @@ void X11Display::TopLevelChanged(HWND hwnd)
             return;
         XSetWindowAttributes attributes{};
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                                LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
+                                FocusChangeMask;
         // Popups (no caption) are not managed by the window manager.
         bool managed = (GetWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
         attributes.override_redirect = !managed;
@@ -330,6 +332,24 @@ void X11Display::Impl::MatchStacking()
         if (auto found = byFrame.find(*it); found != byFrame.end())
             topFirst.push_back(found->second);
     ui::MatchTopLevelOrder(topFirst);
+}
+
+// Whether the pointer is over one of our windows now: not over a window manager's frame around
+// one, the desktop or another program's window. Asked from the root down, as the server sees it.
+bool X11Display::Impl::PointerOverOurs() const
+{
+    Window window = DefaultRootWindow(display);
+    for (int depth = 0; depth < 8 && window; ++depth) {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask))
+            return false;  // on another screen
+        if (owners.count(child))
+            return true;
+        window = child;
+    }
+    return false;
 }
 
 // Title and icons for every top-level; state for those the window manager frames.
@@ -487,6 +507,17 @@ void X11Display::ProcessEvents()
         case MotionNotify:
             m_impl->lastEventTime = e.xmotion.time;
             ui::QueueMouseMove({r.left + e.xmotion.x, r.top + e.xmotion.y}, ModsOf(e.xmotion.state));
+            break;
+        case LeaveNotify:
+            // Only a move of the pointer: a grab taking it (a popup's, another program's) moves
+            // nothing, and a window of ours has no X children to leave into. A leave onto another
+            // window of ours, such as a tip shown under the pointer, is no leave of the program:
+            // that window's own events say where the pointer is, and a tip, transparent to the
+            // mouse, hands them to what lies beneath it.
+            if (e.xcrossing.mode != NotifyNormal || e.xcrossing.detail == NotifyInferior || m_impl->PointerOverOurs())
+                break;
+            m_impl->lastEventTime = e.xcrossing.time;
+            ui::QueuePointerLeft({e.xcrossing.x_root, e.xcrossing.y_root}, ModsOf(e.xcrossing.state));
             break;
         case ButtonPress:
         case ButtonRelease: {

@@ -16,7 +16,7 @@ namespace platform::ui {
 namespace {
 
 struct InputEvent {
-    enum Kind { Move, Button, Wheel, Key } kind;
+    enum Kind { Move, Button, Wheel, Key, Left } kind;
     POINT pt{};
     MouseButton button = MouseButton::Left;
     bool down = false;
@@ -157,7 +157,10 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
 {
     InputState& s = State();
     s.cursorPos = e.pt;
-    HWND target = s.capture && IsWindow(s.capture) ? s.capture : WindowFromPoint(e.pt);
+    const bool captured = s.capture && IsWindow(s.capture);
+    if (e.kind == InputEvent::Left && captured)
+        return false;  // the capture keeps the pointer, wherever it went
+    HWND target = captured ? s.capture : e.kind == InputEvent::Left ? nullptr : WindowFromPoint(e.pt);
     if (!target && e.kind == InputEvent::Button && e.down)
         target = OutsidePressTarget();
     ToolTipPointerOver(target);
@@ -259,6 +262,7 @@ void QueueMouseButton(POINT screen, MouseButton button, bool down, Modifiers mod
     Queue({InputEvent::Button, screen, button, down, 0, 0, {}, mods});
 }
 void QueueWheel(POINT screen, int notches, Modifiers mods) { Queue({InputEvent::Wheel, screen, {}, false, notches, 0, {}, mods}); }
+void QueuePointerLeft(POINT screen, Modifiers mods) { Queue({InputEvent::Left, screen, {}, false, 0, 0, {}, mods}); }
 void QueueKey(UINT vk, bool down, std::string text, Modifiers mods)
 {
     Queue({InputEvent::Key, {}, {}, down, 0, vk, std::move(text), mods});
@@ -271,8 +275,8 @@ bool NextInputMessage(MSG& msg, HWND filter, bool remove)
     while (remove && !s.queue.empty()) {
         InputEvent e = std::move(s.queue.front());
         s.queue.pop_front();
-        bool made = e.kind == InputEvent::Move || e.kind == InputEvent::Button ? MouseMessage(e, msg)
-                                                                               : KeyOrWheelMessage(e, msg);
+        bool made = e.kind == InputEvent::Wheel || e.kind == InputEvent::Key ? KeyOrWheelMessage(e, msg)
+                                                                             : MouseMessage(e, msg);
         if (made && (!filter || msg.hwnd == filter))
             return true;
     }

@@ -77,6 +77,9 @@ struct Modifiers {
 void QueueMouseMove(POINT screen, Modifiers mods = {});
 void QueueMouseButton(POINT screen, MouseButton button, bool down, Modifiers mods = {});
 void QueueWheel(POINT screen, int notches, Modifiers mods = {});
+// The pointer went off all of our windows, to a point of the screen: as a move over none of them,
+// unless a window holds the capture, which keeps the pointer until it lets go.
+void QueuePointerLeft(POINT screen, Modifiers mods = {});
 // A key with the text it types (empty for keys that type nothing). A left or right modifier
 // (VK_LSHIFT ...) arrives as its shared key (VK_SHIFT), and both states follow it.
 void QueueKey(UINT vk, bool down, std::string text = {}, Modifiers mods = {});

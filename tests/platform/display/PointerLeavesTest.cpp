@@ -1,6 +1,7 @@
 // The pointer leaving a window that tracks it and shows a tip, by moving away or by the window
 // going from under it: the window hears WM_MOUSELEAVE once (not while it is being destroyed) and
-// the framework's tip goes.
+// the framework's tip goes. On Xvfb, the real pointer leaving for the desktop is heard too, but
+// not while the window holds the capture, nor when another program's grab takes the pointer.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,13 @@
 #include "platform/display/TestSession.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/controls/CToolTipCtrl.h"
+#include "tests/platform/display/X11Screen.h"
 #include "tests/support/ShownToolTip.h"
+
+// Xlib's macros (None, Bool, ...) come last, after every other header.
+#include <X11/Xlib.h>
+
+#include "tests/platform/display/X11RawClient.h"
 
 using platform::headless::TestSession;
 
@@ -104,4 +111,39 @@ TEST(PointerLeaves, TheTrackingWindowHearsItOnceAndItsTipGoes)
         top.DestroyWindow();
         ::DestroyWindow(platform::ui::FrameworkToolTip());
     }
+}
+
+TEST_F(X11Screen, AWindowTrackingThePointerHearsItLeaveForTheDesktopUnlessItHoldsTheCapture)
+{
+    RawClient other(server.Name());
+    ASSERT_NE(other.x, nullptr);
+    ::Display* x = static_cast<::Display*>(display->Connection());
+    auto pointerTo = [&](int left, int top) {
+        XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, left, top);
+        PumpUntilIdle(*display);
+        PumpUntilIdle();
+    };
+    Tracker tracker;
+    ASSERT_TRUE(tracker.CreateEx(0, AfxRegisterWndClass(0), "tracker", WS_POPUP | WS_VISIBLE, 20, 20, 100, 50, nullptr,
+                                 nullptr));
+    PumpUntilIdle(*display);
+    pointerTo(50, 40);
+    ASSERT_TRUE(tracker.tracking);
+
+    // Another program takes the pointer for a moment: it never moved off the window.
+    ASSERT_EQ(TryGrab(other.x), GrabSuccess);
+    PumpUntilIdle(*display);
+    PumpUntilIdle();
+    EXPECT_EQ(tracker.leaves, 0);
+
+    // Held as a pressed button holds it, the window keeps the pointer wherever it goes.
+    ::SetCapture(tracker);
+    pointerTo(200, 200);
+    EXPECT_EQ(tracker.leaves, 0);
+    ::ReleaseCapture();
+
+    pointerTo(50, 40);
+    pointerTo(200, 200);
+    EXPECT_EQ(tracker.leaves, 1);
+    tracker.DestroyWindow();
 }
