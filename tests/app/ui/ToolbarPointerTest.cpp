@@ -209,8 +209,9 @@ TEST_F(ToolbarPointer, TipAndRaisedButtonGoWhenThePointerLeavesOrTheToolbarHides
         m_session.Advance(1000);  // nothing comes back late either
         EXPECT_EQ(ShownToolTipText(m_session), "");
         EXPECT_EQ(RunManagerBar().IsWindowVisible() != FALSE, c.barShown);
-        if (c.barShown)
+        if (c.barShown) {
             EXPECT_FALSE(Raised(ID_TEST_IMPORT));
+        }
         Picture("toolbar_pointer_" + std::to_string(number) + "_after");
         End();
     }
