@@ -452,9 +452,13 @@ BOOL CUtilityRun::ParseTimeOfDay(CString text, int64_t* value)
     tm current{};
     if (read < 2 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || !LocalFields(*value, &current))
         return FALSE;
-    const std::string afternoon = read == 3 ? word : "";
-    if (hour < 12 && (afternoon == "PM" || afternoon == "P" || afternoon == "pm" || afternoon == "p"))
+    const std::string half = read == 3 ? word : "";
+    if (hour < 12 && (half == "PM" || half == "P" || half == "pm" || half == "p"))
         hour += 12;
+    // The hour after midnight, as FormatTimeOfDay writes it ("12:15 AM"), reads back as 0: read
+    // as noon, an editor's OK would move the run by twelve hours though nothing was typed.
+    else if (hour == 12 && (half == "AM" || half == "A" || half == "am" || half == "a"))
+        hour = 0;
     int64_t moment = 0;
     if (!MakeLocalMoment(current.tm_year + 1900, current.tm_mon + 1, current.tm_mday, hour, minute, 0,
                          &moment))

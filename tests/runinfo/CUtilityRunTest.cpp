@@ -168,9 +168,10 @@ TEST_F(RunInformationFields, TimeOfDayOnTheRecordedDate)
 {
     const int64_t recorded = CTime(2009, 7, 31, 8, 0, 45).GetTime();
     const struct { const char* text; BOOL ok; int hour; int minute; } cases[] = {
-        {"3:07 PM", TRUE, 15, 7}, {"15:07", TRUE, 15, 7}, {"3:07 p", TRUE, 15, 7}, {"3:07 AM", TRUE, 3, 7},
-        {"12:15 AM", TRUE, 12, 15}, {"12:15 PM", TRUE, 12, 15}, {"24:00", FALSE, 8, 0}, {"10:60", FALSE, 8, 0},
-        {"noon", FALSE, 8, 0},
+        {"3:07 PM", TRUE, 15, 7},   {"15:07", TRUE, 15, 7},    {"3:07 p", TRUE, 15, 7},
+        {"3:07 AM", TRUE, 3, 7},    {"12:15 AM", TRUE, 0, 15}, {"12:15 a", TRUE, 0, 15},
+        {"12:15 PM", TRUE, 12, 15}, {"12:15", TRUE, 12, 15},   {"0:15 AM", TRUE, 0, 15},
+        {"24:00", FALSE, 8, 0},     {"10:60", FALSE, 8, 0},    {"noon", FALSE, 8, 0},
     };
     for (const auto& c : cases) {
         int64_t value = recorded;
@@ -181,6 +182,14 @@ TEST_F(RunInformationFields, TimeOfDayOnTheRecordedDate)
     CString shown;
     m_fields.FormatTimeOfDay(shown, CTime(2009, 7, 31, 15, 7, 0).GetTime());
     EXPECT_EQ(std::string(shown.GetString()), "03:07 PM");
+    // Every time of day reads back as it was shown, the hours around midnight and noon too.
+    for (const int hour : {0, 11, 12, 23}) {
+        const int64_t moment = CTime(2009, 7, 31, hour, 30, 0).GetTime();
+        m_fields.FormatTimeOfDay(shown, moment);
+        int64_t value = recorded;
+        EXPECT_TRUE(m_fields.ParseTimeOfDay(shown, &value)) << shown.GetString();
+        EXPECT_EQ(value, moment) << shown.GetString();
+    }
 }
 
 TEST_F(RunInformationFields, DisplayTexts)

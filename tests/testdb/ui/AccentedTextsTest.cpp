@@ -1,14 +1,17 @@
-// Texts as long as the editors and dialogs let a racer type them, full of accented letters and euro
-// signs (two and three bytes each in the test database's UTF-8), reach the catalogue whole and with
-// no box: the run-information editors' comments at the unload of a file of version 600 and of one
-// below, an OK of another field on a row that holds such a comment, the test properties of a loaded
-// and of a closed test, an import, a first-run import and the lookup editor.
+// Texts as long as the editors and dialogs let a racer type them, full of accented letters, degree
+// signs, dashes and euro signs (two and three bytes each in the test database's UTF-8, one each in
+// Windows-1252), reach the catalogue whole and with no box: the run-information editors' comments
+// at the unload of a file of version 600 and of one below, an OK of another field on a row that
+// holds such a comment, the test properties of a loaded and of a closed test, an import, a
+// first-run import and the lookup editor. Typed key by key, each edit stops at its limit in
+// characters.
 
 #include "tests/testdb/ui/LoadedFileFixture.h"
 
 #include "platform/core/TextEncoding.h"
 #include "resources/ids.h"
 #include "runfile/CDRK.h"
+#include "runfile/CDRKRun.h"
 #include "testdb/ui/CDlg_ModifTabDB.h"
 
 #include <cstddef>
@@ -33,14 +36,16 @@ std::string Repeated(const char* piece, size_t characters)
     return platform::core::Cp1252ToUtf8(text);
 }
 
-// A run note at its limit: 149 characters take 260 bytes, 249 take 435.
+// A run note at its limit: 149 characters take 257 bytes, 249 take 422.
 std::string Note(size_t characters)
 {
-    return Repeated("R\u00E9gl\u00E9: \u20AC\u20AC\u20AC\u20AC\u20AC \u00E0 \u00E9t\u00E9; ", characters);
+    return Repeated(
+        "R\u00E9gl\u00E9: \u20AC\u20AC\u20AC\u20AC\u20AC \u00E0 \u00E9t\u00E9; \u00F6 5\u00B0 \u2013 ",
+        characters);
 }
 
-// A test comment of 199 characters, 66 of them "é": 265 bytes.
-const std::string TEST_COMMENT = Repeated("R\u00E9gl\u00E9e, \u00E9t\u00E9 ", 199);
+// A test comment of 199 characters, 43 of them "é": 282 bytes.
+const std::string TEST_COMMENT = Repeated("R\u00E9gl\u00E9e, \u00E9t\u00E9 \u00F6 5\u00B0 \u2013 ", 199);
 
 struct CommentField
 {
@@ -85,6 +90,17 @@ protected:
         std::memcpy(content.description.comment, stored.c_str(), stored.size() + 1);
         return WriteRunFile(name, content);
     }
+    // Types the text one character past the edit's limit over its whole text, as the racer would,
+    // then moves the focus on: the edit keeps the text at its limit, counted in characters.
+    void TypeAtTheLimit(DialogDriver& d, int id, const std::string& atTheLimit, const std::string& oneMore)
+    {
+        ::SetFocus(d.Item(id));
+        ::SendMessage(d.Item(id), EM_SETSEL, 0, -1);
+        m_session.Type(atTheLimit + oneMore);
+        ::SetFocus(d.Item(IDOK));
+        m_session.Pump();
+        EXPECT_EQ(d.Text(id), atTheLimit) << "edit " << id;
+    }
     // The script's failures, joined; empty when every modal loop was answered as expected.
     std::string Failures()
     {
@@ -95,8 +111,10 @@ protected:
     }
 };
 
+// The editor, the file's version and the race length (150 m shows the editors' figures in metric
+// units and the run performance of that race).
 class EditorCommentAtItsLimit : public AccentedTexts,
-                                public ::testing::WithParamInterface<std::tuple<size_t, int>>
+                                public ::testing::WithParamInterface<std::tuple<size_t, int, int>>
 {
 };
 
@@ -104,6 +122,7 @@ class EditorCommentAtItsLimit : public AccentedTexts,
 TEST_P(EditorCommentAtItsLimit, ReachesTheRowWholeAtTheUnload)
 {
     const EditorComments& editor = EDITORS[std::get<0>(GetParam())];
+    UseRaceLength(std::get<2>(GetParam()));
     WriteCataloguedRun("Accents.drk", std::get<1>(GetParam()));
     Load("Pass 1");
     ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
@@ -111,7 +130,7 @@ TEST_P(EditorCommentAtItsLimit, ReachesTheRowWholeAtTheUnload)
         ASSERT_GT(Note(field.limit).size(), 255u) << "more bytes than the limit counts characters";
     m_session.Script().ExpectDialog(editor.dialog, [&](DialogDriver& d) {
         for (const CommentField& field : editor.fields)
-            d.SetText(field.control, Note(field.limit));
+            TypeAtTheLimit(d, field.control, Note(field.limit), "\u2013");
         d.Ok();
     });
     EXPECT_EQ((m_doc->*editor.edit)(LoadedRun(1), -1), 1);
@@ -125,7 +144,12 @@ TEST_P(EditorCommentAtItsLimit, ReachesTheRowWholeAtTheUnload)
 
 INSTANTIATE_TEST_SUITE_P(EditorsAndVersions, EditorCommentAtItsLimit,
                          ::testing::Combine(::testing::Range<size_t>(0, std::size(EDITORS)),
-                                            ::testing::Values(DRK_VERSION_600, DRK_VERSION_550)));
+                                            ::testing::Values(DRK_VERSION_600, DRK_VERSION_550),
+                                            ::testing::Values(RACE_LENGTH_QUARTER_MILE)));
+INSTANTIATE_TEST_SUITE_P(EditorsInMetricUnits, EditorCommentAtItsLimit,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(EDITORS)),
+                                            ::testing::Values(DRK_VERSION_550),
+                                            ::testing::Values(RACE_LENGTH_150_METRES)));
 
 class RowWithCommentsAtTheirLimits : public AccentedTexts, public ::testing::WithParamInterface<int>
 {
@@ -180,8 +204,8 @@ TEST_P(PropertiesCommentAtItsLimit, ReachesTheTestRowAndTheFileWhole)
         Load("Pass 1");
     ASSERT_EQ(m_doc->GetLoadedFileCount(), loaded ? 1 : 0);
     SelectRun("Pass 1");
-    m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [](DialogDriver& d) {
-        d.SetText(IDC_TEST_COMMENTS, TEST_COMMENT);
+    m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [this](DialogDriver& d) {
+        TypeAtTheLimit(d, IDC_TEST_COMMENTS, TEST_COMMENT, "\u00F6");
         d.Ok();
     });
     EXPECT_TRUE(m_grid->EditTestProperties());
@@ -220,18 +244,20 @@ TEST_F(AccentedTexts, AnImportAndAFirstRunImportAddTheTestWithItsWholeComment)
     EXPECT_EQ(m_session.Shown().size(), 2u) << "the import's file dialog and properties, and no box";
 }
 
-// A championship name of the lookup editor's 100 characters, nearly all euro signs (288 bytes), is
+// A championship name of the lookup editor's 100 characters, nearly all euro signs (282 bytes), is
 // added, then renamed to another such name.
 TEST_F(AccentedTexts, TheLookupEditorAddsAndRenamesAChampionshipOfItsLongestName)
 {
-    const std::string added = "Coupe " + Repeated("\u20AC", 94);
-    const std::string renamed = "Troph\u00E9e " + Repeated("\u20AC", 92);
+    const std::string added = "Coupe \u00F6 5\u00B0 \u2013 " + Repeated("\u20AC", 87);
+    const std::string renamed = "Troph\u00E9e \u00F6 5\u00B0 \u2013 " + Repeated("\u20AC", 85);
+    ASSERT_EQ(platform::core::Utf8ToCp1252(added).size(), 100u);
+    ASSERT_EQ(platform::core::Utf8ToCp1252(renamed).size(), 100u);
     m_session.Script().ExpectDialog(IDD_MODIF_TAB_DB, [&](DialogDriver& d) {
-        d.SetText(IDC_TABLE_VALUE_EDIT, added);
+        TypeAtTheLimit(d, IDC_TABLE_VALUE_EDIT, added, "\u00B0");
         m_session.Advance(200);
         d.Click(IDC_TABLE_ADD);
         EXPECT_EQ(Sql("SELECT NOME_CAMPIONATO FROM TAB_CAMPIONATI WHERE CODICE_CAMPIONATO > 0;"), added);
-        d.SetText(IDC_TABLE_VALUE_EDIT, renamed);
+        TypeAtTheLimit(d, IDC_TABLE_VALUE_EDIT, renamed, "\u20AC");
         m_session.Advance(200);
         d.Click(IDC_TABLE_MODIFY);
         d.Ok();

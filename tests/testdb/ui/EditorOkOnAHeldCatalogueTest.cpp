@@ -3,6 +3,7 @@
 // busy timeout before its refusal), and one OK meets it once.
 
 #include "app/ui/CVelloranDoc.h"
+#include "platform/core/CTime.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "resources/ids.h"
 #include "runfile/CDRK.h"
@@ -19,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,7 +89,8 @@ protected:
 
 // Each editor's OK with a changed field while the catalogue is held: its own lookup meets the
 // lock, and nothing after it asks again (the run manager's grid is not refilled, as the rows did
-// not change); one box tells it, and the run record holds what was typed.
+// not change); one box tells it, and the run record holds what was typed. A Cancel, and an OK
+// that changes nothing, ask the database nothing and show no box.
 TEST_F(EditorOkOnAHeldCatalogue, OneOkMeetsTheHeldDatabaseOnce)
 {
     using EditOperation = int (CVelloranDoc::*)(CDRKRun*, int);
@@ -113,9 +116,26 @@ TEST_F(EditorOkOnAHeldCatalogue, OneOkMeetsTheHeldDatabaseOnce)
          [](const DRK_RUN& r) { return r.maxRpm == 25000.0f; }},
     };
     const std::vector<std::string> grid = GridTexts();
+    // A run just after midnight: the run-performance editor shows its time of day as "12:30 AM",
+    // and reads that text back at the OK.
+    m_run->GetRecord()->dateTime = CTime(2009, 7, 31, 0, 30, 0).GetTime();
     CatalogueLock lock(m_home / "DATABASE/DrkTest_DB_200run.db");
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.name);
+        for (const bool ok : {false, true}) {
+            const DRK_RUN unchanged = *m_run->GetRecord();
+            SCOPED_TRACE(ok ? "OK of nothing changed" : "Cancel");
+            m_lockWaits = 0;
+            const size_t shownBefore = m_session.Shown().size();
+            m_session.Script().ExpectDialog(c.dialogId, [ok](DialogDriver& d) { ok ? d.Ok() : d.Cancel(); });
+            EXPECT_EQ((m_doc->*c.edit)(m_run, -1), ok ? 1 : 2);
+            m_session.Pump();
+            EXPECT_EQ(m_lockWaits, 0);
+            EXPECT_EQ(m_session.Shown().size(), shownBefore + 1) << "the editor alone";
+            EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
+            EXPECT_EQ(std::memcmp(m_run->GetRecord(), &unchanged, sizeof unchanged), 0)
+                << "the run record changed";
+        }
         m_lockWaits = 0;
         const size_t shownBefore = m_session.Shown().size();
         m_session.Script().ExpectDialog(c.dialogId, [&](DialogDriver& d) {

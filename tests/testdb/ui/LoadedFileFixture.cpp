@@ -9,6 +9,12 @@
 
 namespace trov::test {
 
+LoadedFileTest::~LoadedFileTest()
+{
+    theApp.m_nRaceLengthType = m_raceLength;
+    theApp.m_unitSystem = m_units;
+}
+
 CString LoadedFileTest::WriteFileOfVersion(const std::string& name, RunFileContent content, int version)
 {
     content.version = version;
@@ -76,6 +82,12 @@ CDRKRun* LoadedFileTest::LoadedRun(int id) const
     int index = -1;
     return file && file->FindRunRecord(static_cast<uint16_t>(id), &index) == 1 ? file->GetRuns()->GetAt(index)
                                                                                 : nullptr;
+}
+
+void LoadedFileTest::UseRaceLength(int type)
+{
+    theApp.m_nRaceLengthType = type;
+    theApp.m_unitSystem.SetUnitsForRaceLength(type);
 }
 
 void LoadedFileTest::RefuseRunRows(bool refuse)

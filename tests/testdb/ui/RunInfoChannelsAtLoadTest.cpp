@@ -7,6 +7,7 @@
 
 #include "app/CVelloranApp.h"
 #include "runfile/CDRK.h"
+#include "runfile/CDRKRun.h"
 
 #include <cmath>
 #include <string>
@@ -26,7 +27,19 @@ std::vector<float> Samples(CDRK& file, int channel)
     return samples ? std::vector<float>(samples, samples + count) : std::vector<float>{};
 }
 
-class RunInfoChannelsAtLoad : public LoadedRunInformation
+// The file's version and the race length (150 m selects metric units: the speed channel counts in
+// km/h in place of mph).
+struct ChannelsCase
+{
+    int version;
+    int raceLength;
+};
+std::ostream& operator<<(std::ostream& out, const ChannelsCase& c)
+{
+    return out << "version " << c.version << ", race length " << c.raceLength;
+}
+
+class RunInfoChannelsAtLoad : public LoadedRunInformation, public ::testing::WithParamInterface<ChannelsCase>
 {
 protected:
     // The sensor database's converter turns the logged counts into values.
@@ -42,12 +55,12 @@ protected:
         theApp.CloseSensorDatabase();
     }
 
-    // The catalogued file of version 550, its "RPM" channel the driveshaft sensor that both
+    // The catalogued file of the version, its "RPM" channel the driveshaft sensor that both
     // channels read; the rows give run 1 a wheel of 2200.5 mm and 14/48 teeth, run 2 2100.25 mm
     // and 15/47 (unlike the 1524 mm and 18/80 an empty record stands for).
-    void WriteFile()
+    void WriteFile(int version)
     {
-        WriteCataloguedFile(DRK_VERSION_550, [](RunFileContent& content) {
+        WriteCataloguedFile(version, [](RunFileContent& content) {
             content.channels[1].sensorCode = 77;
             RunFileChannel& shaft = content.channels[SHAFT];
             shaft.name = "SHAFT";
@@ -83,19 +96,27 @@ protected:
     }
 };
 
-TEST_F(RunInfoChannelsAtLoad, AreThoseOfTheWheelAndTeethTheFileTook)
+TEST_P(RunInfoChannelsAtLoad, AreThoseOfTheWheelAndTeethTheFileTook)
 {
-    WriteFile();
+    UseRaceLength(GetParam().raceLength);
+    WriteFile(GetParam().version);
     Load("Qualifier");
     ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
     CDRK& file = *m_doc->GetLoadedFile(0);
-    const DRK_RUN& run1 = *LoadedRun(1)->GetRecord();
-    const DRK_RUN& run2 = *LoadedRun(2)->GetRecord();
+    // Below version 451 a read gives every lap run 1: the row of run 2 has no run to fill.
+    const bool twoRuns = GetParam().version > DRK_VERSION_450;
+    ASSERT_EQ(file.GetRunRecordCount(), twoRuns ? 2 : 1);
+    std::vector<DRK_RUN> runs;
+    for (int i = 0; i < file.GetRunRecordCount(); ++i)
+        runs.push_back(*file.GetRunRecord(i));
+    const DRK_RUN& run1 = runs[0];
     ASSERT_EQ(+run1.wheelCirc, 2200.5f);
-    ASSERT_EQ(+run2.drivenNumber, 47);
+    if (twoRuns) {
+        ASSERT_EQ(+runs[1].drivenNumber, 47);
+    }
 
     const std::vector<float> shaft = Samples(file, SHAFT), acceleration = Samples(file, ACCELERATION);
-    const std::vector<std::vector<float>> expected = ChannelsOpenedWith({run1, run2});
+    const std::vector<std::vector<float>> expected = ChannelsOpenedWith(runs);
     EXPECT_EQ(shaft, expected[0]);
     EXPECT_EQ(acceleration, expected[1]);
     const std::vector<std::vector<float>> ofEmptyRecords = ChannelsOpenedWith();
@@ -114,9 +135,16 @@ TEST_F(RunInfoChannelsAtLoad, AreThoseOfTheWheelAndTeethTheFileTook)
     EXPECT_EQ(+run1.shiftRpmDistance, 123.5f);
     EXPECT_EQ(+run1.timeNewShiftRpmTime, 25000);
     EXPECT_EQ(+run1.maxTemp1, 1234.0f);
-    EXPECT_EQ(+run2.shiftRpmValue, 7777.0f);
+    if (twoRuns) {
+        EXPECT_EQ(+runs[1].shiftRpmValue, 7777.0f);
+    }
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(VersionsAndUnits, RunInfoChannelsAtLoad,
+                         ::testing::Values(ChannelsCase{DRK_VERSION_550, RACE_LENGTH_QUARTER_MILE},
+                                           ChannelsCase{DRK_VERSION_550, RACE_LENGTH_150_METRES},
+                                           ChannelsCase{DRK_VERSION_450, RACE_LENGTH_QUARTER_MILE}));
 
 } // namespace
 } // namespace trov::test

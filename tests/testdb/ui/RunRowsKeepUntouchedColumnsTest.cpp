@@ -5,6 +5,7 @@
 
 #include "tests/testdb/ui/LoadedRunInformationFixture.h"
 
+#include "platform/core/TextEncoding.h"
 #include "resources/ids.h"
 #include "tests/support/PngOnRequest.h"
 
@@ -31,15 +32,17 @@ std::string Replaced(std::string row, const std::string& from, const std::string
 class RowsOfAFileWithoutRunRecords : public LoadedRunInformation
 {
 protected:
-    // The weather editor's OK on run 1 with its air temperature changed (67 at the load).
-    void ChangeAirTemperature(const char* text)
+    // The weather editor's OK on run 1 with one field changed.
+    void ChangeWeather(int control, const char* text)
     {
-        m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [text](DialogDriver& d) {
-            d.SetText(IDC_WC_TEMP_AIR, text);
+        m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [control, text](DialogDriver& d) {
+            d.SetText(control, text);
             d.Ok();
         });
         m_doc->EditWeatherCondition(LoadedRun(1), -1);
     }
+    // The air temperature: 67 at the load.
+    void ChangeAirTemperature(const char* text) { ChangeWeather(IDC_WC_TEMP_AIR, text); }
     // File > Exit while the file cannot be written, the changes discarded; then what the discard
     // shows, when anything.
     void ExitDiscardingTheChanges(const std::function<void()>& expectAfterTheQuestion = {})
@@ -56,40 +59,91 @@ protected:
 // What a plain Load and Unload (or Exit) used to rewrite: a name with characters outside
 // Windows-1252, one longer than the record's 39 characters, a weather note longer than its 149, a
 // lane and a wind direction outside a byte and 16 bits, and a 1/10000-s time of 0 whose millisecond
-// twin the load extends into the record. Every text stays within 255 UTF-8 bytes.
+// twin the load extends into the record. The notes are within the column's 255 characters but
+// longer than 255 bytes in the test database's UTF-8.
 enum class Path
 {
     LoadUnload,
     LoadExit,
     WeatherOkUnload,
     WeatherOkDiscardAtExit,
+    // A weather OK on run 1, the Unload of run 1 alone (the file stays with run 2 open), then
+    // the rest.
+    WeatherOkUnloadOneRunThenTheRest,
+    // A weather OK of the comment alone, the rows refused at the Unload (run 1 closes with the
+    // file saved, then the racer says No to dropping the information with run 2), then the Unload
+    // once the database takes the rows again.
+    WeatherCommentKeptAfterARefusedUnload,
+    // The load of a second start's hand-over list (every run, the comments reset where none are
+    // catalogued), then the Unload.
+    HandOverLoadUnload,
+    // A General information OK of one field, text typed at the end of what the editor shows,
+    // then the Unload.
+    GeneralInfoOkUnload,
 };
 struct UntouchedCase
 {
     const char* name;
     Path path;
+    // Run 1's edited column as its row shows it before and after; none when nothing is edited.
+    const char* was = nullptr;
+    const char* is = nullptr;
+    // The General information field edited, and what the racer types at its end.
+    int control = 0;
+    const char* typed = nullptr;
 };
 std::ostream& operator<<(std::ostream& out, const UntouchedCase& c) { return out << c.name; }
 
 class UntouchedColumns : public RowsOfAFileWithoutRunRecords, public ::testing::WithParamInterface<UntouchedCase>
 {
+protected:
+    // The run manager's Unload of the grid row of that run alone.
+    void UnloadRun(const std::string& name)
+    {
+        SelectRun(name);
+        m_grid->UnloadSelectedRuns();
+    }
+    // A second start hands the file over; the running program loads it when it becomes active.
+    void LoadHandedOver()
+    {
+        const std::string path = m_path.GetString(), folder = path.substr(0, path.rfind('/') + 1);
+        m_home.Folder().WriteFile("FileToOpen.kjs", "[GENERAL]\r\nNFILES=1\r\nPATH_0001=" + folder +
+                                                        "\r\nNAME_0001=Older.drk\r\n");
+        m_doc->OpenNewestHandOverFile();
+    }
 };
 
 TEST_P(UntouchedColumns, StayAsTheRowsHoldThem)
 {
+    const UntouchedCase& c = GetParam();
     WriteCataloguedFile(DRK_VERSION_550);
-    const std::string longName = "Final of the spring meeting at the old strip.", weatherNote(200, 'w');
+    const std::string longName = "Final of the spring meeting at the old strip.";
     ASSERT_EQ(longName.size(), 45u);
+    std::string weatherNote, settingsNote;
+    for (int i = 0; i < 50; ++i)
+        weatherNote += "\u00C9t\u00E9 "; // 200 characters, 300 bytes
+    for (int i = 0; i < 28; ++i)
+        settingsNote += "\u00F6 5\u00B0 \u2013 \u20AC ";
+    settingsNote += "\u00F6 5"; // 255 characters, 424 bytes
+    ASSERT_EQ(platform::core::Utf8ToCp1252(weatherNote).size(), 200u);
+    ASSERT_EQ(platform::core::Utf8ToCp1252(settingsNote).size(), 255u);
+    ASSERT_GT(settingsNote.size(), 255u);
     Sql("UPDATE TAB_RUN SET NOME_RUN = 'Łódź eliminacje', LANE = 300, WIND_DIRECTION = 40000, TIMENEW_1320 = 0 "
         "WHERE CODICE_RUN = 21;");
+    Sql("UPDATE TAB_RUN SET NOTE_SETTINGS = '" + settingsNote + "' WHERE CODICE_RUN = 21;");
     Sql("UPDATE TAB_RUN SET NOME_RUN = '" + longName + "', NOTE_WEATHER = '" + weatherNote + "' WHERE CODICE_RUN = 22;");
     const std::string run1 = Row(21), run2 = Row(22);
+    const std::string edited = c.was ? Replaced(run1, c.was, c.is) : run1;
 
-    Load("Łódź eliminacje");
+    if (c.path == Path::HandOverLoadUnload)
+        LoadHandedOver();
+    else
+        Load("Łódź eliminacje");
     ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
     EXPECT_EQ(+LoadedRun(1)->GetRecord()->timeNew1320, 72500); // as the editors show it
-    switch (GetParam().path) {
+    switch (c.path) {
     case Path::LoadUnload:
+    case Path::HandOverLoadUnload:
         UnloadFile();
         break;
     case Path::LoadExit:
@@ -104,19 +158,71 @@ TEST_P(UntouchedColumns, StayAsTheRowsHoldThem)
         ASSERT_EQ(Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = 21;"), "24.0");
         ExitDiscardingTheChanges();
         break;
+    case Path::WeatherOkUnloadOneRunThenTheRest:
+        ASSERT_EQ(m_doc->GetOpenRunCount(), 2) << "the load opens both runs the file marks open";
+        ChangeAirTemperature("24");
+        UnloadRun("Łódź eliminacje");
+        ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+        ASSERT_EQ(m_doc->GetOpenRunCount(), 1);
+        EXPECT_EQ(Row(21), edited);
+        EXPECT_EQ(Row(22), run2);
+        UnloadFile();
+        break;
+    case Path::WeatherCommentKeptAfterARefusedUnload:
+        ChangeWeather(IDC_WC_COMMENTS, "Tail wind"); // "Head wind" at the load
+        RefuseRunRows(true);
+        m_session.Script().ExpectMessageBox("The file '" + std::string(m_path.GetString()) + "' is saved.");
+        m_session.Script()
+            .ExpectMessageBox("Close the file and lose the run information")
+            .Do([&](DialogDriver& box) {
+                SavePngWhenAsked(m_session, box.Window(), "trov_drop_question_after_run_1_closed");
+                m_session.Key(VK_RETURN); // No
+            });
+        UnloadFile();
+        ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+        EXPECT_TRUE(m_doc->GetLoadedFile(0)->IsModified());
+        EXPECT_EQ(Row(21), run1);
+        RefuseRunRows(false);
+        UnloadFile();
+        break;
+    case Path::GeneralInfoOkUnload:
+        m_session.Script().ExpectDialog(IDD_GENERAL_INFO, [&](DialogDriver& d) {
+            ::SetFocus(d.Item(c.control));
+            ::SendMessage(d.Item(c.control), EM_SETSEL, 1000, 1000);
+            m_session.Type(c.typed);
+            d.Ok();
+        });
+        m_doc->EditGeneralInfo(LoadedRun(1), -1);
+        UnloadFile();
+        break;
+    }
+    if (m_doc) { // Exit leaves no document
+        EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
     }
     // The edited column changes; nothing else does.
-    EXPECT_EQ(Row(21), GetParam().path == Path::WeatherOkUnload ? Replaced(run1, "|67.0|", "|24.0|") : run1);
+    EXPECT_EQ(Row(21), edited);
     EXPECT_EQ(Row(22), run2);
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, UntouchedColumns,
-                         ::testing::Values(UntouchedCase{"load and unload", Path::LoadUnload},
-                                           UntouchedCase{"load and exit", Path::LoadExit},
-                                           UntouchedCase{"weather OK and unload", Path::WeatherOkUnload},
-                                           UntouchedCase{"weather OK and a discard at exit",
-                                                         Path::WeatherOkDiscardAtExit}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UntouchedColumns,
+    ::testing::Values(UntouchedCase{"load and unload", Path::LoadUnload},
+                      UntouchedCase{"load and exit", Path::LoadExit},
+                      UntouchedCase{"weather OK and unload", Path::WeatherOkUnload, "|67.0|", "|24.0|"},
+                      UntouchedCase{"weather OK and a discard at exit", Path::WeatherOkDiscardAtExit},
+                      UntouchedCase{"weather OK, unload of run 1, then of run 2",
+                                    Path::WeatherOkUnloadOneRunThenTheRest, "|67.0|", "|24.0|"},
+                      UntouchedCase{"weather comment kept at a refused unload, then unloaded",
+                                    Path::WeatherCommentKeptAfterARefusedUnload, "|Head wind|",
+                                    "|Tail wind|"},
+                      UntouchedCase{"hand-over load and unload", Path::HandOverLoadUnload},
+                      UntouchedCase{"run comment OK and unload", Path::GeneralInfoOkUnload, "|New clutch|",
+                                    "|New clutch, slipped at 60 ft|", IDC_GI_COMMENTS, ", slipped at 60 ft"},
+                      // What the record cannot hold of an edited column is gone: the editor showed
+                      // the record's form of the name, and the row takes what the racer made of it.
+                      UntouchedCase{"run name OK and unload", Path::GeneralInfoOkUnload, "|Łódź eliminacje|",
+                                    "|?ód? eliminacje B|", IDC_GI_RUN_NAME, " B"}));
 
 // Nothing in the catalogue forbids two rows of one run number: the file takes the first, each row
 // keeps its own values, and an edit reaches the edited column of both.
