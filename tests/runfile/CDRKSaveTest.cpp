@@ -573,10 +573,11 @@ TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
                 }
                 EXPECT_EQ(std::vector<std::string>{}, SaveTemporariesIn(m_folder.Path())) << "call " << n;
                 // Removed, or left by a failure as the file was: never cut, never a mix.
-                if (m_folder.Exists(SAVE_COPY))
+                if (m_folder.Exists(SAVE_COPY)) {
                     EXPECT_EQ(before, FileBytes(m_folder / SAVE_COPY)) << "call " << n;
-                else
+                } else {
                     EXPECT_TRUE(saved) << "call " << n;
+                }
                 platform::core::RemoveMadeCutShort();
                 EXPECT_FALSE(m_folder.Exists(SAVE_COPY)) << "call " << n;
             },

@@ -311,8 +311,9 @@ TEST_F(PendingFiles, TheStartTakesNothingOfTheRacersWithAnImportCopy)
             EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
         for (const std::string& path : c.gone)
             EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
-        if (fs::exists(racers))
+        if (fs::exists(racers)) {
             EXPECT_EQ(m_outside.ReadFile("racers.drk"), "copied");
+        }
         EXPECT_EQ(Records(), 0u);
         fs::remove_all(data);
         for (const auto& entry : fs::directory_iterator(m_outside.Path()))
