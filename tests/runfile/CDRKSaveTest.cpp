@@ -20,6 +20,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -366,6 +369,98 @@ TEST_F(Save, ReadOnlyFileIsNotReplaced)
     chmod(path.c_str(), 0644);
 }
 
+// What lies at or beside the name of the save's copy of the file as it was: a save and the next
+// start take only that name, the program's own, where a save could put its copy (the copy replaces
+// a file there, as every save does, and goes once the file is written or at the next start). What
+// the copy may not replace (a read-only file, a folder), what a link there leads to and files of
+// other names stay, after a save that worked and after one that failed, and after the start.
+TEST_F(Save, ASaveAndTheNextStartTakeOnlyTheCopysOwnName)
+{
+    TempFolder home, racers;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    const std::string copy = m_folder / SAVE_COPY;
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        std::map<std::string, std::string> kept; // path: its bytes, or "/" for a folder
+        bool copyNameStays;
+    } cases[] = {
+        {"a file at the copy's name", [&] { m_folder.WriteFile(SAVE_COPY, "the racer's"); }, {}, false},
+        {"a read-only file at the copy's name",
+         [&] {
+             m_folder.WriteFile(SAVE_COPY, "the racer's");
+             chmod(copy.c_str(), 0444);
+         },
+         {{copy, "the racer's"}}, true},
+        {"a link at the copy's name, to a file of the racer's",
+         [&] {
+             racers.WriteFile("race.bak", "the racer's");
+             std::filesystem::create_symlink(racers / "race.bak", copy);
+         },
+         {{racers / "race.bak", "the racer's"}}, false},
+        {"a second name of another file of the racer's at the copy's name",
+         [&] {
+             racers.WriteFile("other.drk", "the racer's");
+             std::filesystem::create_hard_link(racers / "other.drk", copy);
+         },
+         {{racers / "other.drk", "the racer's"}}, false},
+        {"a folder at the copy's name",
+         [&] {
+             std::filesystem::create_directory(copy);
+             m_folder.WriteFile(std::string(SAVE_COPY) + "/notes.txt", "the racer's");
+         },
+         {{copy, "/"}, {copy + "/notes.txt", "the racer's"}}, true},
+        {"files of other names beside it",
+         [&] {
+             for (const char* name : {"qor_analysisdrk.bak", "QOR_AnalysisDrk.bak.1", "QOR_AnalysisDrk.drk"})
+                 m_folder.WriteFile(name, "the racer's");
+         },
+         {{m_folder / "qor_analysisdrk.bak", "the racer's"},
+          {m_folder / "QOR_AnalysisDrk.bak.1", "the racer's"},
+          {m_folder / "QOR_AnalysisDrk.drk", "the racer's"}},
+         false},
+    };
+    const auto expectKept = [](const std::map<std::string, std::string>& kept, const char* when) {
+        for (const auto& [path, bytes] : kept) {
+            if (bytes == "/") {
+                EXPECT_TRUE(std::filesystem::is_directory(path)) << when << ": " << path;
+                continue;
+            }
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << when << ": " << path;
+        }
+    };
+    const auto start = [] {
+        platform::core::RemoveTemporariesCutShort();
+        platform::core::RemoveMadeCutShort();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool fails : {false, true}) {
+            const std::string path = WriteRunFile(m_folder, "Case.drk", SampleRunFile(600));
+            auto model = m_engines.NewModel();
+            int result = -1;
+            ASSERT_EQ(1, OpenFull(*model, path, &result));
+            c.plant();
+            SetDriver(*model, "Saved");
+            if (fails)
+                chmod(path.c_str(), 0444); // the save is refused
+            EXPECT_NE(model->SaveAnalysis(&result, -1), fails);
+            expectKept(c.kept, fails ? "after a failed save" : "after a save");
+            start();
+            expectKept(c.kept, "after the next start");
+            EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(copy)), c.copyNameStays);
+            chmod(path.c_str(), 0644);
+            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(copy)))
+                chmod(copy.c_str(), 0644);
+            for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+                std::filesystem::remove_all(entry.path());
+            for (const auto& entry : std::filesystem::directory_iterator(racers.Path()))
+                std::filesystem::remove_all(entry.path());
+        }
+    }
+}
+
 // Writes fail once a file would grow past the limit, as on a full disk.
 class FileSizeLimit
 {
@@ -427,9 +522,12 @@ bool IsWholeSavedFile(RunFileEngines& engines, const std::string& path, const ch
 // Every save path with a failure injected at each of its file calls in turn: the run file is the
 // old one byte for byte (the save then FALSE, code 11, with the system's reason) or the whole new
 // one, and no temporary is left. A failure in the copy to QOR_AnalysisDrk.bak or in its removal
-// does not stop the save: that copy's outcome is ignored.
+// does not stop the save: that copy's outcome is ignored. The copy replaces a file of its name
+// whole or not at all; one that stays holds the file as it was, and goes at the next start.
 TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
 {
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
     struct Case
     {
         const char* what;
@@ -449,7 +547,7 @@ TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
         const std::string path = m_folder / "Walk.drk";
         std::unique_ptr<CDRK> model;
         auto prepare = [&] {
-            std::filesystem::remove(m_folder / SAVE_COPY);
+            m_folder.WriteFile(SAVE_COPY, "an older copy");
             WriteRunFile(m_folder, "Walk.drk", SampleRunFile(c.version));
             model = m_engines.NewModel();
             int opened = -1;
@@ -474,6 +572,14 @@ TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
                     EXPECT_EQ(EIO, model->GetSaveError()) << "call " << n;
                 }
                 EXPECT_EQ(std::vector<std::string>{}, SaveTemporariesIn(m_folder.Path())) << "call " << n;
+                // Removed, or left by a failure as the file was: never cut, never a mix.
+                if (m_folder.Exists(SAVE_COPY)) {
+                    EXPECT_EQ(before, FileBytes(m_folder / SAVE_COPY)) << "call " << n;
+                } else {
+                    EXPECT_TRUE(saved) << "call " << n;
+                }
+                platform::core::RemoveMadeCutShort();
+                EXPECT_FALSE(m_folder.Exists(SAVE_COPY)) << "call " << n;
             },
             prepare);
         EXPECT_TRUE(IsWholeSavedFile(m_engines, path, "Walked"));

@@ -187,12 +187,24 @@ TEST_F(StartUpTest, TheStartSweepsTheTemporariesOfSavesCutShort)
     for (const char* name : kept)
         m_home.Folder().WriteFile(name, "user's");
     runs.WriteFile(".run.drk.trov-tmp-QwErTy", "partial");
+    // Of our form but no file of ours: a link, to a file or to a folder of the racer's outside the
+    // home (not followed), and a folder.
+    runs.WriteFile("race.drk", "the racer's race");
+    const char* links[] = {"DATA/.race.drk.trov-tmp-Lk1Lk1", "DATA/Linked", "DATA/.Linked.trov-tmp-Lk2Lk2"};
+    std::filesystem::create_symlink(runs / "race.drk", m_home / links[0]);
+    std::filesystem::create_directory_symlink(runs.Path(), m_home / links[1]);
+    std::filesystem::create_directory_symlink(runs.Path(), m_home / links[2]);
+    std::filesystem::create_directories(m_home / "DATA/.Track.trov-tmp-Fo1Fo1");
     ASSERT_TRUE(theApp.InitInstance());
     for (const char* name : swept)
         EXPECT_FALSE(m_home.Folder().Exists(name)) << name;
     for (const char* name : kept)
         EXPECT_TRUE(m_home.Folder().Exists(name)) << name;
+    for (const char* name : links)
+        EXPECT_TRUE(std::filesystem::is_symlink(m_home / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(m_home / "DATA/.Track.trov-tmp-Fo1Fo1"));
     EXPECT_TRUE(runs.Exists(".run.drk.trov-tmp-QwErTy"));
+    EXPECT_EQ(runs.ReadFile("race.drk"), "the racer's race");
 }
 
 // What stopped saves and imports left where that sweep does not look, as the home's records name

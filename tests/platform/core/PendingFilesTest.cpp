@@ -3,6 +3,7 @@
 
 #include "platform/core/CopyFilesTogether.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Paths.h"
 #include "platform/core/PendingFiles.h"
 #include "tests/support/FileFaultWalk.h"
 #include "tests/support/ScopedEnv.h"
@@ -187,6 +188,11 @@ TEST_F(PendingFiles, TheStartRemovesAFileOrFolderMadeForAnOperationOnlyWhileItIs
 {
     const auto makeFile = [](const std::string& p) { WriteFile(p, "the file as it was"); };
     const auto makeFolder = [](const std::string& p) { fs::create_directory(p); };
+    // The entry made moved away, and a link to it where it was.
+    const auto linkToMoved = [](const std::string& p) {
+        fs::rename(p, p + "-moved");
+        fs::create_symlink(p + "-moved", p);
+    };
     const struct {
         const char* what;
         MadeEntry entry;
@@ -213,6 +219,8 @@ TEST_F(PendingFiles, TheStartRemovesAFileOrFolderMadeForAnOperationOnlyWhileItIs
          },
          false},
         {"a folder record naming a file", MadeEntry::FOLDER, makeFile, {}, false},
+        {"a link in place of the copy, to the copy made", MadeEntry::FILE, makeFile, linkToMoved, false},
+        {"a link in place of the folder, to the folder made", MadeEntry::FOLDER, makeFolder, linkToMoved, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,9 +236,88 @@ TEST_F(PendingFiles, TheStartRemovesAFileOrFolderMadeForAnOperationOnlyWhileItIs
         if (c.after)
             c.after(path);
         RemoveMadeCutShort();
+        // Through a link: both the link and what it leads to are there.
         EXPECT_EQ(fs::exists(path), !c.removed);
         EXPECT_EQ(Records(), 0u);
         fs::remove_all(path);
+        fs::remove_all(path + "-moved");
+    }
+}
+
+// An import copy of ours that goes, with what lies beside it or what its record names besides it:
+// a backup that is not the import's own (a link, a catalogued file, one of another name), a file of
+// the racer's in the folder made for it, a folder that is not the copy's own. Each of them stays.
+TEST_F(PendingFiles, TheStartTakesNothingOfTheRacersWithAnImportCopy)
+{
+    const std::string data = m_home / "DATA", folder = data + "/000001";
+    const std::string copy = folder + "/run.drk", backup = folder + "/run.bak";
+    const std::string racers = m_outside / "racers.drk", notes = folder + "/notes.txt";
+    const std::string emptyFolder = m_outside / "empty", inData = data + "/run.drk";
+    struct stat catalogued{}; // the catalogued file's identity, when one is planted
+    const struct {
+        const char* what;
+        std::string copy, recordedBackup, recordedFolder;
+        std::function<void()> plant; // once the copy is made
+        std::vector<std::string> kept, gone;
+    } cases[] = {
+        {"a link at the backup's name, to a file of the same bytes", copy, backup, folder,
+         [&] {
+             WriteFile(racers, "copied");
+             fs::create_symlink(racers, backup);
+         },
+         {backup, racers, folder}, {copy}},
+        {"at the backup's name a catalogued file of the same bytes, spelt otherwise", copy, backup, folder,
+         [&] {
+             WriteFile(backup, "copied");
+             ASSERT_EQ(lstat(backup.c_str(), &catalogued), 0);
+         },
+         {backup, folder}, {copy}},
+        {"a record naming a backup elsewhere, of the same bytes", copy, m_outside / "run.bak", folder,
+         [&] { WriteFile(m_outside / "run.bak", "copied"); }, {m_outside / "run.bak"}, {copy, folder}},
+        {"a file of the racer's in the folder made for the copy", copy, backup, folder,
+         [&] {
+             WriteFile(backup, "copied");
+             WriteFile(notes, "the racer's");
+         },
+         {notes, folder}, {copy, backup}},
+        {"a record naming the data folder as the folder made", inData, data + "/run.bak", data, {}, {data},
+         {inData}},
+        {"a record naming an empty folder of the racer's as the folder made", copy, backup, emptyFolder,
+         [&] { fs::create_directory(emptyFolder); }, {emptyFolder, folder}, {copy}},
+        {"a link in the copy's place, to the copy made", copy, backup, folder,
+         [&] {
+             fs::rename(copy, racers);
+             fs::create_symlink(racers, copy);
+         },
+         {copy, racers}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        catalogued = {};
+        ASSERT_EQ(RecordImportCopy(c.copy, c.recordedBackup, c.recordedFolder), PendingRecord::RECORDED);
+        fs::create_directories(FolderOfPath(c.copy));
+        WriteFile(c.copy, "copied");
+        struct stat made;
+        ASSERT_EQ(lstat(c.copy.c_str(), &made), 0);
+        IdentifyImportCopy(c.copy, made.st_dev, made.st_ino);
+        if (c.plant)
+            c.plant();
+        ImportCopyRules rules = Rules([](const std::string&) { return false; });
+        rules.isCataloguedFile = [&](dev_t device, ino_t inode) {
+            return catalogued.st_nlink != 0 && device == catalogued.st_dev && inode == catalogued.st_ino;
+        };
+        RemoveImportCopiesCutShort(rules);
+        for (const std::string& path : c.kept)
+            EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
+        for (const std::string& path : c.gone)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
+        if (fs::exists(racers)) {
+            EXPECT_EQ(m_outside.ReadFile("racers.drk"), "copied");
+        }
+        EXPECT_EQ(Records(), 0u);
+        fs::remove_all(data);
+        for (const auto& entry : fs::directory_iterator(m_outside.Path()))
+            fs::remove_all(entry.path());
     }
 }
 

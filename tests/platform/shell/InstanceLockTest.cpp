@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/core/FileCalls.h"
 #include "platform/display/TestSession.h"
@@ -314,6 +315,41 @@ TEST(InstanceLock, OnAHomeThatCannotBeWrittenTheLockFileThereStillDecides)
         EXPECT_TRUE(none.Failed());
         EXPECT_EQ(none.FailureText(), lockPath + ": " + std::strerror(refusal));
     }
+}
+
+// The lock is taken on the file, never written: a file already at its name keeps its bytes, and a
+// link there is not followed (the lock then fails, saying why) and what it leads to stays as it was.
+TEST(InstanceLock, TheLockFileIsNeverWrittenNorFollowed)
+{
+    Places places;
+    std::string lockPath;
+    {
+        InstanceLock first("Trov-kept", places.runtime);
+        ASSERT_TRUE(first.IsFirst());
+        lockPath = first.LockPath();
+    }
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_EQ(unlink(lockPath.c_str()), 0);
+    std::ofstream(lockPath, std::ios::binary) << "the racer's";
+    {
+        InstanceLock lock("Trov-kept", places.runtime);
+        EXPECT_TRUE(lock.IsFirst()) << lock.FailureText();
+    }
+    EXPECT_EQ(bytesOf(lockPath), "the racer's");
+
+    ASSERT_EQ(unlink(lockPath.c_str()), 0);
+    places.scratch.WriteFile("target", "the racer's");
+    std::filesystem::create_symlink(places.scratch / "target", lockPath);
+    {
+        InstanceLock lock("Trov-kept", places.runtime);
+        EXPECT_TRUE(lock.Failed());
+        EXPECT_EQ(lock.FailureText(), lockPath + ": " + std::strerror(ELOOP));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(lockPath));
+    EXPECT_EQ(places.scratch.ReadFile("target"), "the racer's");
 }
 
 // A home whose path is too long for a socket name: the socket in the runtime folder serves it; when

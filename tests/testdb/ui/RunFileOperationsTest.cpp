@@ -587,6 +587,91 @@ TEST_F(WhatStopsLeave, AnExportKilledAtAnyCallLeavesNothingOfOursAfterTheNextSta
     }
 }
 
+// A folder that an import or an export made goes again when nothing of its operation is left in
+// it, but only while empty: a file the racer put into it meanwhile (here while the properties
+// dialog or the copy's error is on screen) keeps it, now and at the next start.
+TEST_F(WhatStopsLeave, AFileTheRacerPutsIntoAFolderOfOursKeepsIt)
+{
+    m_users = {{m_home / "DATA/stick.drk", std::string(AsText(BuildRunFile(TestRunFile({{.id = 1}}, "Another day"))))}};
+    PlantUsersFiles();
+    AddRun(AddTest("Catalogued", (m_home / "DATA/stick.drk").c_str()), 1, "Catalogued run");
+    const std::string stick = m_stick + "/stick.drk", made = m_home / "DATA/000001";
+    WriteFileAt(stick, AsText(BuildRunFile(TestRunFile({{.id = 1}}, "From logger"))));
+    m_users[made + "/notes.txt"] = "the racer's";
+    ChooseFiles({stick});
+    m_session.Script().ExpectDialog(IDD_TEST_PROPERTIES, [&](platform::ui::DialogDriver& d) {
+        WriteFileAt(made + "/notes.txt", "the racer's");
+        d.Cancel();
+    });
+    m_grid->ImportRunFiles();
+    EXPECT_EQ(Failures(), "");
+    EXPECT_FALSE(fs::exists(made + "/stick.drk"));
+    EXPECT_FALSE(fs::exists(made + "/stick.bak"));
+    Start();
+    ExpectNothingOfOursLeft();
+
+    Sql("DELETE FROM TAB_RUN; DELETE FROM TAB_PROVE;");
+    for (const char* name : {"A/one.drk", "B/two.drk"})
+        AddRun(AddTest(name, Write(name, name).c_str()), 1, name);
+    m_grid->FillRunList();
+    m_session.Clock().SetWallSeconds(1765800000);
+    const std::string dated = m_out + "/" + std::string(CTime(1765800000).Format("QOR_%Y_%m_%d_%H_%M_%S"));
+    m_users[dated + "/notes.txt"] = "the racer's";
+    SelectRows({0, 1});
+    m_session.Script().ExpectFolderDialog().Choose(m_out);
+    m_session.Script().ExpectMessageBox("could not be copied").Do([&](platform::ui::DialogDriver&) {
+        WriteFileAt(dated + "/notes.txt", "the racer's");
+        m_session.Key(VK_RETURN);
+    });
+    m_session.Script().ExpectMessageBox("could not be copied");
+    {
+        using namespace platform::core;
+        FileRefusalScope fullDisk({{FILE_CALL_COPY | FILE_CALL_WRITE, ENOSPC}});
+        m_grid->ExportSelectedTests();
+    }
+    EXPECT_EQ(Failures(), "");
+    Start();
+    ExpectNothingOfOursLeft(m_out);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dated), fs::directory_iterator()), 1);
+}
+
+// A failure at any file call of an export over a file the racer chose to replace: that file holds
+// its earlier bytes or the whole copy, and nothing of ours is left beside it, then or after the
+// next start.
+TEST_F(WhatStopsLeave, AnExportOverAFileFailingAtAnyCallLeavesThatFileWhole)
+{
+    AddRun(AddTest("One", Write("A/one.drk", "One").c_str()), 1, "One");
+    m_grid->FillRunList();
+    const std::string chosen = m_out + "/one.drk", copied = m_home.Folder().ReadFile("A/one.drk");
+    m_users = {{m_out + "/other.drk", "the racer's"}};
+    const auto prepare = [&] {
+        PlantUsersFiles();
+        WriteFileAt(chosen, "an older export");
+    };
+    const unsigned failures = WalkFileFaults(
+        EIO,
+        [&] {
+            SelectRows({0});
+            m_session.Script().ExpectFileDialog().Choose(chosen);
+            m_session.Script().ExpectMessageBox("one.drk already exists").Answer(IDYES);
+            m_grid->ExportSelectedTests();
+            return true;
+        },
+        [&](unsigned n, bool) {
+            SCOPED_TRACE("call " + std::to_string(n));
+            m_session.Script().TakeFailures(); // whatever each failure showed
+            const std::string now = ReadFileAt(chosen);
+            EXPECT_TRUE(now == "an older export" || now == copied);
+            Start();
+            ExpectNothingOfOursLeft(m_out);
+            EXPECT_EQ(ReadFileAt(chosen), now);
+        },
+        prepare);
+    EXPECT_EQ(Failures(), "");
+    EXPECT_TRUE(ReadFileAt(chosen) == copied);
+    EXPECT_GT(failures, 3u);
+}
+
 // The files opened where they lie are touched only at their own turn: the second file of an import
 // stopped at the first keeps its read-only bit and gets no first backup.
 TEST_F(RunFiles, AFullDatabaseStopsTheImportAtTheFirstFileWithOneMessage)

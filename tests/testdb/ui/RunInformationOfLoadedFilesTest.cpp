@@ -206,6 +206,57 @@ TEST_F(LoadedRunInformation, RowsRefusedForAFileWithoutRunRecordsAreAskedAboutBe
     EXPECT_EQ(m_session.Shown().size(), 6u); // two editors, a box, three questions; nothing at the document's end
 }
 
+// The rows of one save go in together or not at all: a test database that refuses the row of one
+// run (a trigger, as a catalogue from elsewhere may hold) leaves the row of the other as it was, not
+// half written; the next try records both.
+struct OneRowRefusedCase
+{
+    int version;
+    int refusedRun;
+};
+
+class OneRowRefused : public LoadedRunInformation, public ::testing::WithParamInterface<OneRowRefusedCase>
+{
+};
+
+TEST_P(OneRowRefused, LeavesTheOtherRowsOfTheSaveAsTheyWere)
+{
+    const OneRowRefusedCase c = GetParam();
+    WriteCataloguedFile(c.version);
+    Load("Qualifier");
+    for (int run : {1, 2}) {
+        m_session.Script().ExpectDialog(IDD_GENERAL_INFO, [run](DialogDriver& d) {
+            d.SetText(IDC_GI_COMMENTS, "Changed " + std::to_string(run));
+            d.Ok();
+        });
+        m_doc->EditGeneralInfo(LoadedRun(run), -1);
+    }
+    const std::string before = Rows();
+    Sql("CREATE TRIGGER refuse_one BEFORE UPDATE ON TAB_RUN WHEN OLD.NUMERO_RUN = " + std::to_string(c.refusedRun) +
+        " BEGIN SELECT RAISE(ABORT, 'row refused'); END;");
+    // Run 1 closes first, the file staying loaded with run 2: the racer is told; then the file. Below
+    // 600 the racer keeps it loaded, with its changes.
+    m_session.Script().ExpectMessageBox("row refused").Answer(IDOK).Times(c.version < DRK_VERSION_600 ? 1 : 2);
+    if (c.version < DRK_VERSION_600)
+        m_session.Script().ExpectMessageBox("Close the file and lose the run information").Answer(IDNO);
+    UnloadFile();
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(m_doc->GetLoadedFileCount(), c.version < DRK_VERSION_600 ? 1 : 0);
+
+    Sql("DROP TRIGGER refuse_one;");
+    if (c.version < DRK_VERSION_600)
+        UnloadFile();
+    else
+        Load("Qualifier"); // brings the rows up to date from the file
+    EXPECT_EQ(Sql("SELECT NOTE_RUN FROM TAB_RUN ORDER BY CODICE_RUN;"), "Changed 1\nChanged 2");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneRowRefused,
+                         ::testing::Values(OneRowRefusedCase{DRK_VERSION_550, 1}, OneRowRefusedCase{DRK_VERSION_550, 2},
+                                           OneRowRefusedCase{DRK_VERSION_600, 1},
+                                           OneRowRefusedCase{DRK_VERSION_600, 2}));
+
 // At File > Exit the file cannot be written and the racer discards its changes: the row the
 // weather editor wrote at OK (24) goes back to the value as loaded (67), which the file of
 // version 600 or the rows read at load below 600 hold. When the test database refuses that too,
