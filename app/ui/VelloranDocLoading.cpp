@@ -607,7 +607,8 @@ BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, const CString& failure, LPCTSTR di
         DiscardChanges(file);
         return TRUE;
     }
-    text += "\n";
+    // The question stands apart from the reasons above it, as the one thing the racer answers.
+    text += "\n\n";
     text += discardQuestion;
     // No, the default, keeps the changes: Return never drops what the racer typed.
     if (AfxMessageBox(text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
@@ -637,8 +638,9 @@ BOOL CVelloranDoc::ConfirmDropRunInformation(const CString& failure, LPCTSTR dro
         AfxMessageBox(failure, MB_OK | MB_ICONWARNING);
         return TRUE;
     }
-    // No, the default, keeps the run information: Return never drops what the racer typed.
-    return AfxMessageBox(failure + "\n" + dropQuestion, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    // No, the default, keeps the run information: Return never drops what the racer typed. The
+    // question stands apart from the reasons above it.
+    return AfxMessageBox(failure + "\n\n" + dropQuestion, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 BOOL CVelloranDoc::SaveModified()

@@ -250,6 +250,19 @@ void CXSuperGridCtrlCampCirc::RefillPersonal()
     InsertSelections(m_byCriteria, m_criteria, KIND_BY_CRITERIA, chosenId);
     CSelezionePersonale::GetBySelectionCriteria(m_bySelectionCriteria);
     InsertSelections(m_bySelection, m_bySelectionCriteria, KIND_BY_SELECTION, chosenId);
+    HighlightCurrentItem();
+}
+
+// The run grid is about to list the current item's runs: the highlight goes to its row, or to none
+// while it lies in a closed heading (opening that heading highlights it), so that no row the grid
+// no longer follows stays highlighted. The headings stay as they are.
+void CXSuperGridCtrlCampCirc::HighlightCurrentItem()
+{
+    const int row = m_currentItem ? GetItemIndex(m_currentItem) : -1;
+    if (row >= 0)
+        SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    else if (const int highlighted = GetSelectedItem(); highlighted >= 0)
+        SetItemState(highlighted, 0, LVIS_SELECTED);
 }
 
 void CXSuperGridCtrlCampCirc::InsertSelections(CTreeItem* parent, const CustomSelectList& list, int kind, int chosenId)

@@ -61,7 +61,8 @@ public:
     virtual bool ApplyCurrentFixedItem();
     virtual void OnItemClick(NMHDR* notify, LRESULT* result);
 
-    // Rebuilds the personal part only.
+    // Rebuilds the personal part only; the highlight then lies on the current item when its row
+    // shows, else on no row.
     void RefillPersonal();
     bool IsPersonalSelectionItem() const;
     bool IsExplicitRunSelectionItem() const;
@@ -101,6 +102,7 @@ private:
                            int championship, int track);
     void InsertSelections(CTreeItem* parent, const CustomSelectList& list, int kind, int chosenId);
     void RebuildHeading(CTreeItem*& heading, const char* text, int kind);
+    void HighlightCurrentItem();
     bool RemoveFromList(CustomSelectList& list, int id);
     CTreeItem* ItemAt(CPoint point) const;
     // Makes the item current, writes its choice into the store and has the parent's run grid show

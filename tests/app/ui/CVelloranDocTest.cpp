@@ -704,7 +704,7 @@ TEST_F(DocumentWithTestRows, AFullDiskAtExitNamesTheFileWithItsReasonsAndAsks)
     const std::string path = m_path.GetString();
     const std::string failure = "The changes could not be saved.\nError writing file.\n" + path +
                                 ": No space left on device\nThe test database could not be changed for the file '" +
-                                path + "'.\ndatabase or disk is full\nDiscard the changes and exit?";
+                                path + "'.\ndatabase or disk is full\n\nDiscard the changes and exit?";
     for (int answer : {IDNO, IDYES}) {
         platform::core::FileFaultScope fullDisk(1, ENOSPC, platform::core::FILE_CALL_WRITE);
         m_session.Script().ExpectMessageBox(failure).Answer(answer);

@@ -513,7 +513,7 @@ TEST_F(EndToEnd, AFullDiskAtExitNamesTheFileWithItsReasonsAndAsksBeforeDiscardin
 
     const std::string question = "The changes could not be saved.\nError writing file.\n" + runFile +
                                  ": File too large\nThe test database could not be changed for the file '" + runFile +
-                                 "'.\ndisk I/O error\n"
+                                 "'.\ndisk I/O error\n\n"
                                  "Discard the changes and exit? (No keeps the program open with them.)";
     ChooseMenu("File", "Exit");
     ASSERT_NO_FATAL_FAILURE(AnswerMessage(question, "trov_e2e_full_disk_exit.png", "n"));

@@ -166,7 +166,7 @@ TEST_F(LoadedRunInformation, RowsRefusedForAFileWithoutRunRecordsAreAskedAboutBe
     // Run 1 closes first, the file staying loaded with run 2: the racer is told; then the file.
     m_session.Script().ExpectMessageBox(told.substr(0, told.size() - 1)).Answer(IDOK);
     m_session.Script()
-        .ExpectMessageBox(told +
+        .ExpectMessageBox(told + "\n" +
                           "Close the file and lose the run information the test database could not record? "
                           "(No keeps the file loaded, to try again later.)")
         .Do([&](DialogDriver& box) {
@@ -181,7 +181,7 @@ TEST_F(LoadedRunInformation, RowsRefusedForAFileWithoutRunRecordsAreAskedAboutBe
     EXPECT_EQ(m_session.Shown().back().buttons, (std::vector<std::string>{"&Yes", "&No"}));
 
     m_session.Script()
-        .ExpectMessageBox(told +
+        .ExpectMessageBox(told + "\n" +
                           "Exit and lose the run information the test database could not record? (No keeps "
                           "the program open, to try again later.)")
         .Answer(IDNO);

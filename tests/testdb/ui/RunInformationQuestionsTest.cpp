@@ -53,7 +53,8 @@ class QuestionOnReturn : public RunInformationQuestions, public ::testing::WithP
 {
 };
 
-// Return answers No: the file stays loaded with its changes, or the program stays open.
+// Return answers No: the file stays loaded with its changes, or the program stays open. The question
+// stands apart from the reasons above it.
 TEST_P(QuestionOnReturn, KeepsWhatTheRacerTyped)
 {
     const QuestionCase& c = GetParam();
@@ -75,6 +76,9 @@ TEST_P(QuestionOnReturn, KeepsWhatTheRacerTyped)
     EXPECT_STREQ(LoadedRun(1)->GetRecord()->runNote, "Slipped at 60 ft");
     ASSERT_FALSE(m_session.Shown().empty());
     EXPECT_EQ(m_session.Shown().back().result, IDNO);
+    // The question is a paragraph of its own below the reasons, not their last line.
+    EXPECT_NE(m_session.Shown().back().text.find(std::string("\n\n") + c.question), std::string::npos)
+        << m_session.Shown().back().text;
     EXPECT_TRUE(m_session.Script().TakeFailures().empty());
 
     // Once the database and the disk take them again, the next unload records the changes.

@@ -1,6 +1,7 @@
 // What the run manager's selection tree shows right after the personal-selection editor's Apply:
 // a heading that gained its first selection shows its plus box, one that lost its last shows none,
-// before the racer gives any further input.
+// before the racer gives any further input; and the highlighted row is the choice whose runs the
+// run grid lists, or none when that choice lies in a closed heading.
 
 #include "app/ui/CVelloranDoc.h"
 #include "controls/TreeSignBox.h"
@@ -29,15 +30,23 @@ class TreeAfterApply : public SelectionTest
 protected:
     ~TreeAfterApply() override { CloseRunManager(m_main); }
 
-    void Open(const std::string& selections)
+    void Open(const std::string& selections, const std::string& choice = SHOW_ALL)
     {
-        WriteSelections(SHOW_ALL + selections);
+        WriteSelections(choice + selections);
         ASSERT_NE(OpenRunManager(m_template, m_main), nullptr);
         m_session.Pump();
         ASSERT_NE(theApp.m_pViewFormPrincipale, nullptr);
         m_tree = theApp.m_pViewFormPrincipale->GetSelectionTree();
     }
 
+    // The texts of the highlighted rows.
+    std::vector<std::string> Highlighted() const
+    {
+        std::vector<std::string> rows;
+        for (int row = m_tree->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_tree->GetNextItem(row, LVNI_SELECTED))
+            rows.emplace_back(m_tree->GetItemText(row, 0).GetString());
+        return rows;
+    }
     int RowOf(const CString& text) const
     {
         for (int row = 0; row < m_tree->GetItemCount(); ++row)
@@ -135,19 +144,20 @@ TEST_F(TreeAfterApply, HeadingsShowTheirPlusBoxAsSoonAsApplyHasStoredTheSelectio
         const char* bySelectionBefore;
         const char* criteriaAfter;
         const char* bySelectionAfter;
+        std::vector<std::string> highlightedAfter;
     };
     const Case cases[] = {
         {"a first selection by selection", "new_by_selection", "",
-         [this](DialogDriver& d) { ClickButton(d, IDC_NEW_BY_SELECTION); }, "", "", "", "+"},
+         [this](DialogDriver& d) { ClickButton(d, IDC_NEW_BY_SELECTION); }, "", "", "", "+", {}},
         {"a first selection by criteria", "new_by_criteria", "",
-         [this](DialogDriver& d) { ClickButton(d, IDC_NEW_BY_CRITERIA); }, "", "", "+", ""},
+         [this](DialogDriver& d) { ClickButton(d, IDC_NEW_BY_CRITERIA); }, "", "", "+", "", {}},
         {"the last selection by selection removed", "last_by_selection_removed",
          "NumberOfBySelCriteria=1\n[CustBySel#00]\nname=Other\nitem_id=9\nselection=\nchild_of=0\n",
          [this](DialogDriver& d) {
              ClickInEditorTree(d, "Other");
              ClickButton(d, IDC_REMOVE_CRITERION);
          },
-         "", "+", "", ""},
+         "", "+", "", "", {"Show all"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +167,7 @@ TEST_F(TreeAfterApply, HeadingsShowTheirPlusBoxAsSoonAsApplyHasStoredTheSelectio
         EXPECT_EQ(SignShown("Personal Selections"), "-");
         EXPECT_EQ(SignShown("By Criteria"), c.criteriaBefore);
         EXPECT_EQ(SignShown("By Selection"), c.bySelectionBefore);
+        EXPECT_EQ(Highlighted(), std::vector<std::string>{"Show all"});
         SavePngWhenAsked(m_session, m_main->m_hWnd, ("tree_before_apply_" + std::string(c.png)).c_str());
 
         HWND edit = ::GetDlgItem(m_tree->m_hWnd, CXSuperGridCtrlCampCirc::IDC_EDIT_BUTTON);
@@ -166,12 +177,67 @@ TEST_F(TreeAfterApply, HeadingsShowTheirPlusBoxAsSoonAsApplyHasStoredTheSelectio
             ClickButton(d, IDC_APPLY_CRITERIA);
             EXPECT_EQ(SignShown("By Criteria"), c.criteriaAfter);
             EXPECT_EQ(SignShown("By Selection"), c.bySelectionAfter);
+            // A new selection is the one chosen: the grid lists its runs, and it lies in its closed
+            // heading.
+            EXPECT_EQ(Highlighted(), c.highlightedAfter);
             SavePngWhenAsked(m_session, m_main->m_hWnd, ("tree_after_apply_" + std::string(c.png)).c_str());
             d.Cancel();
         });
         m_session.Click(edit, Middle(edit));
         EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
 
+        CloseRunManager(m_main);
+    }
+}
+
+// The selection the store has chosen goes, in the editor or by the tree's "Remove Selection": the
+// run grid lists what "Personal Selections" gives, and that row is the one highlighted.
+TEST_F(TreeAfterApply, RemovingTheChosenSelectionHighlightsTheHeadingTheGridNowShows)
+{
+    const std::string selections = "NumberOfBySelCriteria=2\n"
+                                   "[CustBySel#00]\nname=Fast runs\nitem_id=7\nselection=101,102,201,\nchild_of=0\n"
+                                   "[CustBySel#01]\nname=Other\nitem_id=9\nselection=\nchild_of=0\n";
+    const std::string fastRunsChosen = "[Selection]\nStyle=2\n[Custom]\nSelection=7\n";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> remove;
+    };
+    const Case cases[] = {
+        {"in the editor, then Apply",
+         [this] {
+             HWND edit = ::GetDlgItem(m_tree->m_hWnd, CXSuperGridCtrlCampCirc::IDC_EDIT_BUTTON);
+             m_session.Script().ExpectDialog(IDD_CUSTOM_DB_SELECT, [&](DialogDriver& d) {
+                 ClickInEditorTree(d, "Fast runs");
+                 ClickButton(d, IDC_REMOVE_CRITERION);
+                 ClickButton(d, IDC_APPLY_CRITERIA);
+                 EXPECT_EQ(Highlighted(), std::vector<std::string>{"Personal Selections"});
+                 SavePngWhenAsked(m_session, m_main->m_hWnd, "tree_after_apply_chosen_removed");
+                 d.Cancel();
+             });
+             m_session.Click(edit, Middle(edit));
+         }},
+        {"by the tree's Remove Selection",
+         [this] {
+             CRect label;
+             m_tree->GetItemRect(RowOf("Fast runs"), &label, LVIR_LABEL);
+             m_session.Script().ExpectPopupMenu().Answer(ID_SELECTION_REMOVE);
+             m_session.Script().ExpectMessageBox("Are you sure").Answer(IDOK);
+             m_session.MouseDown(m_tree->m_hWnd, label.CenterPoint(), platform::headless::TestSession::Button::Right);
+             m_session.MouseUp(m_tree->m_hWnd, label.CenterPoint(), platform::headless::TestSession::Button::Right);
+             m_session.Pump();
+             SavePngWhenAsked(m_session, m_main->m_hWnd, "tree_after_remove_selection");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(selections, fastRunsChosen);
+        ASSERT_EQ(Highlighted(), std::vector<std::string>{"Fast runs"});
+        c.remove();
+        EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>());
+        EXPECT_EQ(RowOf("Fast runs"), -1);
+        EXPECT_EQ(m_tree->GetCurrentItem()->m_info->GetItemText(), "Personal Selections");
+        EXPECT_EQ(Highlighted(), std::vector<std::string>{"Personal Selections"});
         CloseRunManager(m_main);
     }
 }
