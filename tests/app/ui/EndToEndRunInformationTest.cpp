@@ -173,8 +173,9 @@ TEST_P(CommentAtItsLimit, ReachesTheRowWholeWithNoBox)
     NoBoxUntil([&] { return Column("NOTE_WEATHER") == WEATHER_NOTE; }, tag + "_unload_box.png");
     Save(m_main, tag + "_unloaded.png");
     EXPECT_EQ(Column("NOTE_WEATHER"), WEATHER_NOTE);
-    if (version == DRK_VERSION_600)
+    if (version == DRK_VERSION_600) {
         EXPECT_EQ(std::string(RunRecords(m_file).at(0).noteWeather), platform::core::Utf8ToCp1252(WEATHER_NOTE));
+    }
     EXPECT_EQ(Exit(), 0);
 }
 
