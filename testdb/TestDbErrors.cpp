@@ -30,9 +30,7 @@ CString TestDbOpenErrorText(const CString& folder, const CString& name, const CD
 
 CString TestDbChangeErrorText(const CString& path, const CDBException& error)
 {
-    CString reason = error.m_strError;
-    reason.TrimRight();
-    return "The test database could not be changed for the file '" + path + "'.\n" + reason;
+    return "The test database could not be changed for the file '" + path + "'.\n" + TestDbErrorReason(error);
 }
 
 void RollbackQuietly(IDBFileDRKDragster* database)

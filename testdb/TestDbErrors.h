@@ -17,7 +17,8 @@ CString TestDbOpenErrorText(const CString& folder, const CString& name, const CD
 // The database's reason for an error, a lock held by another program said in plain words.
 CString TestDbErrorReason(const CDBException& error);
 
-// A change of the test database for a run file that failed: the file and the database's reason.
+// A change of the test database for a run file that failed: the file and the database's reason (a
+// lock held by another program said in plain words).
 CString TestDbChangeErrorText(const CString& path, const CDBException& error);
 
 // Ends a transaction that a database error interrupted; an error of the rollback itself is dropped.

@@ -287,8 +287,7 @@ RowsRefusal WriteRunRowsOrSayWhy(CDRK& file, const std::vector<DRK_RUN>& before,
         database->CommitTrans();
     } catch (CDBException* e) {
         RollbackQuietly(database);
-        RowsRefusal refusal{TestDbChangeErrorText(file.GetFilePath(), *e), e->m_strError};
-        refusal.reason.TrimRight();
+        RowsRefusal refusal{TestDbChangeErrorText(file.GetFilePath(), *e), TestDbErrorReason(*e)};
         e->Delete();
         return refusal;
     }

@@ -201,9 +201,9 @@ TEST_F(EndToEndRunInformation, ReturnOnTheQuestionOfAHeldCatalogueKeepsTheFileLo
     ChooseMenu("Data", "Unload");
     ASSERT_NO_FATAL_FAILURE(AnswerMessage(
         "The file '" + m_file + "' is saved.\nThe test database '" + Database() +
-            "' could not record the run information of 'Notes.drk':\ndatabase is locked\nA file of version 550 holds "
+            "' could not record the run information of 'Notes.drk':\nAnother program is using this database. Close it, then try again.\nA file of version 550 holds "
             "no run information of its own: the test database can take it only from the loaded file, when it is next "
-            "saved.\nClose the file and lose the run information the test database could not record? (No keeps the "
+            "saved.\n\nClose the file and lose the run information the test database could not record? (No keeps the "
             "file loaded, to try again later.)",
         "trov_e2e_held_question.png"));
     const Shot kept = Settled(m_main);

@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiscardAtExit,
                                            DiscardCase{DRK_VERSION_550, Catalogue::Free},
                                            DiscardCase{DRK_VERSION_600, Catalogue::Refusing, "rows refused"},
                                            DiscardCase{DRK_VERSION_550, Catalogue::Locked,
-                                                       "database is locked"}));
+                                                       "Another program is using this database. Close it, then try again."}));
 
 } // namespace
 } // namespace trov::test
