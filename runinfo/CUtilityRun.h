@@ -13,6 +13,7 @@
 #include "platform/core/Types.h"
 #include "platform/db/CDBException.h"
 #include "testdb/IDBFileDRKDragster.h"
+#include "testdb/RunRowFromRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -149,10 +150,13 @@ public:
     // holds, writes nothing; a run missing from the database still gets its record written.
     // A row the test database refuses (another program's lock, a trigger, a full disk) loses
     // nothing: the record and the flag are written all the same, and the row catches up when the
-    // file is saved, as the save writes every catalogued run's row from its record. The first
+    // file is saved, as the save writes each catalogued run's row from its record. The first
     // refusal is kept for the caller to tell once; this object's later setters then write their
-    // records only, so that a lock is waited for once.
+    // records only, so that a lock is waited for once. The columns the setters changed in rows
+    // are kept for the caller as well: a save of a file whose rows are the only copy of its runs'
+    // information writes them again, and a discard puts them back.
     const CDBException* GetRowRefusal() const { return m_rowRefusal ? &*m_rowRefusal : nullptr; }
+    const RunRowWrites& GetRowWrites() const { return m_rowWrites; }
     int FindRunRow(CDRKRun* run, RUN_DB* row);
     void SetRunDate(CDRKRun* run, int64_t date);
     void SetRunTimeOfDay(CDRKRun* run, int64_t timeOfDay);
@@ -216,4 +220,5 @@ private:
                      size_t newOffset, int time);
 
     std::optional<CDBException> m_rowRefusal;
+    RunRowWrites m_rowWrites;
 };

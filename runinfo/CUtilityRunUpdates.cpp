@@ -91,8 +91,10 @@ bool CUtilityRun::WriteRow(CDRKRun* run, Fill fill)
         RUN_DB row;
         if (!FindRunRow(run, &row))
             return false;
+        const RUN_DB found = row;
         fill(row);
-        m_pRSDbRunDragster->Update(&row, TRUE);
+        if (m_pRSDbRunDragster->Update(&row, TRUE) == 1)
+            NoteRowWrite(m_rowWrites, found, row);
     } catch (CDBException* e) {
         m_rowRefusal.emplace(*e);
         m_rowRefusal->m_bAutoDelete = FALSE; // a copy held here, never freed through Delete()

@@ -107,9 +107,44 @@ void PutChangedColumns(RUN_DB& row, const DRK_RUN& before, const DRK_RUN& after)
     RUN_DB was = row, is = row;
     FillRunRowFromRecord(was, before);
     FillRunRowFromRecord(is, after);
-#define TROV_PUT_CHANGED_COLUMN(name, kind, level)                                                           \
-    if (!(was.name == is.name))                                                                              \
-        row.name = is.name;
-    TROV_RUN_COLUMNS(TROV_PUT_CHANGED_COLUMN)
-#undef TROV_PUT_CHANGED_COLUMN
+    CopyColumns(row, is, ColumnsDiffering(was, is));
+}
+
+RunColumns ColumnsDiffering(const RUN_DB& before, const RUN_DB& after)
+{
+    RunColumns differing;
+#define TROV_NOTE_DIFFERING_COLUMN(name, kind, level)                                                        \
+    if (!(before.name == after.name))                                                                        \
+        differing.insert(#name);
+    TROV_RUN_COLUMNS(TROV_NOTE_DIFFERING_COLUMN)
+#undef TROV_NOTE_DIFFERING_COLUMN
+    return differing;
+}
+
+void CopyColumns(RUN_DB& row, const RUN_DB& from, const RunColumns& columns)
+{
+#define TROV_COPY_LISTED_COLUMN(name, kind, level)                                                           \
+    if (columns.count(#name))                                                                                \
+        row.name = from.name;
+    TROV_RUN_COLUMNS(TROV_COPY_LISTED_COLUMN)
+#undef TROV_COPY_LISTED_COLUMN
+}
+
+void NoteRowWrite(RunRowWrites& writes, const RUN_DB& before, const RUN_DB& after)
+{
+    RunColumns changed = ColumnsDiffering(before, after);
+    if (changed.empty())
+        return;
+    WrittenRunRow& written = writes[after.CODICE_RUN];
+    written.runNumber = after.NUMERO_RUN;
+    written.columns.merge(changed);
+}
+
+void NoteRowWrites(RunRowWrites& writes, const RunRowWrites& more)
+{
+    for (const auto& [code, row] : more) {
+        WrittenRunRow& written = writes[code];
+        written.runNumber = row.runNumber;
+        written.columns.insert(row.columns.begin(), row.columns.end());
+    }
 }

@@ -11,6 +11,7 @@
 #include "platform/Afx.h"
 #include "controls/COXTabMsgDestination.h"
 #include "platform/ui/CDocument.h"
+#include "testdb/RunRowFromRecord.h"
 
 #include <cstdint>
 #include <map>
@@ -59,6 +60,24 @@ constexpr int VIEW_SLOT_COUNT = 8;              // analysis views 0..7
 constexpr int LOADED_TEST_SLOT = 8;             // the loaded-test view's frame
 constexpr UINT ID_ADD_ANALYSIS_VIEW = 32932;
 constexpr UINT ID_ET_SETTINGS = 32877;
+
+// Per loaded file, its runs' information as loaded or last saved (the base), and what this
+// program wrote into its rows since. A file with run records writes its rows whole from them,
+// and a discard from the records as loaded. Below 600 the rows are the only copy of that
+// information: a save writes the columns in which the records differ from the base and those
+// this program wrote since (the last value typed may be the base's own, after a refused OK),
+// and a discard puts back into each column written the bytes the row held at the base.
+struct KeptRunRecords
+{
+    // The file's run records (version 600), or the records it took from its rows.
+    std::vector<DRK_RUN> asLoaded;
+    // Below 600, the rows of the file's test as read at load or written at the last save of
+    // both the file and its rows.
+    std::vector<RUN_DB> rowsAtBase;
+    // The columns this program wrote into the file's rows since: the editors' accepted OKs,
+    // a save whose file could not be written.
+    RunRowWrites written;
+};
 
 class CVelloranDoc : public CDocument, public COXTabMsgDestination
 {
@@ -246,6 +265,8 @@ private:
     // Lets the file's changes go: its run rows go back to the information as loaded or last saved
     // (a failure names the runs that keep the discarded values).
     void DiscardChanges(CDRK* file);
+    // What the run-information setters wrote into the rows of a loaded file's runs.
+    void KeepRowWrites(const CDRK* file, const RunRowWrites& writes);
     // A file without run records whose rows were refused, about to go: TRUE when the racer lets
     // its run information go, FALSE to keep it (and the file loaded, or the program open: the
     // question says which). When the document is being destroyed the racer is only told.
@@ -277,13 +298,6 @@ private:
     int m_nCompare2Kept = -1;
     std::vector<std::unique_ptr<CDRK>> m_loadedFiles; // in load order
     bool m_bClosing = false;                    // the document is being destroyed
-    // Per loaded file, its runs' information as loaded or last saved, what its run rows go back to
-    // when the user discards its changes: the file's run records (version 600), or the records it
-    // took from its rows at load, for a file without run records; against these such a file's save
-    // finds the columns the racer changed, the only ones it writes.
-    struct KeptRunRecords
-    {
-        std::vector<DRK_RUN> asLoaded;
-    };
+    // Per loaded file, its runs' information as loaded or last saved, and what was written since.
     std::map<const CDRK*, KeptRunRecords> m_runRecords;
 };

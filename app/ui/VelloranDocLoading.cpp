@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 #include <vector>
 
 namespace {
@@ -198,12 +199,7 @@ void FillRunRecordsFromRows(CDRK& file, const std::vector<RUN_DB>& rows)
 }
 
 // Whether two rows hold the same value in every column.
-bool SameRow(const RUN_DB& a, const RUN_DB& b)
-{
-#define TROV_SAME_COLUMN(name, kind, level) (a.name == b.name) &&
-    return TROV_RUN_COLUMNS(TROV_SAME_COLUMN) true;
-#undef TROV_SAME_COLUMN
-}
+bool SameRow(const RUN_DB& a, const RUN_DB& b) { return ColumnsDiffering(a, b).empty(); }
 
 // The first of the records with the row's run number; null when none.
 const DRK_RUN* RecordOfRow(const std::vector<DRK_RUN>& records, const RUN_DB& row)
@@ -214,36 +210,90 @@ const DRK_RUN* RecordOfRow(const std::vector<DRK_RUN>& records, const RUN_DB& ro
     return record == records.end() ? nullptr : &*record;
 }
 
-// The rows of the file's test that do not hold their run's information as the records give it,
-// each as it is to be written; every row of a run number goes with the first record of that
-// number. A file with run records fills each row whole from its record: the file is the truth.
-// Below 600 the row is the only copy of that information, and it may hold what no record can (a
-// longer text, a character outside Windows-1252, a code outside a byte, a 1/10000-s time of 0
-// whose twin the load derived): only the columns in which the records differ from `before` (what
-// the rows were last given or taken from) are put, so a column nobody changed stays as it is.
-std::vector<RUN_DB> RowsDifferingFrom(const CDRK& file, const std::vector<DRK_RUN>& before,
-                                      const std::vector<DRK_RUN>& records)
+// The first row with that code; null when none.
+const RUN_DB* RowWithCode(const std::vector<RUN_DB>& rows, int code)
 {
-    std::vector<RUN_DB> changed;
-    for (const RUN_DB& row : RowsOfFile(file)) {
-        const DRK_RUN* record = RecordOfRow(records, row);
-        if (!record)
-            continue;
-        RUN_DB filled = row;
-        if (CarriesRunRecords(file))
-            FillRunRowFromRecord(filled, *record);
-        else if (const DRK_RUN* was = RecordOfRow(before, row))
-            PutChangedColumns(filled, *was, *record);
-        if (!SameRow(filled, row))
-            changed.push_back(filled);
-    }
-    return changed;
+    auto row = std::find_if(rows.begin(), rows.end(), [code](const RUN_DB& each) { return each.CODICE_RUN == code; });
+    return row == rows.end() ? nullptr : &*row;
 }
 
-// The run numbers of the records whose run holds other information in memory: the runs whose
-// rows keep what a discard lets go when the rows cannot be put back. (A row may differ from its
-// record for other reasons: one the load could not bring up to date, a value no record can hold;
-// nothing of such a run is discarded.)
+// The columns this program wrote into the row since the base.
+RunColumns ColumnsWrittenInto(const RunRowWrites& written, const RUN_DB& row)
+{
+    auto found = written.find(row.CODICE_RUN);
+    return found == written.end() ? RunColumns{} : found->second.columns;
+}
+
+// What a save makes of a row of the file's test; every row of a run number goes with the first
+// record of that number. A file with run records fills each row whole from its record: the file
+// is the truth. Below 600 the row is the only copy of that information, and it may hold what no
+// record can (a longer text, a character outside Windows-1252, a code outside a byte, a 1/10000-s
+// time of 0 whose twin the load derived), or what another program wrote since: only the columns
+// in which the records differ from the base, and those this program wrote since, take the
+// record's value.
+RUN_DB RowAsSaved(const CDRK& file, const RUN_DB& row, const KeptRunRecords& kept, const std::vector<DRK_RUN>& records)
+{
+    RUN_DB saved = row;
+    const DRK_RUN* record = RecordOfRow(records, row);
+    if (!record)
+        return saved;
+    if (CarriesRunRecords(file)) {
+        FillRunRowFromRecord(saved, *record);
+        return saved;
+    }
+    if (const DRK_RUN* was = RecordOfRow(kept.asLoaded, row))
+        PutChangedColumns(saved, *was, *record);
+    RUN_DB current = row;
+    FillRunRowFromRecord(current, *record);
+    CopyColumns(saved, current, ColumnsWrittenInto(kept.written, row));
+    return saved;
+}
+
+// What a discard makes of a row of the file's test. A file with run records fills it whole from
+// the records as loaded or last saved. Below 600 every column this program wrote since the base
+// gets back the bytes the row held then, and nothing else changes; a row with no base (one the
+// run manager added after the load) takes back, in the records' form, what the records changed.
+RUN_DB RowAsDiscarded(const CDRK& file, const RUN_DB& row, const KeptRunRecords& kept,
+                      const std::vector<DRK_RUN>& records)
+{
+    RUN_DB discarded = row;
+    const DRK_RUN* was = RecordOfRow(kept.asLoaded, row);
+    if (CarriesRunRecords(file)) {
+        if (was)
+            FillRunRowFromRecord(discarded, *was);
+    } else if (const RUN_DB* base = RowWithCode(kept.rowsAtBase, row.CODICE_RUN)) {
+        CopyColumns(discarded, *base, ColumnsWrittenInto(kept.written, row));
+    } else if (const DRK_RUN* record = RecordOfRow(records, row); was && record) {
+        PutChangedColumns(discarded, *record, *was);
+    }
+    return discarded;
+}
+
+// A row of the file's test as read, and as a save or a discard makes it.
+struct PlannedRow
+{
+    RUN_DB read;
+    RUN_DB planned;
+    bool Changes() const { return !SameRow(read, planned); }
+};
+
+// Adds the columns the planned rows change to what this program wrote.
+void NotePlannedWrites(RunRowWrites& written, const std::vector<PlannedRow>& rows)
+{
+    for (const PlannedRow& row : rows)
+        NoteRowWrite(written, row.read, row.planned);
+}
+
+// The rows as planned.
+std::vector<RUN_DB> PlannedRows(const std::vector<PlannedRow>& rows)
+{
+    std::vector<RUN_DB> planned;
+    for (const PlannedRow& row : rows)
+        planned.push_back(row.planned);
+    return planned;
+}
+
+// The run numbers of the records whose run holds other information in memory.
 std::vector<int> RunsDifferingInMemory(CDRK& file, const std::vector<DRK_RUN>& records)
 {
     std::vector<int> differing;
@@ -263,6 +313,29 @@ std::vector<int> RunsDifferingInMemory(CDRK& file, const std::vector<DRK_RUN>& r
     return differing;
 }
 
+// When a discard's rows could not be put back, the runs whose rows keep a value it let go: of the
+// rows it would have changed, those of a run changed in memory or written by this program since
+// the base. (A row may differ from what a discard makes of it for other reasons: one the load
+// could not bring up to date; nothing of such a run is discarded.) When the rows could not even be
+// read, every run changed in memory or written since the base.
+std::vector<int> RunsKeepingDiscardedValues(CDRK& file, const KeptRunRecords& kept, const std::vector<PlannedRow>& rows)
+{
+    const std::vector<int> changedInMemory = RunsDifferingInMemory(file, kept.asLoaded);
+    const auto changed = [&](int run) {
+        return std::find(changedInMemory.begin(), changedInMemory.end(), run) != changedInMemory.end();
+    };
+    std::set<int> runs;
+    if (rows.empty()) {
+        runs.insert(changedInMemory.begin(), changedInMemory.end());
+        for (const auto& [code, written] : kept.written)
+            runs.insert(written.runNumber);
+    }
+    for (const PlannedRow& row : rows)
+        if (row.Changes() && (changed(row.read.NUMERO_RUN) || kept.written.count(row.read.CODICE_RUN)))
+            runs.insert(row.read.NUMERO_RUN);
+    return {runs.begin(), runs.end()};
+}
+
 // The test database's refusal of a run file's rows: the message that names the file with the
 // database's reason, and that reason alone. Empty when the rows were written.
 struct RowsRefusal
@@ -272,18 +345,25 @@ struct RowsRefusal
     bool Refused() const { return !message.IsEmpty(); }
 };
 
-// Writes the records' information into the rows of the file's test that do not hold it yet (below
-// 600, what changed since `before`), all or none; nothing when the test database does not know
-// the file. The database's refusal (a lock, a full disk) comes back.
-RowsRefusal WriteRunRowsOrSayWhy(CDRK& file, const std::vector<DRK_RUN>& before, const std::vector<DRK_RUN>& records)
+// Writes the rows of the file's test as `plan` makes each of them, all or none; nothing when the
+// test database does not know the file. `rows` gets each row as read and as planned, or nothing
+// when the rows could not be read. The database's refusal (a lock, a full disk) comes back.
+template <class Plan>
+RowsRefusal WriteRunRowsOrSayWhy(CDRK& file, Plan plan, std::vector<PlannedRow>& rows)
 {
+    rows.clear();
     IDBFileDRKDragster* database = theApp.GetTestDatabase();
     if (!database)
         return {};
     try {
         database->BeginTrans();
-        for (const RUN_DB& update : RowsDifferingFrom(file, before, records))
-            database->GetRSDbRunDragster()->Update(&update, TRUE);
+        std::vector<PlannedRow> read;
+        for (const RUN_DB& row : RowsOfFile(file))
+            read.push_back({row, plan(row)});
+        rows = std::move(read);
+        for (const PlannedRow& row : rows)
+            if (row.Changes())
+                database->GetRSDbRunDragster()->Update(&row.planned, TRUE);
         database->CommitTrans();
     } catch (CDBException* e) {
         RollbackQuietly(database);
@@ -346,7 +426,10 @@ CString RunsKeepingDiscardedValuesText(const CDRK& file, const std::vector<int>&
 void BringRunRowsUpToDate(CDRK& file)
 {
     const std::vector<DRK_RUN> records = RunRecordsOf(file);
-    const RowsRefusal refusal = WriteRunRowsOrSayWhy(file, records, records);
+    const KeptRunRecords asRead{records, {}, {}};
+    std::vector<PlannedRow> rows;
+    const RowsRefusal refusal =
+        WriteRunRowsOrSayWhy(file, [&](const RUN_DB& row) { return RowAsSaved(file, row, asRead, records); }, rows);
     if (refusal.Refused())
         AfxMessageBox(CatalogueBehindText("The file '" + file.GetFilePath() + "' is loaded.", file, refusal,
                                           CatchingUpText(file)),
@@ -513,8 +596,8 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
         // answer leaves nothing half-loaded. A file without run records takes its runs'
         // information from their rows: the empty records of the read would otherwise reach the
         // rows at its next save.
+        std::vector<RUN_DB> rows; // below 600, the base of the save and the discard
         if (!CarriesRunRecords(*loaded)) {
-            std::vector<RUN_DB> rows;
             if (!ReadCatalogueOrSayWhy(*loaded, [&] { rows = RowsOfFile(*loaded); }))
                 return;
             FillRunRecordsFromRows(*loaded, rows);
@@ -536,7 +619,7 @@ void CVelloranDoc::LoadDrkFile(const CString& path, int run, BOOL resetComments,
         m_loadedFiles.push_back(std::move(loaded));
 
         GetGpsLoadStep()(*file, path, index);
-        m_runRecords[file] = {RunRecordsOf(*file)};
+        m_runRecords[file] = {RunRecordsOf(*file), std::move(rows), {}};
         theApp.WriteDefaultTrackFolder(file->GetFolder());
         if (resetTexts)
             ResetRunComments(file);
@@ -576,12 +659,24 @@ CVelloranDoc::SaveOutcome CVelloranDoc::SaveFile(CDRK* file, CString& failure)
     int result = DRK_ALL_OK;
     const BOOL saved = file->SaveAnalysis(&result, -1);
     // The rows come from the run records in memory, also when the file could not be written.
-    std::vector<DRK_RUN> records = RunRecordsOf(*file);
-    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, m_runRecords[file].asLoaded, records);
+    const std::vector<DRK_RUN> records = RunRecordsOf(*file);
+    KeptRunRecords& kept = m_runRecords[file];
+    std::vector<PlannedRow> rows;
+    const RowsRefusal refusal = WriteRunRowsOrSayWhy(
+        *file, [&](const RUN_DB& row) { return RowAsSaved(*file, row, kept, records); }, rows);
     // What a discard goes back to from now on: the file's run records once they are on disk; the
-    // rows, for a file without run records, once they are written with the file.
-    if (saved && (CarriesRunRecords(*file) || !refusal.Refused()))
-        m_runRecords[file].asLoaded = std::move(records);
+    // rows, for a file without run records, once they are written with the file. Rows written
+    // without the file are this program's writes since the base.
+    if (saved && !refusal.Refused()) {
+        kept.asLoaded = records;
+        if (!CarriesRunRecords(*file))
+            kept.rowsAtBase = PlannedRows(rows);
+        kept.written.clear();
+    } else if (saved && CarriesRunRecords(*file)) {
+        kept.asLoaded = records;
+    } else if (!refusal.Refused()) {
+        NotePlannedWrites(kept.written, rows);
+    }
     failure.Empty();
     if (saved) {
         if (!refusal.Refused())
@@ -618,17 +713,29 @@ BOOL CVelloranDoc::ConfirmDiscard(CDRK* file, const CString& failure, LPCTSTR di
 
 void CVelloranDoc::DiscardChanges(CDRK* file)
 {
-    // Every row written for the file since it was loaded (by the editors, by a save that failed)
-    // goes back to the information as loaded or last saved. Refused, the box names the runs
-    // whose rows keep discarded values: those changed in memory.
-    const std::vector<DRK_RUN>& asLoaded = m_runRecords[file].asLoaded;
-    const RowsRefusal refusal = WriteRunRowsOrSayWhy(*file, RunRecordsOf(*file), asLoaded);
-    const std::vector<int> runsBehind = refusal.Refused() ? RunsDifferingInMemory(*file, asLoaded) : std::vector<int>{};
+    // Every row written for the file since the base (by the editors, by a save that failed) goes
+    // back to it. Refused, the box names the runs whose rows keep discarded values.
+    KeptRunRecords& kept = m_runRecords[file];
+    const std::vector<DRK_RUN> records = RunRecordsOf(*file);
+    std::vector<PlannedRow> rows;
+    const RowsRefusal refusal = WriteRunRowsOrSayWhy(
+        *file, [&](const RUN_DB& row) { return RowAsDiscarded(*file, row, kept, records); }, rows);
+    if (!refusal.Refused())
+        kept.written.clear();
+    const std::vector<int> runsBehind =
+        refusal.Refused() ? RunsKeepingDiscardedValues(*file, kept, rows) : std::vector<int>{};
     if (!runsBehind.empty())
         AfxMessageBox(CatalogueBehindText("The changes to the file '" + file->GetFilePath() + "' are discarded.", *file,
                                           refusal, RunsKeepingDiscardedValuesText(*file, runsBehind)),
                       MB_OK | MB_ICONWARNING);
     file->SetModified(0);
+}
+
+void CVelloranDoc::KeepRowWrites(const CDRK* file, const RunRowWrites& writes)
+{
+    auto kept = m_runRecords.find(file);
+    if (kept != m_runRecords.end())
+        NoteRowWrites(kept->second.written, writes);
 }
 
 BOOL CVelloranDoc::ConfirmDropRunInformation(const CString& failure, LPCTSTR dropQuestion)

@@ -6,6 +6,9 @@
 // would change stored values nobody touched (a 1530 mm wheel shown as 60.25 inches comes back as
 // 1530.35 mm) and mark the file modified after a plain OK.
 //
+// The columns the setters wrote into rows go to the document, which writes them again at a save
+// and puts them back at a discard of a file whose rows are the only copy of its runs' information.
+//
 // A row the test database refuses (another program holds it) stops none of the writes: every
 // accepted value reaches the run record, the racer is told once per OK, and the file's save brings
 // the row up to date. When nothing of the row was written, the views are told so with the hint,
@@ -74,6 +77,7 @@ public:
     }
 
     bool Changed() const { return m_changed; }
+    const RunRowWrites& RowWrites() const { return m_fields.GetRowWrites(); }
 
     // What the editor's hint carries: that the rows are unchanged, when the database refused the
     // row before any setter could write it.
@@ -156,6 +160,7 @@ int CVelloranDoc::EditGeneralInfo(CDRKRun* run, int focusCode)
     write.Text(wheel, dialog.m_strWheelCirc, &CUtilityRun::ParseWheelCirc, &CUtilityRun::SetWheelCirc);
     write.Code(runType, dialog.m_nRunType, &CUtilityRun::SetRunType);
     write.Comment(comments, dialog.m_strComments, record->runNote);
+    KeepRowWrites(run->GetOwner(), write.RowWrites());
     if (!write.Changed())
         return EDIT_OK;
     RecomputeRunInfoChannels(run->GetOwner());
@@ -210,6 +215,7 @@ int CVelloranDoc::EditRunPerformance(CDRKRun* run, int focusCode)
     write.Text(s1320, d.m_strSpeed1320, &CUtilityRun::ParseTimeSlipSpeed, &CUtilityRun::SetSpeed1320);
     write.Code(lane, d.m_nLane, &CUtilityRun::SetLane);
     write.Comment(comments, d.m_strComments, record->noteTimeslip);
+    KeepRowWrites(run->GetOwner(), write.RowWrites());
     if (!write.Changed())
         return EDIT_OK;
     run->ComputePerformance();
@@ -242,6 +248,7 @@ int CVelloranDoc::EditTachReadings(CDRKRun* run, int focusCode)
     write.Text(maxTemp1, d.m_strMaxTemp1, &CUtilityRun::ParseMaxTemp1, &CUtilityRun::SetMaxTemp1);
     write.Comment(readings, d.m_strReadingsComments, record->noteReadings);
     write.Comment(settings, d.m_strSettingsComments, record->noteSettings);
+    KeepRowWrites(run->GetOwner(), write.RowWrites());
     if (write.Changed())
         UpdateAllViews(nullptr, HINT_TACH_READINGS, write.HintObject());
     write.TellRefusedRow();
@@ -280,6 +287,7 @@ int CVelloranDoc::EditWeatherCondition(CDRKRun* run, int focusCode)
                &CUtilityRun::SetRatioAirDensity);
     write.Text(dewPoint, d.m_strDewPoint, &CUtilityRun::ParseDewPoint, &CUtilityRun::SetDewPoint);
     write.Comment(comments, d.m_strComments, record->noteWeather);
+    KeepRowWrites(run->GetOwner(), write.RowWrites());
     if (write.Changed())
         UpdateAllViews(nullptr, HINT_WEATHER, write.HintObject());
     write.TellRefusedRow();
