@@ -1,18 +1,32 @@
 #pragma once
 // A catalogued run file that the run manager loads, unloads and exits with: a test "Older" whose
-// rows hold the racer's information of runs 1 and 2, the file of the version written beside it.
+// rows hold the racer's information of runs 1 and 2, the file of the version written beside it;
+// the weather editor's OK on run 1, and File > Exit with the changes discarded.
 
 #include "tests/testdb/ui/LoadedFileFixture.h"
 
 #include "platform/core/CTime.h"
+#include "resources/ids.h"
 #include "runfile/CDRK.h"
 #include "runfile/CDRKRuns.h"
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
 
 namespace trov::test {
+
+// A row as the test database prints it, with its first text `from` replaced by `to`.
+inline std::string Replaced(std::string row, const std::string& from, const std::string& to)
+{
+    const size_t at = row.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " in " << row;
+    if (at != std::string::npos)
+        row.replace(at, from.size(), to);
+    return row;
+}
 
 // The date of run 1 of the catalogued file.
 inline const int64_t RUN_1_DATE = CTime(2009, 7, 31, 14, 5, 10).GetTime();
@@ -56,6 +70,34 @@ protected:
     }
 
     CString m_path;
+};
+
+// The racer's edits of the catalogued file's run 1, and a File > Exit that lets them go.
+class RowsOfAFileWithoutRunRecords : public LoadedRunInformation
+{
+protected:
+    // The weather editor's OK on run 1 with one field changed.
+    void ChangeWeather(int control, const char* text)
+    {
+        m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [control, text](platform::ui::DialogDriver& d) {
+            d.SetText(control, text);
+            d.Ok();
+        });
+        m_doc->EditWeatherCondition(LoadedRun(1), -1);
+    }
+    // The air temperature: 67 at the load.
+    void ChangeAirTemperature(const char* text) { ChangeWeather(IDC_WC_TEMP_AIR, text); }
+    // File > Exit while the file cannot be written, the changes discarded; then what the discard
+    // shows, when anything.
+    void ExitDiscardingTheChanges(const std::function<void()>& expectAfterTheQuestion = {})
+    {
+        ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
+        m_session.Script().ExpectMessageBox("Discard the changes and exit?").Answer(IDYES);
+        if (expectAfterTheQuestion)
+            expectAfterTheQuestion();
+        ASSERT_TRUE(Exit());
+        chmod(m_path.GetString(), 0644);
+    }
 };
 
 } // namespace trov::test

@@ -9,8 +9,6 @@
 #include "resources/ids.h"
 #include "tests/support/PngOnRequest.h"
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <string>
 
@@ -18,43 +16,6 @@ namespace trov::test {
 namespace {
 
 using platform::ui::DialogDriver;
-
-// The row with its first text `from` replaced by `to`.
-std::string Replaced(std::string row, const std::string& from, const std::string& to)
-{
-    const size_t at = row.find(from);
-    EXPECT_NE(at, std::string::npos) << from << " in " << row;
-    if (at != std::string::npos)
-        row.replace(at, from.size(), to);
-    return row;
-}
-
-class RowsOfAFileWithoutRunRecords : public LoadedRunInformation
-{
-protected:
-    // The weather editor's OK on run 1 with one field changed.
-    void ChangeWeather(int control, const char* text)
-    {
-        m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [control, text](DialogDriver& d) {
-            d.SetText(control, text);
-            d.Ok();
-        });
-        m_doc->EditWeatherCondition(LoadedRun(1), -1);
-    }
-    // The air temperature: 67 at the load.
-    void ChangeAirTemperature(const char* text) { ChangeWeather(IDC_WC_TEMP_AIR, text); }
-    // File > Exit while the file cannot be written, the changes discarded; then what the discard
-    // shows, when anything.
-    void ExitDiscardingTheChanges(const std::function<void()>& expectAfterTheQuestion = {})
-    {
-        ASSERT_EQ(chmod(m_path.GetString(), 0444), 0);
-        m_session.Script().ExpectMessageBox("Discard the changes and exit?").Answer(IDYES);
-        if (expectAfterTheQuestion)
-            expectAfterTheQuestion();
-        ASSERT_TRUE(Exit());
-        chmod(m_path.GetString(), 0644);
-    }
-};
 
 // What a plain Load and Unload (or Exit) used to rewrite: a name with characters outside
 // Windows-1252, one longer than the record's 39 characters, a weather note longer than its 149, a

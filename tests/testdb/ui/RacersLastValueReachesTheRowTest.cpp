@@ -1,0 +1,274 @@
+// An editor's OK that the test database takes writes the run's row at once; a later OK that it
+// refuses lives in the run record until the file goes. The racer's last value must reach the row
+// at the unload, also when it is the value the row held at the load, and a discard must give the
+// row back the bytes it held then, whatever a run record can hold.
+
+#include "tests/testdb/ui/LoadedRunInformationFixture.h"
+
+#include "platform/db/CDatabase.h"
+#include "tests/testdb/ui/CatalogueLock.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trov::test {
+namespace {
+
+using platform::ui::DialogDriver;
+
+// How the test database refuses an OK's row.
+enum class Refusal
+{
+    HeldCatalogue,   // another program holds the database
+    RefusingTrigger, // the row's write fails, as on a full disk
+};
+
+class RacersLastValue : public RowsOfAFileWithoutRunRecords
+{
+protected:
+    // A held database refuses at once: the busy timeout would refuse the same after its wait.
+    void RefuseHeldDatabaseAtOnce()
+    {
+        auto* database = dynamic_cast<CDatabase*>(theApp.GetTestDatabase());
+        ASSERT_NE(database, nullptr);
+        sqlite3_busy_handler(database->GetHandle(), [](void*, int) { return 0; }, nullptr);
+    }
+    // The test database refuses run rows in that way until the scope of the returned guard ends.
+    struct RefusalScope
+    {
+        std::optional<CatalogueLock> lock;
+        std::function<void()> end;
+        ~RefusalScope()
+        {
+            lock.reset();
+            if (end)
+                end();
+        }
+    };
+    void Refuse(RefusalScope& scope, Refusal how)
+    {
+        if (how == Refusal::HeldCatalogue) {
+            scope.lock.emplace(Database());
+        } else {
+            RefuseRunRows(true);
+            scope.end = [this] { RefuseRunRows(false); };
+        }
+    }
+    // The weather OK of run 1's air temperature while the database refuses the row: the record
+    // keeps the value, and one box says when the row gets it.
+    void RefusedAirTemperature(const char* text, Refusal how)
+    {
+        RefuseHeldDatabaseAtOnce();
+        m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [text](DialogDriver& d) {
+            d.SetText(IDC_WC_TEMP_AIR, text);
+            d.Ok();
+        });
+        m_session.Script().ExpectMessageBox("The test database refused to record the change to run 1 of 'Older.drk'");
+        RefusalScope refusal;
+        Refuse(refusal, how);
+        m_doc->EditWeatherCondition(LoadedRun(1), -1);
+    }
+    // The temperature that run 1's record and row hold.
+    float RecordAirTemperature() const { return LoadedRun(1)->GetRecord()->tempAir; }
+    std::string RowAirTemperature(int code = 21) const
+    {
+        return Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
+    }
+};
+
+// What the racer does after the accepted OK "24"; 67 is the value of the load.
+enum class Then
+{
+    Unload,
+    DiscardAtExit,
+};
+struct LastValueCase
+{
+    const char* name;
+    int version;
+    Refusal refusal;
+    const char* refusedValue; // the refused OK's air temperature
+    Then then;
+    const char* rowAtTheEnd;  // run 1's TEMP_AIR
+    bool secondRowOfRun1 = false; // a row of run number 1 beside row 21, with 55
+};
+std::ostream& operator<<(std::ostream& out, const LastValueCase& c) { return out << c.name; }
+
+class LastValueAfterARefusedOk : public RacersLastValue, public ::testing::WithParamInterface<LastValueCase>
+{
+};
+
+TEST_P(LastValueAfterARefusedOk, ReachesTheRowOrTheDiscardPutsBackTheLoadedOne)
+{
+    const LastValueCase& c = GetParam();
+    WriteCataloguedFile(c.version);
+    if (c.secondRowOfRun1)
+        Sql("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, TEMP_AIR, NASCOSTO) "
+            "SELECT 23, CODICE_PROVA, 1, 'Second row of run 1', 55, 0 FROM TAB_RUN WHERE CODICE_RUN = 21;");
+    Load("Qualifier");
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+    // As the load leaves them: a file with run records writes them from its records.
+    const std::string run1 = Row(21), run2 = Row(22), second = c.secondRowOfRun1 ? Row(23) : "";
+
+    ChangeAirTemperature("24");
+    ASSERT_EQ(RowAirTemperature(), "24.0");
+    RefusedAirTemperature(c.refusedValue, c.refusal);
+    EXPECT_EQ(RecordAirTemperature(), std::stof(c.refusedValue));
+    ASSERT_EQ(RowAirTemperature(), "24.0");
+
+    if (c.then == Then::Unload)
+        UnloadFile();
+    else
+        ExitDiscardingTheChanges();
+    EXPECT_EQ(Row(21), Replaced(run1, "|67.0|", std::string("|") + c.rowAtTheEnd + "|"));
+    EXPECT_EQ(Row(22), run2);
+    if (c.secondRowOfRun1) {
+        EXPECT_EQ(Row(23), second);
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, LastValueAfterARefusedOk,
+    ::testing::Values(
+        LastValueCase{"550, back to the loaded value, unload", DRK_VERSION_550, Refusal::HeldCatalogue, "67",
+                      Then::Unload, "67.0"},
+        LastValueCase{"550, back to the loaded value by a refusing write, unload", DRK_VERSION_550,
+                      Refusal::RefusingTrigger, "67", Then::Unload, "67.0"},
+        LastValueCase{"550, back to the loaded value, discard", DRK_VERSION_550, Refusal::HeldCatalogue, "67",
+                      Then::DiscardAtExit, "67.0"},
+        LastValueCase{"550, back to the loaded value with two rows of run 1, unload", DRK_VERSION_550,
+                      Refusal::RefusingTrigger, "67", Then::Unload, "67.0", true},
+        LastValueCase{"550, back to the loaded value with two rows of run 1, discard", DRK_VERSION_550,
+                      Refusal::HeldCatalogue, "67", Then::DiscardAtExit, "67.0", true},
+        LastValueCase{"550, a second value, unload", DRK_VERSION_550, Refusal::HeldCatalogue, "30", Then::Unload,
+                      "30.0"},
+        LastValueCase{"550, a second value, discard", DRK_VERSION_550, Refusal::RefusingTrigger, "30",
+                      Then::DiscardAtExit, "67.0"},
+        LastValueCase{"600, back to the loaded value, unload", DRK_VERSION_600, Refusal::HeldCatalogue, "67",
+                      Then::Unload, "67.0"},
+        LastValueCase{"600, back to the loaded value, discard", DRK_VERSION_600, Refusal::RefusingTrigger, "67",
+                      Then::DiscardAtExit, "67.0"}));
+
+// The run name holds what no run record can ("Ł", "ź"): the General information OK writes the
+// record's form of it with the racer's addition, and a discard gives the row back its own bytes.
+TEST_F(RacersLastValue, ADiscardGivesTheRowBackItsOwnBytes)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Sql("UPDATE TAB_RUN SET NOME_RUN = 'Łódź eliminacje' WHERE CODICE_RUN = 21;");
+    const std::string run1 = Row(21), run2 = Row(22);
+    Load("Łódź eliminacje");
+    m_session.Script().ExpectDialog(IDD_GENERAL_INFO, [&](DialogDriver& d) {
+        ::SetFocus(d.Item(IDC_GI_RUN_NAME));
+        ::SendMessage(d.Item(IDC_GI_RUN_NAME), EM_SETSEL, 1000, 1000);
+        m_session.Type(" B");
+        d.Ok();
+    });
+    m_doc->EditGeneralInfo(LoadedRun(1), -1);
+    ASSERT_EQ(Row(21), Replaced(run1, "|Łódź eliminacje|", "|?ód? eliminacje B|"));
+
+    ExitDiscardingTheChanges();
+    EXPECT_EQ(Row(21), run1);
+    EXPECT_EQ(Row(22), run2);
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+// After the accepted OK "24" and the refused OK back to 67, the put-back of the discard is refused
+// as well: run 1's row keeps 24, a value the discard let go, and the box names run 1.
+class RefusedPutBackAfterARefusedOk : public RacersLastValue, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(RefusedPutBackAfterARefusedOk, NamesTheRunWhoseRowKeepsADiscardedValue)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Load("Qualifier");
+    ChangeAirTemperature("24");
+    RefusedAirTemperature("67", GetParam());
+
+    const std::string path = m_path.GetString();
+    const std::string reason = GetParam() == Refusal::HeldCatalogue
+                                   ? "Another program is using this database. Close it, then try again."
+                                   : "rows refused";
+    {
+        RefusalScope refusal;
+        Refuse(refusal, GetParam());
+        ExitDiscardingTheChanges([&] {
+            m_session.Script().ExpectMessageBox(
+                "The changes to the file '" + path + "' are discarded.\nThe test database '" + Database() +
+                "' could not record the run information of 'Older.drk':\n" + reason +
+                "\nRun 1 keeps the discarded values in the test database.");
+        });
+    }
+    EXPECT_EQ(RowAirTemperature(), "24.0");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedPutBackAfterARefusedOk,
+                         ::testing::Values(Refusal::RefusingTrigger, Refusal::HeldCatalogue));
+
+// Guards: after an accepted OK, another program changes the row's humidity and the run manager
+// hides the run; the unload and the discard keep both.
+class OtherWritersOfTheRow : public RacersLastValue, public ::testing::WithParamInterface<Then>
+{
+};
+
+TEST_P(OtherWritersOfTheRow, KeepWhatTheyWrote)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Load("Qualifier");
+    ChangeAirTemperature("24");
+    Sql("UPDATE TAB_RUN SET HUMIDITY = 41 WHERE CODICE_RUN = 21;");
+    SelectRun("Qualifier");
+    m_grid->ToggleHiddenRuns();
+    m_grid->SetShowHidden(TRUE);
+    const std::string written = Row(21);
+    ASSERT_EQ(Sql("SELECT TEMP_AIR, HUMIDITY, NASCOSTO FROM TAB_RUN WHERE CODICE_RUN = 21;"), "24.0|41.0|1");
+    if (GetParam() == Then::Unload) {
+        UnloadFile();
+        EXPECT_EQ(m_doc->GetLoadedFileCount(), 0);
+        EXPECT_EQ(Row(21), written);
+    } else {
+        ExitDiscardingTheChanges();
+        EXPECT_EQ(Row(21), Replaced(written, "|24.0|", "|67.0|"));
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Then, OtherWritersOfTheRow, ::testing::Values(Then::Unload, Then::DiscardAtExit));
+
+// OK 24, a save, OK 30, then a discard: the row goes back to the saved 24.
+TEST_F(RacersLastValue, ASaveMovesWhatADiscardGoesBackTo)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Load("Qualifier");
+    ChangeAirTemperature("24");
+    ASSERT_TRUE(m_doc->SaveDrkFile(m_doc->GetLoadedFile(0)));
+    ChangeAirTemperature("30");
+    ASSERT_EQ(RowAirTemperature(), "30.0");
+    ExitDiscardingTheChanges();
+    EXPECT_EQ(RowAirTemperature(), "24.0");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+// Another program wrote a weather note longer than its column's 255 characters: the row still
+// takes a weather OK of another field, with no box, and the note stays as it was.
+TEST_F(RacersLastValue, ARowWithAnOverlongNoteTakesAnOkOfAnotherField)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Sql("UPDATE TAB_RUN SET NOTE_WEATHER = '" + std::string(300, 'w') + "' WHERE CODICE_RUN = 21;");
+    const std::string run1 = Row(21);
+    Load("Qualifier");
+    ChangeAirTemperature("24");
+    EXPECT_EQ(Row(21), Replaced(run1, "|67.0|", "|24.0|"));
+    UnloadFile();
+    EXPECT_EQ(Row(21), Replaced(run1, "|67.0|", "|24.0|"));
+    EXPECT_TRUE(m_session.Script().Failures().empty()) << "no box";
+}
+
+} // namespace
+} // namespace trov::test
