@@ -5,12 +5,18 @@
 #include <vector>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/Timers.h"
 #include "platform/ui/controls/ToolTipModel.h"
 #include "platform/ui/internal/WindowHooks.h"
 
 namespace platform::ui {
 
 namespace {
+
+// While a tip shows it looks at the pointer this often: a window that comes over its tool (another
+// tab brought to the front from the keyboard) moves no pointer, and hides nothing.
+constexpr UINT_PTR kWatchTimer = ToolTipModel::kShowTimer + 1;
+constexpr UINT kWatchPeriodMs = 100;
 
 struct ToolTipState : ControlState {
     ToolTipModel model;
@@ -54,6 +60,7 @@ void PopTip(HWND hwnd, ToolTipState& state)
 {
     ToolTipSink sink(hwnd);
     state.model.Pop(sink);
+    KillTimer(hwnd, kWatchTimer);
     ShowWindow(hwnd, SW_HIDE);
 }
 
@@ -77,6 +84,7 @@ void ShowText(HWND hwnd, ToolTipState& state, std::string text)
                  SWP_NOACTIVATE);
     ShowWindow(hwnd, SW_SHOWNA);
     InvalidateRect(hwnd, nullptr, TRUE);
+    SetTimer(hwnd, kWatchTimer, kWatchPeriodMs, nullptr);
 }
 
 // A window that feeds its tool a new text as the pointer moves over it (a value under the pointer)
@@ -104,6 +112,20 @@ bool PointerOnTool(const ToolTipModel::Tool& tool, HWND target, POINT screen)
         return true;
     ScreenToClient(window, &screen);
     return PtInRect(&tool.rect, screen) != FALSE;
+}
+
+// The shown tip goes when the window under the still pointer is no longer its tool's.
+void WatchPointer(HWND hwnd, ToolTipState& state)
+{
+    const ToolTipModel::Tool* tool = state.model.Current();
+    if (!state.model.Shown() || !tool) {
+        KillTimer(hwnd, kWatchTimer);
+        return;
+    }
+    POINT at;
+    GetCursorPos(&at);
+    if (!PointerOnTool(*tool, WindowFromPoint(at), at))
+        PopTip(hwnd, state);
 }
 
 // Calls act for every tip with a current tool (waiting to show or shown). Tips are top-levels; the
@@ -151,6 +173,8 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == ToolTipModel::kShowTimer)
             if (const ToolTipModel::Tool* tool = model.TimerFired(sink))
                 ShowText(hwnd, *state, TextOf(hwnd, *tool));
+        if (wParam == kWatchTimer)
+            WatchPointer(hwnd, *state);
         return 0;
     case TTM_ADDTOOL:
         return lParam && model.AddTool(*reinterpret_cast<const TOOLINFO*>(lParam));

@@ -1,7 +1,7 @@
 // The histogram's bar tip in the program's own main frame, started in this process: the histogram
 // feeds its own tooltip control the value of the bar under the pointer, and the tip shows that
-// value while the pointer rests on a bar, and goes when the pointer moves off the bars or the run
-// manager's tab is clicked.
+// value while the pointer rests on a bar, and goes when the pointer moves off the bars, the run
+// manager's tab is clicked or a new view comes to the front under the still pointer.
 
 #include "app/ui/CVelloranDoc.h"
 #include "resources/ids.h"
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(HistogramTip, ShowsTheValueUnderThePointerAndGoesOffTheBarsOrForTheRunManager)
 {
-    enum class Move { NoBar, RunManagerTab, OtherBar };
+    enum class Move { NoBar, RunManagerTab, NewViewByCommand, OtherBar };
     struct Case {
         const char* name;
         Move move;
@@ -100,6 +100,10 @@ TEST_F(HistogramTip, ShowsTheValueUnderThePointerAndGoesOffTheBarsOrForTheRunMan
         {"no_bar", Move::NoBar, false},
         {"run_manager_tab", Move::RunManagerTab, false},
         {"other_bar", Move::OtherBar, true},
+        // Options > Add Analysis View, chosen from the keyboard: the new view's tab comes to the
+        // front over the histogram while the pointer stays where it was. Last: the home's view
+        // profiles keep the new view.
+        {"new_view_by_command", Move::NewViewByCommand, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +118,10 @@ TEST_F(HistogramTip, ShowsTheValueUnderThePointerAndGoesOffTheBarsOrForTheRunMan
         switch (c.move) {
         case Move::NoBar: PointerTo(InNoBar()); break;
         case Move::RunManagerTab: ClickTab(0); break;
+        case Move::NewViewByCommand:
+            m_frame->SendMessage(WM_COMMAND, ID_ADD_ANALYSIS_VIEW);
+            m_session.Advance(200);
+            break;
         case Move::OtherBar: PointerTo(m_bars[1].rect.CenterPoint()); break;
         }
         EXPECT_EQ(Shown(), c.shown ? ValueText(m_bars[1]) : "");

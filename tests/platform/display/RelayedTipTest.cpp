@@ -69,6 +69,13 @@ TEST(RelayedTip, GoesWhenThePointerLeavesOrTheWindowHidesAndNeverShowsAnOldText)
          ""},
         {"it is hidden", [](TestSession&, LeavingLayout&, Relaying& r) { r.ShowWindow(SW_HIDE); }, ""},
         {"its parent is hidden", [](TestSession&, LeavingLayout& l, Relaying&) { l.panel.ShowWindow(SW_HIDE); }, ""},
+        // As another tab brought to the front from the keyboard covers a view.
+        {"another window comes over it, the pointer still",
+         [](TestSession& s, LeavingLayout& l, Relaying&) {
+             ::SetWindowPos(l.other.m_hWnd, HWND_TOP, 0, 0, 300, 200, 0);
+             s.Advance(200);
+         },
+         ""},
         {"its text becomes empty", [](TestSession& s, LeavingLayout&, Relaying& r) { s.MouseMove(r, {45, 20}); }, ""},
         {"its text becomes another", [](TestSession& s, LeavingLayout&, Relaying& r) { s.MouseMove(r, {80, 20}); },
          "second"},
@@ -92,6 +99,7 @@ TEST(RelayedTip, GoesWhenThePointerLeavesOrTheWindowHidesAndNeverShowsAnOldText)
         // Back on the first value, shown again, it shows after the next rest.
         layout.panel.ShowWindow(SW_SHOW);
         relaying.ShowWindow(SW_SHOW);
+        ::SetWindowPos(layout.other.m_hWnd, HWND_BOTTOM, 150, 0, 150, 200, 0);
         session.MouseMove(relaying, {25, 20});
         session.Advance(500);
         EXPECT_EQ(ShownToolTipText(session, relaying.tip), "first");
