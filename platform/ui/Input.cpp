@@ -164,6 +164,7 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
     if (!target && e.kind == InputEvent::Button && e.down)
         target = OutsidePressTarget();
     ToolTipPointerOver(target);
+    ToolTipControlsPointerOver(target, e.pt);
     if (!target) {
         LeaveTracked(nullptr, false);
         return false;

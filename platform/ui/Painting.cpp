@@ -301,6 +301,7 @@ void WindowHidden(HWND hwnd)
         InvalidateParentArea(*w);
     InputWindowHidden(hwnd);
     ToolTipWindowHidden(hwnd);
+    ToolTipControlsWindowHidden(hwnd);
 }
 
 void WindowMoving(HWND hwnd, UINT flags)

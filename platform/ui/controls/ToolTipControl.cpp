@@ -1,13 +1,22 @@
 // The "tooltips_class32" procedure: a popup that shows the text of the tool the pointer rests on.
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/Timers.h"
 #include "platform/ui/controls/ToolTipModel.h"
+#include "platform/ui/internal/WindowHooks.h"
 
 namespace platform::ui {
 
 namespace {
+
+// While a tip shows it looks at the pointer this often: a window that comes over its tool (another
+// tab brought to the front from the keyboard) moves no pointer, and hides nothing.
+constexpr UINT_PTR kWatchTimer = ToolTipModel::kShowTimer + 1;
+constexpr UINT kWatchPeriodMs = 100;
 
 struct ToolTipState : ControlState {
     ToolTipModel model;
@@ -46,26 +55,88 @@ std::string TextOf(HWND tooltip, const ToolTipModel::Tool& tool)
     return ttt.lpszText;
 }
 
-void ShowTip(HWND hwnd, ToolTipState& state, const ToolTipModel::Tool& tool)
+// Hides the tip and ends its wait: the next rest on a tool shows it again.
+void PopTip(HWND hwnd, ToolTipState& state)
 {
-    state.shownText = TextOf(hwnd, tool);
+    ToolTipSink sink(hwnd);
+    state.model.Pop(sink);
+    KillTimer(hwnd, kWatchTimer);
+    ShowWindow(hwnd, SW_HIDE);
+}
+
+// Shows the text below the pointer, sized to fit; an empty text shows nothing.
+void ShowText(HWND hwnd, ToolTipState& state, std::string text)
+{
+    state.shownText = std::move(text);
     if (state.shownText.empty()) {
-        ToolTipSink sink(hwnd);
-        state.model.Pop(sink);
+        PopTip(hwnd, state);
         return;
     }
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, ControlFont(hwnd));
-    RECT text{0, 0, state.maxWidth > 0 ? state.maxWidth : 4000, 0};
-    DrawText(dc, state.shownText.c_str(), -1, &text, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+    RECT bounds{0, 0, state.maxWidth > 0 ? state.maxWidth : 4000, 0};
+    DrawText(dc, state.shownText.c_str(), -1, &bounds, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
     SelectObject(dc, old);
     DeleteDC(dc);
     POINT at;
     GetCursorPos(&at);
-    SetWindowPos(hwnd, HWND_TOP, at.x, at.y + 20, text.right - text.left + 8, text.bottom - text.top + 6,
+    SetWindowPos(hwnd, HWND_TOP, at.x, at.y + 20, bounds.right - bounds.left + 8, bounds.bottom - bounds.top + 6,
                  SWP_NOACTIVATE);
     ShowWindow(hwnd, SW_SHOWNA);
     InvalidateRect(hwnd, nullptr, TRUE);
+    SetTimer(hwnd, kWatchTimer, kWatchPeriodMs, nullptr);
+}
+
+// A window that feeds its tool a new text as the pointer moves over it (a value under the pointer)
+// sees it at once: the shown tip never goes on with the text it took when it showed.
+void ShowNewText(HWND hwnd, ToolTipState& state, HWND toolWindow, UINT_PTR id)
+{
+    const ToolTipModel::Tool* tool = state.model.Current();
+    if (!state.model.Shown() || tool != state.model.Find(toolWindow, id))
+        return;
+    std::string text = TextOf(hwnd, *tool);
+    if (text != state.shownText)
+        ShowText(hwnd, state, std::move(text));
+}
+
+bool Within(HWND window, HWND container) { return window && (window == container || IsChild(container, window)); }
+
+// Whether the pointer, over target at the screen point, is on the tool: in the tool's window or
+// one inside it, and in its rectangle.
+bool PointerOnTool(const ToolTipModel::Tool& tool, HWND target, POINT screen)
+{
+    const HWND window = tool.Window();
+    if (!Within(target, window))
+        return false;
+    if (tool.flags & TTF_IDISHWND)
+        return true;
+    ScreenToClient(window, &screen);
+    return PtInRect(&tool.rect, screen) != FALSE;
+}
+
+// The shown tip goes when the window under the still pointer is no longer its tool's.
+void WatchPointer(HWND hwnd, ToolTipState& state)
+{
+    const ToolTipModel::Tool* tool = state.model.Current();
+    if (!state.model.Shown() || !tool) {
+        KillTimer(hwnd, kWatchTimer);
+        return;
+    }
+    POINT at;
+    GetCursorPos(&at);
+    if (!PointerOnTool(*tool, WindowFromPoint(at), at))
+        PopTip(hwnd, state);
+}
+
+// Calls act for every tip with a current tool (waiting to show or shown). Tips are top-levels; the
+// list is a copy, since hiding a tip may reorder it.
+template <typename Act>
+void ForEachCurrentTool(Act act)
+{
+    const std::vector<HWND> tops = SiblingsOf(nullptr);
+    for (HWND tip : tops)
+        if (auto* state = StateOf<ToolTipState>(tip); state && state->model.Current())
+            act(tip, *state, *state->model.Current());
 }
 
 LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -101,7 +172,9 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == ToolTipModel::kShowTimer)
             if (const ToolTipModel::Tool* tool = model.TimerFired(sink))
-                ShowTip(hwnd, *state, *tool);
+                ShowText(hwnd, *state, TextOf(hwnd, *tool));
+        if (wParam == kWatchTimer)
+            WatchPointer(hwnd, *state);
         return 0;
     case TTM_ADDTOOL:
         return lParam && model.AddTool(*reinterpret_cast<const TOOLINFO*>(lParam));
@@ -112,8 +185,10 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case TTM_UPDATETIPTEXT:
-        if (auto* ti = reinterpret_cast<const TOOLINFO*>(lParam))
+        if (auto* ti = reinterpret_cast<const TOOLINFO*>(lParam)) {
             model.UpdateText(ti->hwnd, ti->uId, ti->lpszText);
+            ShowNewText(hwnd, *state, ti->hwnd, ti->uId);
+        }
         return 0;
     case TTM_NEWTOOLRECT:
         if (auto* ti = reinterpret_cast<const TOOLINFO*>(lParam))
@@ -172,5 +247,24 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void RegisterToolTipClass() { RegisterBuiltInClass(TOOLTIPS_CLASS, &ToolTipProc, 0); }
+
+// A window that feeds its own tip relays only the mouse messages made for it, so the tip would never
+// hear the pointer move onto another window, nor its tool's window go from under the pointer: the
+// input and the window tree tell every tip here.
+void ToolTipControlsPointerOver(HWND target, POINT screen)
+{
+    ForEachCurrentTool([&](HWND tip, ToolTipState& state, const ToolTipModel::Tool& tool) {
+        if (!PointerOnTool(tool, target, screen))
+            PopTip(tip, state);
+    });
+}
+
+void ToolTipControlsWindowHidden(HWND hwnd)
+{
+    ForEachCurrentTool([&](HWND tip, ToolTipState& state, const ToolTipModel::Tool& tool) {
+        if (Within(tool.Window(), hwnd))
+            PopTip(tip, state);
+    });
+}
 
 }  // namespace platform::ui

@@ -76,12 +76,8 @@ int ToolTipModel::ToolAt(HWND hwnd, POINT pt) const
 {
     for (size_t i = 0; i < m_tools.size(); ++i) {
         const Tool& t = m_tools[i];
-        if (t.flags & TTF_IDISHWND) {
-            if (reinterpret_cast<HWND>(t.id) == hwnd)
-                return static_cast<int>(i);
-        } else if (t.hwnd == hwnd && PtInRect(&t.rect, pt)) {
+        if (t.Window() == hwnd && ((t.flags & TTF_IDISHWND) || PtInRect(&t.rect, pt)))
             return static_cast<int>(i);
-        }
     }
     return -1;
 }

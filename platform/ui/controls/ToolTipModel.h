@@ -22,6 +22,10 @@ public:
         std::string text;
         bool callback = false;  // LPSTR_TEXTCALLBACK: ask the tool's window each time
         LPARAM lParam = 0;
+
+        // The window the tool covers: the tool itself with TTF_IDISHWND, else the one holding its
+        // rectangle.
+        HWND Window() const { return (flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(id) : hwnd; }
     };
 
     bool AddTool(const TOOLINFO& info);

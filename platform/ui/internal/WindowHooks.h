@@ -58,5 +58,10 @@ void ToolTipPointerOver(HWND target);
 // A window is being hidden: a tip whose tool lies in it goes.
 void ToolTipWindowHidden(HWND hwnd);
 void ResetToolTips();
+// Every tooltip control hears them too, as one that a window creates and feeds itself must: its tip
+// goes when the pointer is no longer on its tool, or when its tool's window or one holding it is
+// hidden.
+void ToolTipControlsPointerOver(HWND target, POINT screen);
+void ToolTipControlsWindowHidden(HWND hwnd);
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 #include "platform/display/TestSession.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/controls/CToolTipCtrl.h"
+#include "tests/platform/display/LeavingLayout.h"
 #include "tests/platform/display/X11Screen.h"
 #include "tests/support/ShownToolTip.h"
 
@@ -72,43 +73,40 @@ TEST(PointerLeaves, TheTrackingWindowHearsItOnceAndItsTipGoes)
 {
     struct Case {
         const char* what;
-        std::function<void(TestSession&, CWnd& panel, Tracker& tracker, CWnd& other)> action;
+        std::function<void(TestSession&, LeavingLayout&, Tracker& tracker)> action;
         int leaves;
     } cases[] = {
-        {"onto a window beside it", [](TestSession& s, CWnd&, Tracker&, CWnd& other) { s.MouseMove(other, {5, 5}); }, 1},
-        {"it is hidden", [](TestSession&, CWnd&, Tracker& t, CWnd&) { t.ShowWindow(SW_HIDE); }, 1},
-        {"its parent is hidden", [](TestSession&, CWnd& panel, Tracker&, CWnd&) { panel.ShowWindow(SW_HIDE); }, 1},
-        {"its parent is destroyed", [](TestSession&, CWnd& panel, Tracker&, CWnd&) { panel.DestroyWindow(); }, 0},
+        {"onto a window beside it", [](TestSession& s, LeavingLayout& l, Tracker&) { s.MouseMove(l.other, {5, 5}); }, 1},
+        {"it is hidden", [](TestSession&, LeavingLayout&, Tracker& t) { t.ShowWindow(SW_HIDE); }, 1},
+        {"its parent is hidden", [](TestSession&, LeavingLayout& l, Tracker&) { l.panel.ShowWindow(SW_HIDE); }, 1},
+        {"its parent is destroyed", [](TestSession&, LeavingLayout& l, Tracker&) { l.panel.DestroyWindow(); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestSession session;
         CWinApp app("leaves");  // pre-translation, where the framework watches the mouse
-        CWnd top, panel, other;
+        LeavingLayout layout;
         Tracker tracker;
-        top.CreateEx(0, AfxRegisterWndClass(0), "top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr);
-        panel.Create(AfxRegisterWndClass(0), "panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 200), &top, 1);
-        tracker.Create(AfxRegisterWndClass(0), "tracker", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 60), &panel, 2);
-        other.Create(AfxRegisterWndClass(0), "other", WS_CHILD | WS_VISIBLE, CRect(150, 0, 300, 200), &top, 3);
+        layout.Create(tracker);
         tracker.EnableToolTips(TRUE);
         session.MouseMove(tracker, {20, 20});
         session.Advance(500);
         ASSERT_EQ(ShownToolTipText(session), "tracker");
         ASSERT_TRUE(tracker.tracking);
 
-        c.action(session, panel, tracker, other);
+        c.action(session, layout, tracker);
         session.Advance(1000);
         EXPECT_EQ(ShownToolTipText(session), "");
         EXPECT_EQ(tracker.leaves, c.leaves);
         if (tracker.m_hWnd && c.leaves) {
             // It may ask again: back over it and away, it hears the next leave.
             tracker.ShowWindow(SW_SHOW);
-            panel.ShowWindow(SW_SHOW);
+            layout.panel.ShowWindow(SW_SHOW);
             session.MouseMove(tracker, {30, 20});
-            session.MouseMove(other, {5, 5});
+            session.MouseMove(layout.other, {5, 5});
             EXPECT_EQ(tracker.leaves, c.leaves + 1);
         }
-        top.DestroyWindow();
+        layout.top.DestroyWindow();
         ::DestroyWindow(platform::ui::FrameworkToolTip());
     }
 }
