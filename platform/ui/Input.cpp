@@ -235,6 +235,8 @@ bool KeyOrWheelMessage(const InputEvent& e, MSG& msg)
         return true;
     }
     SetKeyAndShared(s.keys, static_cast<int>(e.vk & 0xFF), e.down);
+    if (e.down)
+        ToolTipControlsKeyPressed();
     if (!target)
         return false;
     UINT message = e.mods.alt ? (e.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (e.down ? WM_KEYDOWN : WM_KEYUP);

@@ -249,8 +249,8 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void RegisterToolTipClass() { RegisterBuiltInClass(TOOLTIPS_CLASS, &ToolTipProc, 0); }
 
 // A window that feeds its own tip relays only the mouse messages made for it, so the tip would never
-// hear the pointer move onto another window, nor its tool's window go from under the pointer: the
-// input and the window tree tell every tip here.
+// hear the pointer move onto another window, nor a key pressed in the window with the focus, nor its
+// tool's window go from under the pointer: the input and the window tree tell every tip here.
 void ToolTipControlsPointerOver(HWND target, POINT screen)
 {
     ForEachCurrentTool([&](HWND tip, ToolTipState& state, const ToolTipModel::Tool& tool) {
@@ -265,6 +265,11 @@ void ToolTipControlsWindowHidden(HWND hwnd)
         if (Within(tool.Window(), hwnd))
             PopTip(tip, state);
     });
+}
+
+void ToolTipControlsKeyPressed()
+{
+    ForEachCurrentTool([](HWND tip, ToolTipState& state, const ToolTipModel::Tool&) { PopTip(tip, state); });
 }
 
 }  // namespace platform::ui

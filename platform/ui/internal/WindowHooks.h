@@ -63,5 +63,7 @@ void ResetToolTips();
 // hidden.
 void ToolTipControlsPointerOver(HWND target, POINT screen);
 void ToolTipControlsWindowHidden(HWND hwnd);
+// A key was pressed: every tip goes, as the data under a resting pointer may change with it.
+void ToolTipControlsKeyPressed();
 
 }  // namespace platform::ui

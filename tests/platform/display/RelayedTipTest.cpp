@@ -76,6 +76,13 @@ TEST(RelayedTip, GoesWhenThePointerLeavesOrTheWindowHidesAndNeverShowsAnOldText)
              s.Advance(200);
          },
          ""},
+        // The key goes to the window with the focus, not to the one relaying to the tip.
+        {"a key is pressed",
+         [](TestSession& s, LeavingLayout& l, Relaying&) {
+             ::SetFocus(l.other.m_hWnd);
+             s.Key(VK_DOWN);
+         },
+         ""},
         {"its text becomes empty", [](TestSession& s, LeavingLayout&, Relaying& r) { s.MouseMove(r, {45, 20}); }, ""},
         {"its text becomes another", [](TestSession& s, LeavingLayout&, Relaying& r) { s.MouseMove(r, {80, 20}); },
          "second"},
