@@ -32,6 +32,19 @@
 
 namespace trov::test {
 
+// A home whose test database holds the test "Test day" of two runs, its file "Two.drk" in DATA.
+inline void WriteTestDayHome(const TempProgramHome& home)
+{
+    home.Folder().WriteFile("TrovMain.ini", "[General]\r\nN_TimesAnalysis=1\r\n[Run]\r\nLength=1\r\n");
+    std::filesystem::create_directories(home / "DATA");
+    home.Folder().WriteFile("DATA/Two.drk", AsText(BuildRunFile(TestRunFile({{.id = 1}, {.id = 2, .start = 2600}}))));
+    SqliteClientQuery(home / "DATABASE/DrkTest_DB_200run.db",
+                      "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES "
+                      "(4, 'Test day', 'Two.drk', '" + home.Path() + "/DATA/');"
+                      "INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, LUNGHEZZA_GARA) "
+                      "VALUES (7, 4, 1, 'Pass 1', 1), (8, 4, 2, 'Pass 2', 1);");
+}
+
 class MainFrameInProcess : public ::testing::Test
 {
 protected:
@@ -39,15 +52,7 @@ protected:
     {
         chmod(m_runtimeFolder.Path().c_str(), 0700);
         InstallApplicationWindows();
-        m_home.Folder().WriteFile("TrovMain.ini", "[General]\r\nN_TimesAnalysis=1\r\n[Run]\r\nLength=1\r\n");
-        std::filesystem::create_directories(m_home / "DATA");
-        m_home.Folder().WriteFile("DATA/Two.drk",
-                                  AsText(BuildRunFile(TestRunFile({{.id = 1}, {.id = 2, .start = 2600}}))));
-        SqliteClientQuery(m_home / "DATABASE/DrkTest_DB_200run.db",
-                          "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES "
-                          "(4, 'Test day', 'Two.drk', '" + m_home.Path() + "/DATA/');"
-                          "INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, LUNGHEZZA_GARA) "
-                          "VALUES (7, 4, 1, 'Pass 1', 1), (8, 4, 2, 'Pass 2', 1);");
+        WriteTestDayHome(m_home);
     }
     ~MainFrameInProcess() override { End(); }
 
