@@ -95,6 +95,7 @@ struct LastValueCase
     Then then;
     const char* rowAtTheEnd;  // run 1's TEMP_AIR
     bool secondRowOfRun1 = false; // a row of run number 1 beside row 21, with 55
+    bool acceptedFirst = true;    // the OK "24" comes first and is accepted
 };
 std::ostream& operator<<(std::ostream& out, const LastValueCase& c) { return out << c.name; }
 
@@ -114,11 +115,12 @@ TEST_P(LastValueAfterARefusedOk, ReachesTheRowOrTheDiscardPutsBackTheLoadedOne)
     // As the load leaves them: a file with run records writes them from its records.
     const std::string run1 = Row(21), run2 = Row(22), second = c.secondRowOfRun1 ? Row(23) : "";
 
-    ChangeAirTemperature("24");
-    ASSERT_EQ(RowAirTemperature(), "24.0");
+    if (c.acceptedFirst)
+        ChangeAirTemperature("24");
+    const std::string rowBefore = RowAirTemperature();
     RefusedAirTemperature(c.refusedValue, c.refusal);
     EXPECT_EQ(RecordAirTemperature(), std::stof(c.refusedValue));
-    ASSERT_EQ(RowAirTemperature(), "24.0");
+    ASSERT_EQ(RowAirTemperature(), rowBefore);
 
     if (c.then == Then::Unload)
         UnloadFile();
@@ -149,27 +151,33 @@ INSTANTIATE_TEST_SUITE_P(
                       "30.0"},
         LastValueCase{"550, a second value, discard", DRK_VERSION_550, Refusal::RefusingTrigger, "30",
                       Then::DiscardAtExit, "67.0"},
+        // The exit's save writes 30 into the row though the file cannot be written: the discard
+        // takes that write back too.
+        LastValueCase{"550, only a refused value, discard", DRK_VERSION_550, Refusal::RefusingTrigger, "30",
+                      Then::DiscardAtExit, "67.0", false, false},
         LastValueCase{"600, back to the loaded value, unload", DRK_VERSION_600, Refusal::HeldCatalogue, "67",
                       Then::Unload, "67.0"},
         LastValueCase{"600, back to the loaded value, discard", DRK_VERSION_600, Refusal::RefusingTrigger, "67",
                       Then::DiscardAtExit, "67.0"}));
 
 // The run name holds what no run record can ("Ł", "ź"): the General information OK writes the
-// record's form of it with the racer's addition, and a discard gives the row back its own bytes.
+// record's form of it with the racer's accented addition, and a discard gives the row back its own
+// bytes.
 TEST_F(RacersLastValue, ADiscardGivesTheRowBackItsOwnBytes)
 {
     WriteCataloguedFile(DRK_VERSION_550);
-    Sql("UPDATE TAB_RUN SET NOME_RUN = 'Łódź eliminacje' WHERE CODICE_RUN = 21;");
+    // The editor takes 20 characters of a name.
+    Sql("UPDATE TAB_RUN SET NOME_RUN = 'Łódź' WHERE CODICE_RUN = 21;");
     const std::string run1 = Row(21), run2 = Row(22);
-    Load("Łódź eliminacje");
+    Load("Łódź");
     m_session.Script().ExpectDialog(IDD_GENERAL_INFO, [&](DialogDriver& d) {
         ::SetFocus(d.Item(IDC_GI_RUN_NAME));
         ::SendMessage(d.Item(IDC_GI_RUN_NAME), EM_SETSEL, 1000, 1000);
-        m_session.Type(" B");
+        m_session.Type(" – é ö 5° €");
         d.Ok();
     });
     m_doc->EditGeneralInfo(LoadedRun(1), -1);
-    ASSERT_EQ(Row(21), Replaced(run1, "|Łódź eliminacje|", "|?ód? eliminacje B|"));
+    ASSERT_EQ(Row(21), Replaced(run1, "|Łódź|", "|?ód? – é ö 5° €|"));
 
     ExitDiscardingTheChanges();
     EXPECT_EQ(Row(21), run1);
@@ -252,6 +260,37 @@ TEST_F(RacersLastValue, ASaveMovesWhatADiscardGoesBackTo)
     ASSERT_EQ(RowAirTemperature(), "30.0");
     ExitDiscardingTheChanges();
     EXPECT_EQ(RowAirTemperature(), "24.0");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+// A save whose second row is refused writes neither (one transaction), and the racer's values of
+// both runs, refused at their OKs, reach both rows at the next save.
+TEST_F(RacersLastValue, ASaveRefusedAtItsSecondRowWritesNeitherAndLosesNothing)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Load("Qualifier");
+    const std::string run1 = Row(21), run2 = Row(22);
+    RefusedAirTemperature("24", Refusal::RefusingTrigger);
+    m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [](DialogDriver& d) {
+        d.SetText(IDC_WC_TEMP_AIR, "31");
+        d.Ok();
+    });
+    m_session.Script().ExpectMessageBox("The test database refused to record the change to run 2 of 'Older.drk'");
+    RefuseRunRows(true);
+    m_doc->EditWeatherCondition(LoadedRun(2), -1);
+    RefuseRunRows(false);
+
+    Sql("CREATE TRIGGER refuse_run_2 BEFORE UPDATE ON TAB_RUN WHEN OLD.CODICE_RUN = 22 "
+        "BEGIN SELECT RAISE(ABORT, 'run 2 refused'); END;");
+    m_session.Script().ExpectMessageBox("run 2 refused");
+    EXPECT_FALSE(m_doc->SaveDrkFile(m_doc->GetLoadedFile(0)));
+    EXPECT_EQ(Row(21), run1) << "the first row is rolled back with the second";
+    EXPECT_EQ(Row(22), run2);
+
+    Sql("DROP TRIGGER refuse_run_2;");
+    UnloadFile();
+    EXPECT_EQ(Row(21), Replaced(run1, "|67.0|", "|24.0|"));
+    EXPECT_EQ(Row(22), Replaced(run2, "|66.0|", "|31.0|"));
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
 
