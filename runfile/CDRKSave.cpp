@@ -106,10 +106,15 @@ BOOL WriteWithRawSamples(const CString& path, const std::string& records, const 
 
 // The copy of the file as it was that lies beside it while a save writes (replacing any file of
 // that name): recorded before it is made and known by its device and inode once made, so that the
-// next start removes one that a stop, or a save that failed, left.
+// next start removes one that a stop, or a save that failed, left. An earlier copy of ours, known
+// by its record, goes first whatever its mode: one that a refused save of a read-only file left is
+// read-only too, and the new copy could not replace it. While it cannot go, it keeps its record and
+// this save makes no copy, which could take that name only from under the record.
 void MakeSaveCopy(const CString& path, const CString& copy)
 {
     using platform::core::MadeEntry;
+    if (!platform::core::RemoveMade(MadeEntry::FILE, copy.str()))
+        return;
     platform::core::RecordMade(MadeEntry::FILE, copy.str());
     const bool made = platform::core::CopyFileAs(
         path.str(), copy.str(), false, platform::core::CopiedMode::SOURCE, [&](dev_t device, ino_t inode) {
@@ -119,11 +124,13 @@ void MakeSaveCopy(const CString& path, const CString& copy)
         platform::core::ForgetMade(MadeEntry::FILE, copy.str());
 }
 
-// Once the save wrote the file: the copy goes, and its record once it is gone.
+// Once the save wrote the file: the copy goes, known for ours by its record whatever its mode, and
+// its record once it is gone. Where the home holds no record, a copy that may be deleted goes by
+// its name, as a file of that name always went.
 void RemoveSaveCopy(const CString& copy)
 {
-    if (DeleteFile(copy) || GetFileAttributes(copy) == INVALID_FILE_ATTRIBUTES)
-        platform::core::ForgetMade(platform::core::MadeEntry::FILE, copy.str());
+    if (platform::core::RemoveMade(platform::core::MadeEntry::FILE, copy.str()))
+        DeleteFile(copy);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/core/PendingFiles.h"
 
+#include "platform/core/FileCalls.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 
@@ -190,13 +191,22 @@ enum class RecordState
     READ,
     DAMAGED,    // no record of ours: it goes
     NOT_A_FILE, // a folder, link, pipe or device put among the records: left alone
+    NONE,       // none there, or none can be (the home holds no folder of records there)
+    UNREADABLE, // one that could not be opened: it may name a file of ours, so it stays
 };
+
+RecordState StateOfUnopenedRecord(int error)
+{
+    if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
+        return RecordState::NONE;
+    return error == EISDIR || error == NOT_A_REGULAR_FILE ? RecordState::NOT_A_FILE : RecordState::UNREADABLE;
+}
 
 RecordState ReadRecord(const std::string& record, RecordContents& contents)
 {
     const int fd = OpenRegularFile(record, LinkRule::REFUSE);
     if (fd < 0)
-        return RecordState::NOT_A_FILE;
+        return StateOfUnopenedRecord(errno);
     std::string bytes;
     const bool read = ReadAtMost(fd, sizeof(PENDING_FILE_RECORD) + PATH_COUNT * LONGEST_PATH, bytes);
     close(fd);
@@ -367,7 +377,8 @@ bool SettleMade(const RecordContents& contents, MadeEntry entry)
         return true;
     if (folder)
         return rmdir(path.c_str()) == 0 || !IsEmptyFolder(path); // file systems differ in how they refuse
-    return unlink(path.c_str()) == 0 || errno == ENOENT;
+    // A file call of a save as well as of the start: through the seam, so that tests can fail it.
+    return fileio::Unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 const char* MadePrefix(MadeEntry entry)
@@ -443,6 +454,26 @@ void IdentifyMade(MadeEntry entry, const std::string& path, dev_t device, ino_t 
 void ForgetMade(MadeEntry entry, const std::string& path)
 {
     DropRecord(MadePrefix(entry), Absolute(path));
+}
+
+bool RemoveMade(MadeEntry entry, const std::string& path)
+{
+    const std::string absolute = Absolute(path);
+    const std::string record = JoinPath(RecordsFolder(), RecordName(MadePrefix(entry), absolute));
+    RecordContents contents;
+    const RecordState state = ReadRecord(record, contents);
+    if (state == RecordState::UNREADABLE)
+        return false;
+    // No record of this path (none, one of another path under the same name, or no record of ours
+    // at all, which none could replace): nothing there is known for ours.
+    if (state == RecordState::NONE || state == RecordState::NOT_A_FILE ||
+        (state == RecordState::READ && contents.paths[0] != absolute))
+        return true;
+    // A damaged record names nothing that could be acted on: it goes.
+    if (state == RecordState::READ && !SettleMade(contents, entry))
+        return false;
+    unlink(record.c_str());
+    return true;
 }
 
 void RemoveMadeCutShort()

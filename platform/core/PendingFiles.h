@@ -73,6 +73,10 @@ enum class MadeEntry
 PendingRecord RecordMade(MadeEntry entry, const std::string& path);
 void IdentifyMade(MadeEntry entry, const std::string& path, dev_t device, ino_t inode);
 void ForgetMade(MadeEntry entry, const std::string& path);
+// Removes, by the rules of the start, the entry made at the path while it is still the one made
+// (whatever its mode), and its record once it is gone; whatever else lies there stays. False while
+// an entry of ours stays there: its record then stays too.
+bool RemoveMade(MadeEntry entry, const std::string& path);
 // For the start, after RemoveTemporariesCutShort (a folder that held only temporaries of ours is
 // empty by then). A record whose folder is not there waits for a later start.
 void RemoveMadeCutShort();

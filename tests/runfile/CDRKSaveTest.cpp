@@ -461,6 +461,119 @@ TEST_F(Save, ASaveAndTheNextStartTakeOnlyTheCopysOwnName)
     }
 }
 
+// A refused save of a read-only file leaves its copy of the file as it was, read-only like the
+// file, for the next start. Whatever saves come after, once a save of that folder writes its file
+// no copy of ours stays there, after that save and after the next start; each save in between gets
+// its own copy of the file as it was. What is ours is known by its record: a read-only file the
+// racer put at the copy's name stays.
+TEST_F(Save, NoCopyOfOursStaysOnceASaveOfItsFolderWritesItsFile)
+{
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    enum Step
+    {
+        REFUSED,     // another program writes the file anew, read-only; its save is refused
+        SAVED,       // the racer makes the file writable, and its save writes it
+        OTHER_SAVED, // a save of another file of the folder, opened with its header only
+        RACERS_COPY, // the racer puts a read-only file of theirs at the copy's name
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a refused save, then a save of the file made writable", {REFUSED, SAVED}},
+        {"two refused saves, then a save", {REFUSED, REFUSED, SAVED}},
+        {"a refused save, a save, then the exit's", {REFUSED, SAVED, SAVED}},
+        {"a refused save, then a save of another file of the folder", {REFUSED, OTHER_SAVED}},
+        {"two refused saves and no save after", {REFUSED, REFUSED}},
+        {"a refused save, the racer's read-only file at the copy's name, then a save", {REFUSED, RACERS_COPY, SAVED}},
+    };
+    const std::string path = m_folder / "Locked.drk";
+    const std::string copy = m_folder / SAVE_COPY;
+    const std::string racers = "the racer's";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRunFile(m_folder, "Locked.drk", SampleRunFile(600));
+        auto model = m_engines.NewModel();
+        int result = -1;
+        ASSERT_EQ(1, OpenFull(*model, path, &result));
+        SetDriver(*model, "Saved");
+        bool racersCopy = false;
+        for (size_t s = 0; s < c.steps.size(); ++s) {
+            SCOPED_TRACE("step " + std::to_string(s + 1));
+            switch (c.steps[s]) {
+            case REFUSED: {
+                RunFileContent content = SampleRunFile(600);
+                std::snprintf(content.description.driver, sizeof content.description.driver, "Written %zu", s);
+                chmod(path.c_str(), 0644);
+                const std::vector<uint8_t> asItWas = BuildRunFile(content);
+                WriteRunFile(m_folder, "Locked.drk", asItWas);
+                chmod(path.c_str(), 0444);
+                EXPECT_FALSE(model->SaveAnalysis(&result, -1));
+                EXPECT_TRUE(FileBytes(copy) == asItWas) << "the copy is not the file as it was";
+                break;
+            }
+            case SAVED:
+                chmod(path.c_str(), 0644);
+                EXPECT_TRUE(model->SaveAnalysis(&result, -1)) << result;
+                break;
+            case OTHER_SAVED: {
+                const std::string other = WriteRunFile(m_folder, "Other.drk", SampleRunFile(600));
+                auto headerOnly = m_engines.NewModel();
+                ASSERT_EQ(1, headerOnly->OpenRunFile(other.c_str(), 0, 0, 0, &result, 4, 0, 0));
+                EXPECT_TRUE(headerOnly->SaveAnalysis(&result, -1)) << result;
+                break;
+            }
+            case RACERS_COPY:
+                m_folder.WriteFile("racers.bak", racers);
+                chmod((m_folder / "racers.bak").c_str(), 0444);
+                std::filesystem::rename(m_folder / "racers.bak", copy);
+                racersCopy = true;
+                break;
+            }
+        }
+        const auto expectNoCopyOfOurs = [&](const char* when) {
+            if (racersCopy)
+                EXPECT_EQ(m_folder.ReadFile(SAVE_COPY), racers) << when;
+            else
+                EXPECT_FALSE(m_folder.Exists(SAVE_COPY)) << when;
+        };
+        if (c.steps.back() != REFUSED)
+            expectNoCopyOfOurs("after the save");
+        platform::core::RemoveTemporariesCutShort();
+        platform::core::RemoveMadeCutShort();
+        expectNoCopyOfOurs("after the next start");
+        model.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
+            chmod(entry.path().c_str(), 0644);
+            std::filesystem::remove_all(entry.path());
+        }
+    }
+}
+
+// Where the program home cannot hold a record, nothing knows a copy for ours by more than its name:
+// a save removes its own copy as before, and a read-only copy that a refused save left stays.
+TEST_F(Save, WhereTheHomeHoldsNoRecordASaveRemovesItsCopyAsBefore)
+{
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    home.WriteFile(".trov-pending", "a file of the user's");
+    const std::string path = WriteRunFile(m_folder, "Unrecorded.drk", SampleRunFile(600));
+    auto model = m_engines.NewModel();
+    int result = -1;
+    ASSERT_EQ(1, OpenFull(*model, path, &result));
+    SetDriver(*model, "Saved");
+    EXPECT_TRUE(model->SaveAnalysis(&result, -1)) << result;
+    EXPECT_FALSE(m_folder.Exists(SAVE_COPY));
+    chmod(path.c_str(), 0444);
+    EXPECT_FALSE(model->SaveAnalysis(&result, -1));
+    chmod(path.c_str(), 0644);
+    EXPECT_TRUE(model->SaveAnalysis(&result, -1)) << result;
+    platform::core::RemoveMadeCutShort();
+    EXPECT_TRUE(m_folder.Exists(SAVE_COPY));
+    chmod((m_folder / SAVE_COPY).c_str(), 0644);
+}
+
 // Writes fail once a file would grow past the limit, as on a full disk.
 class FileSizeLimit
 {
@@ -523,7 +636,9 @@ bool IsWholeSavedFile(RunFileEngines& engines, const std::string& path, const ch
 // old one byte for byte (the save then FALSE, code 11, with the system's reason) or the whole new
 // one, and no temporary is left. A failure in the copy to QOR_AnalysisDrk.bak or in its removal
 // does not stop the save: that copy's outcome is ignored. The copy replaces a file of its name
-// whole or not at all; one that stays holds the file as it was, and goes at the next start.
+// whole or not at all; one that stays holds the file as it was, and goes at the next start. A
+// read-only copy of ours that a refused save left goes with the save that follows, whichever call
+// fails.
 TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
 {
     TempFolder home;
@@ -534,6 +649,7 @@ TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
         int version;
         int upgrade;
         int loadBody;
+        bool afterARefusedSave = false; // else a file of the racer's lies at the copy's name
     };
     const Case cases[] = {
         {"version 600", 600, -1, 1},
@@ -541,17 +657,26 @@ TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
         {"version 550 upgraded", 550, 600, 1},
         {"version 550 with its logger data", 550, -1, 1},
         {"version 600 header only", 600, -1, 0},
+        {"version 600 after a refused save", 600, -1, 1, true},
+        {"version 600 header only after a refused save", 600, -1, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = m_folder / "Walk.drk";
         std::unique_ptr<CDRK> model;
         auto prepare = [&] {
-            m_folder.WriteFile(SAVE_COPY, "an older copy");
+            if (!c.afterARefusedSave)
+                m_folder.WriteFile(SAVE_COPY, "an older copy");
             WriteRunFile(m_folder, "Walk.drk", SampleRunFile(c.version));
             model = m_engines.NewModel();
             int opened = -1;
             ASSERT_EQ(1, model->OpenRunFile(path.c_str(), c.loadBody, c.loadBody, 0, &opened, 4, 0, 0));
+            if (c.afterARefusedSave) {
+                chmod(path.c_str(), 0444);
+                ASSERT_FALSE(model->SaveAnalysis(&opened, -1));
+                ASSERT_TRUE(m_folder.Exists(SAVE_COPY));
+                chmod(path.c_str(), 0644);
+            }
             SetDriver(*model, "Walked");
         };
         prepare();
@@ -584,34 +709,62 @@ TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
             prepare);
         EXPECT_TRUE(IsWholeSavedFile(m_engines, path, "Walked"));
         EXPECT_GE(failures, 8u);
-        EXPECT_LE(savedAnyway, 8u); // the calls of the copy and of its removal
+        // The calls of the copy, and of the removal of each copy of ours: its record read, then the file.
+        EXPECT_LE(savedAnyway, c.afterARefusedSave ? 11u : 9u);
         std::printf("run-file save, %s: %u injected failures (%u in the ignored copy)\n", c.what, failures, savedAnyway);
     }
 }
 
-// A kill at any file call of a save leaves the run file old and whole or new and whole.
+// A kill at any file call of a save leaves the run file old and whole or new and whole, and after
+// the next start no copy of ours, nor one that a refused save left before it.
 TEST_F(Save, AKillAtAnyFileCallOfASaveLeavesAWholeFile)
 {
-    const std::string path = m_folder / "Killed.drk";
-    std::unique_ptr<CDRK> model;
-    auto prepare = [&] {
-        WriteRunFile(m_folder, "Killed.drk", SampleRunFile(451));
-        model = m_engines.NewModel();
-        int opened = -1;
-        ASSERT_EQ(1, OpenFull(*model, path, &opened));
-        SetDriver(*model, "Killed");
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    const struct {
+        const char* what;
+        int version;
+        int upgrade;
+        bool afterARefusedSave;
+    } cases[] = {
+        {"version 451 upgraded", 451, 400, false},
+        {"version 600 after a refused save", 600, -1, true},
     };
-    prepare();
-    const std::vector<uint8_t> before = FileBytes(path);
-    int result = -1;
-    const unsigned kills = WalkFileKills(
-        [&] { model->SaveAnalysis(&result, 400); },
-        [&](unsigned n) {
-            EXPECT_TRUE(FileBytes(path) == before || IsWholeSavedFile(m_engines, path, "Killed")) << "call " << n;
-        },
-        [&] { EXPECT_TRUE(IsWholeSavedFile(m_engines, path, "Killed")); }, prepare);
-    EXPECT_GE(kills, 8u);
-    std::printf("run-file save, killed: %u kills\n", kills);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_folder / "Killed.drk";
+        std::unique_ptr<CDRK> model;
+        auto prepare = [&] {
+            WriteRunFile(m_folder, "Killed.drk", SampleRunFile(c.version));
+            model = m_engines.NewModel();
+            int opened = -1;
+            ASSERT_EQ(1, OpenFull(*model, path, &opened));
+            if (c.afterARefusedSave) {
+                chmod(path.c_str(), 0444);
+                ASSERT_FALSE(model->SaveAnalysis(&opened, -1));
+                chmod(path.c_str(), 0644);
+            }
+            SetDriver(*model, "Killed");
+        };
+        prepare();
+        const std::vector<uint8_t> before = FileBytes(path);
+        int result = -1;
+        const unsigned kills = WalkFileKills(
+            [&] { model->SaveAnalysis(&result, c.upgrade); },
+            [&](unsigned n) {
+                EXPECT_TRUE(FileBytes(path) == before || IsWholeSavedFile(m_engines, path, "Killed")) << "call " << n;
+                platform::core::RemoveTemporariesCutShort();
+                platform::core::RemoveMadeCutShort();
+                EXPECT_EQ(std::vector<std::string>{}, LeftOverFiles(m_folder, {"Killed.drk", "Killed.bak"})) << "call " << n;
+            },
+            [&] {
+                EXPECT_TRUE(IsWholeSavedFile(m_engines, path, "Killed"));
+                EXPECT_FALSE(m_folder.Exists(SAVE_COPY));
+            },
+            prepare);
+        EXPECT_GE(kills, 8u);
+        std::printf("run-file save, %s, killed: %u kills\n", c.what, kills);
+    }
 }
 
 // Saves a new sample file of the version in the folder, with a new driver, while the file calls
