@@ -249,6 +249,89 @@ TEST_P(OtherWritersOfTheRow, KeepWhatTheyWrote)
 
 INSTANTIATE_TEST_SUITE_P(Then, OtherWritersOfTheRow, ::testing::Values(Then::Unload, Then::DiscardAtExit));
 
+// Codes are reused: a row inserted takes the table's highest code plus one. At the load the file's
+// rows are code 21 = run 2 (66) and code 22 = run 1 (67), beside another test's row at code 20.
+// Another program then deletes the file's rows, and the run manager's repair inserts run 1 as code
+// 21 and run 2 as code 22; or it gives run 1's row another run number, its code kept.
+enum class OtherProgram
+{
+    RebuildsTheRows,
+    RenumbersRun1,
+};
+struct ReusedCodeCase
+{
+    const char* name;
+    OtherProgram change;
+    bool okFirst;       // the OK "24" on run 1 comes before the other program's change
+    const char* row21;  // NUMERO_RUN|TEMP_AIR of code 21 after the discard
+    const char* row22;
+    int untouchedCode;  // the row of the run the racer did not edit: whole as the change left it
+};
+std::ostream& operator<<(std::ostream& out, const ReusedCodeCase& c) { return out << c.name; }
+
+class ReusedRowCodes : public RacersLastValue, public ::testing::WithParamInterface<ReusedCodeCase>
+{
+protected:
+    void OtherProgramChanges(OtherProgram change)
+    {
+        if (change == OtherProgram::RenumbersRun1) {
+            Sql("UPDATE TAB_RUN SET NUMERO_RUN = 3 WHERE CODICE_RUN = 22;");
+            return;
+        }
+        Sql("DELETE FROM TAB_RUN WHERE CODICE_PROVA = " + m_test + ";");
+        m_grid->FillRunList();
+        ASSERT_EQ(Sql("SELECT CODICE_RUN, NUMERO_RUN FROM TAB_RUN WHERE CODICE_PROVA = " + m_test +
+                      " ORDER BY CODICE_RUN;"),
+                  "21|1\n22|2");
+    }
+    std::string NumberAndAirTemperature(int code) const
+    {
+        return Sql("SELECT NUMERO_RUN, TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
+    }
+    std::string m_test;
+};
+
+TEST_P(ReusedRowCodes, ADiscardPutsIntoARowOnlyWhatThatRowHeld)
+{
+    const ReusedCodeCase& c = GetParam();
+    WriteCataloguedFile(DRK_VERSION_550);
+    m_test = Sql("SELECT CODICE_PROVA FROM TAB_RUN WHERE CODICE_RUN = 21;");
+    Sql("UPDATE TAB_RUN SET CODICE_RUN = 23 WHERE CODICE_RUN = 21;"
+        "UPDATE TAB_RUN SET CODICE_RUN = 21 WHERE CODICE_RUN = 22;"
+        "UPDATE TAB_RUN SET CODICE_RUN = 22 WHERE CODICE_RUN = 23;");
+    const int other = AddTest("Other", (m_home / "DATA/Other.drk").c_str());
+    Sql("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, TEMP_AIR, NASCOSTO) VALUES (20, " +
+        std::to_string(other) + ", 1, 'Other pass', 40, 0);");
+    m_grid->FillRunList();
+    Load("Qualifier");
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+
+    if (c.okFirst)
+        ChangeAirTemperature("24");
+    OtherProgramChanges(c.change);
+    const std::string untouched = Row(c.untouchedCode);
+    if (!c.okFirst)
+        ChangeAirTemperature("24");
+    ASSERT_EQ(RecordAirTemperature(), 24.0f);
+
+    ExitDiscardingTheChanges();
+    EXPECT_EQ(NumberAndAirTemperature(21), c.row21);
+    EXPECT_EQ(NumberAndAirTemperature(22), c.row22);
+    EXPECT_EQ(Row(c.untouchedCode), untouched);
+    EXPECT_EQ(Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = 20;"), "40.0");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discard, ReusedRowCodes,
+    ::testing::Values(
+        // Run 1's new row gets the run's loaded value, as any row the program inserted after the
+        // load; run 2's keeps what the repair gave it (0: the file holds no run information).
+        ReusedCodeCase{"rows rebuilt, then the OK", OtherProgram::RebuildsTheRows, false, "1|67.0", "2|0.0", 22},
+        ReusedCodeCase{"the OK, then rows rebuilt", OtherProgram::RebuildsTheRows, true, "1|67.0", "2|0.0", 22},
+        // A row that stayed is the same row under another run number: it gets back its own 67.
+        ReusedCodeCase{"the OK, then run 1 renumbered", OtherProgram::RenumbersRun1, true, "2|66.0", "3|67.0", 21}));
+
 // OK 24, a save, OK 30, then a discard: the row goes back to the saved 24.
 TEST_F(RacersLastValue, ASaveMovesWhatADiscardGoesBackTo)
 {
