@@ -27,6 +27,27 @@ enum class Refusal
     RefusingTrigger, // the row's write fails, as on a full disk
 };
 
+// A field of a run-information editor: its column in run 1's row, its value in run 1's record, and
+// what the racer's accepted OK gives it.
+struct EditorField
+{
+    int (CVelloranDoc::*edit)(CDRKRun*, int);
+    int dialog;
+    int control;
+    const char* column;
+    float (*inRecord)(const DRK_RUN&);
+    const char* accepted;
+};
+const EditorField AIR_TEMPERATURE{&CVelloranDoc::EditWeatherCondition, IDD_WEATHER_CONDITION, IDC_WC_TEMP_AIR,
+                                  "TEMP_AIR", [](const DRK_RUN& r) { return r.tempAir; }, "24"};
+// 7.25 s at the load.
+const EditorField QUARTER_MILE_TIME{&CVelloranDoc::EditRunPerformance, IDD_RUN_PERFORMANCE, IDC_RP_TIME_1320,
+                                    "TIMENEW_1320", [](const DRK_RUN& r) { return r.timeNew1320 / 10000.0f; },
+                                    "7.5"};
+// 1050 at the load.
+const EditorField MAX_RPM{&CVelloranDoc::EditTachReadings, IDD_TACH_READINGS, IDC_TR_MAX_RPM, "MAX_RPM",
+                          [](const DRK_RUN& r) { return r.maxRpm; }, "2000"};
+
 class RacersLastValue : public RowsOfAFileWithoutRunRecords
 {
 protected:
@@ -58,26 +79,25 @@ protected:
             scope.end = [this] { RefuseRunRows(false); };
         }
     }
-    // The weather OK of run 1's air temperature while the database refuses the row: the record
-    // keeps the value, and one box says when the row gets it.
-    void RefusedAirTemperature(const char* text, Refusal how)
+    // The editor's OK of run 1's field while the database refuses the row: the record keeps the
+    // value, and one box says when the row gets it.
+    void RefusedOk(const EditorField& field, const char* text, Refusal how)
     {
         RefuseHeldDatabaseAtOnce();
-        m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [text](DialogDriver& d) {
-            d.SetText(IDC_WC_TEMP_AIR, text);
-            d.Ok();
-        });
+        ExpectFieldChange(field.dialog, field.control, text);
         m_session.Script().ExpectMessageBox("The test database refused to record the change to run 1 of 'Older.drk'");
         RefusalScope refusal;
         Refuse(refusal, how);
-        m_doc->EditWeatherCondition(LoadedRun(1), -1);
+        (m_doc->*field.edit)(LoadedRun(1), -1);
     }
+    void RefusedAirTemperature(const char* text, Refusal how) { RefusedOk(AIR_TEMPERATURE, text, how); }
     // The temperature that run 1's record and row hold.
-    float RecordAirTemperature() const { return LoadedRun(1)->GetRecord()->tempAir; }
-    std::string RowAirTemperature(int code = 21) const
+    float RecordAirTemperature() const { return AIR_TEMPERATURE.inRecord(*LoadedRun(1)->GetRecord()); }
+    std::string RowColumn(const char* column, int code = 21) const
     {
-        return Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
+        return Sql(std::string("SELECT ") + column + " FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
     }
+    std::string RowAirTemperature(int code = 21) const { return RowColumn("TEMP_AIR", code); }
 };
 
 // What the racer does after the accepted OK "24"; 67 is the value of the load.
@@ -95,7 +115,10 @@ struct LastValueCase
     Then then;
     const char* rowAtTheEnd;  // run 1's TEMP_AIR
     bool secondRowOfRun1 = false; // a row of run number 1 beside row 21, with 55
-    bool acceptedFirst = true;    // the OK "24" comes first and is accepted
+    bool acceptedFirst = true;    // the field's accepted OK ("24") comes first
+    // The field of both OKs. Another editor's field goes back to its loaded value, and run 1's
+    // row at the end is the row of the load.
+    const EditorField* field = &AIR_TEMPERATURE;
 };
 std::ostream& operator<<(std::ostream& out, const LastValueCase& c) { return out << c.name; }
 
@@ -115,12 +138,13 @@ TEST_P(LastValueAfterARefusedOk, ReachesTheRowOrTheDiscardPutsBackTheLoadedOne)
     // As the load leaves them: a file with run records writes them from its records.
     const std::string run1 = Row(21), run2 = Row(22), second = c.secondRowOfRun1 ? Row(23) : "";
 
+    const EditorField& field = *c.field;
     if (c.acceptedFirst)
-        ChangeAirTemperature("24");
-    const std::string rowBefore = RowAirTemperature();
-    RefusedAirTemperature(c.refusedValue, c.refusal);
-    EXPECT_EQ(RecordAirTemperature(), std::stof(c.refusedValue));
-    ASSERT_EQ(RowAirTemperature(), rowBefore);
+        ChangeField(field.edit, field.dialog, field.control, field.accepted);
+    const std::string rowBefore = RowColumn(field.column);
+    RefusedOk(field, c.refusedValue, c.refusal);
+    EXPECT_EQ(field.inRecord(*LoadedRun(1)->GetRecord()), std::stof(c.refusedValue));
+    ASSERT_EQ(RowColumn(field.column), rowBefore);
 
     if (c.then == Then::Unload)
         UnloadFile();
@@ -155,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
         // takes that write back too.
         LastValueCase{"550, only a refused value, discard", DRK_VERSION_550, Refusal::RefusingTrigger, "30",
                       Then::DiscardAtExit, "67.0", false, false},
+        // The run performance and tach readings editors hand their rows' writes to the document.
+        LastValueCase{"550, a run performance time back to the loaded value, unload", DRK_VERSION_550,
+                      Refusal::HeldCatalogue, "7.25", Then::Unload, "67.0", false, true, &QUARTER_MILE_TIME},
+        LastValueCase{"550, a tach reading back to the loaded value, discard", DRK_VERSION_550,
+                      Refusal::RefusingTrigger, "1050", Then::DiscardAtExit, "67.0", false, true, &MAX_RPM},
         LastValueCase{"600, back to the loaded value, unload", DRK_VERSION_600, Refusal::HeldCatalogue, "67",
                       Then::Unload, "67.0"},
         LastValueCase{"600, back to the loaded value, discard", DRK_VERSION_600, Refusal::RefusingTrigger, "67",
@@ -345,6 +374,36 @@ TEST_F(RacersLastValue, ASaveMovesWhatADiscardGoesBackTo)
     EXPECT_EQ(RowAirTemperature(), "24.0");
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
+
+// OK 24, a save of both the file and its rows, another program's 50, then OK humidity 41: what
+// the racer wrote before the save is not written again over the other program's value, neither by
+// the unload nor by a discard, which puts back only the humidity, as the row held it at the save
+// (35, from the load).
+class WritesBeforeASave : public RacersLastValue, public ::testing::WithParamInterface<Then>
+{
+};
+
+TEST_P(WritesBeforeASave, AreNotWrittenAgainOverAnotherProgramsValue)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Sql("UPDATE TAB_RUN SET HUMIDITY = 35 WHERE CODICE_RUN = 21;");
+    Load("Qualifier");
+    ChangeAirTemperature("24");
+    ASSERT_TRUE(m_doc->SaveDrkFile(m_doc->GetLoadedFile(0)));
+    Sql("UPDATE TAB_RUN SET TEMP_AIR = 50 WHERE CODICE_RUN = 21;");
+    ChangeWeather(IDC_WC_HUMIDITY, "41");
+    ASSERT_EQ(RowColumn("TEMP_AIR, HUMIDITY"), "50.0|41.0");
+    if (GetParam() == Then::Unload) {
+        UnloadFile();
+        EXPECT_EQ(RowColumn("TEMP_AIR, HUMIDITY"), "50.0|41.0");
+    } else {
+        ExitDiscardingTheChanges();
+        EXPECT_EQ(RowColumn("TEMP_AIR, HUMIDITY"), "50.0|35.0");
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Then, WritesBeforeASave, ::testing::Values(Then::Unload, Then::DiscardAtExit));
 
 // A save whose second row is refused writes neither (one transaction), and the racer's values of
 // both runs, refused at their OKs, reach both rows at the next save.
