@@ -72,10 +72,12 @@ struct KeptRunRecords
     // The file's run records (version 600), or the records it took from its rows.
     std::vector<DRK_RUN> asLoaded;
     // Below 600, the rows of the file's test as read at load or written at the last save of
-    // both the file and its rows.
+    // both the file and its rows. A row is known by its code while it stays in the table, also
+    // under another run number; a row this program inserted since has none here, even under the
+    // code of a row that was deleted.
     std::vector<RUN_DB> rowsAtBase;
     // The columns this program wrote into the file's rows since: the editors' accepted OKs,
-    // a save whose file could not be written.
+    // a save whose file could not be written. Those of a deleted row go when its code is reused.
     RunRowWrites written;
 };
 
@@ -198,6 +200,11 @@ public:
     // Loads the file of the hand-over list "FileToOpen.kjs" with the latest test date; the list
     // is deleted.
     void OpenNewestHandOverFile();
+    // Run rows this program inserted (the run manager's rebuilding of a test's missing rows). A new
+    // row takes the table's highest code plus one, which only a row deleted since can have held:
+    // a loaded file's row of that code at its base, and what was written into it, were that other
+    // row's. The new row has no base.
+    void NoteRunRowsInserted(const std::vector<int>& codes);
 
     // ---- [SECTION] commands and dialog hand-offs
     // Runs the channel settings dialog for a view slot on a shown run; nothing without open runs.

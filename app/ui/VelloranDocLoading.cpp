@@ -738,6 +738,16 @@ void CVelloranDoc::KeepRowWrites(const CDRK* file, const RunRowWrites& writes)
         NoteRowWrites(kept->second.written, writes);
 }
 
+void CVelloranDoc::NoteRunRowsInserted(const std::vector<int>& codes)
+{
+    for (auto& [file, kept] : m_runRecords) {
+        for (int code : codes) {
+            std::erase_if(kept.rowsAtBase, [code](const RUN_DB& row) { return row.CODICE_RUN == code; });
+            kept.written.erase(code);
+        }
+    }
+}
+
 BOOL CVelloranDoc::ConfirmDropRunInformation(const CString& failure, LPCTSTR dropQuestion)
 {
     if (m_bClosing) {

@@ -347,15 +347,20 @@ BOOL CXSuperGridCtrlProveRun::RepairRunRows(const PROVA_DB& test, CDRK& scratch)
         row.NASCOSTO = 0;
         rows.push_back(row);
     }
-    if (!InsertRunRows(rows))
+    std::vector<int> codes;
+    if (!InsertRunRows(rows, codes))
         return FALSE;
+    // A new row may take the code of a row another program deleted, one a loaded file knew.
+    if (m_pDoc)
+        m_pDoc->NoteRunRowsInserted(codes);
     if (defaultsWritten && !scratch.SaveAnalysis(&result, -1))
         ShowFileMessage(scratch, result);
     return TRUE;
 }
 
-BOOL CXSuperGridCtrlProveRun::InsertRunRows(const std::vector<RUN_DB>& rows)
+BOOL CXSuperGridCtrlProveRun::InsertRunRows(const std::vector<RUN_DB>& rows, std::vector<int>& codes)
 {
+    codes.clear();
     IDBFileDRKDragster* database = theApp.GetTestDatabase();
     if (!database || rows.empty())
         return FALSE;
@@ -363,14 +368,17 @@ BOOL CXSuperGridCtrlProveRun::InsertRunRows(const std::vector<RUN_DB>& rows)
     try {
         database->BeginTrans();
         begun = true;
+        std::vector<int> inserted;
         for (const RUN_DB& row : rows) {
             int code = 0;
             if (m_pRuns->Insert(&row, &code) != 1) {
                 database->Rollback();
                 return FALSE;
             }
+            inserted.push_back(code);
         }
         database->CommitTrans();
+        codes = std::move(inserted);
         return TRUE;
     } catch (CDBException* e) {
         e->Delete();

@@ -124,8 +124,9 @@ private:
     void ShowRunRows(RunRows rows);
     // Builds the missing run rows of a test from its run file; TRUE when rows were inserted.
     BOOL RepairRunRows(const PROVA_DB& test, CDRK& scratch);
-    // Inserts the rows in one transaction; FALSE (nothing inserted) when one fails.
-    BOOL InsertRunRows(const std::vector<RUN_DB>& rows);
+    // Inserts the rows in one transaction, codes getting the code of each; FALSE (nothing
+    // inserted) when one fails.
+    BOOL InsertRunRows(const std::vector<RUN_DB>& rows, std::vector<int>& codes);
     // Deletes a test's run rows and its row in one transaction; the number of run rows deleted,
     // or -1 after a database error (nothing deleted).
     int DeleteTestRows(const PROVA_DB& test);

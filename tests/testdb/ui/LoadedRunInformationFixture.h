@@ -76,14 +76,24 @@ protected:
 class RowsOfAFileWithoutRunRecords : public LoadedRunInformation
 {
 protected:
-    // The weather editor's OK on run 1 with one field changed.
-    void ChangeWeather(int control, const char* text)
+    // The editor's dialog of that template will get one field changed, then OK.
+    void ExpectFieldChange(int dialog, int control, const char* text)
     {
-        m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [control, text](platform::ui::DialogDriver& d) {
+        m_session.Script().ExpectDialog(dialog, [control, text](platform::ui::DialogDriver& d) {
             d.SetText(control, text);
             d.Ok();
         });
-        m_doc->EditWeatherCondition(LoadedRun(1), -1);
+    }
+    // An editor's OK on run 1 with one field changed.
+    void ChangeField(int (CVelloranDoc::*edit)(CDRKRun*, int), int dialog, int control, const char* text)
+    {
+        ExpectFieldChange(dialog, control, text);
+        (m_doc->*edit)(LoadedRun(1), -1);
+    }
+    // The weather editor's OK on run 1 with one field changed.
+    void ChangeWeather(int control, const char* text)
+    {
+        ChangeField(&CVelloranDoc::EditWeatherCondition, IDD_WEATHER_CONDITION, control, text);
     }
     // The air temperature: 67 at the load.
     void ChangeAirTemperature(const char* text) { ChangeWeather(IDC_WC_TEMP_AIR, text); }

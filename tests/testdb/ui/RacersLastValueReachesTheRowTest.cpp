@@ -27,6 +27,27 @@ enum class Refusal
     RefusingTrigger, // the row's write fails, as on a full disk
 };
 
+// A field of a run-information editor: its column in run 1's row, its value in run 1's record, and
+// what the racer's accepted OK gives it.
+struct EditorField
+{
+    int (CVelloranDoc::*edit)(CDRKRun*, int);
+    int dialog;
+    int control;
+    const char* column;
+    float (*inRecord)(const DRK_RUN&);
+    const char* accepted;
+};
+const EditorField AIR_TEMPERATURE{&CVelloranDoc::EditWeatherCondition, IDD_WEATHER_CONDITION, IDC_WC_TEMP_AIR,
+                                  "TEMP_AIR", [](const DRK_RUN& r) { return r.tempAir; }, "24"};
+// 7.25 s at the load.
+const EditorField QUARTER_MILE_TIME{&CVelloranDoc::EditRunPerformance, IDD_RUN_PERFORMANCE, IDC_RP_TIME_1320,
+                                    "TIMENEW_1320", [](const DRK_RUN& r) { return r.timeNew1320 / 10000.0f; },
+                                    "7.5"};
+// 1050 at the load.
+const EditorField MAX_RPM{&CVelloranDoc::EditTachReadings, IDD_TACH_READINGS, IDC_TR_MAX_RPM, "MAX_RPM",
+                          [](const DRK_RUN& r) { return r.maxRpm; }, "2000"};
+
 class RacersLastValue : public RowsOfAFileWithoutRunRecords
 {
 protected:
@@ -58,26 +79,25 @@ protected:
             scope.end = [this] { RefuseRunRows(false); };
         }
     }
-    // The weather OK of run 1's air temperature while the database refuses the row: the record
-    // keeps the value, and one box says when the row gets it.
-    void RefusedAirTemperature(const char* text, Refusal how)
+    // The editor's OK of run 1's field while the database refuses the row: the record keeps the
+    // value, and one box says when the row gets it.
+    void RefusedOk(const EditorField& field, const char* text, Refusal how)
     {
         RefuseHeldDatabaseAtOnce();
-        m_session.Script().ExpectDialog(IDD_WEATHER_CONDITION, [text](DialogDriver& d) {
-            d.SetText(IDC_WC_TEMP_AIR, text);
-            d.Ok();
-        });
+        ExpectFieldChange(field.dialog, field.control, text);
         m_session.Script().ExpectMessageBox("The test database refused to record the change to run 1 of 'Older.drk'");
         RefusalScope refusal;
         Refuse(refusal, how);
-        m_doc->EditWeatherCondition(LoadedRun(1), -1);
+        (m_doc->*field.edit)(LoadedRun(1), -1);
     }
+    void RefusedAirTemperature(const char* text, Refusal how) { RefusedOk(AIR_TEMPERATURE, text, how); }
     // The temperature that run 1's record and row hold.
-    float RecordAirTemperature() const { return LoadedRun(1)->GetRecord()->tempAir; }
-    std::string RowAirTemperature(int code = 21) const
+    float RecordAirTemperature() const { return AIR_TEMPERATURE.inRecord(*LoadedRun(1)->GetRecord()); }
+    std::string RowColumn(const char* column, int code = 21) const
     {
-        return Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
+        return Sql(std::string("SELECT ") + column + " FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
     }
+    std::string RowAirTemperature(int code = 21) const { return RowColumn("TEMP_AIR", code); }
 };
 
 // What the racer does after the accepted OK "24"; 67 is the value of the load.
@@ -95,7 +115,10 @@ struct LastValueCase
     Then then;
     const char* rowAtTheEnd;  // run 1's TEMP_AIR
     bool secondRowOfRun1 = false; // a row of run number 1 beside row 21, with 55
-    bool acceptedFirst = true;    // the OK "24" comes first and is accepted
+    bool acceptedFirst = true;    // the field's accepted OK ("24") comes first
+    // The field of both OKs. Another editor's field goes back to its loaded value, and run 1's
+    // row at the end is the row of the load.
+    const EditorField* field = &AIR_TEMPERATURE;
 };
 std::ostream& operator<<(std::ostream& out, const LastValueCase& c) { return out << c.name; }
 
@@ -115,12 +138,13 @@ TEST_P(LastValueAfterARefusedOk, ReachesTheRowOrTheDiscardPutsBackTheLoadedOne)
     // As the load leaves them: a file with run records writes them from its records.
     const std::string run1 = Row(21), run2 = Row(22), second = c.secondRowOfRun1 ? Row(23) : "";
 
+    const EditorField& field = *c.field;
     if (c.acceptedFirst)
-        ChangeAirTemperature("24");
-    const std::string rowBefore = RowAirTemperature();
-    RefusedAirTemperature(c.refusedValue, c.refusal);
-    EXPECT_EQ(RecordAirTemperature(), std::stof(c.refusedValue));
-    ASSERT_EQ(RowAirTemperature(), rowBefore);
+        ChangeField(field.edit, field.dialog, field.control, field.accepted);
+    const std::string rowBefore = RowColumn(field.column);
+    RefusedOk(field, c.refusedValue, c.refusal);
+    EXPECT_EQ(field.inRecord(*LoadedRun(1)->GetRecord()), std::stof(c.refusedValue));
+    ASSERT_EQ(RowColumn(field.column), rowBefore);
 
     if (c.then == Then::Unload)
         UnloadFile();
@@ -155,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
         // takes that write back too.
         LastValueCase{"550, only a refused value, discard", DRK_VERSION_550, Refusal::RefusingTrigger, "30",
                       Then::DiscardAtExit, "67.0", false, false},
+        // The run performance and tach readings editors hand their rows' writes to the document.
+        LastValueCase{"550, a run performance time back to the loaded value, unload", DRK_VERSION_550,
+                      Refusal::HeldCatalogue, "7.25", Then::Unload, "67.0", false, true, &QUARTER_MILE_TIME},
+        LastValueCase{"550, a tach reading back to the loaded value, discard", DRK_VERSION_550,
+                      Refusal::RefusingTrigger, "1050", Then::DiscardAtExit, "67.0", false, true, &MAX_RPM},
         LastValueCase{"600, back to the loaded value, unload", DRK_VERSION_600, Refusal::HeldCatalogue, "67",
                       Then::Unload, "67.0"},
         LastValueCase{"600, back to the loaded value, discard", DRK_VERSION_600, Refusal::RefusingTrigger, "67",
@@ -249,6 +278,89 @@ TEST_P(OtherWritersOfTheRow, KeepWhatTheyWrote)
 
 INSTANTIATE_TEST_SUITE_P(Then, OtherWritersOfTheRow, ::testing::Values(Then::Unload, Then::DiscardAtExit));
 
+// Codes are reused: a row inserted takes the table's highest code plus one. At the load the file's
+// rows are code 21 = run 2 (66) and code 22 = run 1 (67), beside another test's row at code 20.
+// Another program then deletes the file's rows, and the run manager's repair inserts run 1 as code
+// 21 and run 2 as code 22; or it gives run 1's row another run number, its code kept.
+enum class OtherProgram
+{
+    RebuildsTheRows,
+    RenumbersRun1,
+};
+struct ReusedCodeCase
+{
+    const char* name;
+    OtherProgram change;
+    bool okFirst;       // the OK "24" on run 1 comes before the other program's change
+    const char* row21;  // NUMERO_RUN|TEMP_AIR of code 21 after the discard
+    const char* row22;
+    int untouchedCode;  // the row of the run the racer did not edit: whole as the change left it
+};
+std::ostream& operator<<(std::ostream& out, const ReusedCodeCase& c) { return out << c.name; }
+
+class ReusedRowCodes : public RacersLastValue, public ::testing::WithParamInterface<ReusedCodeCase>
+{
+protected:
+    void OtherProgramChanges(OtherProgram change)
+    {
+        if (change == OtherProgram::RenumbersRun1) {
+            Sql("UPDATE TAB_RUN SET NUMERO_RUN = 3 WHERE CODICE_RUN = 22;");
+            return;
+        }
+        Sql("DELETE FROM TAB_RUN WHERE CODICE_PROVA = " + m_test + ";");
+        m_grid->FillRunList();
+        ASSERT_EQ(Sql("SELECT CODICE_RUN, NUMERO_RUN FROM TAB_RUN WHERE CODICE_PROVA = " + m_test +
+                      " ORDER BY CODICE_RUN;"),
+                  "21|1\n22|2");
+    }
+    std::string NumberAndAirTemperature(int code) const
+    {
+        return Sql("SELECT NUMERO_RUN, TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = " + std::to_string(code) + ";");
+    }
+    std::string m_test;
+};
+
+TEST_P(ReusedRowCodes, ADiscardPutsIntoARowOnlyWhatThatRowHeld)
+{
+    const ReusedCodeCase& c = GetParam();
+    WriteCataloguedFile(DRK_VERSION_550);
+    m_test = Sql("SELECT CODICE_PROVA FROM TAB_RUN WHERE CODICE_RUN = 21;");
+    Sql("UPDATE TAB_RUN SET CODICE_RUN = 23 WHERE CODICE_RUN = 21;"
+        "UPDATE TAB_RUN SET CODICE_RUN = 21 WHERE CODICE_RUN = 22;"
+        "UPDATE TAB_RUN SET CODICE_RUN = 22 WHERE CODICE_RUN = 23;");
+    const int other = AddTest("Other", (m_home / "DATA/Other.drk").c_str());
+    Sql("INSERT INTO TAB_RUN (CODICE_RUN, CODICE_PROVA, NUMERO_RUN, NOME_RUN, TEMP_AIR, NASCOSTO) VALUES (20, " +
+        std::to_string(other) + ", 1, 'Other pass', 40, 0);");
+    m_grid->FillRunList();
+    Load("Qualifier");
+    ASSERT_EQ(m_doc->GetLoadedFileCount(), 1);
+
+    if (c.okFirst)
+        ChangeAirTemperature("24");
+    OtherProgramChanges(c.change);
+    const std::string untouched = Row(c.untouchedCode);
+    if (!c.okFirst)
+        ChangeAirTemperature("24");
+    ASSERT_EQ(RecordAirTemperature(), 24.0f);
+
+    ExitDiscardingTheChanges();
+    EXPECT_EQ(NumberAndAirTemperature(21), c.row21);
+    EXPECT_EQ(NumberAndAirTemperature(22), c.row22);
+    EXPECT_EQ(Row(c.untouchedCode), untouched);
+    EXPECT_EQ(Sql("SELECT TEMP_AIR FROM TAB_RUN WHERE CODICE_RUN = 20;"), "40.0");
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discard, ReusedRowCodes,
+    ::testing::Values(
+        // Run 1's new row gets the run's loaded value, as any row the program inserted after the
+        // load; run 2's keeps what the repair gave it (0: the file holds no run information).
+        ReusedCodeCase{"rows rebuilt, then the OK", OtherProgram::RebuildsTheRows, false, "1|67.0", "2|0.0", 22},
+        ReusedCodeCase{"the OK, then rows rebuilt", OtherProgram::RebuildsTheRows, true, "1|67.0", "2|0.0", 22},
+        // A row that stayed is the same row under another run number: it gets back its own 67.
+        ReusedCodeCase{"the OK, then run 1 renumbered", OtherProgram::RenumbersRun1, true, "2|66.0", "3|67.0", 21}));
+
 // OK 24, a save, OK 30, then a discard: the row goes back to the saved 24.
 TEST_F(RacersLastValue, ASaveMovesWhatADiscardGoesBackTo)
 {
@@ -262,6 +374,36 @@ TEST_F(RacersLastValue, ASaveMovesWhatADiscardGoesBackTo)
     EXPECT_EQ(RowAirTemperature(), "24.0");
     EXPECT_TRUE(m_session.Script().Failures().empty());
 }
+
+// OK 24, a save of both the file and its rows, another program's 50, then OK humidity 41: what
+// the racer wrote before the save is not written again over the other program's value, neither by
+// the unload nor by a discard, which puts back only the humidity, as the row held it at the save
+// (35, from the load).
+class WritesBeforeASave : public RacersLastValue, public ::testing::WithParamInterface<Then>
+{
+};
+
+TEST_P(WritesBeforeASave, AreNotWrittenAgainOverAnotherProgramsValue)
+{
+    WriteCataloguedFile(DRK_VERSION_550);
+    Sql("UPDATE TAB_RUN SET HUMIDITY = 35 WHERE CODICE_RUN = 21;");
+    Load("Qualifier");
+    ChangeAirTemperature("24");
+    ASSERT_TRUE(m_doc->SaveDrkFile(m_doc->GetLoadedFile(0)));
+    Sql("UPDATE TAB_RUN SET TEMP_AIR = 50 WHERE CODICE_RUN = 21;");
+    ChangeWeather(IDC_WC_HUMIDITY, "41");
+    ASSERT_EQ(RowColumn("TEMP_AIR, HUMIDITY"), "50.0|41.0");
+    if (GetParam() == Then::Unload) {
+        UnloadFile();
+        EXPECT_EQ(RowColumn("TEMP_AIR, HUMIDITY"), "50.0|41.0");
+    } else {
+        ExitDiscardingTheChanges();
+        EXPECT_EQ(RowColumn("TEMP_AIR, HUMIDITY"), "50.0|35.0");
+    }
+    EXPECT_TRUE(m_session.Script().Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Then, WritesBeforeASave, ::testing::Values(Then::Unload, Then::DiscardAtExit));
 
 // A save whose second row is refused writes neither (one transaction), and the racer's values of
 // both runs, refused at their OKs, reach both rows at the next save.
