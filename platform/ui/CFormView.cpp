@@ -9,6 +9,7 @@ IMPLEMENT_DYNAMIC(CFormView, CView)
 
 BEGIN_MESSAGE_MAP(CFormView, CView)
 ON_WM_CREATE()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 BOOL CFormView::CreateEx(DWORD, LPCSTR, LPCSTR, DWORD style, int x, int y, int width, int height, HWND parent,
@@ -58,6 +59,26 @@ BOOL CFormView::PreTranslateMessage(MSG* msg)
             return TRUE;
     // Tab, arrows and mnemonics move between the form's controls; Enter and Escape stay with them.
     return ::IsDialogMessage(m_hWnd, msg);
+}
+
+void CFormView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView)
+{
+    HWND focus = ::GetFocus();
+    const bool focusInside = focus && ::IsChild(m_hWnd, focus);
+    if (!activate && focusInside)
+        m_hWndFocus = focus;
+    if (!(activate && focusInside))  // a control of the form keeps the focus it has
+        CView::OnActivateView(activate, activateView, deactiveView);
+}
+
+void CFormView::OnSetFocus(CWnd* old)
+{
+    CView::OnSetFocus(old);
+    HWND control = m_hWndFocus;
+    if (!control || !::IsChild(m_hWnd, control) || !::IsWindowVisible(control) || !::IsWindowEnabled(control))
+        control = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+    if (control && control != m_hWnd)
+        ::SetFocus(control);
 }
 
 void CFormView::OnInitialUpdate()

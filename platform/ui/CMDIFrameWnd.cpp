@@ -176,8 +176,14 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MDINEXT: {
         HWND from = wParam ? reinterpret_cast<HWND>(wParam) : Clients()[client].active;
-        if (HWND next = Neighbour(client, from, lParam != 0))
-            Activate(client, next);
+        if (HWND next = Neighbour(client, from, lParam != 0)) {
+            // Through the client's own message, so that an object subclassing the client sees it.
+            ::SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(next), 0);
+            // Going on, the child left goes to the bottom, so that the steps reach every child in
+            // turn; going back takes the bottom one.
+            if (lParam == 0 && IsChildOf(client, from))
+                ::SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
         return 0;
     }
     case WM_SIZE: {
@@ -196,6 +202,17 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 }  // namespace
+
+BOOL TranslateMDISysAccel(HWND client, LPMSG msg)
+{
+    if (!msg || !::IsWindow(client) || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    const bool ctrlOnly = ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0;
+    if ((msg->wParam != VK_F6 && msg->wParam != VK_TAB) || !ctrlOnly)
+        return FALSE;
+    ::SendMessage(client, WM_MDINEXT, 0, ::GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+    return TRUE;
+}
 
 namespace platform::ui {
 void RegisterMdiClientClass()
@@ -259,6 +276,20 @@ void CMDIFrameWnd::MDIRestore(CWnd* child)
 }
 
 void CMDIFrameWnd::MDINext() { ::SendMessage(m_hWndMDIClient, WM_MDINEXT, 0, 0); }
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (CFrameWnd::PreTranslateMessage(msg))
+        return TRUE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+        return FALSE;
+    // The keys that go from child to child, after the accelerators; a child showing a print
+    // preview keeps its place, as its tab does.
+    CMDIChildWnd* active = MDIGetActive();
+    if (active && dynamic_cast<CPreviewView*>(active->GetActiveView()))
+        return FALSE;
+    return ::TranslateMDISysAccel(m_hWndMDIClient, msg);
+}
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {

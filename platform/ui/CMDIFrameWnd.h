@@ -26,11 +26,18 @@ public:
     CDocument* GetActiveDocument() override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    // The accelerators, then the keys that activate the next child (Ctrl+F6, Ctrl+Tab) or the
+    // previous one (with Shift).
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
     BOOL CloseDocuments() override { return TRUE; }
 };
+
+// The MDI client's keys: Ctrl+F6 and Ctrl+Tab activate the next child, with Shift the previous
+// one; TRUE when the message was one of them.
+BOOL TranslateMDISysAccel(HWND client, LPMSG msg);
 
 namespace platform::ui {
 // Registers the "MDIClient" class (done once, by the first MDI frame).

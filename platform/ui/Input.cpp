@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 #include "platform/core/Clock.h"
 #include "platform/ui/Display.h"
@@ -39,6 +40,10 @@ struct InputState {
     bool lastWasDouble = false;
     std::string pendingText;
     HCURSOR cursor = nullptr;
+    // Alt is down and no other key or button was pressed since it went down; and whether the
+    // message just made is the release of such an Alt (the menu bar's key).
+    bool altAlone = false;
+    bool altReleasedAlone = false;
 };
 
 InputState& State()
@@ -189,6 +194,7 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
             s.lastButton = e.button;
             s.lastDownTime = now;
             s.lastDownPt = e.pt;
+            s.altAlone = false;  // Alt+click is no menu key
             // A click in an inactive top-level activates it.
             HWND top = target;
             while (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD)
@@ -221,6 +227,18 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
     return true;
 }
 
+// Alt pressed and released with nothing pressed between is the menu bar's key. altWasDown: as
+// the event tells, so a held Alt's repeated presses change nothing.
+void NoteAltAlone(int key, bool down, bool altWasDown)
+{
+    InputState& s = State();
+    s.altReleasedAlone = key == VK_MENU && !down && s.altAlone;
+    if (key == VK_MENU)
+        s.altAlone = down && (s.altAlone || !altWasDown);
+    else if (down)
+        s.altAlone = false;
+}
+
 bool KeyOrWheelMessage(const InputEvent& e, MSG& msg)
 {
     InputState& s = State();
@@ -237,10 +255,16 @@ bool KeyOrWheelMessage(const InputEvent& e, MSG& msg)
     SetKeyAndShared(s.keys, static_cast<int>(e.vk & 0xFF), e.down);
     if (e.down)
         ToolTipControlsKeyPressed();
+    const int key = SharedKey(static_cast<int>(e.vk & 0xFF));
+    NoteAltAlone(key, e.down, e.mods.alt);
     if (!target)
         return false;
-    UINT message = e.mods.alt ? (e.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (e.down ? WM_KEYDOWN : WM_KEYUP);
-    msg = MSG{target, message, static_cast<WPARAM>(SharedKey(static_cast<int>(e.vk & 0xFF))), e.down ? 1 : static_cast<LPARAM>(0xC0000001), time, s.cursorPos};
+    // The modifiers an event carries are those from before it, so Alt's own press comes without
+    // Alt: Alt itself is a system key all the same, and so is F10, the menu bar's key.
+    const bool system = e.mods.alt || key == VK_MENU || key == VK_F10;
+    UINT message = system ? (e.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (e.down ? WM_KEYDOWN : WM_KEYUP);
+    const LPARAM flags = e.down ? 1 : static_cast<LPARAM>(0xC0000001);
+    msg = MSG{target, message, static_cast<WPARAM>(key), flags, time, s.cursorPos};
     s.pendingText = e.down ? e.text : std::string();
     return true;
 }
@@ -322,6 +346,10 @@ void InputWindowHidden(HWND hwnd)
     }
     InputWindowGone(hwnd);
 }
+
+bool TakeAltReleasedAlone() { return std::exchange(State().altReleasedAlone, false); }
+
+void ForgetAltPress() { State().altAlone = State().altReleasedAlone = false; }
 
 void TranslateKeyText(const MSG& msg)
 {

@@ -111,8 +111,11 @@ HMENU BuildMenu(const MenuItemResource* items, int count, int& at, int depth, bo
 // ---- drawing of items ----
 
 // Our own TrackLevel flags: the menu bar's loop told the owner WM_INITMENU already; a deeper
-// level runs inside the loop of the level that opened it.
-constexpr UINT kInitMenuSent = 0x80000000, kNestedLevel = 0x40000000;
+// level runs inside the loop of the level that opened it; the menu belongs to a title of the bar,
+// so Left and Right may move on to the neighbouring title's menu; the keyboard opened it, so its
+// first item is selected.
+constexpr UINT kInitMenuSent = 0x80000000, kNestedLevel = 0x40000000, kBarMenu = 0x20000000,
+               kByKeyboard = 0x10000000;
 
 constexpr int kItemHeight = 20, kSeparatorHeight = 8, kCheckWidth = 20, kArrowWidth = 16, kBarPadding = 7;
 
@@ -151,11 +154,18 @@ struct PopupState {
     bool ended = false;
     UINT result = 0;          // the chosen command; 0: none
     bool cancelAll = false;   // a click outside: every open level closes
+    int step = 0;             // the keyboard moves on to the bar's title on the left (-1) or right (+1)
+};
+
+// How a level ended when it chose no command.
+struct LevelEnd {
+    bool cancelAll = false;
+    int step = 0;
 };
 
 PopupState* StateOf(HWND popup) { return reinterpret_cast<PopupState*>(GetWindowLongPtr(popup, GWLP_USERDATA)); }
 
-UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude, bool& cancelAll);
+UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude, LevelEnd& end);
 
 SIZE LayoutPopup(PopupState& s)
 {
@@ -247,11 +257,12 @@ void Activate(PopupState& s, int index)
     RECT r = s.rects[index];
     POINT at{r.right, r.top};
     ClientToScreen(s.window, &at);
-    bool cancelAll = false;
-    UINT chosen = TrackLevel(item.popup, s.flags | kNestedLevel, at, s.owner, nullptr, cancelAll);
-    if (chosen || cancelAll) {
+    LevelEnd end;
+    UINT chosen = TrackLevel(item.popup, (s.flags | kNestedLevel) & ~kByKeyboard, at, s.owner, nullptr, end);
+    if (chosen || end.cancelAll || end.step) {
         s.result = chosen;
-        s.cancelAll = cancelAll;
+        s.cancelAll = end.cancelAll;
+        s.step = end.step;
         s.ended = true;
     }
 }
@@ -281,7 +292,12 @@ bool PopupKey(PopupState& s, const MSG& msg)
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         switch (msg.wParam) {
         case VK_ESCAPE:
+            s.ended = true;
+            return true;
         case VK_LEFT:
+            // A submenu closes; a bar's menu gives way to the one of the title on its left.
+            if ((s.flags & kBarMenu) && !(s.flags & kNestedLevel))
+                s.step = -1;
             s.ended = true;
             return true;
         case VK_UP: MoveHot(s, -1); return true;
@@ -295,12 +311,17 @@ bool PopupKey(PopupState& s, const MSG& msg)
         case VK_RIGHT:
             if (const MenuItem* hot = HotItem(s); hot && (hot->flags & MF_POPUP))
                 Activate(s, s.hot);  // opens a submenu; a command is chosen only by Enter or a click
+            else if (s.flags & kBarMenu)
+                s.step = 1, s.ended = true;
             return true;
         case VK_MENU:
         case VK_F10:
+            ForgetAltPress();  // the Alt that closes the menu selects nothing when it is released
             s.cancelAll = s.ended = true;
             return true;
-        default: return true;
+        default:
+            TranslateMessage(&msg);  // a letter comes back as its character: an item's mnemonic
+            return true;
         }
     }
     if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
@@ -315,6 +336,18 @@ bool PopupKey(PopupState& s, const MSG& msg)
         return true;
     }
     return msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
+}
+
+// A press of a mouse button; on the menu bar (its non-client press).
+bool IsBarPress(const MSG& msg)
+{
+    return msg.message == WM_NCLBUTTONDOWN || msg.message == WM_NCLBUTTONDBLCLK;
+}
+bool IsPress(const MSG& msg)
+{
+    // The second press of a double click is a press too.
+    return IsBarPress(msg) || msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
+           msg.message == WM_LBUTTONDBLCLK || msg.message == WM_RBUTTONDBLCLK;
 }
 
 bool IsPopupWindow(HWND hwnd)
@@ -384,7 +417,7 @@ void FillShown(ShownModal& shown, HMENU menu)
 }
 
 // One level of a popup menu: its window, its loop; the command chosen in it or below it.
-UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude, bool& cancelAll)
+UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude, LevelEnd& levelEnd)
 {
     // TPM_NONOTIFY: the owner hears nothing of the loop; items keep the states they have.
     bool notify = !(flags & TPM_NONOTIFY);
@@ -420,6 +453,8 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
         return 0;
     s.window = popup;
     SetWindowLongPtr(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&s));
+    if (flags & kByKeyboard)
+        MoveHot(s, 1);
     ShowWindow(popup, SW_SHOWNA);
     MenuTracking tracking(popup);
 
@@ -454,14 +489,10 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
     auto filter = [&s, exclude](MSG& msg) {
         if (msg.message >= WM_KEYDOWN && msg.message <= WM_SYSCHAR)
             return PopupKey(s, msg);
-        // The second press of a double click is a press too.
-        const bool barPress = msg.message == WM_NCLBUTTONDOWN || msg.message == WM_NCLBUTTONDBLCLK;
-        bool press = barPress || msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
-                     msg.message == WM_LBUTTONDBLCLK || msg.message == WM_RBUTTONDBLCLK;
-        if (press && !IsPopupWindow(msg.hwnd)) {
+        if (IsPress(msg) && !IsPopupWindow(msg.hwnd)) {
             s.cancelAll = s.ended = true;  // a click elsewhere closes every level and is used up,
             // but on another title of a menu bar it opens that title's menu once this one is gone
-            if (barPress && msg.wParam == HTMENU && !(exclude && PtInRect(exclude, msg.pt)))
+            if (IsBarPress(msg) && msg.wParam == HTMENU && !(exclude && PtInRect(exclude, msg.pt)))
                 PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             return true;
         }
@@ -492,7 +523,7 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
     }
     SetWindowLongPtr(popup, GWLP_USERDATA, 0);
     DestroyWindow(popup);
-    cancelAll = s.cancelAll;
+    levelEnd = {s.cancelAll, s.step};
     if (!nested) {
         shown.result = static_cast<int>(s.result);
         if (ModalObserver* observer = CurrentModalObserver())
@@ -553,31 +584,177 @@ void PaintMenuBar(const WindowRecord& w, int hot)
     ReleaseDC(w.self, dc);
 }
 
-// The menu loop of the bar, from the item at index: WM_INITMENU once, then the item's popup.
-void TrackBarItem(HWND hwnd, int index)
+// The title at index of the bar, when it can open.
+bool TitleOpens(HMENU bar, int index)
 {
-    SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwnd)), 0);
+    MenuRecord* m = FindMenu(bar);
+    return m && index >= 0 && index < static_cast<int>(m->items.size()) && Selectable(m->items[index]);
+}
+
+// The first title that can open; -1 when none can.
+int FirstTitle(HMENU bar)
+{
+    for (int i = 0; i < GetMenuItemCount(bar); ++i)
+        if (TitleOpens(bar, i))
+            return i;
+    return -1;
+}
+
+// The next title from index in the direction of step (-1 or +1) that can open, round the bar.
+int NeighbourTitle(HMENU bar, int index, int step)
+{
+    int n = GetMenuItemCount(bar);
+    for (int k = 1; k < n; ++k)
+        if (int i = ((index + step * k) % n + n) % n; TitleOpens(bar, i))
+            return i;
+    return index;
+}
+
+// The title whose mnemonic the character is; -1 when none that can open has it.
+int TitleOfMnemonic(HMENU bar, WPARAM character)
+{
+    if (character == 0 || character >= 0x80)
+        return -1;
+    MenuRecord* m = FindMenu(bar);
+    const char c = static_cast<char>(std::tolower(static_cast<int>(character)));
+    for (size_t i = 0; m && i < m->items.size(); ++i)
+        if (MnemonicOf(m->items[i].text) == c && TitleOpens(bar, static_cast<int>(i)))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The title the bar's loop has selected: drawn so whenever the bar is drawn meanwhile.
+struct SelectedTitle {
+    HWND bar = nullptr;
+    int index = -1;
+};
+SelectedTitle& Selected()
+{
+    static SelectedTitle selected;
+    return selected;
+}
+int SelectedTitleOf(const WindowRecord& w) { return Selected().bar == w.self ? Selected().index : -1; }
+
+void ShowSelectedTitle(HWND hwnd, int index)
+{
+    Selected() = {index < 0 ? nullptr : hwnd, index};
+    if (WindowRecord* w = FindWindow(hwnd))
+        PaintMenuBar(*w, index);
+}
+
+// The menu of the bar's title at index, shown below it; the command chosen in it, 0 for none.
+// A title that is a command itself is chosen at once. Opened from the keyboard, the menu has its
+// first item selected.
+UINT TrackTitle(HWND hwnd, int index, bool byKeyboard, LevelEnd& end)
+{
     WindowRecord* w = FindWindow(hwnd);
-    MenuRecord* m = w ? FindMenu(w->menu) : nullptr;
-    if (!m || index < 0 || index >= static_cast<int>(m->items.size()) || !Selectable(m->items[index]))
-        return;
-    MenuItem item = m->items[index];
-    if (!(item.flags & MF_POPUP)) {
-        PostMessage(hwnd, WM_COMMAND, item.id, 0);
-        return;
+    if (!w || !TitleOpens(w->menu, index)) {
+        end.cancelAll = true;
+        return 0;
     }
+    MenuItem item = FindMenu(w->menu)->items[index];
+    if (!(item.flags & MF_POPUP))
+        return item.id;
     RECT r = BarItemRects(*w)[index];
-    PaintMenuBar(*w, index);
+    ShowSelectedTitle(hwnd, index);
     RECT window;
     GetWindowRect(hwnd, &window);
     OffsetRect(&r, window.left, window.top);
-    bool cancelAll = false;
+    UINT flags = TPM_LEFTALIGN | TPM_TOPALIGN | kInitMenuSent | kBarMenu;
+    if (byKeyboard)
+        flags |= kByKeyboard;
+    return TrackLevel(item.popup, flags, {r.left, r.bottom}, hwnd, &r, end);
+}
+
+// The bar with a title selected and no menu open, as F10 or Alt leave it. Whatever window has
+// the focus, the keys go to the bar and the focus stays where it is: Left and Right move along
+// the titles, Down, Up and Return open the selected one, a title's letter opens that one; Escape,
+// Alt, F10 or a click leave the bar. True when the title at index is to open.
+bool SelectTitleByKeys(HWND hwnd, int& index)
+{
+    ShowSelectedTitle(hwnd, index);
+    while (IsWindow(hwnd)) {
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!WaitForMessages())
+                return false;  // nothing can come any more: a headless run never hangs here
+            continue;
+        }
+        const HMENU bar = GetMenu(hwnd);
+        switch (msg.message) {
+        case WM_QUIT:
+            PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
+            return false;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            switch (msg.wParam) {
+            case VK_LEFT:
+            case VK_RIGHT:
+                index = NeighbourTitle(bar, index, msg.wParam == VK_LEFT ? -1 : 1);
+                ShowSelectedTitle(hwnd, index);
+                break;
+            case VK_DOWN:
+            case VK_UP:
+            case VK_RETURN: return true;
+            case VK_MENU:
+                ForgetAltPress();  // the Alt that leaves the bar selects nothing when it is released
+                return false;
+            case VK_ESCAPE:
+            case VK_F10: return false;
+            default:
+                TranslateMessage(&msg);  // a letter comes back as its character
+                break;
+            }
+            continue;
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            if (int title = TitleOfMnemonic(bar, msg.wParam); title >= 0) {
+                index = title;
+                return true;
+            }
+            continue;  // a letter no title has opens nothing
+        case WM_KEYUP:
+        case WM_SYSKEYUP: continue;
+        default: break;
+        }
+        if (IsPress(msg)) {
+            // A click leaves the bar and is used up; on a title it opens that title's menu.
+            if (IsBarPress(msg) && msg.wParam == HTMENU)
+                PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return false;
+}
+
+// The menu loop of the bar from the title at index, with its menu open (a click, Alt+letter) or
+// the title only selected (F10, Alt): WM_INITMENU once, then the titles' menus as the user moves
+// along the bar, until a command is chosen or the bar is left. byKeyboard: the keyboard opened it;
+// once the keys have moved along the bar, the menus are the keyboard's either way.
+void RunMenuBar(HWND hwnd, int index, bool open, bool byKeyboard)
+{
+    SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwnd)), 0);
+    if (!TitleOpens(GetMenu(hwnd), index))
+        return;
     SendMessage(hwnd, WM_ENTERMENULOOP, FALSE, 0);
-    UINT chosen = TrackLevel(item.popup, TPM_LEFTALIGN | TPM_TOPALIGN | kInitMenuSent, {r.left, r.bottom}, hwnd, &r,
-                               cancelAll);
+    UINT chosen = 0;
+    while (IsWindow(hwnd) && (open || SelectTitleByKeys(hwnd, index))) {
+        LevelEnd end;
+        const bool keyboardMenu = byKeyboard || !open;
+        chosen = TrackTitle(hwnd, index, keyboardMenu, end);
+        // Escape leaves a menu that a click opened, and the bar with it.
+        if (chosen || end.cancelAll || (end.step == 0 && !keyboardMenu))
+            break;
+        // Left or Right: the neighbouring title's menu; Escape: back to the title alone.
+        open = end.step != 0;
+        byKeyboard = true;
+        if (open)
+            index = NeighbourTitle(GetMenu(hwnd), index, end.step);
+    }
     SendMessage(hwnd, WM_EXITMENULOOP, FALSE, 0);
-    if (WindowRecord* again = FindWindow(hwnd))
-        PaintMenuBar(*again, -1);
+    ShowSelectedTitle(hwnd, -1);
     if (chosen)
         PostMessage(hwnd, WM_COMMAND, chosen, 0);
 }
@@ -604,7 +781,7 @@ bool MenuBarDefault(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam,
         return true;
     }
     case WM_NCPAINT:
-        PaintMenuBar(w, -1);
+        PaintMenuBar(w, SelectedTitleOf(w));
         return false;  // the rest of the frame (scroll bars) as usual
     case WM_NCHITTEST: {
         POINT p{GET_X_LPARAM(lParam) - w.window.left, GET_Y_LPARAM(lParam) - w.window.top};
@@ -623,24 +800,28 @@ bool MenuBarDefault(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam,
         HWND self = w.self;
         for (size_t i = 0; i < rects.size(); ++i)
             if (PtInRect(&rects[i], p)) {
-                TrackBarItem(self, static_cast<int>(i));
+                RunMenuBar(self, static_cast<int>(i), true, false);
                 break;
             }
         result = 0;
         return true;
     }
-    case WM_SYSKEYDOWN:
-        if (wParam != VK_MENU && wParam != VK_F10)
+    case WM_SYSCOMMAND: {
+        // The bar's keys, from this window or passed up by a child: the first title selected,
+        // or the menu of the title with the mnemonic. A disabled window (the owner of a modal
+        // loop) opens nothing.
+        if ((wParam & 0xFFF0) != SC_KEYMENU)
             return false;
-        TrackBarItem(w.self, 0);
         result = 0;
+        if (w.style & WS_DISABLED)
+            return true;
+        HWND self = w.self;
+        if (lParam == 0)
+            RunMenuBar(self, FirstTitle(w.menu), false, true);
+        else if (int title = TitleOfMnemonic(w.menu, static_cast<WPARAM>(lParam)); title >= 0)
+            RunMenuBar(self, title, true, true);
         return true;
-    case WM_KEYDOWN:
-        if (wParam != VK_F10)
-            return false;
-        TrackBarItem(w.self, 0);
-        result = 0;
-        return true;
+    }
     default:
         return false;
     }
@@ -855,7 +1036,7 @@ BOOL DrawMenuBar(HWND hwnd)
         return FALSE;
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if ((w = FindWindow(hwnd)) && IsWindowVisible(hwnd))
-        PaintMenuBar(*w, -1);
+        PaintMenuBar(*w, SelectedTitleOf(*w));
     return TRUE;
 }
 
@@ -863,12 +1044,12 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
 {
     if (!FindMenu(menu) || !IsWindow(owner))
         return FALSE;
-    bool cancelAll = false;
-    flags &= ~(kInitMenuSent | kNestedLevel);
+    LevelEnd end;
+    flags &= ~(kInitMenuSent | kNestedLevel | kBarMenu | kByKeyboard);
     bool notify = !(flags & TPM_NONOTIFY);
     if (notify)
         SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
-    UINT chosen = TrackLevel(menu, flags, {x, y}, owner, params ? &params->rcExclude : nullptr, cancelAll);
+    UINT chosen = TrackLevel(menu, flags, {x, y}, owner, params ? &params->rcExclude : nullptr, end);
     if (notify)
         SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
     if (flags & TPM_RETURNCMD)

@@ -39,6 +39,9 @@ constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOV
 // that sent them (message + WM_REFLECT_BASE).
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363, WM_REFLECT_BASE = 0xBC00;
 
+// WM_SYSCOMMAND: the menu bar asked for from the keyboard (lParam: the character, 0 for none).
+constexpr WPARAM SC_KEYMENU = 0xF100;
+
 constexpr UINT BN_CLICKED = 0;
 constexpr UINT CN_COMMAND = 0, CN_UPDATE_COMMAND_UI = 0xFFFFFFFF;
 

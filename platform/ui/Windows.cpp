@@ -904,6 +904,27 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEWHEEL:
         return (w->style & WS_CHILD) ? ::SendMessage(w->parent, message, wParam, lParam) : 0;
+    // The menu bar's keys, wherever the focus is: F10, Alt pressed and released alone, and
+    // Alt+letter ask for the bar, and a child passes the request up to the window that holds it.
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0)
+            ::SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSKEYUP:
+        if (wParam == VK_MENU && TakeAltReleasedAlone())
+            ::SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSCHAR:
+        ::SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_KEYMENU && (w->style & WS_CHILD))
+            return ::SendMessage(w->parent, message, wParam, lParam);
+        return 0;
+    case WM_ACTIVATEAPP:
+        if (!wParam)
+            ForgetAltPress();  // the release may come to the window the user switched to
+        return 0;
     default:
         return DefaultPaintAndInput(*w, message, wParam, lParam);
     }

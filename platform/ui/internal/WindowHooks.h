@@ -32,6 +32,11 @@ void InputWindowGone(HWND hwnd);
 void InputWindowHidden(HWND hwnd);
 void TranslateKeyText(const MSG& msg);
 void ResetInput();
+// Whether the key message being handled is the release of an Alt pressed with no other key or
+// click before it (the menu bar's key); asking answers once.
+bool TakeAltReleasedAlone();
+// An Alt press a menu loop took for itself: its release selects nothing.
+void ForgetAltPress();
 
 // What the message loop gets besides posted messages: input, paints, timers (in that order).
 bool NextGeneratedMessage(MSG& msg, HWND filter, bool remove);

@@ -89,6 +89,13 @@ public:
         previewEnded = true;
         CView::OnEndPrintPreview(dc, info, p, preview);
     }
+    // A view sees every key before the frames do, and passes it on.
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN && msg->wParam != VK_CONTROL && msg->wParam != VK_SHIFT)
+            g_log.push_back("view key " + std::string(GetDocument()->GetTitle()));
+        return CView::PreTranslateMessage(msg);
+    }
 
 protected:
     afx_msg void OnViewCmd() { g_log.push_back("view " + std::string(GetDocument()->GetTitle())); }
@@ -316,6 +323,47 @@ TEST_F(DocView, FocusGivenToTheFrameReachesTheActiveChildsView)
     session.Pump();
     ::SetFocus(main->m_hWnd);
     EXPECT_EQ(::GetFocus(), ViewOf(first)->m_hWnd);
+}
+
+// The MDI frame's keys, with the focus in a child's view: Ctrl+F6 and Ctrl+Tab activate the next
+// child, so that one after another they reach every child, and their Shift forms go back the
+// other way; the focus follows into the view of the child activated, and the view saw the key
+// first.
+TEST_F(DocView, CtrlF6AndCtrlTabGoFromChildToChildAndTheFocusFollows)
+{
+    for (int i = 0; i < 3; ++i)
+        app.OpenDocumentFile(nullptr);  // Untitled3 is active, Untitled1 at the bottom
+    session.Pump();
+    platform::ui::Modifiers control, controlShift;
+    control.control = controlShift.control = controlShift.shift = true;
+    const struct {
+        UINT vk;
+        platform::ui::Modifiers mods;
+        const char* active;
+    } cases[] = {
+        {VK_F6, control, "Untitled2"},      {VK_TAB, control, "Untitled1"},
+        {VK_F6, control, "Untitled3"},      {VK_F6, controlShift, "Untitled1"},
+        {VK_TAB, controlShift, "Untitled2"}, {VK_F6, controlShift, "Untitled3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.vk == VK_F6 ? "F6" : "Tab") + (c.mods.shift ? " with Shift" : ""));
+        CString before = Title(main->MDIGetActive());
+        g_log.clear();
+        session.Key(c.vk, c.mods);
+        CMDIChildWnd* active = main->MDIGetActive();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(Title(active), c.active);
+        EXPECT_EQ(::GetFocus(), active->GetActiveView()->m_hWnd);
+        EXPECT_EQ(Title(main), CString("Trov - ") + c.active);
+        ASSERT_FALSE(g_log.empty());
+        EXPECT_EQ(g_log.front(), "view key " + std::string(before)) << "the view saw the key first";
+    }
+    // Without Ctrl, or with Alt too, the keys stay the view's.
+    platform::ui::Modifiers controlAlt = control;
+    controlAlt.alt = true;
+    session.Key(VK_TAB);
+    session.Key(VK_F6, controlAlt);
+    EXPECT_EQ(Title(main->MDIGetActive()), "Untitled3");
 }
 
 TEST_F(DocView, UpdatesReachEveryViewButTheSender)

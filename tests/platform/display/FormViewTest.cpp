@@ -148,6 +148,31 @@ class FormChild : public CMDIChildWnd {
 };
 IMPLEMENT_DYNCREATE(FormChild, CMDIChildWnd)
 
+// A document's first view, when it has one.
+CView* FirstView(CDocument* doc)
+{
+    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+    return pos ? doc->GetNextView(pos) : nullptr;
+}
+
+// The template of documents shown in view, in frames loaded from the forms' resources.
+CMultiDocTemplate* AddFormsTemplate(CWinApp& app, CRuntimeClass* view)
+{
+    auto* docs = new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild), view);
+    app.AddDocTemplate(docs);  // the application owns it
+    return docs;
+}
+
+// The frame loaded from the forms' resources, shown as the application's main window.
+bool ShowAsMainFrame(CWinApp& app, CMDIFrameWnd* main)
+{
+    if (!main->LoadFrame(IDR_FORMS))
+        return false;
+    app.m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    return true;
+}
+
 // The main frame counts the commands of its accelerator.
 class CountingFrame : public CMDIFrameWnd {
 public:
@@ -262,22 +287,12 @@ TEST(FormView, TheFramesAcceleratorWorksWhereverTheFocusIs)
     RegisterFormResources();
     platform::headless::TestSession session;
     CWinApp app("Trov");
-    auto* forms = new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild),
-                                        RUNTIME_CLASS(NameForm));
-    auto* plain = new CMultiDocTemplate(IDR_FORMS, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(FormChild),
-                                        RUNTIME_CLASS(PlainView));
-    app.AddDocTemplate(forms);
-    app.AddDocTemplate(plain);
+    CMultiDocTemplate* forms = AddFormsTemplate(app, RUNTIME_CLASS(NameForm));
+    CMultiDocTemplate* plain = AddFormsTemplate(app, RUNTIME_CLASS(PlainView));
     auto* main = new CountingFrame;  // deletes itself with its window
-    ASSERT_TRUE(main->LoadFrame(IDR_FORMS));
-    app.m_pMainWnd = main;
-    main->ShowWindow(SW_SHOW);
-    auto firstView = [](CDocument* doc) {
-        POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
-        return pos ? doc->GetNextView(pos) : nullptr;
-    };
-    CView* form = firstView(forms->OpenDocumentFile(nullptr));
-    CView* view = firstView(plain->OpenDocumentFile(nullptr));
+    ASSERT_TRUE(ShowAsMainFrame(app, main));
+    CView* form = FirstView(forms->OpenDocumentFile(nullptr));
+    CView* view = FirstView(plain->OpenDocumentFile(nullptr));
     ASSERT_TRUE(form && view);
     session.Pump();
     const struct {
@@ -297,6 +312,41 @@ TEST(FormView, TheFramesAcceleratorWorksWhereverTheFocusIs)
         session.Key(VK_F1);
         EXPECT_EQ(main->helps, before + 1) << "focus in " << c.place;
     }
+    main->SendMessage(WM_CLOSE);
+    session.Pump();
+}
+
+// The focus is where keys act without a click: a child frame opened or activated takes it into
+// its view, and a form hands it on to the control that had it when the form was left, or to its
+// first tab stop; the MDI frame given the focus, as when a message box closes, passes it on alike.
+TEST(FormView, TheFocusGoesToTheActiveFormsControl)
+{
+    RegisterFormResources();
+    platform::headless::TestSession session;
+    CWinApp app("Trov");
+    CMultiDocTemplate* forms = AddFormsTemplate(app, RUNTIME_CLASS(NameForm));
+    auto* main = new CMDIFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(ShowAsMainFrame(app, main));
+    HWND first = FirstView(forms->OpenDocumentFile(nullptr))->m_hWnd;
+    session.Pump();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(first, IDC_NAME)) << "the first tab stop of the form opened";
+    HWND second = FirstView(forms->OpenDocumentFile(nullptr))->m_hWnd;
+    session.Pump();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(second, IDC_NAME));
+    ::SetFocus(::GetDlgItem(second, IDC_PLACE));
+
+    platform::ui::Modifiers control;
+    control.control = true;
+    session.Key(VK_F6, control);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(first, IDC_NAME));
+    session.Key(VK_F6, control);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(second, IDC_PLACE)) << "the control it had when left";
+
+    session.Script().ExpectMessageBox("Saved").Answer(IDOK);
+    AfxMessageBox("Saved");
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(second, IDC_PLACE)) << "after a message box";
+    ::SetFocus(main->m_hWnd);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(second, IDC_PLACE)) << "the frame given the focus";
     main->SendMessage(WM_CLOSE);
     session.Pump();
 }

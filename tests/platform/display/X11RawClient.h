@@ -78,20 +78,26 @@ inline void SendClick(::Display* x, Window window, POINT at, unsigned int button
     XSync(x, False);
 }
 
+// A key's press or release another program sends to a window, with the modifier state (as the
+// server gives it: the modifiers down before the event).
+inline void SendKeyEvent(::Display* x, Window window, KeySym sym, int type, unsigned int state)
+{
+    XEvent e{};
+    e.xkey.type = type;
+    e.xkey.display = x;
+    e.xkey.window = window;
+    e.xkey.root = DefaultRootWindow(x);
+    e.xkey.keycode = XKeysymToKeycode(x, sym);
+    e.xkey.state = state;
+    e.xkey.same_screen = True;
+    XSendEvent(x, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+}
+
 // A key another program sends to a window: pressed and released, with the modifier state.
 inline void SendKeySym(::Display* x, Window window, KeySym sym, unsigned int state)
 {
-    for (int type : {KeyPress, KeyRelease}) {
-        XEvent e{};
-        e.xkey.type = type;
-        e.xkey.display = x;
-        e.xkey.window = window;
-        e.xkey.root = DefaultRootWindow(x);
-        e.xkey.keycode = XKeysymToKeycode(x, sym);
-        e.xkey.state = state;
-        e.xkey.same_screen = True;
-        XSendEvent(x, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-    }
+    SendKeyEvent(x, window, sym, KeyPress, state);
+    SendKeyEvent(x, window, sym, KeyRelease, state);
     XSync(x, False);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/controls/CComboBox.h"
 #include "tests/platform/ui/resources/TestIds.h"
 
 void RegisterTestResources();
@@ -140,6 +141,221 @@ TEST_F(MenuTest, MenuBarTakesItsBandAndOpensItsPopupOnAClick)
     HMENU bar = ::GetMenu(window.m_hWnd);
     window.DestroyWindow();
     EXPECT_FALSE(::IsMenu(bar));
+}
+
+namespace {
+
+// A child that takes the focus, as a view does, and notes the keys it gets.
+class KeysField : public CWnd {
+public:
+    std::vector<UINT> keys;
+
+protected:
+    afx_msg void OnKeyDown(UINT vk, UINT, UINT) { keys.push_back(vk); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(KeysField, CWnd)
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+// Keys as the X display sends them: an event carries the modifiers from before it, so Alt's own
+// press comes without Alt and its release with it.
+struct Stroke {
+    UINT vk;
+    const char* text = "";
+    bool alt = false;
+    enum { Tap, Press, Release } kind = Tap;
+};
+constexpr Stroke kAltPress{VK_LMENU, "", false, Stroke::Press};
+constexpr Stroke kAltRelease{VK_LMENU, "", true, Stroke::Release};
+Stroke Tap(UINT vk, const char* text = "") { return {vk, text}; }
+Stroke WithAlt(UINT vk, const char* text = "") { return {vk, text, true}; }
+
+void Queue(const std::vector<Stroke>& strokes)
+{
+    for (const Stroke& s : strokes) {
+        platform::ui::Modifiers mods;
+        mods.alt = s.alt;
+        if (s.kind != Stroke::Release)
+            platform::ui::QueueKey(s.vk, true, s.text, mods);
+        if (s.kind != Stroke::Press)
+            platform::ui::QueueKey(s.vk, false, {}, mods);
+    }
+}
+
+// A bar of three titles in the window, and a child of it to hold the focus.
+struct MenuBarKeys : MenuTest {
+    MenuBarKeys()
+    {
+        HMENU bar = ::CreateMenu();
+        const std::pair<const char*, std::vector<std::pair<const char*, UINT>>> titles[] = {
+            {"&File", {{"&Open", IDM_OPEN}, {"E&xit", IDM_DELETE}}},
+            {"&Edit", {{"&Copy", IDM_ZOOM_IN}}},
+            {"&View", {{"&Zoom", IDM_ZOOM_IN}}},
+        };
+        for (const auto& [title, items] : titles) {
+            HMENU popup = ::CreatePopupMenu();
+            for (const auto& [text, id] : items)
+                ::AppendMenu(popup, MF_STRING, id, text);
+            ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+        }
+        ::SetMenu(window.m_hWnd, bar);
+        window.canDelete = TRUE;
+        field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 100), &window, 1);
+    }
+    // The first item of each menu shown, in turn, from the one at index from of the session's.
+    std::vector<std::string> MenusShown(size_t from = 0) const
+    {
+        std::vector<std::string> firsts;
+        for (size_t i = from; i < session.Shown().size(); ++i)
+            firsts.push_back(session.Shown()[i].buttons.empty() ? "" : session.Shown()[i].buttons.front());
+        return firsts;
+    }
+    KeysField field;
+};
+
+}  // namespace
+
+// The bar answers the keyboard wherever the focus is in its window; the keys that leave it, and
+// those after, go where the focus is.
+TEST_F(MenuBarKeys, KeysReachTheBarFromTheFrameAndFromAChild)
+{
+    const Stroke down = Tap(VK_DOWN), escape = Tap(VK_ESCAPE), f10 = Tap(VK_F10), right = Tap(VK_RIGHT),
+                 left = Tap(VK_LEFT), altDown = kAltPress, altUp = kAltRelease;
+    struct Case {
+        const char* what;
+        bool onChild;
+        std::vector<Stroke> keys;
+        std::vector<std::string> menus;  // shown, by their first items
+        std::vector<UINT> childKeys;
+        std::vector<UINT> commands;
+    };
+    const Case cases[] = {
+        {"F10 on the frame, then Down", false, {f10, down, escape, escape}, {"&Open"}, {}, {}},
+        {"F10 on a child, then Down", true, {f10, down, escape, escape}, {"&Open"}, {}, {}},
+        {"Alt alone on the frame, then Down", false, {altDown, altUp, down, escape, escape}, {"&Open"}, {},
+         {}},
+        {"Alt alone on a child, then Down", true, {altDown, altUp, down, escape, escape}, {"&Open"}, {}, {}},
+        {"Alt, then a title's letter", true, {altDown, altUp, Tap('E', "e"), escape, escape}, {"&Copy"}, {},
+         {}},
+        {"Alt+letter", true, {altDown, WithAlt('V', "v"), altUp, escape, escape}, {"&Zoom"}, {}, {}},
+        {"Alt+letter on the frame", false, {altDown, WithAlt('E', "e"), altUp, escape, escape}, {"&Copy"}, {},
+         {}},
+        {"Alt+letter no title has", true, {altDown, WithAlt('Q', "q"), altUp, down}, {}, {VK_DOWN}, {}},
+        {"Right and Left in an open menu", true, {f10, down, right, right, left, escape, escape},
+         {"&Open", "&Copy", "&Zoom", "&Copy"}, {}, {}},
+        {"Left from the first title's menu goes round", true,
+         {altDown, WithAlt('F', "f"), altUp, left, escape, escape}, {"&Open", "&Zoom"}, {}, {}},
+        {"Right and Left along the selected titles", true, {f10, right, right, left, down, escape, escape},
+         {"&Copy"}, {}, {}},
+        {"Escape leaves the bar", true, {f10, escape, down}, {}, {VK_DOWN}, {}},
+        {"Escape in a menu goes back to its title", true, {f10, down, escape, down, escape, escape, down},
+         {"&Open", "&Open"}, {VK_DOWN}, {}},
+        {"Alt again leaves the bar", true, {altDown, altUp, altDown, altUp, down}, {}, {VK_DOWN}, {}},
+        {"the Alt that closes a menu selects nothing", true,
+         {altDown, WithAlt('F', "f"), altUp, altDown, altUp, down}, {"&Open"}, {VK_DOWN}, {}},
+        {"Alt, F, X chooses the item", true, {altDown, altUp, Tap('F', "f"), Tap('X', "x")}, {"&Open"}, {},
+         {IDM_DELETE}},
+        {"Return on an item chooses it", true, {f10, Tap(VK_RETURN), Tap(VK_RETURN)}, {"&Open"}, {},
+         {IDM_OPEN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t shownBefore = session.Shown().size();
+        field.keys.clear();
+        window.commands.clear();
+        ::SetFocus(c.onChild ? field.m_hWnd : window.m_hWnd);
+        Queue(c.keys);
+        session.Pump();
+        EXPECT_EQ(MenusShown(shownBefore), c.menus);
+        EXPECT_EQ(field.keys, c.childKeys);
+        EXPECT_EQ(window.commands, c.commands);
+        EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{}) << "a menu stayed open";
+        EXPECT_EQ(::GetFocus(), c.onChild ? field.m_hWnd : window.m_hWnd) << "the focus stays where it was";
+    }
+}
+
+// A menu a click opened answers the keys too: Left and Right move to the neighbouring title's
+// menu, after which Escape goes back to the title; Escape in the clicked menu itself leaves the bar.
+TEST_F(MenuBarKeys, AMenuOpenedByAClickTakesTheKeys)
+{
+    const struct {
+        const char* what;
+        std::vector<Stroke> keys;
+        std::vector<std::string> menus;
+        std::vector<UINT> childKeys;
+    } cases[] = {
+        {"Escape", {Tap(VK_ESCAPE), Tap(VK_DOWN)}, {"&Open"}, {VK_DOWN}},
+        {"Right, then Escape",
+         {Tap(VK_RIGHT), Tap(VK_ESCAPE), Tap(VK_DOWN), Tap(VK_ESCAPE), Tap(VK_ESCAPE), Tap(VK_DOWN)},
+         {"&Open", "&Copy", "&Copy"}, {VK_DOWN}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t shownBefore = session.Shown().size();
+        field.keys.clear();
+        ::SetFocus(field.m_hWnd);
+        POINT title{10, -5};  // above the client area: File on the bar
+        ::ClientToScreen(window.m_hWnd, &title);
+        platform::ui::QueueMouseButton(title, platform::ui::MouseButton::Left, true);
+        platform::ui::QueueMouseButton(title, platform::ui::MouseButton::Left, false);
+        Queue(c.keys);
+        session.Pump();
+        EXPECT_EQ(MenusShown(shownBefore), c.menus);
+        EXPECT_EQ(field.keys, c.childKeys);
+        EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{});
+    }
+}
+
+// Alt held for a key of a control is no menu key: Alt+Down opens a combo box's list, Alt with a
+// click is a click, nor is an Alt that went down while the user was in another program; and a
+// window that a modal loop disabled opens no menu.
+TEST_F(MenuBarKeys, AltForAControlOrAClickAndADisabledWindowSelectNoTitle)
+{
+    CComboBox combo;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST;
+    ASSERT_TRUE(combo.Create(style, CRect(10, 120, 150, 220), &window, 2));
+    combo.AddString("Pomona");
+    ::SetFocus(combo.m_hWnd);
+    Queue({kAltPress, WithAlt(VK_DOWN), kAltRelease, Tap(VK_DOWN)});
+    session.Pump();
+    EXPECT_TRUE(combo.GetDroppedState());
+    EXPECT_EQ(MenusShown(), std::vector<std::string>{});
+    Queue({Tap(VK_ESCAPE)});
+    session.Pump();
+    EXPECT_FALSE(combo.GetDroppedState());
+
+    ::SetFocus(field.m_hWnd);
+    POINT at{20, 20};
+    ::ClientToScreen(field.m_hWnd, &at);
+    platform::ui::Modifiers alt;
+    alt.alt = true;
+    Queue({kAltPress});
+    platform::ui::QueueMouseButton(at, platform::ui::MouseButton::Left, true, alt);
+    platform::ui::QueueMouseButton(at, platform::ui::MouseButton::Left, false, alt);
+    Queue({kAltRelease, Tap(VK_DOWN)});
+    session.Pump();
+    EXPECT_EQ(MenusShown(), std::vector<std::string>{});
+    EXPECT_EQ(field.keys, std::vector<UINT>{VK_DOWN});
+
+    // Alt pressed, another program's window activated and ours again: the release that comes
+    // back is no menu key.
+    Queue({kAltPress});
+    session.Pump();
+    session.ActivateApp(false);
+    session.ActivateApp(true);
+    Queue({kAltRelease, Tap(VK_DOWN)});
+    session.Pump();
+    EXPECT_EQ(MenusShown(), std::vector<std::string>{});
+    EXPECT_EQ(field.keys, (std::vector<UINT>{VK_DOWN, VK_DOWN}));
+
+    window.EnableWindow(FALSE);
+    window.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 'f');
+    window.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    session.Pump();
+    EXPECT_EQ(MenusShown(), std::vector<std::string>{});
+    window.EnableWindow(TRUE);
+    combo.DestroyWindow();
 }
 
 // Keys waiting before the menu opens reach it as a user's would while it shows.
