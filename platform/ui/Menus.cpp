@@ -744,10 +744,10 @@ void RunMenuBar(HWND hwnd, int index, bool open, bool byKeyboard)
         LevelEnd end;
         const bool keyboardMenu = byKeyboard || !open;
         chosen = TrackTitle(hwnd, index, keyboardMenu, end);
-        // Escape leaves a menu that a click opened, and the bar with it.
-        if (chosen || end.cancelAll || (end.step == 0 && !keyboardMenu))
+        if (chosen || end.cancelAll)
             break;
-        // Left or Right: the neighbouring title's menu; Escape: back to the title alone.
+        // Left or Right: the neighbouring title's menu; Escape, whether a click or a key opened
+        // the menu: back to the title alone.
         open = end.step != 0;
         byKeyboard = true;
         if (open)

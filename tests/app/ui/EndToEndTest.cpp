@@ -339,8 +339,14 @@ TEST_F(EndToEnd, AnAccentedTestNameClickedIntoLeavesEveryTextOnScreen)
             return -1;
         const Shot menu = Settled(popup);
         Save(popup, picture);
-        SendKey(m_x, popup, "Escape");
+        SendKey(m_x, popup, "Escape");  // back to the title
         WaitUntilGone(popup, 5s);
+        SendKey(m_x, main, "Escape");  // and off the bar: it looks as it did before the click
+        const auto barOf = [&](const Shot& s) {
+            return std::vector<unsigned long>(s.pixels.begin() + static_cast<std::ptrdiff_t>(bar.top) * s.width,
+                                              s.pixels.begin() + static_cast<std::ptrdiff_t>(bar.bottom) * s.width);
+        };
+        WaitForPicture(main, [&](const Shot& s) { return s.width == shot.width && barOf(s) == barOf(shot); }, 5s);
         return menu.CountDark(0, 0, menu.width, menu.height);
     };
     const int menuText = fileMenu("trov_e2e_accented_menu_before.png");

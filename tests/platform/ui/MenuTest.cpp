@@ -276,7 +276,8 @@ TEST_F(MenuBarKeys, KeysReachTheBarFromTheFrameAndFromAChild)
 }
 
 // A menu a click opened answers the keys too: Left and Right move to the neighbouring title's
-// menu, after which Escape goes back to the title; Escape in the clicked menu itself leaves the bar.
+// menu, and Escape goes back to the title, whose menu Down opens again; a second Escape leaves the
+// bar.
 TEST_F(MenuBarKeys, AMenuOpenedByAClickTakesTheKeys)
 {
     const struct {
@@ -285,7 +286,8 @@ TEST_F(MenuBarKeys, AMenuOpenedByAClickTakesTheKeys)
         std::vector<std::string> menus;
         std::vector<UINT> childKeys;
     } cases[] = {
-        {"Escape", {Tap(VK_ESCAPE), Tap(VK_DOWN)}, {"&Open"}, {VK_DOWN}},
+        {"Escape", {Tap(VK_ESCAPE), Tap(VK_DOWN), Tap(VK_ESCAPE), Tap(VK_ESCAPE), Tap(VK_DOWN)}, {"&Open", "&Open"},
+         {VK_DOWN}},
         {"Right, then Escape",
          {Tap(VK_RIGHT), Tap(VK_ESCAPE), Tap(VK_DOWN), Tap(VK_ESCAPE), Tap(VK_ESCAPE), Tap(VK_DOWN)},
          {"&Open", "&Copy", "&Copy"}, {VK_DOWN}},
