@@ -536,10 +536,11 @@ TEST_F(StartUpTest, PreferencesWriteTheSettingsAndSayWhenARestartIsNeeded)
         EXPECT_EQ(read("Run", "Length"), c.length ? c.length : "missing") << c.what;
         EXPECT_EQ(read("Vehicle", "Type"), c.vehicle ? c.vehicle : "missing") << c.what;
         EXPECT_EQ(read("Instruments", "using_orx_vk"), c.orx ? c.orx : "missing") << c.what;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(read("TeamName", "Name"), std::string(c.what) == "team only" ? "Blue Team"
                                                    : "To insert your name here use menu File->preferences.")
                 << c.what;
+        }
         EXPECT_EQ(theApp.GetRaceLengthType(), c.length ? std::atoi(c.length) : 0) << c.what;
         EXPECT_EQ(theApp.m_unitSystem.m_imperial, c.metric ? 0 : 1) << c.what;
         EXPECT_EQ(theApp.GetVehicleType(), 0) << c.what << ": the program keeps its type until the next start";
