@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,36 @@ void FillShown(ShownModal& shown, HMENU menu)
                 shown.buttons.push_back(item.text);
 }
 
+// How a loop that runs inside a menu loop ended.
+enum class PumpEnd {
+    DONE,
+    QUIT,            // a WM_QUIT, posted again for the outer loop
+    NOTHING_TO_COME, // a headless run never hangs here
+};
+
+// Pumps until done: each message goes to the filter first (true: taken), the rest are translated
+// and dispatched.
+PumpEnd PumpInsideMenuLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& filter)
+{
+    while (!done()) {
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!WaitForMessages())
+                return PumpEnd::NOTHING_TO_COME;
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return PumpEnd::QUIT;
+        }
+        if (!filter(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    return PumpEnd::DONE;
+}
+
 // One level of a popup menu: its window, its loop; the command chosen in it or below it.
 UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude, LevelEnd& levelEnd)
 {
@@ -501,23 +532,8 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
     bool nested = flags & kNestedLevel;
     if (nested) {
         // A deeper level is part of the same menu loop: the script answered at the top.
-        while (!s.ended && IsWindow(popup)) {
-            MSG msg;
-            if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (!WaitForMessages())
-                    break;
-                continue;
-            }
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                s.cancelAll = true;
-                break;
-            }
-            if (!filter(msg)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-        }
+        if (PumpInsideMenuLoop([&] { return s.ended || !IsWindow(popup); }, filter) == PumpEnd::QUIT)
+            s.cancelAll = true;
     } else {
         RunModalLoop(popup, s.ended, shown, end, 0, filter);
     }
@@ -673,18 +689,10 @@ UINT TrackTitle(HWND hwnd, int index, bool byKeyboard, LevelEnd& end)
 bool SelectTitleByKeys(HWND hwnd, int& index)
 {
     ShowSelectedTitle(hwnd, index);
-    while (IsWindow(hwnd)) {
-        MSG msg;
-        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!WaitForMessages())
-                return false;  // nothing can come any more: a headless run never hangs here
-            continue;
-        }
+    enum class Choice { NONE, OPEN, LEAVE } choice = Choice::NONE;
+    auto keys = [&](MSG& msg) {
         const HMENU bar = GetMenu(hwnd);
         switch (msg.message) {
-        case WM_QUIT:
-            PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
-            return false;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             switch (msg.wParam) {
@@ -695,38 +703,40 @@ bool SelectTitleByKeys(HWND hwnd, int& index)
                 break;
             case VK_DOWN:
             case VK_UP:
-            case VK_RETURN: return true;
+            case VK_RETURN: choice = Choice::OPEN; break;
             case VK_MENU:
                 ForgetAltPress();  // the Alt that leaves the bar selects nothing when it is released
-                return false;
+                choice = Choice::LEAVE;
+                break;
             case VK_ESCAPE:
-            case VK_F10: return false;
+            case VK_F10: choice = Choice::LEAVE; break;
             default:
                 TranslateMessage(&msg);  // a letter comes back as its character
                 break;
             }
-            continue;
+            return true;
         case WM_CHAR:
         case WM_SYSCHAR:
+            // A letter no title has opens nothing.
             if (int title = TitleOfMnemonic(bar, msg.wParam); title >= 0) {
                 index = title;
-                return true;
+                choice = Choice::OPEN;
             }
-            continue;  // a letter no title has opens nothing
+            return true;
         case WM_KEYUP:
-        case WM_SYSKEYUP: continue;
+        case WM_SYSKEYUP: return true;
         default: break;
         }
-        if (IsPress(msg)) {
-            // A click leaves the bar and is used up; on a title it opens that title's menu.
-            if (IsBarPress(msg) && msg.wParam == HTMENU)
-                PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        if (!IsPress(msg))
             return false;
-        }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return false;
+        // A click leaves the bar and is used up; on a title it opens that title's menu.
+        if (IsBarPress(msg) && msg.wParam == HTMENU)
+            PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        choice = Choice::LEAVE;
+        return true;
+    };
+    PumpInsideMenuLoop([&] { return choice != Choice::NONE || !IsWindow(hwnd); }, keys);
+    return choice == Choice::OPEN;
 }
 
 // The menu loop of the bar from the title at index, with its menu open (a click, Alt+letter) or
