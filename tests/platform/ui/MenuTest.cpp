@@ -509,3 +509,45 @@ TEST_F(MenuTest, AcceleratorsAndStringsComeFromTheTable)
     EXPECT_EQ(prompt, "Please enter an integer.");
     EXPECT_FALSE(prompt.LoadString(12345));
 }
+
+// From the keyboard, a submenu opens with its first item that can be chosen selected, and Home
+// and End select the first and the last such item, past separators and grayed items.
+TEST_F(MenuTest, KeysSelectTheFirstAndLastItemsThatCanBeChosen)
+{
+    HMENU menu = ::CreatePopupMenu(), zoom = ::CreatePopupMenu();
+    ::AppendMenu(zoom, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenu(zoom, MF_STRING | MF_GRAYED, 21, "&Fit");
+    ::AppendMenu(zoom, MF_STRING, 22, "Zoom &in");
+    ::AppendMenu(zoom, MF_STRING, 23, "Zoom &out");
+    ::AppendMenu(zoom, MF_STRING | MF_GRAYED, 24, "&Reset");
+    ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenu(menu, MF_STRING | MF_GRAYED, 1, "&Open");
+    ::AppendMenu(menu, MF_STRING, 2, "&Copy");
+    ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(zoom), "&Zoom");
+    ::AppendMenu(menu, MF_STRING, 3, "&Paste");
+    ::AppendMenu(menu, MF_STRING | MF_GRAYED, 4, "P&rint");
+    ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    const Stroke down = Tap(VK_DOWN), right = Tap(VK_RIGHT), enter = Tap(VK_RETURN);
+    const struct {
+        const char* what;
+        std::vector<Stroke> keys;
+        BOOL result;
+    } cases[] = {
+        {"Home", {Tap(VK_UP), Tap(VK_HOME), enter}, 2},
+        {"End", {down, Tap(VK_END), enter}, 3},
+        {"Right into the submenu", {down, down, down, right, enter}, 22},
+        {"Return into the submenu", {down, down, down, enter, enter}, 22},
+        {"the submenu's letter", {Tap('Z', "z"), enter}, 22},
+        {"End in the submenu", {down, down, down, right, Tap(VK_END), enter}, 23},
+        {"Home in the submenu", {down, down, down, right, Tap(VK_END), Tap(VK_HOME), enter}, 22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Queue(c.keys);
+        // TPM_NONOTIFY: the items keep the states given here.
+        const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY;
+        EXPECT_EQ(::TrackPopupMenu(menu, flags, 120, 130, 0, window.m_hWnd, nullptr), c.result);
+        EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{}) << "the menu stayed open";
+    }
+    ::DestroyMenu(menu);
+}
