@@ -509,6 +509,9 @@ void X11Display::ProcessEvents()
             ui::QueueMouseMove({r.left + e.xmotion.x, r.top + e.xmotion.y}, ModsOf(e.xmotion.state));
             break;
         case LeaveNotify:
+            // Another client took the pointer (a window manager's Alt+drag): told in order with the keys.
+            if (e.xcrossing.mode == NotifyGrab && !m_impl->grab->Ours(e.xcrossing.serial))
+                ui::QueueGrabElsewhere();
             // Only a move of the pointer: a grab taking it (a popup's, another program's) moves
             // nothing, and a window of ours has no X children to leave into. A leave onto another
             // window of ours, such as a tip shown under the pointer, is no leave of the program:
@@ -550,6 +553,10 @@ void X11Display::ProcessEvents()
 
         case FocusIn:
         case FocusOut:
+            // Another client took the keyboard (a window manager's Alt+F4, Alt+Tab; we never grab it),
+            // whatever the detail: with no window manager the focus follows the pointer.
+            if (e.type == FocusOut && e.xfocus.mode == NotifyGrab)
+                ui::QueueGrabElsewhere();
             if (XIC input = m_impl->windows.at(hwnd).input)
                 (e.type == FocusIn ? XSetICFocus : XUnsetICFocus)(input);
             if (e.xfocus.detail != NotifyPointer)

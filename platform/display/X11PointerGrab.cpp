@@ -1,5 +1,7 @@
 #include "platform/display/internal/X11PointerGrab.h"
 
+#include <climits>
+
 namespace platform::x11 {
 
 void X11PointerGrab::Hold(Window window)
@@ -10,18 +12,24 @@ void X11PointerGrab::Hold(Window window)
         window = 0;
     if (window == m_window)
         return;
+    const bool held = m_window != 0;
     m_window = 0;
     if (window) {
+        const unsigned long request = NextRequest(m_display);
         // owner_events: our own windows still get their events; the rest come to the holder.
         int status = XGrabPointer(m_display, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-        if (status == GrabSuccess)
+        if (status == GrabSuccess) {
             m_window = window;
-        else
-            XUngrabPointer(m_display, CurrentTime);  // the earlier holder's grab must not linger
-    } else {
-        XUngrabPointer(m_display, CurrentTime);
+            if (!held)
+                m_heldFrom = request, m_heldUntil = ULONG_MAX;
+            XFlush(m_display);
+            return;
+        }
     }
+    if (held)
+        m_heldUntil = NextRequest(m_display);
+    XUngrabPointer(m_display, CurrentTime);  // after a failed grab too: the earlier holder's must not linger
     XFlush(m_display);
 }
 

@@ -17,7 +17,7 @@ namespace platform::ui {
 namespace {
 
 struct InputEvent {
-    enum Kind { Move, Button, Wheel, Key, Left } kind;
+    enum Kind { Move, Button, Wheel, Key, Left, GrabElsewhere } kind;
     POINT pt{};
     MouseButton button = MouseButton::Left;
     bool down = false;
@@ -227,14 +227,16 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
     return true;
 }
 
-// Alt pressed and released with nothing pressed between is the menu bar's key. altWasDown: as
-// the event tells, so a held Alt's repeated presses change nothing.
-void NoteAltAlone(int key, bool down, bool altWasDown)
+// Alt pressed with neither Ctrl nor Shift and released with nothing pressed between is the menu
+// bar's key. before: the modifiers the event carries, held before it; so a held Alt's repeated
+// presses change nothing, and an Alt pressed while Ctrl or Shift is held (a chord, a keyboard
+// layout switch) is no menu key, whichever is let go first.
+void NoteAltAlone(int key, bool down, const Modifiers& before)
 {
     InputState& s = State();
     s.altReleasedAlone = key == VK_MENU && !down && s.altAlone;
     if (key == VK_MENU)
-        s.altAlone = down && (s.altAlone || !altWasDown);
+        s.altAlone = down && (before.alt ? s.altAlone : !before.control && !before.shift);
     else if (down)
         s.altAlone = false;
 }
@@ -256,7 +258,7 @@ bool KeyOrWheelMessage(const InputEvent& e, MSG& msg)
     if (e.down)
         ToolTipControlsKeyPressed();
     const int key = SharedKey(static_cast<int>(e.vk & 0xFF));
-    NoteAltAlone(key, e.down, e.mods.alt);
+    NoteAltAlone(key, e.down, e.mods);
     if (!target)
         return false;
     // The modifiers an event carries are those from before it, so Alt's own press comes without
@@ -275,7 +277,8 @@ void Queue(InputEvent e)
     if (e.kind == InputEvent::Button)
         SetKey(s.async, ButtonVk(e.button), e.down);
     // The modifiers an event carries are those before it, so a modifier key's own change comes after.
-    ApplyMods(s.async, e.mods);
+    if (e.kind != InputEvent::GrabElsewhere)  // a grab's notice tells no modifiers
+        ApplyMods(s.async, e.mods);
     if (e.kind == InputEvent::Key)
         SetKeyAndShared(s.async, static_cast<int>(e.vk & 0xFF), e.down);
     s.queue.push_back(std::move(e));
@@ -294,6 +297,7 @@ void QueueKey(UINT vk, bool down, std::string text, Modifiers mods)
 {
     Queue({InputEvent::Key, {}, {}, down, 0, vk, std::move(text), mods});
 }
+void QueueGrabElsewhere() { Queue({InputEvent::GrabElsewhere, {}, {}, false, 0, 0, {}, {}}); }
 
 bool NextInputMessage(MSG& msg, HWND filter, bool remove)
 {
@@ -302,6 +306,11 @@ bool NextInputMessage(MSG& msg, HWND filter, bool remove)
     while (remove && !s.queue.empty()) {
         InputEvent e = std::move(s.queue.front());
         s.queue.pop_front();
+        if (e.kind == InputEvent::GrabElsewhere) {
+            // The keys or the pointer went to another client: the Alt was part of its combination.
+            ForgetAltPress();
+            continue;
+        }
         bool made = e.kind == InputEvent::Wheel || e.kind == InputEvent::Key ? KeyOrWheelMessage(e, msg)
                                                                              : MouseMessage(e, msg);
         if (made && (!filter || msg.hwnd == filter))

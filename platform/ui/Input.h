@@ -83,6 +83,9 @@ void QueuePointerLeft(POINT screen, Modifiers mods = {});
 // A key with the text it types (empty for keys that type nothing). A left or right modifier
 // (VK_LSHIFT ...) arrives as its shared key (VK_SHIFT), and both states follow it.
 void QueueKey(UINT vk, bool down, std::string text = {}, Modifiers mods = {});
+// Another client took the keyboard or the pointer for a while (a window manager's Alt+F4, Alt+drag,
+// Alt+Tab): an Alt pressed before it selects no menu when it is released.
+void QueueGrabElsewhere();
 // Which stock cursor a handle is (its id), 0 for none.
 UINT_PTR CursorId(HCURSOR cursor);
 

@@ -243,8 +243,21 @@ void SetHot(PopupState& s, int hot)
     }
 }
 
-// Chooses the item at index: a command ends the loop, a popup opens one level deeper.
-void Activate(PopupState& s, int index)
+// The first (from 1) or the last (from -1) item that can be chosen: Home, End, a submenu a key opens.
+void SelectOuterItem(PopupState& s, int from)
+{
+    MenuRecord* m = FindMenu(s.menu);
+    const int n = m ? static_cast<int>(m->items.size()) : 0;
+    for (int k = 0; k < n; ++k)
+        if (int i = from > 0 ? k : n - 1 - k; Selectable(m->items[i])) {
+            SetHot(s, i);
+            return;
+        }
+}
+
+// Chooses the item at index: a command ends the loop, a popup opens one level deeper (with its
+// first item that can be chosen selected, when a key opened it).
+void Activate(PopupState& s, int index, bool byKeyboard)
 {
     MenuRecord* m = FindMenu(s.menu);
     if (!m || index < 0 || index >= static_cast<int>(m->items.size()) || !Selectable(m->items[index]))
@@ -259,7 +272,8 @@ void Activate(PopupState& s, int index)
     POINT at{r.right, r.top};
     ClientToScreen(s.window, &at);
     LevelEnd end;
-    UINT chosen = TrackLevel(item.popup, (s.flags | kNestedLevel) & ~kByKeyboard, at, s.owner, nullptr, end);
+    const UINT flags = (s.flags | kNestedLevel) & ~kByKeyboard;
+    UINT chosen = TrackLevel(item.popup, byKeyboard ? flags | kByKeyboard : flags, at, s.owner, nullptr, end);
     if (chosen || end.cancelAll || end.step) {
         s.result = chosen;
         s.cancelAll = end.cancelAll;
@@ -303,15 +317,17 @@ bool PopupKey(PopupState& s, const MSG& msg)
             return true;
         case VK_UP: MoveHot(s, -1); return true;
         case VK_DOWN: MoveHot(s, 1); return true;
+        case VK_HOME: SelectOuterItem(s, 1); return true;
+        case VK_END: SelectOuterItem(s, -1); return true;
         case VK_RETURN:
             if (const MenuItem* hot = HotItem(s); hot && !Selectable(*hot))
                 s.cancelAll = s.ended = true;  // Enter on a grayed item closes the menu and chooses nothing
             else
-                Activate(s, s.hot);
+                Activate(s, s.hot, true);
             return true;
         case VK_RIGHT:
             if (const MenuItem* hot = HotItem(s); hot && (hot->flags & MF_POPUP))
-                Activate(s, s.hot);  // opens a submenu; a command is chosen only by Enter or a click
+                Activate(s, s.hot, true);  // opens a submenu; a command is chosen only by Enter or a click
             else if (s.flags & kBarMenu)
                 s.step = 1, s.ended = true;
             return true;
@@ -331,7 +347,7 @@ bool PopupKey(PopupState& s, const MSG& msg)
         for (size_t i = 0; m && i < m->items.size(); ++i)
             if (MnemonicOf(m->items[i].text) == c) {
                 SetHot(s, static_cast<int>(i));
-                Activate(s, static_cast<int>(i));
+                Activate(s, static_cast<int>(i), true);
                 break;
             }
         return true;
@@ -370,7 +386,7 @@ LRESULT PopupProc(HWND popup, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
         if (message == WM_LBUTTONUP || (s->flags & TPM_RIGHTBUTTON))
-            Activate(*s, ItemAt(*s, p));
+            Activate(*s, ItemAt(*s, p), false);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: return 0;
@@ -484,7 +500,11 @@ UINT TrackLevel(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclud
         return 0;
     s.window = popup;
     SetWindowLongPtr(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&s));
-    if (flags & kByKeyboard)
+    // Opened by a key: the bar's menu selects its first item as Down would, a submenu the first
+    // item that can be chosen.
+    if ((flags & kByKeyboard) && (flags & kNestedLevel))
+        SelectOuterItem(s, 1);
+    else if (flags & kByKeyboard)
         MoveHot(s, 1);
     ShowWindow(popup, SW_SHOWNA);
     MenuTracking tracking(popup);

@@ -13,10 +13,15 @@ public:
     // Grabs the pointer for window when it is an override-redirect window (0: releases).
     void Hold(Window window);
     Window Holder() const { return m_window; }
+    // Whether an event of the given serial that tells of a grab came from ours: the server made it
+    // while handling our requests from the grab up to the release. Another client's grab cannot
+    // take the pointer meanwhile, and its events may be read only after ours has ended.
+    bool Ours(unsigned long serial) const { return serial >= m_heldFrom && serial < m_heldUntil; }
 
 private:
     ::Display* m_display;
     Window m_window = 0;
+    unsigned long m_heldFrom = 0, m_heldUntil = 0;  // the serials of the grab and of its release
 };
 
 }  // namespace platform::x11

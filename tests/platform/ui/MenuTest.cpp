@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/display/TestSession.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/controls/CComboBox.h"
 #include "tests/platform/ui/resources/TestIds.h"
+#include "tests/support/KeysField.h"
 
 void RegisterTestResources();
 
 using platform::headless::TestSession;
+using trov::test::KeysField;
 
 namespace {
 
@@ -145,41 +149,56 @@ TEST_F(MenuTest, MenuBarTakesItsBandAndOpensItsPopupOnAClick)
 
 namespace {
 
-// A child that takes the focus, as a view does, and notes the keys it gets.
-class KeysField : public CWnd {
-public:
-    std::vector<UINT> keys;
-
-protected:
-    afx_msg void OnKeyDown(UINT vk, UINT, UINT) { keys.push_back(vk); }
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(KeysField, CWnd)
-    ON_WM_KEYDOWN()
-END_MESSAGE_MAP()
-
-// Keys as the X display sends them: an event carries the modifiers from before it, so Alt's own
-// press comes without Alt and its release with it.
+// Keys as the X display sends them: an event carries the modifiers held before it, so Alt's own
+// press comes without Alt and its release with it. GrabElsewhere: another client took the keys
+// or the pointer for a while (the display's notice of it).
 struct Stroke {
     UINT vk;
     const char* text = "";
     bool alt = false;
-    enum { Tap, Press, Release } kind = Tap;
+    enum { Tap, Press, Release, GrabElsewhere } kind = Tap;
 };
 constexpr Stroke kAltPress{VK_LMENU, "", false, Stroke::Press};
 constexpr Stroke kAltRelease{VK_LMENU, "", true, Stroke::Release};
+constexpr Stroke kGrabElsewhere{0, "", false, Stroke::GrabElsewhere};
 Stroke Tap(UINT vk, const char* text = "") { return {vk, text}; }
 Stroke WithAlt(UINT vk, const char* text = "") { return {vk, text, true}; }
+Stroke Press(UINT vk) { return {vk, "", false, Stroke::Press}; }
+Stroke Release(UINT vk) { return {vk, "", false, Stroke::Release}; }
+
+// The modifier a key of the left hand holds down; null for other keys.
+bool* ModifierOf(platform::ui::Modifiers& mods, UINT vk)
+{
+    return vk == VK_LSHIFT     ? &mods.shift
+           : vk == VK_LCONTROL ? &mods.control
+           : vk == VK_LMENU    ? &mods.alt
+                               : nullptr;
+}
 
 void Queue(const std::vector<Stroke>& strokes)
 {
+    platform::ui::Modifiers held;
     for (const Stroke& s : strokes) {
-        platform::ui::Modifiers mods;
-        mods.alt = s.alt;
-        if (s.kind != Stroke::Release)
-            platform::ui::QueueKey(s.vk, true, s.text, mods);
-        if (s.kind != Stroke::Press)
-            platform::ui::QueueKey(s.vk, false, {}, mods);
+        if (s.kind == Stroke::GrabElsewhere) {
+            platform::ui::QueueGrabElsewhere();
+            continue;
+        }
+        bool* modifier = ModifierOf(held, s.vk);
+        auto carried = [&] {
+            platform::ui::Modifiers mods = held;
+            mods.alt = mods.alt || s.alt;
+            return mods;
+        };
+        if (s.kind != Stroke::Release) {
+            platform::ui::QueueKey(s.vk, true, s.text, carried());
+            if (modifier)
+                *modifier = true;
+        }
+        if (s.kind != Stroke::Press) {
+            platform::ui::QueueKey(s.vk, false, {}, carried());
+            if (modifier)
+                *modifier = false;
+        }
     }
 }
 
@@ -210,6 +229,28 @@ struct MenuBarKeys : MenuTest {
         for (size_t i = from; i < session.Shown().size(); ++i)
             firsts.push_back(session.Shown()[i].buttons.empty() ? "" : session.Shown()[i].buttons.front());
         return firsts;
+    }
+    // Keys queued with the focus in the child, after what comes first (a click), and taken in one
+    // pump: the menus they show, by their first items, and the keys the child gets.
+    struct ChildKeysCase {
+        const char* what;
+        std::vector<Stroke> keys;
+        std::vector<std::string> menus;
+        std::vector<UINT> childKeys;
+    };
+    void ExpectChildKeys(const ChildKeysCase& c, const std::function<void()>& first = nullptr)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t shownBefore = session.Shown().size();
+        field.keys.clear();
+        ::SetFocus(field.m_hWnd);
+        if (first)
+            first();
+        Queue(c.keys);
+        session.Pump();
+        EXPECT_EQ(MenusShown(shownBefore), c.menus);
+        EXPECT_EQ(field.keys, c.childKeys);
+        EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{}) << "a menu stayed open";
     }
     KeysField field;
 };
@@ -280,33 +321,21 @@ TEST_F(MenuBarKeys, KeysReachTheBarFromTheFrameAndFromAChild)
 // bar.
 TEST_F(MenuBarKeys, AMenuOpenedByAClickTakesTheKeys)
 {
-    const struct {
-        const char* what;
-        std::vector<Stroke> keys;
-        std::vector<std::string> menus;
-        std::vector<UINT> childKeys;
-    } cases[] = {
+    const ChildKeysCase cases[] = {
         {"Escape", {Tap(VK_ESCAPE), Tap(VK_DOWN), Tap(VK_ESCAPE), Tap(VK_ESCAPE), Tap(VK_DOWN)}, {"&Open", "&Open"},
          {VK_DOWN}},
         {"Right, then Escape",
          {Tap(VK_RIGHT), Tap(VK_ESCAPE), Tap(VK_DOWN), Tap(VK_ESCAPE), Tap(VK_ESCAPE), Tap(VK_DOWN)},
          {"&Open", "&Copy", "&Copy"}, {VK_DOWN}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const size_t shownBefore = session.Shown().size();
-        field.keys.clear();
-        ::SetFocus(field.m_hWnd);
+    auto clickFile = [&] {
         POINT title{10, -5};  // above the client area: File on the bar
         ::ClientToScreen(window.m_hWnd, &title);
         platform::ui::QueueMouseButton(title, platform::ui::MouseButton::Left, true);
         platform::ui::QueueMouseButton(title, platform::ui::MouseButton::Left, false);
-        Queue(c.keys);
-        session.Pump();
-        EXPECT_EQ(MenusShown(shownBefore), c.menus);
-        EXPECT_EQ(field.keys, c.childKeys);
-        EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{});
-    }
+    };
+    for (const ChildKeysCase& c : cases)
+        ExpectChildKeys(c, clickFile);
 }
 
 // Alt held for a key of a control is no menu key: Alt+Down opens a combo box's list, Alt with a
@@ -358,6 +387,36 @@ TEST_F(MenuBarKeys, AltForAControlOrAClickAndADisabledWindowSelectNoTitle)
     EXPECT_EQ(MenusShown(), std::vector<std::string>{});
     window.EnableWindow(TRUE);
     combo.DestroyWindow();
+}
+
+// Only an Alt pressed with neither Ctrl nor Shift and released with no key or other client's grab
+// between selects the bar: after a chord, a layout switch (Shift+Alt) or a window manager's Alt
+// combination the next keys go to the focus. The whole sequence waits in the queue before any of
+// it is taken, as a batch read from the server does.
+TEST_F(MenuBarKeys, OnlyALoneAltSelectsTheBar)
+{
+    const Stroke ctrlDown = Press(VK_LCONTROL), ctrlUp = Release(VK_LCONTROL), shiftDown = Press(VK_LSHIFT),
+                 shiftUp = Release(VK_LSHIFT), down = Tap(VK_DOWN), escape = Tap(VK_ESCAPE);
+    const ChildKeysCase cases[] = {
+        {"Ctrl held, Alt tapped, then Down", {ctrlDown, kAltPress, kAltRelease, ctrlUp, down}, {},
+         {VK_CONTROL, VK_DOWN}},
+        {"Ctrl+Alt with Ctrl let go first", {ctrlDown, kAltPress, ctrlUp, kAltRelease, down}, {},
+         {VK_CONTROL, VK_DOWN}},
+        {"Ctrl held, Alt tapped, then a title's letter",
+         {ctrlDown, kAltPress, kAltRelease, ctrlUp, Tap('F', "f")}, {}, {VK_CONTROL, 'F'}},
+        {"Shift held, Alt tapped", {shiftDown, kAltPress, kAltRelease, shiftUp, down}, {}, {VK_SHIFT, VK_DOWN}},
+        {"Ctrl tapped while Alt is held", {kAltPress, Tap(VK_LCONTROL), kAltRelease, down}, {}, {VK_DOWN}},
+        {"Shift tapped while Alt is held", {kAltPress, Tap(VK_LSHIFT), kAltRelease, down}, {}, {VK_DOWN}},
+        {"another client's grab between Alt's press and release", {kAltPress, kGrabElsewhere, kAltRelease, down},
+         {}, {VK_DOWN}},
+        {"a lone Alt after a chord",
+         {ctrlDown, kAltPress, kAltRelease, ctrlUp, kAltPress, kAltRelease, down, escape, escape}, {"&Open"},
+         {VK_CONTROL}},
+        {"a lone Alt after a grab",
+         {kAltPress, kGrabElsewhere, kAltRelease, kAltPress, kAltRelease, down, escape, escape}, {"&Open"}, {}},
+    };
+    for (const ChildKeysCase& c : cases)
+        ExpectChildKeys(c);
 }
 
 // Keys waiting before the menu opens reach it as a user's would while it shows.
@@ -449,4 +508,46 @@ TEST_F(MenuTest, AcceleratorsAndStringsComeFromTheTable)
     EXPECT_TRUE(prompt.LoadString(0xF110));  // the layer's own strings are there too
     EXPECT_EQ(prompt, "Please enter an integer.");
     EXPECT_FALSE(prompt.LoadString(12345));
+}
+
+// From the keyboard, a submenu opens with its first item that can be chosen selected, and Home
+// and End select the first and the last such item, past separators and grayed items.
+TEST_F(MenuTest, KeysSelectTheFirstAndLastItemsThatCanBeChosen)
+{
+    HMENU menu = ::CreatePopupMenu(), zoom = ::CreatePopupMenu();
+    ::AppendMenu(zoom, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenu(zoom, MF_STRING | MF_GRAYED, 21, "&Fit");
+    ::AppendMenu(zoom, MF_STRING, 22, "Zoom &in");
+    ::AppendMenu(zoom, MF_STRING, 23, "Zoom &out");
+    ::AppendMenu(zoom, MF_STRING | MF_GRAYED, 24, "&Reset");
+    ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenu(menu, MF_STRING | MF_GRAYED, 1, "&Open");
+    ::AppendMenu(menu, MF_STRING, 2, "&Copy");
+    ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(zoom), "&Zoom");
+    ::AppendMenu(menu, MF_STRING, 3, "&Paste");
+    ::AppendMenu(menu, MF_STRING | MF_GRAYED, 4, "P&rint");
+    ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    const Stroke down = Tap(VK_DOWN), right = Tap(VK_RIGHT), enter = Tap(VK_RETURN);
+    const struct {
+        const char* what;
+        std::vector<Stroke> keys;
+        BOOL result;
+    } cases[] = {
+        {"Home", {Tap(VK_UP), Tap(VK_HOME), enter}, 2},
+        {"End", {down, Tap(VK_END), enter}, 3},
+        {"Right into the submenu", {down, down, down, right, enter}, 22},
+        {"Return into the submenu", {down, down, down, enter, enter}, 22},
+        {"the submenu's letter", {Tap('Z', "z"), enter}, 22},
+        {"End in the submenu", {down, down, down, right, Tap(VK_END), enter}, 23},
+        {"Home in the submenu", {down, down, down, right, Tap(VK_END), Tap(VK_HOME), enter}, 22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Queue(c.keys);
+        // TPM_NONOTIFY: the items keep the states given here.
+        const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY;
+        EXPECT_EQ(::TrackPopupMenu(menu, flags, 120, 130, 0, window.m_hWnd, nullptr), c.result);
+        EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{}) << "the menu stayed open";
+    }
+    ::DestroyMenu(menu);
 }

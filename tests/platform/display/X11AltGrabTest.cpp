@@ -1,0 +1,199 @@
+// Alt on a real X server where another client grabs Alt+F4 and Alt with the first button on the
+// root window, as a window manager does to close and move windows. Keys, clicks and moves are
+// made in the server as a keyboard and a mouse make them, so the grabs decide who gets them: after
+// such a combination the next key goes to the focus, while a lone Alt still selects the menu bar,
+// also when the program took and released the pointer itself while Alt was down.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Timers.h"
+#include "tests/platform/display/X11Screen.h"
+#include "tests/support/KeysField.h"
+
+// Xlib's macros (None, Bool, ...) come last, after every other header.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "tests/platform/display/X11RawClient.h"
+
+namespace {
+
+// A key pressed or released in the server, as the keyboard does it.
+void FakeKey(::Display* x, KeySym sym, bool down)
+{
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, sym), down, CurrentTime);
+}
+
+void FakeTap(::Display* x, KeySym sym)
+{
+    FakeKey(x, sym, true);
+    FakeKey(x, sym, false);
+}
+
+// Each menu that shows, by its first item; Escape twice through the server closes it and leaves
+// the bar, as a hand would.
+class MenuWatch : public platform::ui::ModalObserver {
+public:
+    explicit MenuWatch(::Display* keyboard) : m_keyboard(keyboard) {}
+    bool ModalReady(platform::ui::ShownModal& shown, HWND, const std::function<void(int)>&) override
+    {
+        menus.push_back(shown.buttons.empty() ? "" : shown.buttons.front());
+        FakeTap(m_keyboard, XK_Escape);
+        FakeTap(m_keyboard, XK_Escape);
+        XSync(m_keyboard, False);
+        return false;
+    }
+    void ModalEnded(const platform::ui::ShownModal&) override {}
+
+    std::vector<std::string> menus;
+
+private:
+    ::Display* m_keyboard;
+};
+
+// Should the bar stay selected with no menu open, Escape comes after a while: the case fails
+// rather than waits for a key forever.
+::Display* g_watchdogKeyboard = nullptr;
+bool g_watchdogFired = false;
+void LeaveTheBar(HWND, UINT, UINT_PTR, DWORD)
+{
+    g_watchdogFired = true;
+    FakeTap(g_watchdogKeyboard, XK_Escape);
+    XSync(g_watchdogKeyboard, False);
+}
+
+// Whether a client got an event of the type since it last looked; the rest it got is dropped.
+bool Got(::Display* x, int type)
+{
+    XSync(x, False);
+    bool got = false;
+    while (XPending(x)) {
+        XEvent e;
+        XNextEvent(x, &e);
+        got = got || e.type == type;
+    }
+    return got;
+}
+
+}  // namespace
+
+TEST_F(X11Screen, AnAltCombinationAWindowManagerTakesSelectsNoMenuButALoneAltDoes)
+{
+    RawClient manager(server.Name());
+    ASSERT_NE(manager.x, nullptr);
+    ::Display* wm = manager.x;
+    const Window root = DefaultRootWindow(wm);
+    XGrabKey(wm, XKeysymToKeycode(wm, XK_F4), Mod1Mask, root, True, GrabModeAsync, GrabModeAsync);
+    XGrabButton(wm, Button1, Mod1Mask, root, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                GrabModeAsync, GrabModeAsync, None, None);
+    XSync(wm, False);
+
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, "AfxWnd", "Runs", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 10, 10, 300, 200,
+                               nullptr, nullptr));
+    CMenu bar, file, edit;
+    bar.CreateMenu();
+    file.CreatePopupMenu();
+    file.AppendMenu(MF_STRING, 1, "&Open");
+    edit.CreatePopupMenu();
+    edit.AppendMenu(MF_STRING, 2, "&Copy");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), "&Edit");
+    ASSERT_TRUE(frame.SetMenu(&bar));
+    bar.Detach();  // the window's menu now: it goes with the window
+    trov::test::KeysField field;
+    ASSERT_TRUE(field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 100), &frame, 1));
+    CWnd popup;  // a window of ours that may hold the pointer, as a drop list does
+    ASSERT_TRUE(popup.CreateEx(0, "AfxWnd", "", WS_POPUP | WS_VISIBLE, 260, 20, 40, 20, nullptr, nullptr));
+    ::SetFocus(field.m_hWnd);
+    auto* x = static_cast<::Display*>(display->Connection());
+    auto pump = [&] {
+        XSync(wm, False);
+        PumpUntilIdle(*display);
+        PumpUntilIdle();
+    };
+    pump();
+    MenuWatch watch(wm);
+    platform::ui::ModalObserver* before = platform::ui::CurrentModalObserver();
+    platform::ui::SetModalObserver(&watch);
+    g_watchdogKeyboard = wm;
+
+    // With no window manager, the keys go to the window under the pointer; it rests in ours,
+    // away from the menus.
+    auto pointerHome = [&] { XTestFakeMotionEvent(wm, -1, 240, 180, CurrentTime); };
+    auto altF4 = [&] {
+        FakeKey(wm, XK_Alt_L, true);
+        FakeTap(wm, XK_F4);
+        FakeKey(wm, XK_Alt_L, false);
+    };
+    auto altDrag = [&] {
+        FakeKey(wm, XK_Alt_L, true);
+        XTestFakeButtonEvent(wm, Button1, True, CurrentTime);
+        XTestFakeMotionEvent(wm, -1, 200, 150, CurrentTime);
+        XTestFakeButtonEvent(wm, Button1, False, CurrentTime);
+        FakeKey(wm, XK_Alt_L, false);
+    };
+    auto loneAlt = [&] {
+        FakeKey(wm, XK_Alt_L, true);
+        FakeKey(wm, XK_Alt_L, false);
+    };
+    // Alt's press read, then the pointer held by a window of ours and let go before its release:
+    // the notice of that grab is read only after, and is ours.
+    auto altAroundOurGrab = [&] {
+        FakeKey(wm, XK_Alt_L, true);
+        XSync(wm, False);
+        XSync(x, False);
+        display->ProcessEvents();
+        ::SetCapture(popup.m_hWnd);
+        ::ReleaseCapture();
+        FakeKey(wm, XK_Alt_L, false);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> alt;
+        KeySym next;
+        int managerGets;  // the event of the combination that the window manager takes, 0 for none
+        std::vector<std::string> menus;
+        std::vector<UINT> fieldKeys;
+    } cases[] = {
+        {"Alt+F4, then Down", altF4, XK_Down, KeyPress, {}, {VK_DOWN}},
+        {"Alt+F4, then a title's letter", altF4, XK_f, KeyPress, {}, {'F'}},
+        {"Alt+drag, then Down", altDrag, XK_Down, ButtonPress, {}, {VK_DOWN}},
+        {"Alt+drag, then a title's letter", altDrag, XK_f, ButtonPress, {}, {'F'}},
+        {"a lone Alt, then Down", loneAlt, XK_Down, 0, {"&Open"}, {}},
+        {"Alt around a grab of ours, after a menu of ours, then Down", altAroundOurGrab, XK_Down, 0, {"&Open"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pointerHome();
+        pump();
+        Got(wm, KeyPress);  // what the window manager got before is forgotten
+        watch.menus.clear();
+        field.keys.clear();
+        g_watchdogFired = false;
+        SetTimer(frame.m_hWnd, 1, 3000, LeaveTheBar);
+        c.alt();
+        FakeTap(wm, c.next);
+        pump();
+        KillTimer(frame.m_hWnd, 1);
+        if (c.managerGets)
+            EXPECT_TRUE(Got(wm, c.managerGets)) << "the window manager's grab took the combination";
+        EXPECT_EQ(watch.menus, c.menus);
+        EXPECT_EQ(field.keys, c.fieldKeys);
+        EXPECT_FALSE(g_watchdogFired) << "the bar stayed selected";
+        EXPECT_EQ(::GetFocus(), field.m_hWnd);
+    }
+    platform::ui::SetModalObserver(before);
+    popup.DestroyWindow();
+    frame.DestroyWindow();
+}
