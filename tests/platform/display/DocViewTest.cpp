@@ -406,6 +406,22 @@ TEST_F(DocView, ToolbarStatesComeFromTheRouteAndClicksComeBackAsCommands)
     EXPECT_EQ(CRect(main->dropDowns[0].second), drop);
 }
 
+// A button's '&' underlines the letter after it, as in a menu, and takes no room.
+TEST_F(DocView, ToolbarTextsAreMeasuredAsDrawn)
+{
+    CToolBar bar;
+    static const UINT ids[] = {ID_VIEW_CMD, ID_DOC_CMD};
+    ASSERT_TRUE(bar.CreateEx(main, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(), AFX_IDW_TOOLBAR + 2));
+    bar.SetButtons(ids, 2);
+    bar.SetButtonText(0, "&Close");
+    bar.SetButtonText(1, "Close");
+    CRect marked, plain;
+    bar.GetItemRect(0, &marked);
+    bar.GetItemRect(1, &plain);
+    EXPECT_EQ(marked.Width(), plain.Width());
+    bar.DestroyWindow();
+}
+
 TEST_F(DocView, DockedBarsShareARowWithoutOverlapping)
 {
     main->EnableDocking(CBRS_ALIGN_ANY);
