@@ -182,14 +182,15 @@ int CToolBar::ButtonWidth(int index) const
         return kSeparatorWidth;
     int width = m_buttonSize.cx;
     if (!b.text.IsEmpty()) {
-        // Measured with the bar's font on the screen's metrics.
+        // Measured as drawn, with the bar's font on the screen's metrics: an '&' underlines the
+        // letter after it and takes no room, as in a menu.
         HDC dc = ::CreateCompatibleDC(nullptr);
         HGDIOBJ old = ::SelectObject(dc, BarFont());
-        SIZE extent{0, 0};
-        ::GetTextExtentPoint32(dc, b.text, b.text.GetLength(), &extent);
+        RECT extent{0, 0, 0, 0};
+        ::DrawText(dc, b.text, -1, &extent, DT_SINGLELINE | DT_CALCRECT);
         ::SelectObject(dc, old);
         ::DeleteDC(dc);
-        width = std::max(width, static_cast<int>(extent.cx) + 2 * kTextPadding);
+        width = std::max(width, static_cast<int>(extent.right - extent.left) + 2 * kTextPadding);
     }
     return width + (HasArrowPart(index) ? kArrowWidth : 0);
 }

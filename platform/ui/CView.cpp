@@ -9,6 +9,7 @@
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/internal/Mnemonic.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -205,11 +206,37 @@ IMPLEMENT_DYNAMIC(CPreviewView, CView)
 
 BEGIN_MESSAGE_MAP(CPreviewView, CView)
 ON_WM_ERASEBKGND()
+ON_WM_KEYDOWN()
+ON_MESSAGE(WM_SYSCHAR, OnSysChar)
 ON_COMMAND(AFX_ID_PREVIEW_CLOSE, OnPreviewClose)
 ON_COMMAND(AFX_ID_PREVIEW_PRINT, OnPreviewPrint)
 ON_COMMAND(AFX_ID_PREVIEW_NEXT, OnPreviewNext)
 ON_COMMAND(AFX_ID_PREVIEW_PREV, OnPreviewPrev)
 END_MESSAGE_MAP()
+
+namespace {
+
+// Whether the keyboard focus is in the window or one of its descendants.
+bool HoldsFocus(const CWnd& wnd)
+{
+    HWND focus = ::GetFocus();
+    return focus && (focus == wnd.m_hWnd || ::IsChild(wnd.m_hWnd, focus));
+}
+
+// The enabled button whose text has the character as its mnemonic; -1 when none has.
+int ButtonOfMnemonic(const CToolBar& bar, WPARAM character)
+{
+    if (character == 0 || character >= 0x80)
+        return -1;
+    const char letter = static_cast<char>(std::tolower(static_cast<int>(character)));
+    for (int i = 0; i < bar.GetCount(); ++i)
+        if (platform::ui::MnemonicOf(bar.GetButtonText(i).GetString()) == letter &&
+            !(bar.GetButtonStyle(i) & TBBS_DISABLED))
+            return i;
+    return -1;
+}
+
+}  // namespace
 
 BOOL CPreviewView::Start(CView* printView, CPrintInfo* info)
 {
@@ -228,6 +255,7 @@ BOOL CPreviewView::Start(CView* printView, CPrintInfo* info)
         return FALSE;
     }
     // The printing view stays, hidden and out of the pane's place.
+    const bool takeFocus = HoldsFocus(*frame);
     printView->ShowWindow(SW_HIDE);
     printView->SetDlgCtrlID(AFX_IDW_PANE_SAVE);
     CRect rect;
@@ -239,12 +267,14 @@ BOOL CPreviewView::Start(CView* printView, CPrintInfo* info)
     static const UINT buttons[] = {AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_PREV,
                                    AFX_ID_PREVIEW_CLOSE};
     m_bar->SetButtons(buttons, 4);
-    const char* texts[] = {"Print...", "Next Page", "Prev Page", "Close"};
+    const char* texts[] = {"&Print...", "&Next Page", "Pre&v Page", "&Close"};
     for (int i = 0; i < 4; ++i)
         m_bar->SetButtonText(i, texts[i]);
     frame->SetActiveView(this, FALSE);
     frame->RecalcLayout();
     Invalidate();
+    if (takeFocus)
+        ::SetFocus(m_hWnd);
     return TRUE;
 }
 
@@ -288,6 +318,33 @@ void CPreviewView::OnPreviewPrev()
     }
 }
 
+void CPreviewView::OnKeyDown(UINT vk, UINT repeat, UINT flags)
+{
+    switch (vk) {
+    case VK_ESCAPE: PressButton(AFX_ID_PREVIEW_CLOSE); break;
+    case VK_NEXT: PressButton(AFX_ID_PREVIEW_NEXT); break;
+    case VK_PRIOR: PressButton(AFX_ID_PREVIEW_PREV); break;
+    default: CView::OnKeyDown(vk, repeat, flags); break;
+    }
+}
+
+// Alt with a button's letter comes here before the menu bar's titles, which get the letters no
+// enabled button has.
+LRESULT CPreviewView::OnSysChar(WPARAM character, LPARAM)
+{
+    if (int button = m_bar ? ButtonOfMnemonic(*m_bar, character) : -1; button >= 0) {
+        PressButton(m_bar->GetItemID(button));
+        return 0;
+    }
+    return Default();
+}
+
+void CPreviewView::PressButton(UINT id)
+{
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->SendMessage(WM_COMMAND, id);
+}
+
 void CPreviewView::OnPreviewClose() { End(false); }
 void CPreviewView::OnPreviewPrint() { End(true); }
 
@@ -295,6 +352,7 @@ void CPreviewView::End(bool thenPrint)
 {
     CView* view = m_printView;
     CFrameWnd* frame = GetParentFrame();
+    const bool giveFocus = frame && HoldsFocus(*frame);
     if (m_bar) {
         m_bar->DestroyWindow();
         delete m_bar;
@@ -309,6 +367,8 @@ void CPreviewView::End(bool thenPrint)
     DestroyWindow();  // deletes this
     if (frame)
         frame->RecalcLayout();
+    if (giveFocus)
+        ::SetFocus(view->m_hWnd);
     if (thenPrint)
         view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
 }

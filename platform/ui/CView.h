@@ -50,7 +50,9 @@ protected:
 };
 
 // Shows a job's pages in place of the view that prints them, with Print, Previous, Next and
-// Close; the view is kept hidden and comes back on Close or Print.
+// Close; the view is kept hidden and comes back on Close or Print. It takes the keyboard focus
+// from the view and gives it back; Escape closes it, Page Down and Page Up turn the page, and Alt
+// with a button's letter acts as the button.
 class CPreviewView : public CView {
     DECLARE_DYNAMIC(CPreviewView)
 public:
@@ -68,6 +70,10 @@ protected:
     afx_msg void OnPreviewNext();
     afx_msg void OnPreviewPrev();
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    afx_msg void OnKeyDown(UINT vk, UINT repeat, UINT flags);
+    afx_msg LRESULT OnSysChar(WPARAM character, LPARAM);
+    // What a click on the button of that command does.
+    void PressButton(UINT id);
     void End(bool thenPrint);
     void PostNcDestroy() override;
 

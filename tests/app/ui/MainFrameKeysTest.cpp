@@ -5,6 +5,7 @@
 // come as the X display sends them: an event carries the modifiers from before it.
 
 #include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/CView.h"
 #include "tests/app/ui/HistogramBars.h"
 #include "tests/app/ui/MainFrameInProcess.h"
 
@@ -115,6 +116,52 @@ TEST_F(MainFrameKeys, AltOThenTheArrowsAndReturnOnHistoShowTheHistogram)
     EXPECT_TRUE(view->GetHistoGraph()->IsWindowVisible());
     ASSERT_FALSE(m_session.Shown().empty());
     EXPECT_EQ(m_session.Shown().back().buttons.front(), "Add Analysis View") << "the Options menu";
+    EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>{});
+}
+
+// From the analysis view and from the loaded test's form, File > Print preview by keys shows the
+// preview with the focus and the tabs locked; Escape brings the view back with the focus, and the
+// tabs unlocked.
+TEST_F(MainFrameKeys, PrintPreviewByKeysAndEscapeBringTheViewBack)
+{
+    Start();
+    SelectFirstRun();
+    LoadByKey();
+    platform::ui::Modifiers control;
+    control.control = true;
+    for (const char* tab : {"Time View", "Test loaded"}) {
+        SCOPED_TRACE(tab);
+        for (int i = 0; i < 3 && ActiveTab() != tab; ++i)
+            m_session.Key(VK_F6, control);
+        ASSERT_EQ(ActiveTab(), tab);
+        CMDIChildWnd* child = m_frame->MDIGetActive();
+        CView* view = child->GetActiveView();
+        ASSERT_TRUE(FocusInActiveTab());
+        const HWND focus = ::GetFocus();
+
+        Queue(VK_LMENU, true);
+        Queue('F', true, true, "f");
+        Queue('F', false, true);
+        Queue(VK_LMENU, false, true);
+        for (UINT key : {VK_DOWN, VK_RETURN}) {  // File opens on Print; Print preview is next
+            Queue(key, true);
+            Queue(key, false);
+        }
+        m_session.Pump();
+        auto* preview = dynamic_cast<CPreviewView*>(child->GetActiveView());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(::GetFocus(), preview->m_hWnd) << "the preview has the focus";
+        EXPECT_TRUE(m_tabs->IsTabChangeLocked());
+        Picture(std::string("Preview of ") + tab, nullptr, CSize(1920, 1080));
+
+        Queue(VK_ESCAPE, true);
+        Queue(VK_ESCAPE, false);
+        m_session.Pump();
+        EXPECT_EQ(child->GetActiveView(), view);
+        EXPECT_TRUE(view->IsWindowVisible());
+        EXPECT_EQ(::GetFocus(), focus) << "the view has the focus back";
+        EXPECT_FALSE(m_tabs->IsTabChangeLocked());
+    }
     EXPECT_EQ(m_session.Script().TakeFailures(), std::vector<std::string>{});
 }
 

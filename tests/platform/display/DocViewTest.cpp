@@ -19,6 +19,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Input.h"
 #include "tests/support/PdfPages.h"
+#include "tests/support/PngOnRequest.h"
 #include "tests/support/TempFolder.h"
 
 using platform::headless::TestSession;
@@ -406,6 +407,22 @@ TEST_F(DocView, ToolbarStatesComeFromTheRouteAndClicksComeBackAsCommands)
     EXPECT_EQ(CRect(main->dropDowns[0].second), drop);
 }
 
+// A button's '&' underlines the letter after it, as in a menu, and takes no room.
+TEST_F(DocView, ToolbarTextsAreMeasuredAsDrawn)
+{
+    CToolBar bar;
+    static const UINT ids[] = {ID_VIEW_CMD, ID_DOC_CMD};
+    ASSERT_TRUE(bar.CreateEx(main, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(), AFX_IDW_TOOLBAR + 2));
+    bar.SetButtons(ids, 2);
+    bar.SetButtonText(0, "&Close");
+    bar.SetButtonText(1, "Close");
+    CRect marked, plain;
+    bar.GetItemRect(0, &marked);
+    bar.GetItemRect(1, &plain);
+    EXPECT_EQ(marked.Width(), plain.Width());
+    bar.DestroyWindow();
+}
+
 TEST_F(DocView, DockedBarsShareARowWithoutOverlapping)
 {
     main->EnableDocking(CBRS_ALIGN_ANY);
@@ -504,6 +521,116 @@ TEST_F(DocView, PreviewShowsTheSamePagesInPlaceOfTheViewAndGivesItBack)
     EXPECT_EQ(child->GetActiveView(), view);
     EXPECT_TRUE(view->IsWindowVisible());
     EXPECT_EQ(::GetDlgItem(child->m_hWnd, AFX_IDW_PANE_FIRST), view->m_hWnd);
+}
+
+namespace {
+
+// A key as the X display sends it: an event carries the modifiers from before it, so Alt's own
+// press comes without Alt, and the rest of a chord with it.
+struct Stroke {
+    UINT vk;
+    const char* text = "";
+    enum { Tap, AltChord, AltAlone } kind = Tap;
+};
+
+void Queue(const std::vector<Stroke>& strokes)
+{
+    platform::ui::Modifiers alt;
+    alt.alt = true;
+    for (const Stroke& s : strokes) {
+        if (s.kind != Stroke::Tap)
+            platform::ui::QueueKey(VK_LMENU, true);
+        if (s.kind != Stroke::AltAlone) {
+            const platform::ui::Modifiers mods = s.kind == Stroke::AltChord ? alt : platform::ui::Modifiers{};
+            platform::ui::QueueKey(s.vk, true, s.text, mods);
+            platform::ui::QueueKey(s.vk, false, {}, mods);
+        }
+        if (s.kind != Stroke::Tap)
+            platform::ui::QueueKey(VK_LMENU, false, {}, alt);
+    }
+}
+
+}  // namespace
+
+// The preview answers the keyboard as the standard one does: it takes the focus when it shows,
+// Escape closes it, Page Down and Page Up turn the page, Alt with a button's letter acts as the
+// button before any title of the frame's menu bar, and the view has the focus back at the end.
+// The bar stays reachable with F10, or Alt and the keys after it.
+TEST_F(DocView, PreviewAnswersTheKeyboardAndGivesTheFocusBack)
+{
+    HMENU bar = ::CreateMenu();
+    for (const auto& [title, item] : {std::pair{"&File", "&Open"}, std::pair{"&View", "&Zoom"}}) {
+        HMENU popup = ::CreatePopupMenu();
+        ::AppendMenu(popup, MF_STRING, ID_NOBODY, item);
+        ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+    }
+    ::SetMenu(main->m_hWnd, bar);
+    // A bar set on a shown frame moves its client area down without painting it again.
+    main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    CDocument* doc = app.OpenDocumentFile(nullptr);
+    session.Pump();
+    TestView* view = ViewOf(doc);
+    CFrameWnd* child = view->GetParentFrame();
+
+    const Stroke escape{VK_ESCAPE}, next{VK_NEXT}, prior{VK_PRIOR};
+    const struct {
+        const char* what;
+        std::vector<Stroke> keys;
+        bool ends;                       // the view is back
+        int page;                        // else the page shown
+        std::vector<std::string> menus;  // menus shown, by their first items
+        bool prints = false;             // the print dialog comes (and is cancelled)
+    } cases[] = {
+        {"Escape closes", {escape}, true, 0, {}},
+        {"Alt+C closes", {{'C', "c", Stroke::AltChord}}, true, 0, {}},
+        {"Alt+P prints", {{'P', "p", Stroke::AltChord}}, true, 0, {}, true},
+        {"Page Down turns to the next page, and no further", {next, next}, false, 1, {}},
+        {"Page Up turns back", {next, prior}, false, 0, {}},
+        {"Alt+N turns to the next page", {{'N', "n", Stroke::AltChord}}, false, 1, {}},
+        {"Alt+V turns back, before the View title", {{'N', "n", Stroke::AltChord}, {'V', "v", Stroke::AltChord}},
+         false, 0, {}},
+        {"Alt+F, no button's letter, opens File", {{'F', "f", Stroke::AltChord}, escape, escape}, false, 0, {"&Open"}},
+        {"F10 and the arrows open View", {{VK_F10}, {VK_RIGHT}, {VK_DOWN}, escape, escape}, false, 0, {"&Zoom"}},
+        {"Alt, then V, opens View", {{0, "", Stroke::AltAlone}, {'V', "v"}, escape, escape}, false, 0, {"&Zoom"}},
+        {"Tab, Return and Space do nothing", {{VK_TAB}, {VK_RETURN}, {VK_SPACE}}, false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetFocus(view->m_hWnd);
+        view->previewEnded = false;
+        Command(ID_FILE_PRINT_PREVIEW);
+        session.Pump();
+        auto* preview = dynamic_cast<CPreviewView*>(child->GetActiveView());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(::GetFocus(), preview->m_hWnd) << "the preview takes the focus";
+        if (&c == &cases[0])
+            trov::test::SavePngWhenAsked(session, main->m_hWnd, "PreviewButtons");
+        if (c.prints)
+            session.Script().ExpectPrintDialog().Cancel();
+        const size_t shownBefore = session.Shown().size();
+
+        Queue(c.keys);
+        session.Pump();
+        std::vector<std::string> menus;
+        for (size_t i = shownBefore; i < session.Shown().size(); ++i)
+            if (session.Shown()[i].kind == platform::ui::ModalKind::PopupMenu)
+                menus.push_back(session.Shown()[i].buttons.front());
+        EXPECT_EQ(menus, c.menus);
+        EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{});
+        EXPECT_EQ(view->previewEnded, c.ends);
+        if (c.ends) {
+            EXPECT_EQ(child->GetActiveView(), view);
+            EXPECT_TRUE(view->IsWindowVisible());
+            EXPECT_EQ(::GetFocus(), view->m_hWnd) << "the view has the focus back";
+            continue;
+        }
+        ASSERT_EQ(child->GetActiveView(), preview);
+        EXPECT_EQ(preview->CurrentPage(), c.page);
+        EXPECT_EQ(::GetFocus(), preview->m_hWnd);
+        Command(AFX_ID_PREVIEW_CLOSE);
+        session.Pump();
+        EXPECT_EQ(::GetFocus(), view->m_hWnd) << "the view has the focus back";
+    }
 }
 
 TEST_F(DocView, ClosingTheMainFrameClosesEveryDocumentAndQuits)
