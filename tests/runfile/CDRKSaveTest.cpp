@@ -748,6 +748,54 @@ TEST_F(Save, WhereTheRecordsFolderCannotBeSearchedByTheUserASaveMakesItsCopyAsWh
     ExpectCopiesAsWhereTheHomeHoldsNoRecord(m_engines, m_folder);
 }
 
+// A save after a refused save whose first step on the earlier copy of ours fails: the record that
+// names it cannot be opened, or the copy cannot be removed. That save makes no copy of its own, and
+// the earlier copy, read-only, goes once the file is written, known by its record; a refused save
+// leaves it and its record for the next start.
+TEST_F(Save, AnEarlierCopyOfOursThatASaveCannotTakeFirstGoesOnceTheFileIsWritten)
+{
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    const struct {
+        const char* what;
+        unsigned calls;
+        int error;
+        bool refused;
+    } cases[] = {
+        {"the record cannot be opened, and the save is refused", platform::core::FILE_CALL_OPEN, EACCES, true},
+        {"the record cannot be opened", platform::core::FILE_CALL_OPEN, EACCES, false},
+        {"the copy cannot be removed", platform::core::FILE_CALL_UNLINK, EIO, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = WriteRunFile(folder, "Locked.drk", SampleRunFile(600));
+        auto model = m_engines.NewModel();
+        int result = -1;
+        ASSERT_EQ(1, OpenFull(*model, path, &result));
+        SetDriver(*model, "Saved");
+        const std::vector<uint8_t> earlier = WriteAnewReadOnly(folder, "Earlier");
+        ASSERT_FALSE(model->SaveAnalysis(&result, -1));
+        ASSERT_TRUE(FileBytes(folder / SAVE_COPY) == earlier);
+        if (c.refused)
+            WriteAnewReadOnly(folder, "Later");
+        else
+            chmod(path.c_str(), 0644);
+        {
+            platform::core::FileFaultScope fault(1, c.error, c.calls);
+            EXPECT_NE(model->SaveAnalysis(&result, -1), c.refused);
+            EXPECT_TRUE(platform::core::FileFaultFired());
+        }
+        if (c.refused)
+            EXPECT_TRUE(FileBytes(folder / SAVE_COPY) == earlier) << "after the save, the earlier copy is not kept";
+        else
+            EXPECT_FALSE(folder.Exists(SAVE_COPY)) << "after the save";
+        platform::core::RemoveTemporariesCutShort();
+        platform::core::RemoveMadeCutShort();
+        EXPECT_FALSE(folder.Exists(SAVE_COPY)) << "after the next start";
+    }
+}
+
 // Every save path with a failure injected at each of its file calls in turn: the run file is the
 // old one byte for byte (the save then FALSE, code 11, with the system's reason) or the whole new
 // one, and no temporary is left. A failure in the copy to QOR_AnalysisDrk.bak or in its removal
