@@ -191,22 +191,33 @@ enum class RecordState
     READ,
     DAMAGED,    // no record of ours: it goes
     NOT_A_FILE, // a folder, link, pipe or device put among the records: left alone
-    NONE,       // none there, or none can be (the home holds no folder of records there)
+    NONE,       // none there, or none can be (the home holds no folder of records there, or one
+                // that cannot be searched)
     UNREADABLE, // one that could not be opened: it may name a file of ours, so it stays
 };
 
-RecordState StateOfUnopenedRecord(int error)
+// A folder that cannot be searched (of mode 000 for a user who is not root, a link loop) can have
+// no record written into it nor read from it.
+bool CanBeSearched(const std::string& folder)
+{
+    return faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+RecordState StateOfUnopenedRecord(const std::string& record, int error)
 {
     if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
         return RecordState::NONE;
-    return error == EISDIR || error == NOT_A_REGULAR_FILE ? RecordState::NOT_A_FILE : RecordState::UNREADABLE;
+    if (error == EISDIR || error == NOT_A_REGULAR_FILE)
+        return RecordState::NOT_A_FILE;
+    // Judged by its folder, not by the error: a record of mode 000 is refused as its folder is.
+    return CanBeSearched(FolderOfPath(record)) ? RecordState::UNREADABLE : RecordState::NONE;
 }
 
 RecordState ReadRecord(const std::string& record, RecordContents& contents)
 {
     const int fd = OpenRegularFile(record, LinkRule::REFUSE);
     if (fd < 0)
-        return StateOfUnopenedRecord(errno);
+        return StateOfUnopenedRecord(record, errno);
     std::string bytes;
     const bool read = ReadAtMost(fd, sizeof(PENDING_FILE_RECORD) + PATH_COUNT * LONGEST_PATH, bytes);
     close(fd);

@@ -7,7 +7,8 @@
 // files of ours that a stop left, and nothing else: a file is removed only when it is still the one
 // we made (same device and inode, a regular file, reached without a link).
 // Records are written without a flush: one lost in a power cut only leaves its file behind. Where
-// the home cannot hold them (read-only, full), the files are made without a record all the same.
+// the home cannot hold them (read-only, full, its folder of records not searchable), the files are
+// made without a record all the same.
 
 #include <functional>
 #include <string>

@@ -17,14 +17,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace trov::test {
 namespace {
@@ -630,6 +633,167 @@ bool IsWholeSavedFile(RunFileEngines& engines, const std::string& path, const ch
     auto reopened = engines.NewModel();
     int result = -1;
     return OpenFull(*reopened, path, &result) == 1 && std::strcmp(reopened->GetDescription().driver, driver) == 0;
+}
+
+// Another program writes "Locked.drk" anew with a driver of its own and makes it read-only, so
+// that a save of it is refused; its bytes.
+std::vector<uint8_t> WriteAnewReadOnly(const TempFolder& folder, const char* driver)
+{
+    const std::string path = folder / "Locked.drk";
+    RunFileContent content = SampleRunFile(600);
+    std::snprintf(content.description.driver, sizeof content.description.driver, "%s", driver);
+    const std::vector<uint8_t> bytes = BuildRunFile(content);
+    chmod(path.c_str(), 0644);
+    WriteRunFile(folder, "Locked.drk", bytes);
+    chmod(path.c_str(), 0444);
+    return bytes;
+}
+
+// Where the records folder of the home cannot be searched no record can be kept, and a save does
+// as where the home holds no record: a writable file at the copy's name goes by its name once the
+// file is written, and a refused save leaves its copy of the file as it was. That copy is read-only
+// like the file, and nothing knows it for ours: later saves and the start leave it.
+void ExpectCopiesAsWhereTheHomeHoldsNoRecord(RunFileEngines& engines, const TempFolder& folder)
+{
+    const auto start = [] {
+        platform::core::RemoveTemporariesCutShort();
+        platform::core::RemoveMadeCutShort();
+    };
+    folder.WriteFile(SAVE_COPY, "an older copy");
+    const std::string path = WriteRunFile(folder, "Locked.drk", SampleRunFile(600));
+    auto model = engines.NewModel();
+    int result = -1;
+    ASSERT_EQ(1, OpenFull(*model, path, &result));
+    SetDriver(*model, "Saved");
+    EXPECT_TRUE(model->SaveAnalysis(&result, -1)) << result;
+    EXPECT_FALSE(folder.Exists(SAVE_COPY)) << "after a save";
+
+    const std::vector<uint8_t> asItWas = WriteAnewReadOnly(folder, "Written");
+    EXPECT_FALSE(model->SaveAnalysis(&result, -1));
+    EXPECT_TRUE(FileBytes(folder / SAVE_COPY) == asItWas) << "after a refused save, the copy is not the file as it was";
+    start();
+    EXPECT_TRUE(FileBytes(folder / SAVE_COPY) == asItWas) << "after the next start";
+    chmod(path.c_str(), 0644);
+    EXPECT_TRUE(model->SaveAnalysis(&result, -1)) << result;
+    EXPECT_TRUE(IsWholeSavedFile(engines, path, "Saved"));
+    start();
+    EXPECT_TRUE(FileBytes(folder / SAVE_COPY) == asItWas) << "after a save and the next start";
+}
+
+// The effective ids of a user who is not root for its lifetime, where the test runs as root (the
+// superuser searches a folder of mode 000 all the same), with the folders handed to that user.
+class AsAUserWhoIsNotRoot
+{
+public:
+    explicit AsAUserWhoIsNotRoot(std::initializer_list<const TempFolder*> folders)
+    {
+        if (geteuid() == 0)
+            m_whyNot = Switch(folders);
+    }
+    ~AsAUserWhoIsNotRoot()
+    {
+        if (m_switched && (seteuid(0) != 0 || setegid(0) != 0))
+            std::abort(); // the tests after this one would run without the rights they count on
+    }
+    AsAUserWhoIsNotRoot(const AsAUserWhoIsNotRoot&) = delete;
+    AsAUserWhoIsNotRoot& operator=(const AsAUserWhoIsNotRoot&) = delete;
+
+    // Empty once the ids are another user's.
+    const std::string& WhyNot() const { return m_whyNot; }
+
+private:
+    static constexpr uid_t NOBODY = 65534;
+
+    // Why the ids could not go to that user's; empty once they did.
+    std::string Switch(std::initializer_list<const TempFolder*> folders)
+    {
+        const auto refused = [](const char* call) {
+            return std::string("running as root, and ") + call + " to the user " + std::to_string(NOBODY) +
+                   " failed: " + std::strerror(errno);
+        };
+        for (const TempFolder* folder : folders)
+            if (chown(folder->Path().c_str(), NOBODY, NOBODY) != 0)
+                return refused("chown");
+        if (setegid(NOBODY) != 0)
+            return refused("setegid");
+        if (seteuid(NOBODY) != 0) {
+            std::string why = refused("seteuid");
+            setegid(0);
+            return why;
+        }
+        m_switched = true;
+        return std::string();
+    }
+
+    bool m_switched = false;
+    std::string m_whyNot;
+};
+
+TEST_F(Save, WhereTheRecordsFolderIsALinkLoopASaveMakesItsCopyAsWhereTheHomeHoldsNoRecord)
+{
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    std::filesystem::create_symlink(".trov-pending", home / ".trov-pending");
+    ExpectCopiesAsWhereTheHomeHoldsNoRecord(m_engines, m_folder);
+}
+
+TEST_F(Save, WhereTheRecordsFolderCannotBeSearchedByTheUserASaveMakesItsCopyAsWhereTheHomeHoldsNoRecord)
+{
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    AsAUserWhoIsNotRoot user({&home, &m_folder});
+    if (!user.WhyNot().empty())
+        GTEST_SKIP() << "a folder of mode 000 holds back only a user who is not root: " << user.WhyNot();
+    ASSERT_EQ(0, mkdir((home / ".trov-pending").c_str(), 0));
+    ExpectCopiesAsWhereTheHomeHoldsNoRecord(m_engines, m_folder);
+}
+
+// A save after a refused save whose first step on the earlier copy of ours fails: the record that
+// names it cannot be opened, or the copy cannot be removed. That save makes no copy of its own, and
+// the earlier copy, read-only, goes once the file is written, known by its record; a refused save
+// leaves it and its record for the next start.
+TEST_F(Save, AnEarlierCopyOfOursThatASaveCannotTakeFirstGoesOnceTheFileIsWritten)
+{
+    TempFolder home;
+    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
+    const struct {
+        const char* what;
+        unsigned calls;
+        int error;
+        bool refused;
+    } cases[] = {
+        {"the record cannot be opened, and the save is refused", platform::core::FILE_CALL_OPEN, EACCES, true},
+        {"the record cannot be opened", platform::core::FILE_CALL_OPEN, EACCES, false},
+        {"the copy cannot be removed", platform::core::FILE_CALL_UNLINK, EIO, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = WriteRunFile(folder, "Locked.drk", SampleRunFile(600));
+        auto model = m_engines.NewModel();
+        int result = -1;
+        ASSERT_EQ(1, OpenFull(*model, path, &result));
+        SetDriver(*model, "Saved");
+        const std::vector<uint8_t> earlier = WriteAnewReadOnly(folder, "Earlier");
+        ASSERT_FALSE(model->SaveAnalysis(&result, -1));
+        ASSERT_TRUE(FileBytes(folder / SAVE_COPY) == earlier);
+        if (c.refused)
+            WriteAnewReadOnly(folder, "Later");
+        else
+            chmod(path.c_str(), 0644);
+        {
+            platform::core::FileFaultScope fault(1, c.error, c.calls);
+            EXPECT_NE(model->SaveAnalysis(&result, -1), c.refused);
+            EXPECT_TRUE(platform::core::FileFaultFired());
+        }
+        if (c.refused)
+            EXPECT_TRUE(FileBytes(folder / SAVE_COPY) == earlier) << "after the save, the earlier copy is not kept";
+        else
+            EXPECT_FALSE(folder.Exists(SAVE_COPY)) << "after the save";
+        platform::core::RemoveTemporariesCutShort();
+        platform::core::RemoveMadeCutShort();
+        EXPECT_FALSE(folder.Exists(SAVE_COPY)) << "after the next start";
+    }
 }
 
 // Every save path with a failure injected at each of its file calls in turn: the run file is the
