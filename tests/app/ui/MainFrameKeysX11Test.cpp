@@ -1,14 +1,18 @@
 // The program's main frame on a private X server, driven by keys sent through the server with the
 // modifier states the server gives (a key carries the modifiers from before it): with a run
 // selected in the run manager's grid, F10 then Down, Alt alone then Down, and Alt+F open the File
-// menu, and the focus stays in the grid; with a run loaded, Ctrl+F6 brings the next tab.
+// menu, and the focus stays in the grid; an Alt that is part of another combination, or whose keys
+// another client took, opens nothing; with a run loaded, Ctrl+F6 brings the next tab, and the
+// print preview shown by keys answers its own keys.
 
 #include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/Modal.h"
 #include "testdb/ui/CViewFormPrincipale.h"
 #include "testdb/ui/CXSuperGridCtrlProveRun.h"
 #include "tests/app/ui/MainFrameOnX.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <X11/keysym.h>
@@ -43,14 +47,17 @@ public:
         menus.push_back({shown.buttons.empty() ? "" : shown.buttons.front(), onServer});
         if (!pictureName.empty())
             m_picture(pictureName);
-        SendKeySym(m_x, m_main, XK_Escape, 0);  // the menu closes, its title stays selected
-        SendKeySym(m_x, m_main, XK_Escape, 0);  // the bar is left
+        for (KeySym key : answer)
+            SendKeySym(m_x, m_main, key, 0);
         return false;
     }
     void ModalEnded(const platform::ui::ShownModal&) override {}
 
     std::vector<Menu> menus;
     std::string pictureName;  // the picture taken of the next menu, when not empty
+    // The keys a menu gets once it shows: by default it closes, its title stays selected, and the
+    // second Escape leaves the bar.
+    std::vector<KeySym> answer{XK_Escape, XK_Escape};
 
 private:
     platform::x11::X11Display& m_display;
@@ -98,6 +105,17 @@ protected:
         SendKeyEvent(m_x, MainWindow(), XK_Alt_L, KeyRelease, Mod1Mask);
         XSync(m_x, False);
     }
+    // A key pressed and released through the server with the modifiers held before it.
+    void SendKeyHeld(KeySym key, unsigned int held)
+    {
+        SendKeyEvent(m_x, MainWindow(), key, KeyPress, held);
+        SendKeyEvent(m_x, MainWindow(), key, KeyRelease, held);
+    }
+    void ClickFirstRun()
+    {
+        trov::test::SendClick(m_x, MainWindow(), InMainWindow(*Grid(), CPoint(60, 26)));
+        PumpFor(300ms);
+    }
     CString ActiveTab() const
     {
         CString title;
@@ -111,9 +129,7 @@ protected:
 
 TEST_F(MainFrameKeysOnX, F10AndAltOpenTheFileMenuFromTheGridAndCtrlF6BringsTheNextTab)
 {
-    // The first run clicked in the grid.
-    trov::test::SendClick(m_x, MainWindow(), InMainWindow(*Grid(), CPoint(60, 26)));
-    PumpFor(300ms);
+    ClickFirstRun();
     ASSERT_EQ(Grid()->GetNextItem(-1, LVNI_SELECTED), 0);
     ASSERT_EQ(::GetFocus(), Grid()->m_hWnd);
 
@@ -161,6 +177,149 @@ TEST_F(MainFrameKeysOnX, F10AndAltOpenTheFileMenuFromTheGridAndCtrlF6BringsTheNe
     EXPECT_EQ(ActiveTab(), "Test loaded");
     EXPECT_TRUE(::IsChild(m_frame->MDIGetActive()->m_hWnd, ::GetFocus())) << "the focus is in the tab";
     Picture("tabs_x11_ctrl_f6.png");
+}
+
+// An Alt tapped while Ctrl or Shift is held (a chord, a keyboard layout switch), or one whose
+// keyboard or pointer another client took between its press and its release (a window manager's
+// Alt+F4, Alt+Tab, Alt+drag), selects no menu: the Down or Up after it moves the grid's selection. A lone
+// Alt after them still opens the File menu.
+TEST_F(MainFrameKeysOnX, AnAltOfAnotherCombinationOpensNoMenuAndTheArrowsMoveTheGrid)
+{
+    ClickFirstRun();
+    ASSERT_EQ(Grid()->GetNextItem(-1, LVNI_SELECTED), 0);
+    ASSERT_EQ(::GetFocus(), Grid()->m_hWnd);
+    // With no window manager the keyboard follows the pointer: it rests over the grid.
+    POINT overGrid{0, 0};
+    ::ClientToScreen(Grid()->m_hWnd, &overGrid);
+    PointerTo({overGrid.x + 60, overGrid.y + 60});
+    RawClient other(server.Name());
+    ASSERT_NE(other.x, nullptr);
+    const Window root = DefaultRootWindow(other.x);
+    const auto chord = [&](KeySym modifier, unsigned int mask, bool modifierLetGoFirst) {
+        SendKeyEvent(m_x, MainWindow(), modifier, KeyPress, 0);
+        SendKeyEvent(m_x, MainWindow(), XK_Alt_L, KeyPress, mask);
+        if (modifierLetGoFirst) {
+            SendKeyEvent(m_x, MainWindow(), modifier, KeyRelease, mask | Mod1Mask);
+            SendKeyEvent(m_x, MainWindow(), XK_Alt_L, KeyRelease, Mod1Mask);
+        } else {
+            SendKeyEvent(m_x, MainWindow(), XK_Alt_L, KeyRelease, mask | Mod1Mask);
+            SendKeyEvent(m_x, MainWindow(), modifier, KeyRelease, mask);
+        }
+    };
+    // Another client holds the keyboard or the pointer for a moment while Alt is down.
+    const auto takenByAnother = [&](const std::function<void()>& take, const std::function<void()>& giveBack) {
+        SendKeyEvent(m_x, MainWindow(), XK_Alt_L, KeyPress, 0);
+        XSync(m_x, False);
+        take();
+        XSync(other.x, False);
+        giveBack();
+        XSync(other.x, False);
+        SendKeyEvent(m_x, MainWindow(), XK_Alt_L, KeyRelease, Mod1Mask);
+    };
+    const auto keyboardTaken = [&] {
+        takenByAnother([&] { XGrabKeyboard(other.x, root, False, GrabModeAsync, GrabModeAsync, CurrentTime); },
+                       [&] { XUngrabKeyboard(other.x, CurrentTime); });
+    };
+    const auto pointerTaken = [&] {
+        takenByAnother(
+            [&] {
+                XGrabPointer(other.x, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync, GrabModeAsync,
+                             None, None, CurrentTime);
+            },
+            [&] { XUngrabPointer(other.x, CurrentTime); });
+    };
+    const struct {
+        const char* what;
+        std::function<void()> alt;
+    } cases[] = {
+        {"Ctrl held, Alt tapped", [&] { chord(XK_Control_L, ControlMask, false); }},
+        {"Ctrl+Alt, Ctrl let go first", [&] { chord(XK_Control_L, ControlMask, true); }},
+        {"Shift held, Alt tapped", [&] { chord(XK_Shift_L, ShiftMask, false); }},
+        {"Alt while another client holds the keyboard (Alt+F4, Alt+Tab)", keyboardTaken},
+        {"Alt while another client holds the pointer (Alt+drag)", pointerTaken},
+    };
+    // The home's two runs: Down goes to the second, Up back to the first.
+    ASSERT_EQ(Grid()->GetItemCount(), 2);
+    int selected = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_watch->menus.clear();
+        c.alt();
+        SendKeyHeld(selected == 0 ? XK_Down : XK_Up, 0);
+        XSync(m_x, False);
+        PumpFor(500ms);
+        EXPECT_TRUE(m_watch->menus.empty()) << "a menu opened";
+        selected = 1 - selected;
+        EXPECT_EQ(Grid()->GetNextItem(-1, LVNI_SELECTED), selected) << "the key did not reach the grid";
+        EXPECT_EQ(::GetFocus(), Grid()->m_hWnd);
+    }
+    m_watch->menus.clear();
+    SendAlt();
+    SendKeyHeld(XK_Down, 0);
+    PumpFor(500ms);
+    ASSERT_EQ(m_watch->menus.size(), 1u) << "a lone Alt after them opens no menu";
+    EXPECT_EQ(m_watch->menus[0].firstItem, "Print");
+    EXPECT_EQ(Grid()->GetNextItem(-1, LVNI_SELECTED), selected);
+}
+
+// In the loaded test's report and its analysis view, File > Print preview by keys shows the
+// preview with the focus; Page Down, Page Up, Alt with a button's letter and Escape come through the
+// server to it, and Escape gives the view back with the focus and unlocks the tabs.
+TEST_F(MainFrameKeysOnX, ThePrintPreviewShownByKeysAnswersItsKeysAndEscapeLeavesIt)
+{
+    ClickFirstRun();
+    SendKey(m_x, MainWindow(), "Insert");
+    PumpFor(1500ms);
+    ASSERT_EQ(ActiveTab(), "Time View");
+    COXTabWorkspace* tabs = m_frame->GetTabClient()->GetTabCtrl();
+    for (const char* tab : {"Time View", "Test loaded"}) {
+        SCOPED_TRACE(tab);
+        for (int i = 0; i < 3 && ActiveTab() != tab; ++i) {
+            SendKey(m_x, MainWindow(), "F6", {"Control"});
+            PumpFor(500ms);
+        }
+        ASSERT_EQ(ActiveTab(), tab);
+        CMDIChildWnd* child = m_frame->MDIGetActive();
+        CView* view = child->GetActiveView();
+        const HWND focus = ::GetFocus();
+        ASSERT_TRUE(::IsChild(child->m_hWnd, focus));
+
+        m_watch->answer = {XK_Down, XK_Return};  // File opens on Print; Print preview is next
+        SendAlt(XK_f);
+        PumpFor(1000ms);
+        m_watch->answer = {XK_Escape, XK_Escape};
+        auto* preview = dynamic_cast<CPreviewView*>(child->GetActiveView());
+        ASSERT_NE(preview, nullptr) << "no preview";
+        EXPECT_EQ(::GetFocus(), preview->m_hWnd) << "the preview has the focus";
+        EXPECT_TRUE(tabs->IsTabChangeLocked());
+        Picture(std::string("preview_x11_") + (std::string(tab) == "Time View" ? "time_view" : "test_loaded") + ".png");
+
+        if (std::string(tab) == "Test loaded") {
+            ASSERT_EQ(preview->PageCount(), 2) << "the report of the two runs: the page keys have pages to turn";
+        }
+        const int last = preview->PageCount() - 1;
+        SendKeyHeld(XK_Next, 0);
+        PumpFor(300ms);
+        EXPECT_EQ(preview->CurrentPage(), std::min(1, last)) << "Page Down";
+        SendKeyHeld(XK_Prior, 0);
+        PumpFor(300ms);
+        EXPECT_EQ(preview->CurrentPage(), 0) << "Page Up";
+        SendAlt(XK_n);
+        PumpFor(300ms);
+        EXPECT_EQ(preview->CurrentPage(), std::min(1, last)) << "Alt+N";
+        m_watch->menus.clear();
+        SendAlt(XK_v);
+        PumpFor(300ms);
+        EXPECT_EQ(preview->CurrentPage(), 0) << "Alt+V";
+        EXPECT_TRUE(m_watch->menus.empty()) << "Alt+V opened the View menu";
+
+        SendKeyHeld(XK_Escape, 0);
+        PumpFor(500ms);
+        EXPECT_EQ(child->GetActiveView(), view);
+        EXPECT_TRUE(view->IsWindowVisible());
+        EXPECT_EQ(::GetFocus(), focus) << "the view has the focus back";
+        EXPECT_FALSE(tabs->IsTabChangeLocked());
+    }
 }
 
 }  // namespace

@@ -186,8 +186,9 @@ TEST_F(X11Screen, AnAltCombinationAWindowManagerTakesSelectsNoMenuButALoneAltDoe
         FakeTap(wm, c.next);
         pump();
         KillTimer(frame.m_hWnd, 1);
-        if (c.managerGets)
+        if (c.managerGets) {
             EXPECT_TRUE(Got(wm, c.managerGets)) << "the window manager's grab took the combination";
+        }
         EXPECT_EQ(watch.menus, c.menus);
         EXPECT_EQ(field.keys, c.fieldKeys);
         EXPECT_FALSE(g_watchdogFired) << "the bar stayed selected";
