@@ -414,12 +414,23 @@ TEST_F(DocView, ToolbarTextsAreMeasuredAsDrawn)
     static const UINT ids[] = {ID_VIEW_CMD, ID_DOC_CMD};
     ASSERT_TRUE(bar.CreateEx(main, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(), AFX_IDW_TOOLBAR + 2));
     bar.SetButtons(ids, 2);
-    bar.SetButtonText(0, "&Close");
-    bar.SetButtonText(1, "Close");
-    CRect marked, plain;
-    bar.GetItemRect(0, &marked);
-    bar.GetItemRect(1, &plain);
-    EXPECT_EQ(marked.Width(), plain.Width());
+    // A marked letter takes no room, an accented one included.
+    const struct {
+        const char* marked;
+        const char* plain;
+    } cases[] = {
+        {"&Close", "Close"},
+        {"R&églage – 20 °C, 9 €, Größe", "Réglage – 20 °C, 9 €, Größe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marked);
+        bar.SetButtonText(0, c.marked);
+        bar.SetButtonText(1, c.plain);
+        CRect marked, plain;
+        bar.GetItemRect(0, &marked);
+        bar.GetItemRect(1, &plain);
+        EXPECT_EQ(marked.Width(), plain.Width());
+    }
     bar.DestroyWindow();
 }
 
