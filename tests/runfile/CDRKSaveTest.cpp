@@ -802,11 +802,9 @@ TEST_F(Save, AnEarlierCopyOfOursThatASaveCannotTakeFirstGoesOnceTheFileIsWritten
 // does not stop the save: that copy's outcome is ignored. The copy replaces a file of its name
 // whole or not at all; one that stays holds the file as it was, and goes at the next start. A
 // read-only copy of ours that a refused save left goes with the save that follows, whichever call
-// fails.
+// fails. Where the home can hold no record, a copy that a failure leaves holds the file as it was.
 TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
 {
-    TempFolder home;
-    ScopedEnv homeEnv("TROV_HOME", home.Path().c_str());
     struct Case
     {
         const char* what;
@@ -814,6 +812,7 @@ TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
         int upgrade;
         int loadBody;
         bool afterARefusedSave = false; // else a file of the racer's lies at the copy's name
+        bool homeHoldsRecords = true;   // else its records folder is a link loop
     };
     const Case cases[] = {
         {"version 600", 600, -1, 1},
@@ -823,9 +822,14 @@ TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
         {"version 600 header only", 600, -1, 0},
         {"version 600 after a refused save", 600, -1, 1, true},
         {"version 600 header only after a refused save", 600, -1, 0, true},
+        {"version 600 where the home can hold no record", 600, -1, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        TempFolder caseHome;
+        ScopedEnv caseHomeEnv("TROV_HOME", caseHome.Path().c_str());
+        if (!c.homeHoldsRecords)
+            std::filesystem::create_symlink(".trov-pending", caseHome / ".trov-pending");
         const std::string path = m_folder / "Walk.drk";
         std::unique_ptr<CDRK> model;
         auto prepare = [&] {
@@ -868,7 +872,12 @@ TEST_F(Save, AFailureAtAnyFileCallOfASaveKeepsTheOldFileWhole)
                     EXPECT_TRUE(saved) << "call " << n;
                 }
                 platform::core::RemoveMadeCutShort();
-                EXPECT_FALSE(m_folder.Exists(SAVE_COPY)) << "call " << n;
+                // Where no record can be kept, nothing knows a copy left by a failure for ours: it
+                // stays, the file as it was.
+                if (!c.homeHoldsRecords && m_folder.Exists(SAVE_COPY))
+                    EXPECT_EQ(before, FileBytes(m_folder / SAVE_COPY)) << "call " << n;
+                else
+                    EXPECT_FALSE(m_folder.Exists(SAVE_COPY)) << "call " << n;
             },
             prepare);
         EXPECT_TRUE(IsWholeSavedFile(m_engines, path, "Walked"));
