@@ -11,6 +11,7 @@
 #include "platform/ui/FrameDefs.h"
 #include "runfile/CDRK.h"
 #include "runinfo/CUtilityRun.h"
+#include "tests/support/PageInk.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/PngOnRequest.h"
 #include "tests/support/TempFolder.h"
@@ -385,6 +386,91 @@ TEST_F(PrintedReport, PrintWritesTheReportPagesToThePdfOfThePrintDialog)
     const std::string text = PdfTextLayer(output);
     for (const char* expected : {"Run Report", "General information", "Pass 1", "Pass 2", "Barometer", "Conditions"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// The body frame's left, right and bottom edges as fractions of the paper's width and height,
+// read where the second page of a two-run report has nothing else: its lower body. grey(x, y)
+// reads the paper, 0 black to 255 white.
+template <class Grey>
+std::vector<double> BodyFrameEdges(int width, int height, Grey grey)
+{
+    const int row = height * 7 / 10, column = width / 2;
+    const auto across = [&](int from, int to) {
+        return InkAlong(from, to, [&](int x) { return grey(x, row); });
+    };
+    const auto down = [&](int from, int to) {
+        return InkAlong(from, to, [&](int y) { return grey(column, y); });
+    };
+    return {across(0, width / 10).centre / width, across(width * 9 / 10, width).centre / width,
+            down(height * 6 / 10, height * 845 / 1000).centre / height};
+}
+
+// At 800 x 600, 1400 x 1000 and 1920 x 1080 the preview shows the report's page as it prints:
+// the body frame's edges stand on the paper where the printed page has them, to a pixel.
+TEST_F(PrintedReport, PreviewShowsThePageAsItPrintsAtEveryWindowSize)
+{
+    SetRace(1, 0);
+    Load("two.drk", ReportFile({{.id = 1}, {.id = 2}}, {}, "Day two"));
+    m_doc->ShowTwoRuns(m_doc->GetOpenRun(0), m_doc->GetOpenRun(1), TRUE);
+    const platform::ui::PrinterSetup saved = platform::ui::CurrentPrinterSetup();
+    platform::ui::CurrentPrinterSetup() = {DMPAPER_A4, DMORIENT_PORTRAIT};
+    TempFolder folder;
+    const std::string output = folder / "report.pdf";
+    m_session.Script().ExpectPrintDialog().Choose(output);
+    View()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    const std::vector<GreyPage> printed = RenderPdfPages(output, 300);
+    ASSERT_EQ(printed.size(), 2u);
+    const GreyPage& second = printed[1];
+    const std::vector<double> expected =
+        BodyFrameEdges(second.width, second.height, [&](int x, int y) { return second.At(x, y); });
+
+    ActivateView();
+    CFrameWnd* frame = View()->GetParentFrame();
+    for (const CSize window : {CSize(800, 600), CSize(1400, 1000), CSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << window.cx << " x " << window.cy);
+        m_main->MoveWindow(0, 0, window.cx, window.cy);
+        View()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        m_session.Pump();
+        auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+        ASSERT_NE(preview, nullptr);
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+        m_session.Pump();
+        const platform::ui::Image shot = m_session.Capture(m_main->m_hWnd);
+        SavePngWhenAsked(
+            m_session, m_main->m_hWnd,
+            ("RunReportPreview" + std::to_string(window.cx) + "x" + std::to_string(window.cy)).c_str());
+
+        // The paper: what is not the workspace's grey around it, through the middle of the view.
+        CRect client, main;
+        preview->GetClientRect(&client);
+        preview->ClientToScreen(&client);
+        m_main->GetWindowRect(&main);
+        client.OffsetRect(-main.left, -main.top);
+        const COLORREF workspace = ::GetSysColor(COLOR_APPWORKSPACE);
+        const CPoint middle = client.CenterPoint();
+        CRect paper(middle, middle);
+        while (paper.left > client.left && shot.At(paper.left - 1, middle.y) != workspace)
+            --paper.left;
+        while (paper.right < client.right && shot.At(paper.right, middle.y) != workspace)
+            ++paper.right;
+        while (paper.top > client.top && shot.At(middle.x, paper.top - 1) != workspace)
+            --paper.top;
+        while (paper.bottom < client.bottom && shot.At(middle.x, paper.bottom) != workspace)
+            ++paper.bottom;
+        const std::vector<double> shown = BodyFrameEdges(paper.Width(), paper.Height(), [&](int x, int y) {
+            const COLORREF c = shot.At(paper.left + x, paper.top + y);
+            return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+        });
+        const char* const edges[] = {"left", "right", "bottom"};
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const double pixels = i == 2 ? paper.Height() : paper.Width();
+            EXPECT_NEAR(shown[i] * pixels, expected[i] * pixels, 1.0)
+                << "the body frame's " << edges[i] << " edge";
+        }
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        m_session.Pump();
+    }
+    platform::ui::CurrentPrinterSetup() = saved;
 }
 
 TEST_F(PrintedReport, PreviewLocksTheTabsAndCountsUntilItCloses)
