@@ -210,6 +210,19 @@ protected:
         wnd->GetWindowText(text);
         return text;
     }
+    // A menu bar of the titles given, each over a popup of one item that nobody handles.
+    void SetMenuBar(std::initializer_list<std::pair<const char*, const char*>> titlesAndItems)
+    {
+        HMENU bar = ::CreateMenu();
+        for (const auto& [title, item] : titlesAndItems) {
+            HMENU popup = ::CreatePopupMenu();
+            ::AppendMenu(popup, MF_STRING, ID_NOBODY, item);
+            ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+        }
+        ::SetMenu(main->m_hWnd, bar);
+        // A bar set on a shown frame moves its client area down without painting it again.
+        main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 
     TestSession session;
     TestApp app;
@@ -571,15 +584,7 @@ void Queue(const std::vector<Stroke>& strokes)
 // The bar stays reachable with F10, or Alt and the keys after it.
 TEST_F(DocView, PreviewAnswersTheKeyboardAndGivesTheFocusBack)
 {
-    HMENU bar = ::CreateMenu();
-    for (const auto& [title, item] : {std::pair{"&File", "&Open"}, std::pair{"&View", "&Zoom"}}) {
-        HMENU popup = ::CreatePopupMenu();
-        ::AppendMenu(popup, MF_STRING, ID_NOBODY, item);
-        ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
-    }
-    ::SetMenu(main->m_hWnd, bar);
-    // A bar set on a shown frame moves its client area down without painting it again.
-    main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    SetMenuBar({{"&File", "&Open"}, {"&View", "&Zoom"}});
     CDocument* doc = app.OpenDocumentFile(nullptr);
     session.Pump();
     TestView* view = ViewOf(doc);
@@ -651,14 +656,7 @@ TEST_F(DocView, PreviewAnswersTheKeyboardAndGivesTheFocusBack)
 // same letters. Page Down and Page Up stop at the ends as before.
 TEST_F(DocView, PreviewGraysItsPageButtonsAtTheEnds)
 {
-    HMENU bar = ::CreateMenu();
-    for (const auto& [title, item] : {std::pair{"&View", "&Zoom"}, std::pair{"&Notes", "&Open"}}) {
-        HMENU popup = ::CreatePopupMenu();
-        ::AppendMenu(popup, MF_STRING, ID_NOBODY, item);
-        ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
-    }
-    ::SetMenu(main->m_hWnd, bar);
-    main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    SetMenuBar({{"&View", "&Zoom"}, {"&Notes", "&Open"}});
     CDocument* doc = app.OpenDocumentFile(nullptr);
     session.Pump();
     TestView* view = ViewOf(doc);

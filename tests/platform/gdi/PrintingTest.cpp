@@ -39,6 +39,13 @@ void DrawTwoPages(CDC& dc)
     ASSERT_GT(dc.EndPage(), 0);
 }
 
+// Starts a document of A4 pages kept for preview.
+bool StartPreview(CDC& preview)
+{
+    DOCINFO info{sizeof(DOCINFO), "Preview", nullptr, nullptr, 0};
+    return preview.Attach(CreatePreviewDC(Paper::A4, false)) && preview.StartDoc(&info) > 0;
+}
+
 }  // namespace
 
 TEST(Printing, TwoPagesReachThePdfAsDrawn)
@@ -97,9 +104,7 @@ TEST(Printing, FailedOrAbortedDocumentsLeaveNoFile)
 TEST(Printing, PreviewShowsTheSamePagesScaled)
 {
     CDC preview;
-    ASSERT_TRUE(preview.Attach(CreatePreviewDC(Paper::A4, false)));
-    DOCINFO info{sizeof(DOCINFO), "Preview", nullptr, nullptr, 0};
-    ASSERT_GT(preview.StartDoc(&info), 0);
+    ASSERT_TRUE(StartPreview(preview));
     DrawTwoPages(preview);
     preview.EndDoc();
     ASSERT_EQ(PreviewPageCount(preview), 2);
@@ -124,9 +129,7 @@ TEST(Printing, PreviewShowsTheSamePagesScaled)
 TEST(Printing, PreviewShowsClippedTextDownThePage)
 {
     CDC preview;
-    ASSERT_TRUE(preview.Attach(CreatePreviewDC(Paper::A4, false)));
-    DOCINFO info{sizeof(DOCINFO), "Preview", nullptr, nullptr, 0};
-    ASSERT_GT(preview.StartDoc(&info), 0);
+    ASSERT_TRUE(StartPreview(preview));
     ASSERT_GT(preview.StartPage(), 0);
     preview.SetMapMode(MM_HIMETRIC);
     CFont font;
@@ -261,9 +264,7 @@ TEST(Printing, PreviewPutsEveryMarkWhereThePrintedPageHasIt)
     const std::vector<Mark> expected = MarksOf(page.width, page.height, [&](int x, int y) { return page.At(x, y); });
 
     CDC preview;
-    ASSERT_TRUE(preview.Attach(CreatePreviewDC(Paper::A4, false)));
-    DOCINFO previewInfo{sizeof(DOCINFO), "Marks", nullptr, nullptr, 0};
-    ASSERT_GT(preview.StartDoc(&previewInfo), 0);
+    ASSERT_TRUE(StartPreview(preview));
     DrawMarks(preview);
     preview.EndDoc();
     const SIZE dots = PaperDots(Paper::A4, false);

@@ -187,6 +187,21 @@ protected:
         CRunPagePrinter().ComputePageLayout(page, header, body, footer, TRUE);
         return body;
     }
+    // The paper of the print setup, for printing and preview, as long as it lives.
+    struct PaperChosen
+    {
+        explicit PaperChosen(short paper) { platform::ui::CurrentPrinterSetup() = {paper, DMORIENT_PORTRAIT}; }
+        ~PaperChosen() { platform::ui::CurrentPrinterSetup() = saved; }
+        const platform::ui::PrinterSetup saved = platform::ui::CurrentPrinterSetup();
+    };
+    // The report printed through the print dialog into a PDF in the folder; its path.
+    std::string PrintToPdf(const TempFolder& folder)
+    {
+        const std::string output = folder / "report.pdf";
+        m_session.Script().ExpectPrintDialog().Choose(output);
+        View()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        return output;
+    }
     // A line's text printed on paper: its width, and its font's size in points.
     static std::pair<int, double> MeasuredOnPaper(CDC& printer, const Line& line)
     {
@@ -324,13 +339,9 @@ TEST_F(PrintedReport, ACutTextStopsShortOfItsColumnsEdge)
     for (int run : {0, 1})
         std::snprintf(Record(run).runNote, sizeof Record(run).runNote, "%s", comment.c_str());
     Grid().Refill();
-    const platform::ui::PrinterSetup saved = platform::ui::CurrentPrinterSetup();
-    platform::ui::CurrentPrinterSetup() = {DMPAPER_A4, DMORIENT_PORTRAIT};
+    const PaperChosen a4(DMPAPER_A4);
     TempFolder folder;
-    const std::string output = folder / "report.pdf";
-    m_session.Script().ExpectPrintDialog().Choose(output);
-    View()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    platform::ui::CurrentPrinterSetup() = saved;
+    const std::string output = PrintToPdf(folder);
     if (const std::string copy = PngPathWhenAsked("RunReportCutComments.pdf"); !copy.empty())
         std::filesystem::copy_file(output, copy, std::filesystem::copy_options::overwrite_existing);
 
@@ -412,13 +423,9 @@ TEST_F(PrintedReport, PreviewShowsThePageAsItPrintsAtEveryWindowSize)
     SetRace(1, 0);
     Load("two.drk", ReportFile({{.id = 1}, {.id = 2}}, {}, "Day two"));
     m_doc->ShowTwoRuns(m_doc->GetOpenRun(0), m_doc->GetOpenRun(1), TRUE);
-    const platform::ui::PrinterSetup saved = platform::ui::CurrentPrinterSetup();
-    platform::ui::CurrentPrinterSetup() = {DMPAPER_A4, DMORIENT_PORTRAIT};
+    const PaperChosen a4(DMPAPER_A4);
     TempFolder folder;
-    const std::string output = folder / "report.pdf";
-    m_session.Script().ExpectPrintDialog().Choose(output);
-    View()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    const std::vector<GreyPage> printed = RenderPdfPages(output, 300);
+    const std::vector<GreyPage> printed = RenderPdfPages(PrintToPdf(folder), 300);
     ASSERT_EQ(printed.size(), 2u);
     const GreyPage& second = printed[1];
     const std::vector<double> expected =
@@ -470,7 +477,6 @@ TEST_F(PrintedReport, PreviewShowsThePageAsItPrintsAtEveryWindowSize)
         preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
         m_session.Pump();
     }
-    platform::ui::CurrentPrinterSetup() = saved;
 }
 
 TEST_F(PrintedReport, PreviewLocksTheTabsAndCountsUntilItCloses)
