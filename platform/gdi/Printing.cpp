@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <langinfo.h>
@@ -80,6 +81,27 @@ int LocalePaperHeight()
     return height;
 }
 
+// Cairo draws a recording surface used as a scaled source at its scale rounded to the nearest
+// 1/256, which at a preview's small scales moves the page's marks by whole pixels against the
+// paper. A multiple of 1/256 is drawn exactly: the smallest one not below the scale.
+double ExactReplayScale(double scale) { return std::ceil(scale * 256) / 256; }
+
+// The page on white paper in an image, at scales that ExactReplayScale gave; null when no image
+// of that size can be made.
+SurfacePtr ReplayPage(cairo_surface_t* page, SIZE dots, double scaleX, double scaleY)
+{
+    SurfacePtr image = NewWhiteRgbSurface(static_cast<int>(std::ceil(dots.cx * scaleX)),
+                                          static_cast<int>(std::ceil(dots.cy * scaleY)));
+    if (!image)
+        return nullptr;
+    cairo_t* cr = cairo_create(image.get());
+    cairo_scale(cr, scaleX, scaleY);
+    cairo_set_source_surface(cr, page, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return image;
+}
+
 }  // namespace
 
 Paper DefaultPaper() { return LocalePaperHeight() == 279 ? Paper::Letter : Paper::A4; }
@@ -107,19 +129,23 @@ BOOL DrawPreviewPage(HDC h, int page, HDC target, const RECT& r)
     if (!PrinterOf(h, job) || !targetDc || page < 0 || page >= static_cast<int>(job->pages.size()) ||
         r.right <= r.left || r.bottom <= r.top)
         return FALSE;
+    const double scaleX = double(r.right - r.left) / job->dots.cx;
+    const double scaleY = double(r.bottom - r.top) / job->dots.cy;
+    const double replayX = ExactReplayScale(scaleX), replayY = ExactReplayScale(scaleY);
+    SurfacePtr image = ReplayPage(job->pages[static_cast<size_t>(page)].get(), job->dots, replayX, replayY);
     Canvas canvas(*targetDc);
     cairo_t* cr = canvas.Cairo();
-    if (!cr)
+    if (!image || !cr)
         return FALSE;
+    // The replayed page is a little larger than wanted: shrunk by what is left of the scale.
     cairo_save(cr);
     cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
     cairo_translate(cr, r.left, r.top);
-    cairo_scale(cr, double(r.right - r.left) / job->dots.cx, double(r.bottom - r.top) / job->dots.cy);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_source_surface(cr, job->pages[static_cast<size_t>(page)].get(), 0, 0);
+    cairo_scale(cr, scaleX / replayX, scaleY / replayY);
+    cairo_set_source_surface(cr, image.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_restore(cr);
     canvas.Touch(r);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/gdi/Printing.h"
+#include "platform/ui/CCmdUI.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CPrintDialog.h"
@@ -212,6 +213,8 @@ ON_COMMAND(AFX_ID_PREVIEW_CLOSE, OnPreviewClose)
 ON_COMMAND(AFX_ID_PREVIEW_PRINT, OnPreviewPrint)
 ON_COMMAND(AFX_ID_PREVIEW_NEXT, OnPreviewNext)
 ON_COMMAND(AFX_ID_PREVIEW_PREV, OnPreviewPrev)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NEXT, OnUpdatePreviewNext)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_PREV, OnUpdatePreviewPrev)
 END_MESSAGE_MAP()
 
 namespace {
@@ -223,15 +226,14 @@ bool HoldsFocus(const CWnd& wnd)
     return focus && (focus == wnd.m_hWnd || ::IsChild(wnd.m_hWnd, focus));
 }
 
-// The enabled button whose text has the character as its mnemonic; -1 when none has.
+// The button whose text has the character as its mnemonic, grayed or not; -1 when none has.
 int ButtonOfMnemonic(const CToolBar& bar, WPARAM character)
 {
     if (character == 0 || character >= 0x80)
         return -1;
     const char letter = static_cast<char>(std::tolower(static_cast<int>(character)));
     for (int i = 0; i < bar.GetCount(); ++i)
-        if (platform::ui::MnemonicOf(bar.GetButtonText(i).GetString()) == letter &&
-            !(bar.GetButtonStyle(i) & TBBS_DISABLED))
+        if (platform::ui::MnemonicOf(bar.GetButtonText(i).GetString()) == letter)
             return i;
     return -1;
 }
@@ -271,6 +273,7 @@ BOOL CPreviewView::Start(CView* printView, CPrintInfo* info)
     for (int i = 0; i < 4; ++i)
         m_bar->SetButtonText(i, texts[i]);
     frame->SetActiveView(this, FALSE);
+    UpdatePageButtons();
     frame->RecalcLayout();
     Invalidate();
     if (takeFocus)
@@ -304,18 +307,32 @@ void CPreviewView::OnDraw(CDC* dc)
 
 void CPreviewView::OnPreviewNext()
 {
-    if (m_page + 1 < PageCount()) {
-        ++m_page;
-        Invalidate();
-    }
+    if (m_page + 1 < PageCount())
+        ShowPage(m_page + 1);
 }
 
 void CPreviewView::OnPreviewPrev()
 {
-    if (m_page > 0) {
-        --m_page;
-        Invalidate();
-    }
+    if (m_page > 0)
+        ShowPage(m_page - 1);
+}
+
+void CPreviewView::ShowPage(int page)
+{
+    m_page = page;
+    UpdatePageButtons();
+    Invalidate();
+}
+
+void CPreviewView::OnUpdatePreviewNext(CCmdUI* ui) { ui->Enable(m_page + 1 < PageCount()); }
+void CPreviewView::OnUpdatePreviewPrev(CCmdUI* ui) { ui->Enable(m_page > 0); }
+
+// At once, not at the next idle time: a key queued behind the one that turned the page finds
+// the buttons as they now are.
+void CPreviewView::UpdatePageButtons()
+{
+    if (CFrameWnd* frame = GetParentFrame(); frame && m_bar)
+        m_bar->OnUpdateCmdUI(frame, TRUE);
 }
 
 void CPreviewView::OnKeyDown(UINT vk, UINT repeat, UINT flags)
@@ -329,11 +346,12 @@ void CPreviewView::OnKeyDown(UINT vk, UINT repeat, UINT flags)
 }
 
 // Alt with a button's letter comes here before the menu bar's titles, which get the letters no
-// enabled button has.
+// button has: a grayed button's letter does nothing.
 LRESULT CPreviewView::OnSysChar(WPARAM character, LPARAM)
 {
     if (int button = m_bar ? ButtonOfMnemonic(*m_bar, character) : -1; button >= 0) {
-        PressButton(m_bar->GetItemID(button));
+        if (!(m_bar->GetButtonStyle(button) & TBBS_DISABLED))
+            PressButton(m_bar->GetItemID(button));
         return 0;
     }
     return Default();

@@ -52,7 +52,8 @@ protected:
 // Shows a job's pages in place of the view that prints them, with Print, Previous, Next and
 // Close; the view is kept hidden and comes back on Close or Print. It takes the keyboard focus
 // from the view and gives it back; Escape closes it, Page Down and Page Up turn the page, and Alt
-// with a button's letter acts as the button.
+// with a button's letter acts as the button. Next is grayed on the last page, Previous on the
+// first.
 class CPreviewView : public CView {
     DECLARE_DYNAMIC(CPreviewView)
 public:
@@ -69,11 +70,15 @@ protected:
     afx_msg void OnPreviewPrint();
     afx_msg void OnPreviewNext();
     afx_msg void OnPreviewPrev();
+    afx_msg void OnUpdatePreviewNext(CCmdUI* ui);
+    afx_msg void OnUpdatePreviewPrev(CCmdUI* ui);
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     afx_msg void OnKeyDown(UINT vk, UINT repeat, UINT flags);
     afx_msg LRESULT OnSysChar(WPARAM character, LPARAM);
     // What a click on the button of that command does.
     void PressButton(UINT id);
+    void ShowPage(int page);
+    void UpdatePageButtons();
     void End(bool thenPrint);
     void PostNcDestroy() override;
 

@@ -95,7 +95,8 @@ private:
     // Every printed line in order: a section (section true), each row below it at any depth,
     // collapsed or not, then a blank line (a null item).
     void ForEachPrintLine(const std::function<void(CTreeItem* item, bool section)>& visit) const;
-    // A text from the top left of its column, on one line, cut at the column's edges.
+    // A text from the top left of its column, on one line, cut a little before the column's right
+    // edge.
     void PrintLine(CDC* dc, const CString& text, int left, int right, int y, int height) const;
 
     CVelloranDoc* m_pDoc = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -17,6 +18,10 @@ constexpr UINT LINE_FORMAT = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX;
 // Lines a page's rectangle holds beyond its lines per page: the empty first line and the fonts'
 // external leading.
 constexpr int LINE_SPACE_RESERVE = 3;
+// The title column holds the widest row title a report can have, "Track driver circumference"
+// (ten and a half font heights of Arial), with its indent and the gap before the next column:
+// twelve font heights in all.
+constexpr int TITLE_COLUMN_FONT_HEIGHTS = 12;
 
 // The report's face at the given cell height, keeping how the DC's font is rendered.
 BOOL CreateReportFont(CFont& font, int height, const LOGFONT& current, int weight)
@@ -60,12 +65,20 @@ void CXSuperGridCtrlReportProve::PrintPage(CDC* dc, const CRect& rect, int page)
     if (!dc || runColumns < 1 || page < 1)
         return;
 
+    const int width = rect.Width() - 2 * SIDE_MARGIN;
+    const int titleWidth = static_cast<int>(static_cast<float>(width) * 0.2f);
+    const int runWidth = static_cast<int>(static_cast<float>(width) * 0.8f / static_cast<float>(m_nRunsPerPage));
+    const int titleLeft = rect.left + SIDE_MARGIN;
+    const int runsLeft = titleLeft + titleWidth;
+
     LOGFONT current{};
     if (CFont* font = dc->GetCurrentFont())
         font->GetLogFont(&current);
-    // A page's lines fill the rectangle: the device's default height would give text of a
-    // couple of points on a printer's page.
-    const int height = std::abs(rect.Height()) / (m_nLinesPerPage + LINE_SPACE_RESERVE);
+    // A page's lines fill the rectangle, unless the row titles would then be wider than their
+    // column (the device's default height would give text of a couple of points on a printer's
+    // page).
+    const int height = std::min(std::abs(rect.Height()) / (m_nLinesPerPage + LINE_SPACE_RESERVE),
+                                titleWidth / TITLE_COLUMN_FONT_HEIGHTS);
     CFont thin, bold;
     if (!CreateReportFont(thin, height, current, THIN) || !CreateReportFont(bold, height, current, BOLD))
         return;
@@ -79,11 +92,6 @@ void CXSuperGridCtrlReportProve::PrintPage(CDC* dc, const CRect& rect, int page)
     const int firstLine = (page - 1) / pagesAcross * m_nLinesPerPage;
     const int firstRun = (page - 1) % pagesAcross * m_nRunsPerPage;
 
-    const int width = rect.Width() - 2 * SIDE_MARGIN;
-    const int titleWidth = static_cast<int>(static_cast<float>(width) * 0.2f);
-    const int runWidth = static_cast<int>(static_cast<float>(width) * 0.8f / static_cast<float>(m_nRunsPerPage));
-    const int titleLeft = rect.left + SIDE_MARGIN;
-    const int runsLeft = titleLeft + titleWidth;
     // Down the page is down the y axis, or up it where y grows upward.
     const int down = rect.bottom < rect.top ? -1 : 1;
 
@@ -116,6 +124,8 @@ void CXSuperGridCtrlReportProve::PrintLine(CDC* dc, const CString& text, int lef
 {
     if (text.IsEmpty())
         return;
-    CRect box(left, y, right, y + height);
+    // A text cut at its column stops a quarter of a line before the edge, so that it never runs
+    // into the next column's text.
+    CRect box(left, y, right - std::abs(height) / 4, y + height);
     dc->DrawText(text, &box, LINE_FORMAT);
 }

@@ -44,10 +44,12 @@ BEGIN_MESSAGE_MAP(TestDoc, CDocument)
 ON_COMMAND(ID_DOC_CMD, OnDocCmd)
 END_MESSAGE_MAP()
 
-// Two pages: page 1 black on its left half, page 2 on its right half; the page size in HIMETRIC.
+// Two pages (or pageCount): page 1 black on its left half, the others on their right half; the
+// page size in HIMETRIC.
 class TestView : public CView {
     DECLARE_DYNCREATE(TestView)
 public:
+    UINT pageCount = 2;
     int updates = 0;
     LPARAM lastHint = 0;
     bool checked = true;
@@ -67,7 +69,7 @@ public:
     }
     BOOL OnPreparePrinting(CPrintInfo* info) override
     {
-        info->SetMaxPage(2);
+        info->SetMaxPage(pageCount);
         return DoPreparePrinting(info);
     }
     void OnPrepareDC(CDC* dc, CPrintInfo* info) override
@@ -207,6 +209,19 @@ protected:
         CString text;
         wnd->GetWindowText(text);
         return text;
+    }
+    // A menu bar of the titles given, each over a popup of one item that nobody handles.
+    void SetMenuBar(std::initializer_list<std::pair<const char*, const char*>> titlesAndItems)
+    {
+        HMENU bar = ::CreateMenu();
+        for (const auto& [title, item] : titlesAndItems) {
+            HMENU popup = ::CreatePopupMenu();
+            ::AppendMenu(popup, MF_STRING, ID_NOBODY, item);
+            ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+        }
+        ::SetMenu(main->m_hWnd, bar);
+        // A bar set on a shown frame moves its client area down without painting it again.
+        main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
 
     TestSession session;
@@ -569,15 +584,7 @@ void Queue(const std::vector<Stroke>& strokes)
 // The bar stays reachable with F10, or Alt and the keys after it.
 TEST_F(DocView, PreviewAnswersTheKeyboardAndGivesTheFocusBack)
 {
-    HMENU bar = ::CreateMenu();
-    for (const auto& [title, item] : {std::pair{"&File", "&Open"}, std::pair{"&View", "&Zoom"}}) {
-        HMENU popup = ::CreatePopupMenu();
-        ::AppendMenu(popup, MF_STRING, ID_NOBODY, item);
-        ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
-    }
-    ::SetMenu(main->m_hWnd, bar);
-    // A bar set on a shown frame moves its client area down without painting it again.
-    main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    SetMenuBar({{"&File", "&Open"}, {"&View", "&Zoom"}});
     CDocument* doc = app.OpenDocumentFile(nullptr);
     session.Pump();
     TestView* view = ViewOf(doc);
@@ -642,6 +649,69 @@ TEST_F(DocView, PreviewAnswersTheKeyboardAndGivesTheFocusBack)
         session.Pump();
         EXPECT_EQ(::GetFocus(), view->m_hWnd) << "the view has the focus back";
     }
+}
+
+// Next Page is grayed on the last page and Prev Page on the first, both on a one-page preview; a
+// grayed button's letter does nothing and never reaches the menu bar, whose titles have the
+// same letters. Page Down and Page Up stop at the ends as before.
+TEST_F(DocView, PreviewGraysItsPageButtonsAtTheEnds)
+{
+    SetMenuBar({{"&View", "&Zoom"}, {"&Notes", "&Open"}});
+    CDocument* doc = app.OpenDocumentFile(nullptr);
+    session.Pump();
+    TestView* view = ViewOf(doc);
+    CFrameWnd* child = view->GetParentFrame();
+
+    const Stroke next{VK_NEXT}, altN{'N', "n", Stroke::AltChord}, altV{'V', "v", Stroke::AltChord};
+    const struct {
+        const char* what;
+        UINT pages;
+        std::vector<Stroke> keys;  // to the page
+        int page;
+        bool nextEnabled, prevEnabled;
+        std::vector<Stroke> grayed;  // the letters of the grayed buttons
+    } cases[] = {
+        {"the first of three", 3, {}, 0, true, false, {altV}},
+        {"the middle of three", 3, {next}, 1, true, true, {}},
+        {"the last of three", 3, {next, altN, next}, 2, false, true, {altN}},
+        {"back to the first by letters", 3, {next, next, altV, altV}, 0, true, false, {altV}},
+        {"the only page", 1, {next}, 0, false, false, {altN, altV}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->pageCount = c.pages;
+        Command(ID_FILE_PRINT_PREVIEW);
+        session.Pump();
+        auto* preview = dynamic_cast<CPreviewView*>(child->GetActiveView());
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(preview->PageCount(), static_cast<int>(c.pages));
+        auto* buttons = dynamic_cast<CToolBar*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(child->m_hWnd, AFX_IDW_TOOLBAR + 1)));
+        ASSERT_NE(buttons, nullptr);
+        const auto enabled = [&](UINT id) {
+            return !(buttons->GetButtonStyle(buttons->CommandToIndex(id)) & TBBS_DISABLED);
+        };
+        Queue(c.keys);
+        session.Pump();
+        EXPECT_EQ(preview->CurrentPage(), c.page);
+        EXPECT_EQ(enabled(AFX_ID_PREVIEW_NEXT), c.nextEnabled);
+        EXPECT_EQ(enabled(AFX_ID_PREVIEW_PREV), c.prevEnabled);
+        EXPECT_TRUE(enabled(AFX_ID_PREVIEW_PRINT));
+        EXPECT_TRUE(enabled(AFX_ID_PREVIEW_CLOSE));
+        if (c.page == 2)
+            trov::test::SavePngWhenAsked(session, main->m_hWnd, "PreviewLastPage");
+
+        const size_t shownBefore = session.Shown().size();
+        Queue(c.grayed);
+        session.Pump();
+        EXPECT_EQ(session.Shown().size(), shownBefore) << "a grayed button's letter opened a menu";
+        EXPECT_EQ(preview->CurrentPage(), c.page);
+        EXPECT_EQ(child->GetActiveView(), preview);
+        Command(AFX_ID_PREVIEW_CLOSE);
+        session.Pump();
+        ASSERT_EQ(child->GetActiveView(), view);
+    }
+    EXPECT_EQ(session.Script().TakeFailures(), std::vector<std::string>{});
 }
 
 TEST_F(DocView, ClosingTheMainFrameClosesEveryDocumentAndQuits)

@@ -3,6 +3,7 @@
 
 #include "app/CVelloranApp.h"
 #include "platform/gdi/CFont.h"
+#include "platform/gdi/Printing.h"
 #include "platform/gdi/RecordingDC.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CMDIFrameWnd.h"
@@ -10,10 +11,12 @@
 #include "platform/ui/FrameDefs.h"
 #include "runfile/CDRK.h"
 #include "runinfo/CUtilityRun.h"
+#include "tests/support/PageInk.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/PngOnRequest.h"
 #include "tests/support/TempFolder.h"
 #include "tests/testdb/ui/RunReportFixture.h"
+#include "views/CRunPagePrinter.h"
 // After the document, whose header declares some of these ids as constants.
 #include "resources/ids.h"
 
@@ -156,6 +159,7 @@ protected:
         LONG weight;
         std::string face;
         UINT format;
+        LONG height;
     };
     std::vector<Line> PrintedPage(int page, const CRect& rect)
     {
@@ -166,9 +170,58 @@ protected:
         EXPECT_EQ(dc.GetCurrentFont()->GetSafeHandle(), before) << "page " << page;
         std::vector<Line> lines;
         for (const platform::gdi::RecordedOp& op : dc.GetRecorder().Named("DrawText"))
-            lines.push_back({op.text, CRect(op.args[0], op.args[1], op.args[2], op.args[3]), op.state.fontWeight,
-                             op.state.fontFace, static_cast<UINT>(op.args[4])});
+            lines.push_back({op.text, CRect(op.args[0], op.args[1], op.args[2], op.args[3]),
+                             op.state.fontWeight, op.state.fontFace, static_cast<UINT>(op.args[4]),
+                             op.state.fontHeight});
         return lines;
+    }
+    // The body of a report page on the paper in 0.01 mm, as the view lays it out; printer becomes
+    // a printer DC of that paper in that mapping.
+    static CRect ReportBody(CDC& printer, platform::gdi::Paper paper)
+    {
+        printer.Attach(platform::gdi::CreatePreviewDC(paper, false));
+        printer.SetMapMode(MM_HIMETRIC);
+        CRect page(0, 0, printer.GetDeviceCaps(HORZRES), printer.GetDeviceCaps(VERTRES));
+        printer.DPtoLP(&page);
+        CRect header, body, footer;
+        CRunPagePrinter().ComputePageLayout(page, header, body, footer, TRUE);
+        return body;
+    }
+    // The paper of the print setup, for printing and preview, as long as it lives.
+    struct PaperChosen
+    {
+        explicit PaperChosen(short paper) { platform::ui::CurrentPrinterSetup() = {paper, DMORIENT_PORTRAIT}; }
+        ~PaperChosen() { platform::ui::CurrentPrinterSetup() = saved; }
+        const platform::ui::PrinterSetup saved = platform::ui::CurrentPrinterSetup();
+    };
+    // The report printed through the print dialog into a PDF in the folder; its path.
+    std::string PrintToPdf(const TempFolder& folder)
+    {
+        const std::string output = folder / "report.pdf";
+        m_session.Script().ExpectPrintDialog().Choose(output);
+        View()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        return output;
+    }
+    // A line's text printed on paper: its width, and its font's size in points.
+    static std::pair<int, double> MeasuredOnPaper(CDC& printer, const Line& line)
+    {
+        CFont font;
+        font.CreateFont(line.height, 0, 0, 0, line.weight, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0,
+                        line.face.c_str());
+        CFont* old = printer.SelectObject(&font);
+        const int width = printer.GetTextExtent(CString(line.text.c_str())).cx;
+        TEXTMETRIC metrics{};
+        printer.GetTextMetrics(&metrics);
+        printer.SelectObject(old);
+        return {width, (metrics.tmHeight - metrics.tmInternalLeading) * 72.0 / 2540};
+    }
+    // The right edge of the title column and of each run column of a page body.
+    static std::vector<int> ColumnEdges(const CRect& body)
+    {
+        const int width = body.Width() - 60;
+        const int title = body.left + 30 + static_cast<int>(static_cast<float>(width) * 0.2f);
+        const int run = static_cast<int>(static_cast<float>(width) * 0.8f / 2);
+        return {title, title + run, title + 2 * run};
     }
     static const Line* Find(const std::vector<Line>& lines, const std::string& text)
     {
@@ -187,7 +240,8 @@ TEST_F(PrintedReport, PagesGoDownTheLinesAndAcrossTheRunPairs)
     EXPECT_EQ(runs, 3);
 
     // A page body in 0.01 mm, y growing upward: W = 17940, the title column 3588 wide from 1030,
-    // the run columns 7176 wide after it.
+    // the run columns 7176 wide after it; each text's box ends a quarter of a line before its
+    // column's edge.
     const CRect body(1000, -2000, 19000, -26000);
     const std::vector<Line> pages[] = {PrintedPage(1, body), PrintedPage(2, body), PrintedPage(3, body),
                                        PrintedPage(4, body)};
@@ -196,7 +250,8 @@ TEST_F(PrintedReport, PagesGoDownTheLinesAndAcrossTheRunPairs)
     EXPECT_EQ(first.text, "General information");
     const int h = body.top - first.box.top;
     ASSERT_GT(h, 0);
-    EXPECT_EQ(first.box, CRect(body.left + h / 2, body.top - h, body.right, body.top - 2 * h));
+    const int gap = h / 4;
+    EXPECT_EQ(first.box, CRect(body.left + h / 2, body.top - h, body.right - gap, body.top - 2 * h));
     EXPECT_EQ(first.weight, 700);
     EXPECT_EQ(first.face, "Arial");
     EXPECT_EQ(first.format, static_cast<UINT>(DT_LEFT | DT_SINGLELINE | DT_NOPREFIX)); // clipped to its box
@@ -204,14 +259,14 @@ TEST_F(PrintedReport, PagesGoDownTheLinesAndAcrossTheRunPairs)
     // Page 1: lines 0 to 40 of runs 1 and 2; the run name is line 3.
     const Line* name = Find(pages[0], "Run name");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->box, CRect(1030 + h / 2, body.top - 4 * h, 4618, body.top - 5 * h));
+    EXPECT_EQ(name->box, CRect(1030 + h / 2, body.top - 4 * h, 4618 - gap, body.top - 5 * h));
     EXPECT_EQ(name->weight, 100);
     const Line* pass1 = Find(pages[0], "Pass 1");
     const Line* pass2 = Find(pages[0], "Pass 2");
     ASSERT_NE(pass1, nullptr);
     ASSERT_NE(pass2, nullptr);
-    EXPECT_EQ(pass1->box, CRect(4618, body.top - 4 * h, 11794, body.top - 5 * h));
-    EXPECT_EQ(pass2->box, CRect(11794, body.top - 4 * h, 18970, body.top - 5 * h));
+    EXPECT_EQ(pass1->box, CRect(4618, body.top - 4 * h, 11794 - gap, body.top - 5 * h));
+    EXPECT_EQ(pass2->box, CRect(11794, body.top - 4 * h, 18970 - gap, body.top - 5 * h));
     EXPECT_EQ(Find(pages[0], "Pass 3"), nullptr);
     ASSERT_NE(Find(pages[0], "C07"), nullptr); // line 40, the last of the page
     EXPECT_EQ(Find(pages[0], "C07")->box.top, body.top - 41 * h);
@@ -240,6 +295,86 @@ TEST_F(PrintedReport, PagesGoDownTheLinesAndAcrossTheRunPairs)
     }
 }
 
+// On A4 and on Letter every fixed row title of every vehicle type and race length fits whole in
+// the title column, in a font of at least 7.5 points, and the 41 lines still fit the body.
+TEST_F(PrintedReport, EveryRowTitleFitsTheTitleColumnOnA4AndLetter)
+{
+    Load("two.drk", ReportFile({{.id = 1}, {.id = 2}}, {}));
+    for (platform::gdi::Paper paper : {platform::gdi::Paper::A4, platform::gdi::Paper::Letter}) {
+        SCOPED_TRACE(paper == platform::gdi::Paper::A4 ? "A4" : "Letter");
+        CDC printer;
+        const CRect body = ReportBody(printer, paper);
+        const int titleEdge = ColumnEdges(body)[0];
+        for (int vehicle = 0; vehicle < 4; ++vehicle) {
+            for (int race = 0; race < 5; ++race) {
+                SetRace(race, vehicle);
+                Grid().Refill();
+                const int pages = (Grid().CountPrintRows(nullptr) + 40) / 41;
+                for (int page = 1; page <= pages; ++page) {
+                    const std::vector<Line> lines = PrintedPage(page, body);
+                    ASSERT_FALSE(lines.empty());
+                    EXPECT_GT(lines.back().box.bottom, body.bottom) << "the lines overrun the body";
+                    for (const Line& line : lines) {
+                        if (line.box.left >= titleEdge || line.weight == 700)
+                            continue; // a run's cell or a section's title
+                        const auto [width, points] = MeasuredOnPaper(printer, line);
+                        EXPECT_LE(line.box.left + width, line.box.right) << line.text << " is cut";
+                        EXPECT_LE(line.box.right, titleEdge) << line.text;
+                        EXPECT_GE(points, 7.5) << line.text;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A comment wider than its column is cut a little before the column's edge in both run columns,
+// so that the two runs' comments never read as one line.
+TEST_F(PrintedReport, ACutTextStopsShortOfItsColumnsEdge)
+{
+    SetRace(1, 0);
+    Load("two.drk", ReportFile({{.id = 1}, {.id = 2}}, {}, "Day two"));
+    const std::string comment = "Headwind all the way down the track, the car pulled to the left after the "
+                                "eighth and the driver lifted before the finish line";
+    for (int run : {0, 1})
+        std::snprintf(Record(run).runNote, sizeof Record(run).runNote, "%s", comment.c_str());
+    Grid().Refill();
+    const PaperChosen a4(DMPAPER_A4);
+    TempFolder folder;
+    const std::string output = PrintToPdf(folder);
+    if (const std::string copy = PngPathWhenAsked("RunReportCutComments.pdf"); !copy.empty())
+        std::filesystem::copy_file(output, copy, std::filesystem::copy_options::overwrite_existing);
+
+    constexpr int DPI = 300;
+    const std::vector<GreyPage> pages = RenderPdfPages(output, DPI);
+    ASSERT_FALSE(pages.empty());
+    const GreyPage& page = pages[0];
+    // The comments' line and the line pitch, in pixels, from the text layer.
+    const auto band = [&](const std::string& word) {
+        for (const PdfWord& w : PdfWords(output))
+            if (w.text == word)
+                return std::pair{w.top * DPI / 72, w.bottom * DPI / 72};
+        ADD_FAILURE() << word << " is not on the page";
+        return std::pair{0.0, 0.0};
+    };
+    const auto [commentTop, commentBottom] = band("Headwind");
+    const double pitch = band("Event").first - band("Date").first;
+    ASSERT_GT(pitch, 0);
+    CDC printer;
+    const std::vector<int> edges = ColumnEdges(ReportBody(printer, platform::gdi::Paper::A4));
+    const auto pixels = [&](int x) { return static_cast<int>(x * DPI / 2540.0); };
+    for (int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        const int left = pixels(edges[column - 1]), edge = pixels(edges[column]);
+        int inkEnd = left;
+        for (int x = left; x < edge; ++x)
+            if (page.Mean(x, static_cast<int>(commentTop), x + 1, static_cast<int>(commentBottom)) < 200)
+                inkEnd = x + 1;
+        EXPECT_LE(inkEnd, edge - pitch / 5) << "the comment runs up to the column's edge";
+        EXPECT_GT(inkEnd, edge - pitch) << "the comment is not cut";
+    }
+}
+
 TEST_F(PrintedReport, PrintWritesTheReportPagesToThePdfOfThePrintDialog)
 {
     SetRace(1, 0);
@@ -262,6 +397,86 @@ TEST_F(PrintedReport, PrintWritesTheReportPagesToThePdfOfThePrintDialog)
     const std::string text = PdfTextLayer(output);
     for (const char* expected : {"Run Report", "General information", "Pass 1", "Pass 2", "Barometer", "Conditions"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// The body frame's left, right and bottom edges as fractions of the paper's width and height,
+// read where the second page of a two-run report has nothing else: its lower body. grey(x, y)
+// reads the paper, 0 black to 255 white.
+template <class Grey>
+std::vector<double> BodyFrameEdges(int width, int height, Grey grey)
+{
+    const int row = height * 7 / 10, column = width / 2;
+    const auto across = [&](int from, int to) {
+        return InkAlong(from, to, [&](int x) { return grey(x, row); });
+    };
+    const auto down = [&](int from, int to) {
+        return InkAlong(from, to, [&](int y) { return grey(column, y); });
+    };
+    return {across(0, width / 10).centre / width, across(width * 9 / 10, width).centre / width,
+            down(height * 6 / 10, height * 845 / 1000).centre / height};
+}
+
+// At 800 x 600, 1400 x 1000 and 1920 x 1080 the preview shows the report's page as it prints:
+// the body frame's edges stand on the paper where the printed page has them, to a pixel.
+TEST_F(PrintedReport, PreviewShowsThePageAsItPrintsAtEveryWindowSize)
+{
+    SetRace(1, 0);
+    Load("two.drk", ReportFile({{.id = 1}, {.id = 2}}, {}, "Day two"));
+    m_doc->ShowTwoRuns(m_doc->GetOpenRun(0), m_doc->GetOpenRun(1), TRUE);
+    const PaperChosen a4(DMPAPER_A4);
+    TempFolder folder;
+    const std::vector<GreyPage> printed = RenderPdfPages(PrintToPdf(folder), 300);
+    ASSERT_EQ(printed.size(), 2u);
+    const GreyPage& second = printed[1];
+    const std::vector<double> expected =
+        BodyFrameEdges(second.width, second.height, [&](int x, int y) { return second.At(x, y); });
+
+    ActivateView();
+    CFrameWnd* frame = View()->GetParentFrame();
+    for (const CSize window : {CSize(800, 600), CSize(1400, 1000), CSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << window.cx << " x " << window.cy);
+        m_main->MoveWindow(0, 0, window.cx, window.cy);
+        View()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        m_session.Pump();
+        auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+        ASSERT_NE(preview, nullptr);
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+        m_session.Pump();
+        const platform::ui::Image shot = m_session.Capture(m_main->m_hWnd);
+        SavePngWhenAsked(
+            m_session, m_main->m_hWnd,
+            ("RunReportPreview" + std::to_string(window.cx) + "x" + std::to_string(window.cy)).c_str());
+
+        // The paper: what is not the workspace's grey around it, through the middle of the view.
+        CRect client, main;
+        preview->GetClientRect(&client);
+        preview->ClientToScreen(&client);
+        m_main->GetWindowRect(&main);
+        client.OffsetRect(-main.left, -main.top);
+        const COLORREF workspace = ::GetSysColor(COLOR_APPWORKSPACE);
+        const CPoint middle = client.CenterPoint();
+        CRect paper(middle, middle);
+        while (paper.left > client.left && shot.At(paper.left - 1, middle.y) != workspace)
+            --paper.left;
+        while (paper.right < client.right && shot.At(paper.right, middle.y) != workspace)
+            ++paper.right;
+        while (paper.top > client.top && shot.At(middle.x, paper.top - 1) != workspace)
+            --paper.top;
+        while (paper.bottom < client.bottom && shot.At(middle.x, paper.bottom) != workspace)
+            ++paper.bottom;
+        const std::vector<double> shown = BodyFrameEdges(paper.Width(), paper.Height(), [&](int x, int y) {
+            const COLORREF c = shot.At(paper.left + x, paper.top + y);
+            return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+        });
+        const char* const edges[] = {"left", "right", "bottom"};
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const double pixels = i == 2 ? paper.Height() : paper.Width();
+            EXPECT_NEAR(shown[i] * pixels, expected[i] * pixels, 1.0)
+                << "the body frame's " << edges[i] << " edge";
+        }
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        m_session.Pump();
+    }
 }
 
 TEST_F(PrintedReport, PreviewLocksTheTabsAndCountsUntilItCloses)
