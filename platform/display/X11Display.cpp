@@ -24,7 +24,10 @@
 #include "platform/display/internal/X11WindowProperties.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Menus.h"  // MAKEINTRESOURCE
 #include "platform/ui/Painting.h"
+#include "platform/ui/ResourceImages.h"
+#include "platform/ui/ResourceTable.h"
 #include "platform/ui/WaitHandles.h"
 
 namespace platform::x11 {
@@ -45,6 +48,10 @@ struct TopLevel {
     std::string title;
     HICON bigIcon = nullptr, smallIcon = nullptr;
     std::vector<Atom> states;            // the _NET_WM_STATE atoms announced
+    SIZE minTrack{};                     // from WM_GETMINMAXINFO when it gave one
+    SizeLimits limits;                   // as last written
+    AllowedFunctions functions;          // as last written
+    bool functionsWritten = false;
 };
 
 // The dialog manager's windows, and others framed as dialogs (the message box).
@@ -53,6 +60,19 @@ bool IsDialog(HWND hwnd)
     char name[16] = {};
     return (GetClassName(hwnd, name, sizeof name) && std::string_view(name) == "#32770") ||
            (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+}
+
+// The program's own icon: its first icon resource, the one a file manager shows for the program.
+HICON ProgramIcon()
+{
+    std::vector<int> ids = ui::ResourceTable::FileIds(ui::FileResourceKind::Icon);
+    return ids.empty() ? nullptr : LoadIcon(nullptr, MAKEINTRESOURCE(ids.front()));
+}
+
+// As the styles say: a thick frame resizes, the boxes minimise and maximise.
+AllowedFunctions AllowedFunctionsOf(DWORD style)
+{
+    return {(style & WS_THICKFRAME) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0};
 }
 
 }  // namespace
@@ -75,6 +95,7 @@ struct X11Display::Impl {
     Cursor cursor = None;  // shown over every top-level; the pointer is over at most one
 
     void ShowProperties(HWND hwnd);
+    void ShowSizeLimits(HWND hwnd);
     void Configured(HWND hwnd, const XConfigureEvent& e);
     Window FrameOf(Window window) const;
     void MatchStacking();
@@ -167,6 +188,9 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name)
     XSetLocaleModifiers("");
     impl->inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
     impl->helper = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
+    // It leads the program's window group too, as a window that never shows: a window manager finds
+    // the program's identity on it, whichever of its windows are shown.
+    SetIdentity(display, impl->helper, *impl->atoms, impl->helper);
     impl->clipboard = std::make_unique<X11Clipboard>(display, impl->helper);
     impl->grab = std::make_unique<X11PointerGrab>(display);
     impl->dragImage = std::make_unique<X11DragImage>(display);
@@ -237,20 +261,16 @@ void X11Display::TopLevelChanged(HWND hwnd)
             XSetTransientForHint(d, window, m_impl->windows[owner].window);
         MINMAXINFO limits{};
         SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-        if (limits.ptMinTrackSize.x > 0 && limits.ptMinTrackSize.y > 0) {
-            XSizeHints* hints = XAllocSizeHints();
-            hints->flags = PMinSize;
-            hints->min_width = limits.ptMinTrackSize.x;
-            hints->min_height = limits.ptMinTrackSize.y;
-            XSetWMNormalHints(d, window, hints);
-            XFree(hints);
-        }
-        if (managed)
+        if (managed) {
             SetWindowType(d, window, *m_impl->atoms, IsDialog(hwnd));
+            SetIdentity(d, window, *m_impl->atoms, m_impl->helper);
+        }
         TopLevel top;
         top.window = window;
         top.frame = window;
         top.managed = managed;
+        if (limits.ptMinTrackSize.x > 0 && limits.ptMinTrackSize.y > 0)
+            top.minTrack = {limits.ptMinTrackSize.x, limits.ptMinTrackSize.y};
         top.placed = r;
         top.surface = cairo_xlib_surface_create(d, window, DefaultVisual(d, DefaultScreen(d)), width, height);
         if (m_impl->inputMethod)
@@ -352,7 +372,8 @@ bool X11Display::Impl::PointerOverOurs() const
     return false;
 }
 
-// Title and icons for every top-level; state for those the window manager frames.
+// Title and icons for every top-level; the program's icon, what may be done to it and its state
+// for those the window manager frames.
 void X11Display::Impl::ShowProperties(HWND hwnd)
 {
     ::Display* d = display;
@@ -365,6 +386,8 @@ void X11Display::Impl::ShowProperties(HWND hwnd)
     }
     auto big = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
     auto small = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0));
+    if (top.managed && !big && !small)
+        big = small = ProgramIcon();
     if (big != top.bigIcon || small != top.smallIcon) {
         top.bigIcon = big;
         top.smallIcon = small;
@@ -372,6 +395,13 @@ void X11Display::Impl::ShowProperties(HWND hwnd)
     }
     if (!top.managed)
         return;
+    AllowedFunctions functions = AllowedFunctionsOf(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
+    if (!top.functionsWritten || functions != top.functions) {
+        top.functions = functions;
+        top.functionsWritten = true;
+        SetAllowedFunctions(d, top.window, *atoms, functions);
+    }
+    ShowSizeLimits(hwnd);
     std::vector<Atom> states;
     // A dialog is modal while its owner is disabled (a modal loop runs it).
     HWND owner = GetWindow(hwnd, GW_OWNER);
@@ -385,6 +415,23 @@ void X11Display::Impl::ShowProperties(HWND hwnd)
         SetStates(d, top.window, *atoms, top.states, states, top.mapped);
         top.states = std::move(states);
     }
+}
+
+// A resizable window keeps above its smallest size; any other keeps its size: the window manager
+// gets its new size as the only one allowed before the program's resize reaches it.
+void X11Display::Impl::ShowSizeLimits(HWND hwnd)
+{
+    TopLevel& top = windows.at(hwnd);
+    SizeLimits limits{top.minTrack.cx, top.minTrack.cy, 0, 0};
+    RECT r;
+    if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_THICKFRAME) && GetWindowRect(hwnd, &r)) {
+        int width = std::max(1, static_cast<int>(r.right - r.left)), height = std::max(1, static_cast<int>(r.bottom - r.top));
+        limits = {width, height, width, height};
+    }
+    if (limits == top.limits)
+        return;
+    top.limits = limits;
+    SetSizeLimits(display, top.window, limits);
 }
 
 void X11Display::SetCursor(HCURSOR cursor)

@@ -1,9 +1,12 @@
 #include "platform/display/internal/X11WindowProperties.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/core/TextEncoding.h"
 #include "platform/gdi/Icon.h"
@@ -64,7 +67,9 @@ NetAtoms::NetAtoms(::Display* d)
       modal(XInternAtom(d, "_NET_WM_STATE_MODAL", False)),
       maximizedVert(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
       maximizedHorz(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
-      activeWindow(XInternAtom(d, "_NET_ACTIVE_WINDOW", False))
+      activeWindow(XInternAtom(d, "_NET_ACTIVE_WINDOW", False)),
+      pid(XInternAtom(d, "_NET_WM_PID", False)),
+      motifHints(XInternAtom(d, "_MOTIF_WM_HINTS", False))
 {
 }
 
@@ -107,6 +112,68 @@ void SetWindowType(::Display* display, Window window, const NetAtoms& atoms, boo
     Atom type = dialog ? atoms.typeDialog : atoms.typeNormal;
     XChangeProperty(display, window, atoms.type, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
+}
+
+void SetIdentity(::Display* display, Window window, const NetAtoms& atoms, Window groupLeader)
+{
+    char instance[] = "trov", windowClass[] = "Trov";
+    XClassHint classHint{instance, windowClass};
+    XSetClassHint(display, window, &classHint);
+    XWMHints hints{};
+    hints.flags = InputHint | WindowGroupHint;
+    hints.input = True;
+    hints.window_group = groupLeader;
+    XSetWMHints(display, window, &hints);
+    long pid = getpid();
+    XChangeProperty(display, window, atoms.pid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        return;
+    char* names[] = {host};
+    XTextProperty machine{};
+    if (XStringListToTextProperty(names, 1, &machine)) {
+        XSetWMClientMachine(display, window, &machine);
+        XFree(machine.value);
+    }
+}
+
+void SetAllowedFunctions(::Display* display, Window window, const NetAtoms& atoms, const AllowedFunctions& allowed)
+{
+    // The Motif window manager hints: flags, functions, decorations, input mode, status. Only the
+    // functions are given, as a list of what is allowed: its lowest bit ("all") would make it a list
+    // of what is refused, so it stays clear.
+    constexpr unsigned long kFunctionsGiven = 1;
+    constexpr unsigned long kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32;
+    unsigned long functions = kMove | kClose;
+    if (allowed.resize)
+        functions |= kResize;
+    if (allowed.minimize)
+        functions |= kMinimize;
+    if (allowed.maximize)
+        functions |= kMaximize;
+    unsigned long hints[5] = {kFunctionsGiven, functions, 0, 0, 0};
+    XChangeProperty(display, window, atoms.motifHints, atoms.motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+void SetSizeLimits(::Display* display, Window window, const SizeLimits& limits)
+{
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    if (limits.minWidth > 0 && limits.minHeight > 0) {
+        hints->flags |= PMinSize;
+        hints->min_width = limits.minWidth;
+        hints->min_height = limits.minHeight;
+    }
+    if (limits.maxWidth > 0 && limits.maxHeight > 0) {
+        hints->flags |= PMaxSize;
+        hints->max_width = limits.maxWidth;
+        hints->max_height = limits.maxHeight;
+    }
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
 }
 
 void SetStates(::Display* display, Window window, const NetAtoms& atoms, const std::vector<Atom>& before,
