@@ -97,6 +97,7 @@ struct X11Display::Impl {
     void ShowProperties(HWND hwnd);
     void ShowSizeLimits(HWND hwnd);
     void Configured(HWND hwnd, const XConfigureEvent& e);
+    void StateHeard(HWND hwnd);
     Window FrameOf(Window window) const;
     void MatchStacking();
     bool PointerOverOurs() const;
@@ -249,12 +250,23 @@ void X11Display::TopLevelChanged(HWND hwnd)
         XSetWindowAttributes attributes{};
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                 LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
-                                FocusChangeMask;
+                                FocusChangeMask | PropertyChangeMask;
         // Popups (no caption) are not managed by the window manager.
         bool managed = (GetWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
         attributes.override_redirect = !managed;
-        Window window = XCreateWindow(d, DefaultRootWindow(d), r.left, r.top, width, height, 0, CopyFromParent,
-                                      InputOutput, CopyFromParent, CWEventMask | CWOverrideRedirect, &attributes);
+        // A window manager maximises a window itself and restores it to the size it was made with:
+        // that must be its normal placement. With none, the window covers the screen itself.
+        RECT made = r;
+        if (managed && IsZoomed(hwnd) && WindowManagerRuns(d, *m_impl->atoms)) {
+            WINDOWPLACEMENT placement{};
+            placement.length = sizeof placement;
+            if (GetWindowPlacement(hwnd, &placement) && !IsRectEmpty(&placement.rcNormalPosition))
+                made = placement.rcNormalPosition;
+        }
+        int madeWidth = made.right - made.left, madeHeight = made.bottom - made.top;
+        Window window = XCreateWindow(d, DefaultRootWindow(d), made.left, made.top, madeWidth, madeHeight, 0,
+                                      CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWOverrideRedirect,
+                                      &attributes);
         XSetWMProtocols(d, window, &m_impl->deleteWindow, 1);
         // An owned window stays above its owner; the smallest size comes from WM_GETMINMAXINFO.
         if (HWND owner = GetWindow(hwnd, GW_OWNER); owner && m_impl->windows.count(owner))
@@ -271,8 +283,10 @@ void X11Display::TopLevelChanged(HWND hwnd)
         top.managed = managed;
         if (limits.ptMinTrackSize.x > 0 && limits.ptMinTrackSize.y > 0)
             top.minTrack = {limits.ptMinTrackSize.x, limits.ptMinTrackSize.y};
+        // The window's own rectangle, even where the X window was made at another: the window
+        // manager's maximised geometry comes back as a configure, and nothing is sent before it.
         top.placed = r;
-        top.surface = cairo_xlib_surface_create(d, window, DefaultVisual(d, DefaultScreen(d)), width, height);
+        top.surface = cairo_xlib_surface_create(d, window, DefaultVisual(d, DefaultScreen(d)), madeWidth, madeHeight);
         if (m_impl->inputMethod)
             top.input = XCreateIC(m_impl->inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                                   XNClientWindow, window, XNFocusWindow, window, nullptr);
@@ -509,21 +523,49 @@ std::string X11Display::GetClipboardText()
 // WM_MOVE and WM_SIZE. A framed window's event is relative to its frame, so its root position is asked.
 void X11Display::Impl::Configured(HWND hwnd, const XConfigureEvent& e)
 {
-    TopLevel& top = windows.at(hwnd);
+    // A window manager may size a window it maximises or restores before it changes the state
+    // property: the state comes first, so that the normal placement kept is the one before.
+    StateHeard(hwnd);
+    auto it = windows.find(hwnd);
+    if (it == windows.end())
+        return;  // its handlers destroyed it
+    TopLevel& top = it->second;
     int x = e.x, y = e.y;
     if (top.managed && !e.send_event) {
         Window child = 0;
         XTranslateCoordinates(display, top.window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     }
+    // The surface takes the server's size even when the window's rectangle already said so: a window
+    // manager's maximised size arrives here after the rectangle took the program's.
+    cairo_xlib_surface_set_size(top.surface, e.width, e.height);
     RECT now{x, y, x + e.width, y + e.height};
     if (EqualRect(&now, &top.placed))
         return;
     bool sized = now.right - now.left != top.placed.right - top.placed.left ||
                  now.bottom - now.top != top.placed.bottom - top.placed.top;
     top.placed = now;  // already so on the server: no need to send it back
-    if (sized)
-        cairo_xlib_surface_set_size(top.surface, e.width, e.height);
     SetWindowPos(hwnd, nullptr, x, y, e.width, e.height, SWP_NOZORDER | SWP_NOACTIVATE | (sized ? 0 : SWP_NOSIZE));
+}
+
+// The window manager maximised or restored a window (the user, through its frame): IsZoomed
+// follows, and the state it holds now is the one announced, so nothing asks it back.
+void X11Display::Impl::StateHeard(HWND hwnd)
+{
+    TopLevel& top = windows.at(hwnd);
+    // A withdrawn window's state is no window manager's: it drops the property when it lets go.
+    if (!top.managed || !top.mapped)
+        return;
+    bool maximized = HasMaximizedState(display, top.window, *atoms);
+    // With no window manager the property stays as the window was shown: no one answers the
+    // requests that would change it.
+    if (maximized == static_cast<bool>(IsZoomed(hwnd)) || !WindowManagerRuns(display, *atoms))
+        return;
+    std::erase_if(top.states, [this](Atom a) { return a == atoms->maximizedVert || a == atoms->maximizedHorz; });
+    if (maximized) {
+        top.states.push_back(atoms->maximizedVert);
+        top.states.push_back(atoms->maximizedHorz);
+    }
+    ui::TopLevelMaximizedByDisplay(hwnd, maximized);
 }
 
 void X11Display::ProcessEvents()
@@ -596,6 +638,10 @@ void X11Display::ProcessEvents()
         case ConfigureNotify:
             m_impl->MatchStacking();  // it may have been restacked
             m_impl->Configured(hwnd, e.xconfigure);
+            break;
+        case PropertyNotify:
+            if (e.xproperty.atom == m_impl->atoms->state)
+                m_impl->StateHeard(hwnd);
             break;
 
         case FocusIn:

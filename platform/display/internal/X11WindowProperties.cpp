@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "platform/core/TextEncoding.h"
+#include "platform/display/internal/X11ErrorTrap.h"
 #include "platform/gdi/Icon.h"
 
 namespace platform::x11 {
@@ -54,6 +55,30 @@ void SendState(::Display* display, Window window, const NetAtoms& atoms, long ac
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
+// A format-32 property of the given type, as Xlib hands it (one long each); empty when absent.
+std::vector<unsigned long> ReadLongs(::Display* display, Window window, Atom property, Atom type)
+{
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> longs;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
+        actual == type && format == 32 && data)
+        longs.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data)
+        XFree(data);
+    return longs;
+}
+
+// The window a window's property names (0: none).
+Window ReadWindow(::Display* display, Window window, Atom property)
+{
+    std::vector<unsigned long> longs = ReadLongs(display, window, property, XA_WINDOW);
+    return longs.empty() ? 0 : static_cast<Window>(longs.front());
+}
+
 }  // namespace
 
 NetAtoms::NetAtoms(::Display* d)
@@ -69,6 +94,7 @@ NetAtoms::NetAtoms(::Display* d)
       maximizedHorz(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
       activeWindow(XInternAtom(d, "_NET_ACTIVE_WINDOW", False)),
       pid(XInternAtom(d, "_NET_WM_PID", False)),
+      supportingWmCheck(XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False)),
       motifHints(XInternAtom(d, "_MOTIF_WM_HINTS", False))
 {
 }
@@ -190,6 +216,24 @@ void SetStates(::Display* display, Window window, const NetAtoms& atoms, const s
     for (Atom state : after)
         if (std::find(before.begin(), before.end(), state) == before.end())
             SendState(display, window, atoms, 1, state);
+}
+
+bool HasMaximizedState(::Display* display, Window window, const NetAtoms& atoms)
+{
+    std::vector<unsigned long> states = ReadLongs(display, window, atoms.state, XA_ATOM);
+    auto has = [&states](Atom state) { return std::find(states.begin(), states.end(), state) != states.end(); };
+    return has(atoms.maximizedVert) && has(atoms.maximizedHorz);
+}
+
+bool WindowManagerRuns(::Display* display, const NetAtoms& atoms)
+{
+    Window check = ReadWindow(display, DefaultRootWindow(display), atoms.supportingWmCheck);
+    if (!check)
+        return false;
+    // A window manager that ended leaves the root's property behind, naming a window that is gone.
+    ErrorTrap trap(display);
+    Window named = ReadWindow(display, check, atoms.supportingWmCheck);
+    return !trap.TakeFailure() && named == check;
 }
 
 }  // namespace platform::x11

@@ -15,7 +15,7 @@ namespace platform::x11 {
 struct NetAtoms {
     explicit NetAtoms(::Display* display);
     Atom utf8, name, icon, type, typeNormal, typeDialog, state, modal, maximizedVert, maximizedHorz, activeWindow,
-        pid, motifHints;
+        pid, supportingWmCheck, motifHints;
 };
 
 // What the window manager may do to a window besides moving and closing it.
@@ -46,5 +46,10 @@ void RequestActivation(::Display* display, Window window, const NetAtoms& atoms,
 // which owns the property from then on.
 void SetStates(::Display* display, Window window, const NetAtoms& atoms, const std::vector<Atom>& before,
                const std::vector<Atom>& after, bool mapped);
+// Whether the window's state property holds both maximised states now.
+bool HasMaximizedState(::Display* display, Window window, const NetAtoms& atoms);
+// Whether a window manager runs: the root names its check window, and that window, still there,
+// names itself.
+bool WindowManagerRuns(::Display* display, const NetAtoms& atoms);
 
 }  // namespace platform::x11

@@ -4,7 +4,8 @@
 // itself on the root, maps what asks to be mapped (maximised over its work area when the state
 // property says so), grants moves and resizes within the window's size limits as managers do, and
 // maximises and restores by _NET_WM_STATE messages or by the user's hand on its own frame, giving
-// a restored window the geometry it had before. It frames nothing.
+// a restored window the geometry it had before; a maximised window's own resize is refused. It
+// frames nothing.
 // Include after the layer's headers and Xlib's.
 
 #include <X11/Xatom.h>
@@ -120,11 +121,22 @@ private:
         XMapWindow(m_x, w);
     }
 
-    // Granted within the size limits; a maximised window keeps the manager's geometry.
+    // Granted within the size limits; a maximised window keeps the manager's geometry, and is told
+    // so, as a refused request is.
     void Configure(const XConfigureRequestEvent& request)
     {
-        if (IsMaximized(request.window))
+        if (IsMaximized(request.window)) {
+            RECT r = Geometry(request.window);
+            XEvent told{};
+            told.xconfigure.type = ConfigureNotify;
+            told.xconfigure.event = told.xconfigure.window = request.window;
+            told.xconfigure.x = r.left;
+            told.xconfigure.y = r.top;
+            told.xconfigure.width = r.right - r.left;
+            told.xconfigure.height = r.bottom - r.top;
+            XSendEvent(m_x, request.window, False, StructureNotifyMask, &told);
             return;
+        }
         XWindowChanges changes{};
         changes.x = request.x;
         changes.y = request.y;

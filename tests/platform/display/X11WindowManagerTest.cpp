@@ -175,4 +175,88 @@ TEST_F(WindowManagerScreen, AWindowOfFixedSizeTakesEachSizeTheProgramGivesItUnde
     dialog.DestroyWindow();
 }
 
+// With no window manager the program maximises by itself and covers the screen. Under one, a
+// window shown maximised is made at its normal placement with the maximised state set before it
+// maps, so the manager's restore gives that placement back; the manager's maximise and restore
+// reach IsZoomed whichever it tells first, the state or the geometry, and nothing is asked back.
+TEST_F(WindowManagerScreen, AWindowShownMaximisedRestoresToItsNormalPlacementUnderAWindowManager)
+{
+    const CRect normal(60, 50, 460, 350), screen(0, 0, 640, 480), workArea(0, 20, 640, 480);
+    {
+        CWnd alone;
+        ASSERT_TRUE(alone.CreateEx(0, "AfxWnd", "alone", WS_OVERLAPPEDWINDOW, normal.left, normal.top, normal.Width(),
+                                   normal.Height(), nullptr, nullptr));
+        alone.ShowWindow(SW_SHOWMAXIMIZED);
+        PumpUntilIdle(*display);
+        EXPECT_EQ(ServerGeometry(display->XWindowOf(alone.m_hWnd)), screen) << "no window manager";
+        // Its state property is its own from then on, and stays as it was shown: no one answers
+        // the request to change it.
+        alone.ShowWindow(SW_RESTORE);
+        PumpUntilIdle(*display);
+        PumpUntilIdle(*display);
+        EXPECT_FALSE(alone.IsZoomed());
+        EXPECT_EQ(ServerGeometry(display->XWindowOf(alone.m_hWnd)), normal);
+        alone.DestroyWindow();
+    }
+    const Atom vert = AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT"), horz = AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ");
+    for (bool stateFirst : {true, false}) {
+        SCOPED_TRACE(stateFirst ? "the manager tells the state first" : "the manager tells the geometry first");
+        StandInWindowManager wm(server.Name(), workArea);
+        ASSERT_TRUE(wm.Running());
+        CWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, "AfxWnd", "frame", WS_OVERLAPPEDWINDOW, normal.left, normal.top, normal.Width(),
+                                   normal.Height(), nullptr, nullptr));
+        frame.ShowWindow(SW_SHOWMAXIMIZED);
+        Settle(wm);
+        const Window window = display->XWindowOf(frame.m_hWnd);
+        ASSERT_NE(window, 0u);
+        EXPECT_EQ(CRect(wm.MappedAt(window)), normal);
+        EXPECT_EQ(wm.StatesAtMap(window), (std::vector<Atom>{vert, horz}));
+        CRect r;
+        frame.GetWindowRect(&r);
+        EXPECT_EQ(r, workArea) << "the manager's maximised geometry";
+        EXPECT_TRUE(frame.IsZoomed());
+
+        wm.Restore(window, stateFirst);
+        Settle(wm);
+        EXPECT_FALSE(frame.IsZoomed());
+        frame.GetWindowRect(&r);
+        EXPECT_EQ(r, normal);
+        CRect onScreen;
+        onScreen.IntersectRect(&r, &screen);
+        EXPECT_EQ(onScreen, r) << "wholly on the screen";
+        EXPECT_LT(r.Width() * r.Height(), screen.Width() * screen.Height());
+
+        wm.Maximize(window, stateFirst);
+        Settle(wm);
+        EXPECT_TRUE(frame.IsZoomed());
+        frame.GetWindowRect(&r);
+        EXPECT_EQ(r, workArea);
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        ASSERT_TRUE(frame.GetWindowPlacement(&placement));
+        EXPECT_EQ(CRect(placement.rcNormalPosition), normal) << "kept from before the manager's maximise";
+        EXPECT_EQ(wm.StateRequests(window), 0) << "what the manager did was not asked back";
+
+        // The program's own restore and maximise ask the manager, and come to the same places.
+        frame.ShowWindow(SW_RESTORE);
+        Settle(wm);
+        EXPECT_GT(wm.StateRequests(window), 0);
+        EXPECT_FALSE(frame.IsZoomed());
+        frame.GetWindowRect(&r);
+        EXPECT_EQ(r, normal);
+        EXPECT_EQ(ServerGeometry(window), normal);
+        frame.ShowWindow(SW_MAXIMIZE);
+        Settle(wm);
+        EXPECT_TRUE(frame.IsZoomed());
+        frame.GetWindowRect(&r);
+        EXPECT_EQ(r, workArea);
+        wm.Restore(window, stateFirst);
+        Settle(wm);
+        frame.GetWindowRect(&r);
+        EXPECT_EQ(r, normal);
+        frame.DestroyWindow();
+    }
+}
+
 }  // namespace
