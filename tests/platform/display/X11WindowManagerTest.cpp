@@ -13,6 +13,7 @@
 
 #include "platform/display/X11Display.h"
 #include "platform/ui/CWnd.h"
+#include "tests/platform/display/MinSizedWindow.h"
 #include "tests/platform/display/X11Screen.h"
 
 // Xlib's macros (None, Bool, ...) come last, after every other header.
@@ -24,16 +25,6 @@
 #include "tests/platform/display/X11StandInWindowManager.h"
 
 namespace {
-
-// A window that may not be made smaller than 120 x 80.
-class MinSized : public CWnd {
-protected:
-    afx_msg void OnGetMinMaxInfo(MINMAXINFO* mmi) { mmi->ptMinTrackSize = {120, 80}; }
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(MinSized, CWnd)
-ON_WM_GETMINMAXINFO()
-END_MESSAGE_MAP()
 
 // The window manager functions of the Motif hints: resize, move, minimise, maximise, close.
 constexpr unsigned long kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32;
