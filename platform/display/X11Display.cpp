@@ -24,7 +24,10 @@
 #include "platform/display/internal/X11WindowProperties.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Menus.h"  // MAKEINTRESOURCE
 #include "platform/ui/Painting.h"
+#include "platform/ui/ResourceImages.h"
+#include "platform/ui/ResourceTable.h"
 #include "platform/ui/WaitHandles.h"
 
 namespace platform::x11 {
@@ -45,6 +48,10 @@ struct TopLevel {
     std::string title;
     HICON bigIcon = nullptr, smallIcon = nullptr;
     std::vector<Atom> states;            // the _NET_WM_STATE atoms announced
+    SIZE minTrack{};                     // from WM_GETMINMAXINFO when it gave one
+    SizeLimits limits;                   // as last written
+    AllowedFunctions functions;          // as last written
+    bool functionsWritten = false;
 };
 
 // The dialog manager's windows, and others framed as dialogs (the message box).
@@ -53,6 +60,19 @@ bool IsDialog(HWND hwnd)
     char name[16] = {};
     return (GetClassName(hwnd, name, sizeof name) && std::string_view(name) == "#32770") ||
            (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+}
+
+// The program's own icon: its first icon resource, the one a file manager shows for the program.
+HICON ProgramIcon()
+{
+    std::vector<int> ids = ui::ResourceTable::FileIds(ui::FileResourceKind::Icon);
+    return ids.empty() ? nullptr : LoadIcon(nullptr, MAKEINTRESOURCE(ids.front()));
+}
+
+// As the styles say: a thick frame resizes, the boxes minimise and maximise.
+AllowedFunctions AllowedFunctionsOf(DWORD style)
+{
+    return {(style & WS_THICKFRAME) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0};
 }
 
 }  // namespace
@@ -75,7 +95,9 @@ struct X11Display::Impl {
     Cursor cursor = None;  // shown over every top-level; the pointer is over at most one
 
     void ShowProperties(HWND hwnd);
+    void ShowSizeLimits(HWND hwnd);
     void Configured(HWND hwnd, const XConfigureEvent& e);
+    void StateHeard(HWND hwnd);
     Window FrameOf(Window window) const;
     void MatchStacking();
     bool PointerOverOurs() const;
@@ -167,6 +189,9 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name)
     XSetLocaleModifiers("");
     impl->inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
     impl->helper = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
+    // It leads the program's window group too, as a window that never shows: a window manager finds
+    // the program's identity on it, whichever of its windows are shown.
+    SetIdentity(display, impl->helper, *impl->atoms, impl->helper);
     impl->clipboard = std::make_unique<X11Clipboard>(display, impl->helper);
     impl->grab = std::make_unique<X11PointerGrab>(display);
     impl->dragImage = std::make_unique<X11DragImage>(display);
@@ -225,34 +250,43 @@ void X11Display::TopLevelChanged(HWND hwnd)
         XSetWindowAttributes attributes{};
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                 LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
-                                FocusChangeMask;
+                                FocusChangeMask | PropertyChangeMask;
         // Popups (no caption) are not managed by the window manager.
         bool managed = (GetWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
         attributes.override_redirect = !managed;
-        Window window = XCreateWindow(d, DefaultRootWindow(d), r.left, r.top, width, height, 0, CopyFromParent,
-                                      InputOutput, CopyFromParent, CWEventMask | CWOverrideRedirect, &attributes);
+        // A window manager maximises a window itself and restores it to the size it was made with:
+        // that must be its normal placement. With none, the window covers the screen itself.
+        RECT made = r;
+        if (managed && IsZoomed(hwnd) && WindowManagerRuns(d, *m_impl->atoms)) {
+            WINDOWPLACEMENT placement{};
+            placement.length = sizeof placement;
+            if (GetWindowPlacement(hwnd, &placement) && !IsRectEmpty(&placement.rcNormalPosition))
+                made = placement.rcNormalPosition;
+        }
+        int madeWidth = made.right - made.left, madeHeight = made.bottom - made.top;
+        Window window = XCreateWindow(d, DefaultRootWindow(d), made.left, made.top, madeWidth, madeHeight, 0,
+                                      CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWOverrideRedirect,
+                                      &attributes);
         XSetWMProtocols(d, window, &m_impl->deleteWindow, 1);
         // An owned window stays above its owner; the smallest size comes from WM_GETMINMAXINFO.
         if (HWND owner = GetWindow(hwnd, GW_OWNER); owner && m_impl->windows.count(owner))
             XSetTransientForHint(d, window, m_impl->windows[owner].window);
         MINMAXINFO limits{};
         SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-        if (limits.ptMinTrackSize.x > 0 && limits.ptMinTrackSize.y > 0) {
-            XSizeHints* hints = XAllocSizeHints();
-            hints->flags = PMinSize;
-            hints->min_width = limits.ptMinTrackSize.x;
-            hints->min_height = limits.ptMinTrackSize.y;
-            XSetWMNormalHints(d, window, hints);
-            XFree(hints);
-        }
-        if (managed)
+        if (managed) {
             SetWindowType(d, window, *m_impl->atoms, IsDialog(hwnd));
+            SetIdentity(d, window, *m_impl->atoms, m_impl->helper);
+        }
         TopLevel top;
         top.window = window;
         top.frame = window;
         top.managed = managed;
+        if (limits.ptMinTrackSize.x > 0 && limits.ptMinTrackSize.y > 0)
+            top.minTrack = {limits.ptMinTrackSize.x, limits.ptMinTrackSize.y};
+        // The window's own rectangle, even where the X window was made at another: the window
+        // manager's maximised geometry comes back as a configure, and nothing is sent before it.
         top.placed = r;
-        top.surface = cairo_xlib_surface_create(d, window, DefaultVisual(d, DefaultScreen(d)), width, height);
+        top.surface = cairo_xlib_surface_create(d, window, DefaultVisual(d, DefaultScreen(d)), madeWidth, madeHeight);
         if (m_impl->inputMethod)
             top.input = XCreateIC(m_impl->inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                                   XNClientWindow, window, XNFocusWindow, window, nullptr);
@@ -352,7 +386,8 @@ bool X11Display::Impl::PointerOverOurs() const
     return false;
 }
 
-// Title and icons for every top-level; state for those the window manager frames.
+// Title and icons for every top-level; the program's icon, what may be done to it and its state
+// for those the window manager frames.
 void X11Display::Impl::ShowProperties(HWND hwnd)
 {
     ::Display* d = display;
@@ -365,6 +400,8 @@ void X11Display::Impl::ShowProperties(HWND hwnd)
     }
     auto big = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
     auto small = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0));
+    if (top.managed && !big && !small)
+        big = small = ProgramIcon();
     if (big != top.bigIcon || small != top.smallIcon) {
         top.bigIcon = big;
         top.smallIcon = small;
@@ -372,6 +409,13 @@ void X11Display::Impl::ShowProperties(HWND hwnd)
     }
     if (!top.managed)
         return;
+    AllowedFunctions functions = AllowedFunctionsOf(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
+    if (!top.functionsWritten || functions != top.functions) {
+        top.functions = functions;
+        top.functionsWritten = true;
+        SetAllowedFunctions(d, top.window, *atoms, functions);
+    }
+    ShowSizeLimits(hwnd);
     std::vector<Atom> states;
     // A dialog is modal while its owner is disabled (a modal loop runs it).
     HWND owner = GetWindow(hwnd, GW_OWNER);
@@ -385,6 +429,23 @@ void X11Display::Impl::ShowProperties(HWND hwnd)
         SetStates(d, top.window, *atoms, top.states, states, top.mapped);
         top.states = std::move(states);
     }
+}
+
+// A resizable window keeps above its smallest size; any other keeps its size: the window manager
+// gets its new size as the only one allowed before the program's resize reaches it.
+void X11Display::Impl::ShowSizeLimits(HWND hwnd)
+{
+    TopLevel& top = windows.at(hwnd);
+    SizeLimits limits{top.minTrack.cx, top.minTrack.cy, 0, 0};
+    RECT r;
+    if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_THICKFRAME) && GetWindowRect(hwnd, &r)) {
+        int width = std::max(1, static_cast<int>(r.right - r.left)), height = std::max(1, static_cast<int>(r.bottom - r.top));
+        limits = {width, height, width, height};
+    }
+    if (limits == top.limits)
+        return;
+    top.limits = limits;
+    SetSizeLimits(display, top.window, limits);
 }
 
 void X11Display::SetCursor(HCURSOR cursor)
@@ -462,21 +523,49 @@ std::string X11Display::GetClipboardText()
 // WM_MOVE and WM_SIZE. A framed window's event is relative to its frame, so its root position is asked.
 void X11Display::Impl::Configured(HWND hwnd, const XConfigureEvent& e)
 {
-    TopLevel& top = windows.at(hwnd);
+    // A window manager may size a window it maximises or restores before it changes the state
+    // property: the state comes first, so that the normal placement kept is the one before.
+    StateHeard(hwnd);
+    auto it = windows.find(hwnd);
+    if (it == windows.end())
+        return;  // its handlers destroyed it
+    TopLevel& top = it->second;
     int x = e.x, y = e.y;
     if (top.managed && !e.send_event) {
         Window child = 0;
         XTranslateCoordinates(display, top.window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     }
+    // The surface takes the server's size even when the window's rectangle already said so: a window
+    // manager's maximised size arrives here after the rectangle took the program's.
+    cairo_xlib_surface_set_size(top.surface, e.width, e.height);
     RECT now{x, y, x + e.width, y + e.height};
     if (EqualRect(&now, &top.placed))
         return;
     bool sized = now.right - now.left != top.placed.right - top.placed.left ||
                  now.bottom - now.top != top.placed.bottom - top.placed.top;
     top.placed = now;  // already so on the server: no need to send it back
-    if (sized)
-        cairo_xlib_surface_set_size(top.surface, e.width, e.height);
     SetWindowPos(hwnd, nullptr, x, y, e.width, e.height, SWP_NOZORDER | SWP_NOACTIVATE | (sized ? 0 : SWP_NOSIZE));
+}
+
+// The window manager maximised or restored a window (the user, through its frame): IsZoomed
+// follows, and the state it holds now is the one announced, so nothing asks it back.
+void X11Display::Impl::StateHeard(HWND hwnd)
+{
+    TopLevel& top = windows.at(hwnd);
+    // A withdrawn window's state is no window manager's: it drops the property when it lets go.
+    if (!top.managed || !top.mapped)
+        return;
+    bool maximized = HasMaximizedState(display, top.window, *atoms);
+    // With no window manager the property stays as the window was shown: no one answers the
+    // requests that would change it.
+    if (maximized == static_cast<bool>(IsZoomed(hwnd)) || !WindowManagerRuns(display, *atoms))
+        return;
+    std::erase_if(top.states, [this](Atom a) { return a == atoms->maximizedVert || a == atoms->maximizedHorz; });
+    if (maximized) {
+        top.states.push_back(atoms->maximizedVert);
+        top.states.push_back(atoms->maximizedHorz);
+    }
+    ui::TopLevelMaximizedByDisplay(hwnd, maximized);
 }
 
 void X11Display::ProcessEvents()
@@ -549,6 +638,10 @@ void X11Display::ProcessEvents()
         case ConfigureNotify:
             m_impl->MatchStacking();  // it may have been restacked
             m_impl->Configured(hwnd, e.xconfigure);
+            break;
+        case PropertyNotify:
+            if (e.xproperty.atom == m_impl->atoms->state)
+                m_impl->StateHeard(hwnd);
             break;
 
         case FocusIn:

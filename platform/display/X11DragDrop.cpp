@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/display/internal/X11ErrorTrap.h"
 #include "platform/ui/Input.h"
 
 namespace platform::x11 {
@@ -12,45 +13,6 @@ namespace {
 
 constexpr long kVersion = 5;
 constexpr unsigned long kMostTypes = 256;  // of a source's XdndTypeList
-
-// Requests about the source's window may fail (it can vanish at any moment): such errors are
-// collected here instead of ending the program.
-class ErrorTrap {
-public:
-    explicit ErrorTrap(::Display* display) : m_display(display)
-    {
-        XSync(m_display, False);
-        Flag() = false;
-        m_previous = XSetErrorHandler(&Ignore);
-    }
-    ~ErrorTrap()
-    {
-        XSync(m_display, False);
-        XSetErrorHandler(m_previous);
-    }
-    // Whether a request since the last call failed.
-    bool TakeFailure()
-    {
-        XSync(m_display, False);
-        bool failed = Flag();
-        Flag() = false;
-        return failed;
-    }
-
-private:
-    static bool& Flag()
-    {
-        static bool failed = false;
-        return failed;
-    }
-    static int Ignore(::Display*, XErrorEvent*)
-    {
-        Flag() = true;
-        return 0;
-    }
-    ::Display* m_display;
-    XErrorHandler m_previous;
-};
 
 }  // namespace
 

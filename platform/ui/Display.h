@@ -41,6 +41,11 @@ private:
 // the pointer's input goes to the window seen under it. Top-levels not listed keep their places.
 void MatchTopLevelOrder(const std::vector<HWND>& topFirst);
 
+// The display's window manager maximised or restored a top-level (the user, through its frame):
+// IsZoomed follows and the window hears its new state (WM_SIZE); the normal placement is kept for
+// the program's own restore. Its geometry is the display's to tell, before or after.
+void TopLevelMaximizedByDisplay(HWND hwnd, bool maximized);
+
 // The display in use; a do-nothing one until a display is installed.
 Display& CurrentDisplay();
 // Installs a display (null: the do-nothing one); the caller keeps ownership.

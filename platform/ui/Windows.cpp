@@ -219,6 +219,24 @@ void Restore(HWND hwnd)
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+}  // namespace
+
+void platform::ui::TopLevelMaximizedByDisplay(HWND hwnd, bool maximized)
+{
+    WindowRecord* w = FindWindow(hwnd);
+    if (!w || (w->style & WS_CHILD) || static_cast<bool>(w->style & WS_MAXIMIZE) == maximized)
+        return;
+    if (maximized) {
+        w->restored = w->window;
+        w->style |= WS_MAXIMIZE;
+    } else {
+        w->style &= ~WS_MAXIMIZE;
+    }
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+namespace {
+
 void SendMoveAndSize(HWND hwnd)
 {
     WindowRecord* w = FindWindow(hwnd);

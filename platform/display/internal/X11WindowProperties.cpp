@@ -1,11 +1,15 @@
 #include "platform/display/internal/X11WindowProperties.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/core/TextEncoding.h"
+#include "platform/display/internal/X11ErrorTrap.h"
 #include "platform/gdi/Icon.h"
 
 namespace platform::x11 {
@@ -51,6 +55,30 @@ void SendState(::Display* display, Window window, const NetAtoms& atoms, long ac
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
+// A format-32 property of the given type, as Xlib hands it (one long each); empty when absent.
+std::vector<unsigned long> ReadLongs(::Display* display, Window window, Atom property, Atom type)
+{
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> longs;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
+        actual == type && format == 32 && data)
+        longs.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data)
+        XFree(data);
+    return longs;
+}
+
+// The window a window's property names (0: none).
+Window ReadWindow(::Display* display, Window window, Atom property)
+{
+    std::vector<unsigned long> longs = ReadLongs(display, window, property, XA_WINDOW);
+    return longs.empty() ? 0 : static_cast<Window>(longs.front());
+}
+
 }  // namespace
 
 NetAtoms::NetAtoms(::Display* d)
@@ -64,7 +92,10 @@ NetAtoms::NetAtoms(::Display* d)
       modal(XInternAtom(d, "_NET_WM_STATE_MODAL", False)),
       maximizedVert(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
       maximizedHorz(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
-      activeWindow(XInternAtom(d, "_NET_ACTIVE_WINDOW", False))
+      activeWindow(XInternAtom(d, "_NET_ACTIVE_WINDOW", False)),
+      pid(XInternAtom(d, "_NET_WM_PID", False)),
+      supportingWmCheck(XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False)),
+      motifHints(XInternAtom(d, "_MOTIF_WM_HINTS", False))
 {
 }
 
@@ -109,6 +140,68 @@ void SetWindowType(::Display* display, Window window, const NetAtoms& atoms, boo
                     reinterpret_cast<unsigned char*>(&type), 1);
 }
 
+void SetIdentity(::Display* display, Window window, const NetAtoms& atoms, Window groupLeader)
+{
+    char instance[] = "trov", windowClass[] = "Trov";
+    XClassHint classHint{instance, windowClass};
+    XSetClassHint(display, window, &classHint);
+    XWMHints hints{};
+    hints.flags = InputHint | WindowGroupHint;
+    hints.input = True;
+    hints.window_group = groupLeader;
+    XSetWMHints(display, window, &hints);
+    long pid = getpid();
+    XChangeProperty(display, window, atoms.pid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        return;
+    char* names[] = {host};
+    XTextProperty machine{};
+    if (XStringListToTextProperty(names, 1, &machine)) {
+        XSetWMClientMachine(display, window, &machine);
+        XFree(machine.value);
+    }
+}
+
+void SetAllowedFunctions(::Display* display, Window window, const NetAtoms& atoms, const AllowedFunctions& allowed)
+{
+    // The Motif window manager hints: flags, functions, decorations, input mode, status. Only the
+    // functions are given, as a list of what is allowed: its lowest bit ("all") would make it a list
+    // of what is refused, so it stays clear.
+    constexpr unsigned long kFunctionsGiven = 1;
+    constexpr unsigned long kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32;
+    unsigned long functions = kMove | kClose;
+    if (allowed.resize)
+        functions |= kResize;
+    if (allowed.minimize)
+        functions |= kMinimize;
+    if (allowed.maximize)
+        functions |= kMaximize;
+    unsigned long hints[5] = {kFunctionsGiven, functions, 0, 0, 0};
+    XChangeProperty(display, window, atoms.motifHints, atoms.motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+void SetSizeLimits(::Display* display, Window window, const SizeLimits& limits)
+{
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    if (limits.minWidth > 0 && limits.minHeight > 0) {
+        hints->flags |= PMinSize;
+        hints->min_width = limits.minWidth;
+        hints->min_height = limits.minHeight;
+    }
+    if (limits.maxWidth > 0 && limits.maxHeight > 0) {
+        hints->flags |= PMaxSize;
+        hints->max_width = limits.maxWidth;
+        hints->max_height = limits.maxHeight;
+    }
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+}
+
 void SetStates(::Display* display, Window window, const NetAtoms& atoms, const std::vector<Atom>& before,
                const std::vector<Atom>& after, bool mapped)
 {
@@ -123,6 +216,24 @@ void SetStates(::Display* display, Window window, const NetAtoms& atoms, const s
     for (Atom state : after)
         if (std::find(before.begin(), before.end(), state) == before.end())
             SendState(display, window, atoms, 1, state);
+}
+
+bool HasMaximizedState(::Display* display, Window window, const NetAtoms& atoms)
+{
+    std::vector<unsigned long> states = ReadLongs(display, window, atoms.state, XA_ATOM);
+    auto has = [&states](Atom state) { return std::find(states.begin(), states.end(), state) != states.end(); };
+    return has(atoms.maximizedVert) && has(atoms.maximizedHorz);
+}
+
+bool WindowManagerRuns(::Display* display, const NetAtoms& atoms)
+{
+    Window check = ReadWindow(display, DefaultRootWindow(display), atoms.supportingWmCheck);
+    if (!check)
+        return false;
+    // A window manager that ended leaves the root's property behind, naming a window that is gone.
+    ErrorTrap trap(display);
+    Window named = ReadWindow(display, check, atoms.supportingWmCheck);
+    return !trap.TakeFailure() && named == check;
 }
 
 }  // namespace platform::x11

@@ -17,6 +17,7 @@
 
 #include "platform/display/X11Display.h"
 #include "platform/gdi/Icon.h"
+#include "tests/platform/display/MinSizedWindow.h"
 #include "tests/platform/display/X11Screen.h"
 #include "tests/support/SolidIcon.h"
 #include "platform/ui/CDialog.h"
@@ -60,17 +61,6 @@ protected:
 
 BEGIN_MESSAGE_MAP(KnownPicture, CWnd)
 ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-// A resizable window that may not be made smaller than 120 x 80.
-class MinSized : public CWnd {
-protected:
-    afx_msg void OnGetMinMaxInfo(MINMAXINFO* mmi) { mmi->ptMinTrackSize = {120, 80}; }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(MinSized, CWnd)
-ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
 class GreenView : public CView {

@@ -1,0 +1,56 @@
+# Installs the build into PREFIX (emptied first) and checks what a desktop reads from it.
+# -DBUILD_DIR=<build folder> -DPREFIX=<folder> -DVALIDATE=<desktop-file-validate>
+cmake_minimum_required(VERSION 3.25)
+if(NOT VALIDATE)
+  message(FATAL_ERROR "desktop-file-validate is missing: install desktop-file-utils (scripts/install-packages.sh)")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${result})")
+endif()
+
+file(GLOB entries ${PREFIX}/share/applications/*)
+list(LENGTH entries count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "share/applications holds ${count} files, not one desktop entry: ${entries}")
+endif()
+set(entry ${PREFIX}/share/applications/trov.desktop)
+if(NOT EXISTS ${entry})
+  message(FATAL_ERROR "no share/applications/trov.desktop")
+endif()
+execute_process(COMMAND ${VALIDATE} ${entry} RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT result EQUAL 0 OR NOT said STREQUAL "")
+  message(FATAL_ERROR "desktop-file-validate: ${said}")
+endif()
+
+# It starts the installed program by name and claims the windows of class "Trov"; it opens no
+# files and offers no other actions.
+file(STRINGS ${entry} lines)
+foreach(wanted "Exec=trov" "StartupWMClass=Trov" "Icon=trov" "Type=Application")
+  if(NOT wanted IN_LIST lines)
+    message(FATAL_ERROR "the entry lacks the line ${wanted}")
+  endif()
+endforeach()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^(MimeType|Actions)=" OR line MATCHES "^\\[Desktop Action" OR line MATCHES "%[fFuU]")
+    message(FATAL_ERROR "the entry must name no files, types or actions: ${line}")
+  endif()
+endforeach()
+if(NOT EXISTS ${PREFIX}/bin/trov)
+  message(FATAL_ERROR "no bin/trov for Exec=trov to start")
+endif()
+
+# The icon the entry names, a PNG as large as its folder says: width and height are the first
+# two big-endian words of the header chunk, after the 8-byte signature and the chunk's length and type.
+set(icon ${PREFIX}/share/icons/hicolor/32x32/apps/trov.png)
+if(NOT EXISTS ${icon})
+  message(FATAL_ERROR "no icon at share/icons/hicolor/32x32/apps/trov.png")
+endif()
+file(READ ${icon} signature LIMIT 8 HEX)
+file(READ ${icon} size OFFSET 16 LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT size STREQUAL "0000002000000020")
+  message(FATAL_ERROR "the icon is no 32 x 32 PNG (signature ${signature}, width and height ${size})")
+endif()
+message(STATUS "installed into ${PREFIX}: one valid desktop entry, a 32 x 32 icon")
