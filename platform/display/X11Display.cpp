@@ -510,7 +510,7 @@ void X11Display::ProcessEvents()
             break;
         case LeaveNotify:
             // Another client took the pointer (a window manager's Alt+drag): told in order with the keys.
-            if (e.xcrossing.mode == NotifyGrab && !m_impl->grab->Ours(e.xcrossing.serial))
+            if (e.xcrossing.mode == NotifyGrab && !m_impl->grab->Ours(e.xcrossing.serial, e.xcrossing.mode))
                 ui::QueueGrabElsewhere();
             // Only a move of the pointer: a grab taking it (a popup's, another program's) moves
             // nothing, and a window of ours has no X children to leave into. A leave onto another
