@@ -1,8 +1,9 @@
-// Alt on a real X server where another client grabs Alt+F4 and Alt with the first button on the
-// root window, as a window manager does to close and move windows. Keys, clicks and moves are
-// made in the server as a keyboard and a mouse make them, so the grabs decide who gets them: after
-// such a combination the next key goes to the focus, while a lone Alt still selects the menu bar,
-// also when the program took and released the pointer itself while Alt was down.
+// Alt on a real X server where another client grabs Alt+F4 and Alt with the first button, as a
+// window manager does to close and move windows: on the root window, or on our own window with the
+// grab moved to a window of its own while the button is down. Keys, clicks and moves are made in
+// the server as a keyboard and a mouse make them, so the grabs decide who gets them: after such a
+// combination the next key goes to the focus, while a lone Alt still selects the menu bar, also
+// when the program took and released the pointer itself while Alt was down.
 
 #include <gtest/gtest.h>
 
@@ -244,4 +245,59 @@ TEST_F(X11AltGrab, AnAltCombinationAWindowManagerTakesOnTheRootSelectsNoMenuButA
          {}},
         {"a grab of ours, then Alt+drag, then Down", altDragAfterOurGrab, XK_Down, ButtonPress, {}, {VK_DOWN}},
     });
+}
+
+// As xfwm4 moves a window: a passive grab of Alt+button 1 on our own window, where the pointer
+// already is, so the press tells our window nothing; the grab then moved to a window of the
+// manager's own until the button is let go, whose release brings our window an Enter of mode
+// NotifyUngrab, the only trace of it all.
+TEST_F(X11AltGrab, AnAltClickAWindowManagerTakesOnOurWindowSelectsNoMenu)
+{
+    const Window ours = display->XWindowOf(frame.m_hWnd);
+    ASSERT_NE(ours, 0u);
+    XGrabButton(wm, Button1, Mod1Mask, ours, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                GrabModeAsync, GrabModeAsync, None, None);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window mover = XCreateWindow(wm, DefaultRootWindow(wm), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
+                                       CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapWindow(wm, mover);
+    XSync(wm, False);
+
+    // Alt's release while the button is held, or after the button, with Alt read as held once the
+    // release of the manager's grab is heard.
+    auto move = [&](bool altUpFirst) {
+        FakeKey(wm, XK_Alt_L, true);
+        XTestFakeButtonEvent(wm, Button1, True, CurrentTime);
+        EXPECT_TRUE(Got(wm, ButtonPress)) << "the manager's grab took the press";
+        EXPECT_EQ(XGrabPointer(wm, mover, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                               GrabModeAsync, None, None, CurrentTime),
+                  GrabSuccess);
+        XTestFakeMotionEvent(wm, -1, 200, 150, CurrentTime);
+        if (altUpFirst)
+            FakeKey(wm, XK_Alt_L, false);
+        XTestFakeButtonEvent(wm, Button1, False, CurrentTime);
+        EXPECT_TRUE(Got(wm, ButtonRelease)) << "the manager's grab took the release";
+        XUngrabPointer(wm, CurrentTime);
+        if (altUpFirst)
+            return;
+        Pump();
+        EXPECT_LT(::GetAsyncKeyState(VK_MENU), 0) << "Alt, still down after the grab, reads as down";
+        EXPECT_LT(::GetKeyState(VK_MENU), 0) << "Alt, still down after the grab, reads as down";
+        FakeKey(wm, XK_Alt_L, false);
+    };
+    Run({
+        {"Alt+click, then Down", [&] { move(false); }, XK_Down, 0, {}, {VK_DOWN}},
+        {"Alt+click, then a title's letter", [&] { move(false); }, XK_f, 0, {}, {'F'}},
+        {"Alt+click let go of Alt first, then Down", [&] { move(true); }, XK_Down, 0, {}, {VK_DOWN}},
+        {"a grab of ours, then Alt+click, then Down",
+         [&] {
+             GrabOfOurs();
+             Pump();
+             move(false);
+         },
+         XK_Down, 0, {}, {VK_DOWN}},
+        {"a lone Alt, then Down", [&] { LoneAlt(); }, XK_Down, 0, {"&Open"}, {}},
+    });
+    XDestroyWindow(wm, mover);
 }
