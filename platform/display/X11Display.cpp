@@ -107,7 +107,8 @@ namespace {
 ui::Modifiers ModsOf(unsigned int state)
 {
     constexpr unsigned int buttons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
-    return {(state & ShiftMask) != 0, (state & ControlMask) != 0, (state & Mod1Mask) != 0, (state & buttons) != 0};
+    return {(state & ShiftMask) != 0, (state & ControlMask) != 0, (state & Mod1Mask) != 0,
+            (state & buttons) != 0};
 }
 
 // A key's virtual key and, for a press, its text: through the input method when one opened, else

@@ -23,7 +23,8 @@ void DisabledOwner::GiveBack(HWND modal)
     HWND active = GetActiveWindow();
     const bool modalWasActive = !active || (modal && active == modal);
     if (modal && IsWindowVisible(modal))
-        SetWindowPos(modal, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(modal, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!m_disabled)
         return;
     m_disabled = false;

@@ -5,12 +5,12 @@
 // the input that the script queues once they are ready, followed at once by that next key.
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/app/ui/HistogramBars.h"
 #include "tests/app/ui/MainFrameInProcess.h"
-#include "platform/ui/CMDIChildWnd.h"
 
 namespace trov::test {
 namespace {
@@ -25,7 +25,6 @@ struct Closing {
     Way way;
     int button = 0;
 };
-
 
 std::string NameOf(const Closing& c)
 {
@@ -122,7 +121,9 @@ protected:
             return {after == 0.0f ? static_cast<UINT>(VK_HOME) : static_cast<UINT>(VK_END),
                     [&cursor, after] { return cursor == after; }};
         }
-        auto selected = [control] { return static_cast<int>(::SendMessage(control, LVM_GETNEXTITEM, -1, LVNI_SELECTED)); };
+        auto selected = [control] {
+            return static_cast<int>(::SendMessage(control, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+        };
         const int before = selected();
         const int after = before < 1 ? before + 1 : before - 1;
         return {before < 1 ? static_cast<UINT>(VK_DOWN) : static_cast<UINT>(VK_UP),
@@ -157,7 +158,8 @@ void PrintTo(const ModalKind& kind, std::ostream* os) { *os << kind.name; }
 // the second file dialog and Preferences.
 void ExpectPictureDialogInPreferences(Script& s, const Closing& c, UINT next)
 {
-    s.ExpectDialog(IDD_PREFERENCES, [](platform::ui::DialogDriver& d) { QueueClick(d.Item(IDC_CHOOSE_PICTURE)); });
+    s.ExpectDialog(IDD_PREFERENCES,
+                   [](platform::ui::DialogDriver& d) { QueueClick(d.Item(IDC_CHOOSE_PICTURE)); });
     s.ExpectFileDialog().Do(Ending(c, VK_SPACE));
     s.ExpectFileDialog().Do([next](platform::ui::DialogDriver&) {
         Tap(VK_ESCAPE);
@@ -166,21 +168,40 @@ void ExpectPictureDialogInPreferences(Script& s, const Closing& c, UINT next)
     });
 }
 
+// The script's expectation of one modal window, ended the way given and followed by the key.
+template <typename Expect>
+auto One(Expect expect)
+{
+    return [expect](Script& s, const Closing& c, UINT next) { expect(s).Do(Ending(c, next)); };
+}
+
+auto OneDialog(int id)
+{
+    return [id](Script& s, const Closing& c, UINT next) { s.ExpectDialog(id, Ending(c, next)); };
+}
+
 const ModalKind kKinds[] = {
     {"AboutBox", Place::RunManager, [] { Menu('F', {VK_LEFT, 'A'}); },
-     [](Script& s, const Closing& c, UINT next) { s.ExpectDialog(std::string(theApp.m_pszAppName), Ending(c, next)); }, {IDOK}},
-    {"Preferences", Place::RunManager, [] { Menu('F', {'F'}); },
-     [](Script& s, const Closing& c, UINT next) { s.ExpectDialog(IDD_PREFERENCES, Ending(c, next)); }, {IDOK, IDCANCEL}},
-    {"RunInformationEditor", Place::TestLoaded, [] { Menu('O', {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); },
-     [](Script& s, const Closing& c, UINT next) { s.ExpectDialog(IDD_GENERAL_INFO, Ending(c, next)); }, {IDOK, IDCANCEL}},
+     [](Script& s, const Closing& c, UINT next) {
+         s.ExpectDialog(std::string(theApp.m_pszAppName), Ending(c, next));
+     },
+     {IDOK}},
+    {"Preferences", Place::RunManager, [] { Menu('F', {'F'}); }, OneDialog(IDD_PREFERENCES),
+     {IDOK, IDCANCEL}},
+    // Options > Run information, eight items down past the separators.
+    {"RunInformationEditor", Place::TestLoaded,
+     [] { Menu('O', {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); },
+     OneDialog(IDD_GENERAL_INFO), {IDOK, IDCANCEL}},
+    // File > Download: no downloader in the program's folder.
     {"MessageBox", Place::RunManager, [] { Menu('F', {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); },
-     [](Script& s, const Closing& c, UINT next) { s.ExpectMessageBox("Download.exe").Do(Ending(c, next)); }, {0}},
+     One([](Script& s) -> auto& { return s.ExpectMessageBox("Download.exe"); }), {0}},
     {"PrintDialog", Place::AnalysisView, [] { Menu('F', {VK_RETURN}); },
-     [](Script& s, const Closing& c, UINT next) { s.ExpectPrintDialog().Do(Ending(c, next)); }, {IDCANCEL}},
+     One([](Script& s) -> auto& { return s.ExpectPrintDialog(); }), {IDCANCEL}},
     {"PrinterSetup", Place::RunManager, [] { Menu('F', {VK_DOWN, VK_DOWN, VK_RETURN}); },
-     [](Script& s, const Closing& c, UINT next) { s.ExpectPrintDialog().Do(Ending(c, next)); }, {IDOK, IDCANCEL}},
+     One([](Script& s) -> auto& { return s.ExpectPrintDialog(); }), {IDOK, IDCANCEL}},
+    // Data > Import test file.
     {"FileDialog", Place::RunManager, [] { Menu('D', {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); },
-     [](Script& s, const Closing& c, UINT next) { s.ExpectFileDialog().Do(Ending(c, next)); }, {IDCANCEL}},
+     One([](Script& s) -> auto& { return s.ExpectFileDialog(); }), {IDCANCEL}},
     {"FileDialogInPreferences", Place::RunManager, [] { Menu('F', {'F'}); }, ExpectPictureDialogInPreferences,
      {IDCANCEL}, 3},
 };
@@ -246,7 +267,8 @@ TEST_P(FirstStartPreferencesEnd, LeavesTheKeysToTheGrid)
     m_session.Script().ExpectDialog(IDD_PREFERENCES, Ending(GetParam(), VK_DOWN));
     Start();
     EXPECT_EQ(ModalWindowsShown(), 1u);
-    ExpectTheKeyActedIn(m_grid->m_hWnd, {VK_DOWN, [this] { return m_grid->GetNextItem(-1, LVNI_SELECTED) == 1; }});
+    ExpectTheKeyActedIn(m_grid->m_hWnd,
+                        {VK_DOWN, [this] { return m_grid->GetNextItem(-1, LVNI_SELECTED) == 1; }});
 }
 
 std::string TestNameOf(const ::testing::TestParamInfo<Closing>& info)

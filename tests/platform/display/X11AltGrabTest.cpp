@@ -109,8 +109,8 @@ protected:
         ASSERT_NE(manager->x, nullptr);
         wm = manager->x;
         x = static_cast<::Display*>(display->Connection());
-        ASSERT_TRUE(frame.CreateEx(0, "AfxWnd", "Runs", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 10, 10, 300, 200,
-                                   nullptr, nullptr));
+        ASSERT_TRUE(frame.CreateEx(0, "AfxWnd", "Runs", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 10, 10, 300,
+                                   200, nullptr, nullptr));
         CMenu bar, file, edit;
         bar.CreateMenu();
         file.CreatePopupMenu();
@@ -122,7 +122,8 @@ protected:
         ASSERT_TRUE(frame.SetMenu(&bar));
         bar.Detach();  // the window's menu now: it goes with the window
         ASSERT_TRUE(field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 100), &frame, 1));
-        ASSERT_TRUE(popup.CreateEx(0, "AfxWnd", "", WS_POPUP | WS_VISIBLE, 260, 20, 40, 20, nullptr, nullptr));
+        ASSERT_TRUE(
+            popup.CreateEx(0, "AfxWnd", "", WS_POPUP | WS_VISIBLE, 260, 20, 40, 20, nullptr, nullptr));
         ::SetFocus(field.m_hWnd);
         Pump();
         watch = std::make_unique<MenuWatch>(wm);
@@ -241,9 +242,10 @@ TEST_F(X11AltGrab, AnAltCombinationAWindowManagerTakesOnTheRootSelectsNoMenuButA
         {"Alt+drag, then Down", altDrag, XK_Down, ButtonPress, {}, {VK_DOWN}},
         {"Alt+drag, then a title's letter", altDrag, XK_f, ButtonPress, {}, {'F'}},
         {"a lone Alt, then Down", [&] { LoneAlt(); }, XK_Down, 0, {"&Open"}, {}},
-        {"Alt around a grab of ours, after a menu of ours, then Down", altAroundOurGrab, XK_Down, 0, {"&Open"},
-         {}},
-        {"a grab of ours, then Alt+drag, then Down", altDragAfterOurGrab, XK_Down, ButtonPress, {}, {VK_DOWN}},
+        {"Alt around a grab of ours, after a menu of ours, then Down", altAroundOurGrab, XK_Down, 0,
+         {"&Open"}, {}},
+        {"a grab of ours, then Alt+drag, then Down", altDragAfterOurGrab, XK_Down, ButtonPress, {},
+         {VK_DOWN}},
     });
 }
 

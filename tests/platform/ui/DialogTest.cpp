@@ -245,10 +245,12 @@ TEST_F(DialogTest, TheKeyboardComesBackToTheControlThatHadItAfterEveryAnswer)
 TEST_F(DialogTest, TheOwnerIsActiveAgainOnlyWhenTheModalWindowWasTheActiveOne)
 {
     CWnd other;
-    ASSERT_TRUE(other.CreateEx(0, "AfxWnd", "other", WS_OVERLAPPED | WS_VISIBLE, 700, 0, 200, 200, nullptr, nullptr));
+    ASSERT_TRUE(
+        other.CreateEx(0, "AfxWnd", "other", WS_OVERLAPPED | WS_VISIBLE, 700, 0, 200, 200, nullptr, nullptr));
     for (const bool dialog : {false, true}) {
         for (const bool wentElsewhere : {false, true}) {
-            SCOPED_TRACE(std::string(dialog ? "a dialog" : "a box") + (wentElsewhere ? ", the user elsewhere" : ""));
+            SCOPED_TRACE(std::string(dialog ? "a dialog" : "a box") +
+                         (wentElsewhere ? ", the user elsewhere" : ""));
             ::SetActiveWindow(main.m_hWnd);
             const auto answer = [&](DialogDriver& d) {
                 if (wentElsewhere)
