@@ -106,9 +106,7 @@ namespace {
 
 ui::Modifiers ModsOf(unsigned int state)
 {
-    constexpr unsigned int buttons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
-    return {(state & ShiftMask) != 0, (state & ControlMask) != 0, (state & Mod1Mask) != 0,
-            (state & buttons) != 0};
+    return {(state & ShiftMask) != 0, (state & ControlMask) != 0, (state & Mod1Mask) != 0};
 }
 
 // A key's virtual key and, for a press, its text: through the input method when one opened, else
@@ -551,7 +549,11 @@ void X11Display::ProcessEvents()
         case KeyRelease: {
             m_impl->lastEventTime = e.xkey.time;
             auto [vk, text] = KeyOf(e.xkey, m_impl->windows.at(hwnd).input);
-            ui::QueueKey(vk, e.type == KeyPress, std::move(text), ModsOf(e.xkey.state));
+            ui::Modifiers mods = ModsOf(e.xkey.state);
+            // A button held, whose press may have gone to another client (a window manager's Alt+click).
+            constexpr unsigned int buttons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+            mods.button = (e.xkey.state & buttons) != 0;
+            ui::QueueKey(vk, e.type == KeyPress, std::move(text), mods);
             break;
         }
         case ConfigureNotify:
