@@ -14,6 +14,7 @@
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/DisabledOwner.h"
 #include "platform/ui/ResourceImages.h"
 #include "platform/ui/controls/AfxControls.h"
 
@@ -139,28 +140,16 @@ int CRuntimeDlg::DoModal(LPCTSTR caption, DWORD style, DWORD exStyle, const CRec
         owner = AfxGetApp()->m_pMainWnd->m_hWnd;
     while (owner && (::GetWindowLongPtr(owner, GWL_STYLE) & WS_CHILD))
         owner = ::GetParent(owner);
-    bool ownerDisabled = owner && ::IsWindowEnabled(owner);
-    if (ownerDisabled)
-        ::EnableWindow(owner, FALSE);
+    platform::ui::DisabledOwner waiting(owner);
     int result = -1;
-    bool wasActive = false;
     try {
-        if (Create(caption, style, exStyle, rect, parent ? parent : CWnd::FromHandle(owner), id)) {
+        if (Create(caption, style, exStyle, rect, parent ? parent : CWnd::FromHandle(owner), id))
             result = RunModalLoop(MLF_SHOWONIDLE | ((style & DS_NOIDLEMSG) ? MLF_NOIDLEMSG : 0));
-            wasActive = m_hWnd && ::GetActiveWindow() == m_hWnd;
-        }
     } catch (CException* e) {
         e->Delete();
         result = -1;
     }
-    if (m_hWnd)
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (ownerDisabled && ::IsWindow(owner)) {
-        ::EnableWindow(owner, TRUE);
-        if (wasActive)
-            ::SetActiveWindow(owner);
-    }
+    waiting.GiveBack(m_hWnd);
     if (m_hWnd)
         DestroyWindow();
     return result;

@@ -249,8 +249,8 @@ void X11Display::TopLevelChanged(HWND hwnd)
             return;
         XSetWindowAttributes attributes{};
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
-                                FocusChangeMask | PropertyChangeMask;
+                                EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                                StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
         // Popups (no caption) are not managed by the window manager.
         bool managed = (GetWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
         attributes.override_redirect = !managed;
@@ -597,10 +597,16 @@ void X11Display::ProcessEvents()
             m_impl->lastEventTime = e.xmotion.time;
             ui::QueueMouseMove({r.left + e.xmotion.x, r.top + e.xmotion.y}, ModsOf(e.xmotion.state));
             break;
+        case EnterNotify:
         case LeaveNotify:
-            // Another client took the pointer (a window manager's Alt+drag): told in order with the keys.
-            if (e.xcrossing.mode == NotifyGrab && !m_impl->grab->Ours(e.xcrossing.serial))
+            // Another client took the pointer or gave it back (a window manager's Alt+drag): told in
+            // order with the keys. One that grabs on our own window, where the pointer already is,
+            // and moves its grab to a window of its own leaves no trace but the Enter of its release.
+            if ((e.xcrossing.mode == NotifyGrab || e.xcrossing.mode == NotifyUngrab) &&
+                !m_impl->grab->Ours(e.xcrossing.serial, e.xcrossing.mode))
                 ui::QueueGrabElsewhere();
+            if (e.type == EnterNotify)
+                break;  // the pointer's moves say where it is
             // Only a move of the pointer: a grab taking it (a popup's, another program's) moves
             // nothing, and a window of ours has no X children to leave into. A leave onto another
             // window of ours, such as a tip shown under the pointer, is no leave of the program:
@@ -632,7 +638,11 @@ void X11Display::ProcessEvents()
         case KeyRelease: {
             m_impl->lastEventTime = e.xkey.time;
             auto [vk, text] = KeyOf(e.xkey, m_impl->windows.at(hwnd).input);
-            ui::QueueKey(vk, e.type == KeyPress, std::move(text), ModsOf(e.xkey.state));
+            ui::Modifiers mods = ModsOf(e.xkey.state);
+            // A button held, whose press may have gone to another client (a window manager's Alt+click).
+            constexpr unsigned int buttons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+            mods.button = (e.xkey.state & buttons) != 0;
+            ui::QueueKey(vk, e.type == KeyPress, std::move(text), mods);
             break;
         }
         case ConfigureNotify:

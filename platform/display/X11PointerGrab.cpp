@@ -30,6 +30,10 @@ void X11PointerGrab::Hold(Window window)
     if (held)
         m_heldUntil = NextRequest(m_display);
     XUngrabPointer(m_display, CurrentTime);  // after a failed grab too: the earlier holder's must not linger
+    // Until the server handles another request of ours, whatever it sends carries the release's
+    // serial, another client's grab too: one more request closes our range.
+    if (held)
+        XNoOp(m_display);
     XFlush(m_display);
 }
 

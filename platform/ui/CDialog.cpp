@@ -89,9 +89,7 @@ INT_PTR CDialog::DoModal()
         e->Delete();  // an exception that left the loop ends the dialog with -1
         result = -1;
     }
-    if (m_hWnd)
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    waiting.GiveBack();
+    waiting.GiveBack(m_hWnd);
     DestroyWindow();
     return result;
 }

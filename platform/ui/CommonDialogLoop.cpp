@@ -129,7 +129,7 @@ int RunCommonDialog(HWND owner, CommonDialogRun& run)
     RunModalLoop(dialog, state.ended, shown, end, IDCANCEL, dialogKeys);
 
     Loops().erase(dialog);
-    waiting.GiveBack();
+    waiting.GiveBack(dialog);
     DestroyWindow(dialog);
     shown.result = state.result;
     if (ModalObserver* observer = CurrentModalObserver())

@@ -230,11 +230,12 @@ bool MouseMessage(const InputEvent& e, MSG& msg)
 // Alt pressed with neither Ctrl nor Shift and released with nothing pressed between is the menu
 // bar's key. before: the modifiers the event carries, held before it; so a held Alt's repeated
 // presses change nothing, and an Alt pressed while Ctrl or Shift is held (a chord, a keyboard
-// layout switch) is no menu key, whichever is let go first.
+// layout switch) is no menu key, whichever is let go first. Nor is an Alt let go while a mouse
+// button is held: an Alt+click, even one whose press another client took (a window manager's move).
 void NoteAltAlone(int key, bool down, const Modifiers& before)
 {
     InputState& s = State();
-    s.altReleasedAlone = key == VK_MENU && !down && s.altAlone;
+    s.altReleasedAlone = key == VK_MENU && !down && s.altAlone && !before.button;
     if (key == VK_MENU)
         s.altAlone = down && (before.alt ? s.altAlone : !before.control && !before.shift);
     else if (down)

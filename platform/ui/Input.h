@@ -71,6 +71,7 @@ struct Modifiers {
     bool shift = false;
     bool control = false;
     bool alt = false;
+    bool button = false;  // a mouse button is held: a key event tells of presses another client took
 };
 
 // Raw events from a display, in screen coordinates.

@@ -328,7 +328,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     auto end = [box](int result) { End(box, result); };
     RunModalLoop(box, state.ended, shown, end, state.cancelId ? state.cancelId : state.buttons.front().id);
 
-    waiting.GiveBack();
+    waiting.GiveBack(box);
     SetWindowLongPtr(box, GWLP_USERDATA, 0);
     DestroyWindow(box);
     shown.result = state.result;

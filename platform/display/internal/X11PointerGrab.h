@@ -13,10 +13,16 @@ public:
     // Grabs the pointer for window when it is an override-redirect window (0: releases).
     void Hold(Window window);
     Window Holder() const { return m_window; }
-    // Whether an event of the given serial that tells of a grab came from ours: the server made it
-    // while handling our requests from the grab up to the release. Another client's grab cannot
-    // take the pointer meanwhile, and its events may be read only after ours has ended.
-    bool Ours(unsigned long serial) const { return serial >= m_heldFrom && serial < m_heldUntil; }
+    // Whether a crossing event of the given serial and mode (NotifyGrab, NotifyUngrab) came from
+    // our grab: the server made it while handling our requests from the grab up to the release,
+    // or it is the release's own (of mode NotifyUngrab, with the release's serial). Another
+    // client's grab cannot take the pointer meanwhile, and its events may be read only after ours
+    // has ended: the request that follows the release gives them a later serial.
+    bool Ours(unsigned long serial, int mode) const
+    {
+        return (serial >= m_heldFrom && serial < m_heldUntil) ||
+               (m_heldUntil != 0 && serial == m_heldUntil && mode == NotifyUngrab);
+    }
 
 private:
     ::Display* m_display;

@@ -239,6 +239,39 @@ TEST_F(DialogTest, TheKeyboardComesBackToTheControlThatHadItAfterEveryAnswer)
     EXPECT_TRUE(session.Script().Failures().empty());
 }
 
+// A box or a dialog gives the activation back to its owner only when it had it at its end: a user
+// who went on to another window of the program meanwhile stays there. A dialog is hidden by its
+// own ending (so no window is active then); a box still shows when its run ends.
+TEST_F(DialogTest, TheOwnerIsActiveAgainOnlyWhenTheModalWindowWasTheActiveOne)
+{
+    CWnd other;
+    ASSERT_TRUE(
+        other.CreateEx(0, "AfxWnd", "other", WS_OVERLAPPED | WS_VISIBLE, 700, 0, 200, 200, nullptr, nullptr));
+    for (const bool dialog : {false, true}) {
+        for (const bool wentElsewhere : {false, true}) {
+            SCOPED_TRACE(std::string(dialog ? "a dialog" : "a box") +
+                         (wentElsewhere ? ", the user elsewhere" : ""));
+            ::SetActiveWindow(main.m_hWnd);
+            const auto answer = [&](DialogDriver& d) {
+                if (wentElsewhere)
+                    session.Click(other.m_hWnd, CPoint(10, 10));
+                ::PostMessage(d.Window(), WM_CLOSE, 0, 0);
+            };
+            if (dialog) {
+                session.Script().ExpectDialog(IDD_RACE, answer);
+                EXPECT_EQ(RaceDialog().DoModal(), IDCANCEL);
+            } else {
+                session.Script().ExpectMessageBox("Sure?").Do(answer);
+                EXPECT_EQ(AfxMessageBox("Sure?"), IDOK);
+            }
+            EXPECT_TRUE(main.IsWindowEnabled());
+            EXPECT_EQ(::GetActiveWindow(), wentElsewhere ? other.m_hWnd : main.m_hWnd);
+        }
+    }
+    other.DestroyWindow();
+    EXPECT_TRUE(session.Script().Failures().empty());
+}
+
 TEST_F(DialogTest, EnterEndsWithOkAndEscapeCancelsWithoutExchange)
 {
     RaceDialog dialog;
