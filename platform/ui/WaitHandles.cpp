@@ -9,10 +9,13 @@ namespace platform::ui {
 
 namespace {
 
+// Never destroyed: objects of static storage made before it (the application's single-instance
+// lock) remove their handles from their destructors, also when the program ends through exit(),
+// as Xlib ends it when the X server goes away.
 std::map<int, WaitCallback>& Handles()
 {
-    static std::map<int, WaitCallback> handles;
-    return handles;
+    static auto* handles = new std::map<int, WaitCallback>;
+    return *handles;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,12 +34,13 @@ class ProgramTest : public ProgramScreen
 protected:
     ProgramTest() { m_home.WriteFile("TrovMain.ini", "[General]\r\nN_TimesAnalysis=1\r\n"); }
     // One more run of the program on the test's home; several may run at once.
-    std::unique_ptr<ProgramRun> Start(const std::vector<std::string>& arguments = {})
+    std::unique_ptr<ProgramRun> Start(const std::vector<std::string>& arguments = {},
+                                      const std::vector<std::string>& settings = {})
     {
-        return std::make_unique<ProgramRun>(std::vector<std::string>{std::string("DISPLAY=") + m_server.Name(),
-                                                                     "TROV_HOME=" + m_home.Path(),
-                                                                     "XDG_RUNTIME_DIR=" + m_runtime.Path()},
-                                            std::vector<std::string>{}, arguments);
+        std::vector<std::string> all{std::string("DISPLAY=") + m_server.Name(), "TROV_HOME=" + m_home.Path(),
+                                     "XDG_RUNTIME_DIR=" + m_runtime.Path()};
+        all.insert(all.end(), settings.begin(), settings.end());
+        return std::make_unique<ProgramRun>(all, std::vector<std::string>{}, arguments);
     }
     int TimesAnalysis() const
     {
@@ -132,6 +134,21 @@ TEST_F(ProgramTest, StartsOnAFreshHomeShowsItsWindowAndLeavesThroughFileExit)
     for (const char* file : {"QORsftwv.dll", "Logo_03.bmp", "QORlogo.jpg", "HELP/KV-770_1_eng.pdf",
                              "CONTACT_US/contact_us.htm", "DATABASE/DrkTest_DB_200run.db"})
         EXPECT_TRUE(std::ifstream(m_home / file).good()) << file;
+}
+
+// The X server goes away under the running program, as it does when the desktop session ends: the
+// program ends as Xlib ends it (status 1), and its objects go tidily: the single-instance lock
+// removes its wait handle from the message loop's list, which is still there.
+TEST_F(ProgramTest, EndsTidilyWhenItsXServerGoesAway)
+{
+    // A fault the sanitizers find while it ends aborts it, so that no status of theirs reads as Xlib's.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    auto program = Start({}, {std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":abort_on_error=1"});
+    ASSERT_NE(MainWindow(), 0u) << "no main window titled " << kTitle;
+    XCloseDisplay(m_x);
+    m_x = nullptr;
+    m_server.Stop();
+    EXPECT_EQ(program->Wait(60s), 1) << "the program did not end by itself, or died of a signal";
 }
 
 TEST_F(ProgramTest, ASecondStartHandsItsFileToTheFirstAndEnds)

@@ -51,11 +51,14 @@ public:
         m_pid = pid;
         m_name = ":" + number;
     }
-    ~XServer()
+    ~XServer() { Stop(); }
+    // Ends the server, as a desktop session's end does; its clients lose their connections.
+    void Stop()
     {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
+            m_pid = 0;
         }
     }
     const char* Name() const { return m_name.c_str(); }
