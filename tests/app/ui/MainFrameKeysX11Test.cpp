@@ -14,8 +14,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
-#include <X11/keysym.h>
+#include "tests/platform/display/X11FakeInput.h"
 
 namespace {
 
@@ -44,10 +45,19 @@ public:
         XWindowAttributes attributes{};
         const bool onServer = XGetWindowAttributes(m_x, m_display.XWindowOf(window), &attributes) &&
                               attributes.map_state == IsViewable;
+        if (shown.kind != platform::ui::ModalKind::PopupMenu) {
+            windows.push_back(shown.caption);
+            if (!pictureName.empty())
+                m_picture(pictureName);
+            if (windowAnswer)
+                windowAnswer(window);
+            return false;
+        }
         menus.push_back({shown.buttons.empty() ? "" : shown.buttons.front(), onServer});
         if (!pictureName.empty())
             m_picture(pictureName);
-        for (KeySym key : answer)
+        const auto own = menuAnswers.find(menus.back().firstItem);
+        for (KeySym key : own != menuAnswers.end() ? own->second : answer)
             SendKeySym(m_x, m_main, key, 0);
         return false;
     }
@@ -58,6 +68,11 @@ public:
     // The keys a menu gets once it shows: by default it closes, its title stays selected, and the
     // second Escape leaves the bar.
     std::vector<KeySym> answer{XK_Escape, XK_Escape};
+    // The keys of the menus whose first item is given, in place of answer.
+    std::map<std::string, std::vector<KeySym>> menuAnswers;
+    // The modal windows that show (not menus), by caption, and what closes them.
+    std::vector<std::string> windows;
+    std::function<void(HWND)> windowAnswer;
 
 private:
     platform::x11::X11Display& m_display;
@@ -179,10 +194,71 @@ TEST_F(MainFrameKeysOnX, F10AndAltOpenTheFileMenuFromTheGridAndCtrlF6BringsTheNe
     Picture("tabs_x11_ctrl_f6.png");
 }
 
+// The About box opened by keys through the server (Alt+F, Left, A) and closed each way it has:
+// Escape, a click on OK, the window manager's close. Each time the main window is active again
+// with the focus in the grid, so Down moves its selection and Alt+F opens the File menu.
+TEST_F(MainFrameKeysOnX, AfterTheAboutBoxClosesTheKeysReachTheGridAgain)
+{
+    ClickFirstRun();
+    ASSERT_EQ(Grid()->GetItemCount(), 2);
+    ASSERT_EQ(::GetFocus(), Grid()->m_hWnd);
+    const Atom protocols = XInternAtom(m_x, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(m_x, "WM_DELETE_WINDOW", False);
+    const struct {
+        const char* what;
+        std::function<void(HWND)> close;
+    } cases[] = {
+        {"Escape", [&](HWND) { SendKeySym(m_x, MainWindow(), XK_Escape, 0); }},
+        {"a click on OK",
+         [&](HWND box) {
+             CRect ok, frame;
+             ::GetWindowRect(::GetDlgItem(box, IDOK), &ok);
+             ::GetWindowRect(box, &frame);
+             trov::test::SendClick(m_x, display->XWindowOf(box), {ok.CenterPoint().x - frame.left, ok.CenterPoint().y - frame.top});
+         }},
+        {"the window manager's close",
+         [&](HWND box) {
+             XEvent e{};
+             e.xclient.type = ClientMessage;
+             e.xclient.window = display->XWindowOf(box);
+             e.xclient.message_type = protocols;
+             e.xclient.format = 32;
+             e.xclient.data.l[0] = static_cast<long>(deleteWindow);
+             e.xclient.data.l[1] = CurrentTime;
+             XSendEvent(m_x, e.xclient.window, False, NoEventMask, &e);
+             XSync(m_x, False);
+         }},
+    };
+    int selected = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_watch->windows.clear();
+        m_watch->menuAnswers = {{"Print", {XK_Left}}, {"KV-770 Manual  F1", {XK_a}}};
+        m_watch->windowAnswer = c.close;
+        SendAlt(XK_f);
+        PumpFor(1000ms);
+        m_watch->menuAnswers.clear();
+        m_watch->windowAnswer = nullptr;
+        ASSERT_EQ(m_watch->windows.size(), 1u) << "the About box did not show";
+        EXPECT_EQ(::GetActiveWindow(), m_frame->m_hWnd);
+        EXPECT_EQ(::GetFocus(), Grid()->m_hWnd);
+
+        SendKeyHeld(selected == 0 ? XK_Down : XK_Up, 0);
+        PumpFor(300ms);
+        selected = 1 - selected;
+        EXPECT_EQ(Grid()->GetNextItem(-1, LVNI_SELECTED), selected) << "the key did not reach the grid";
+        m_watch->menus.clear();
+        SendAlt(XK_f);
+        PumpFor(500ms);
+        ASSERT_EQ(m_watch->menus.size(), 1u) << "Alt+F opened no menu";
+        EXPECT_EQ(m_watch->menus[0].firstItem, "Print");
+    }
+}
+
 // An Alt tapped while Ctrl or Shift is held (a chord, a keyboard layout switch), or one whose
 // keyboard or pointer another client took between its press and its release (a window manager's
-// Alt+F4, Alt+Tab, Alt+drag), selects no menu: the Down or Up after it moves the grid's selection. A lone
-// Alt after them still opens the File menu.
+// Alt+F4, Alt+Tab, Alt+drag, its Alt+click on our own window), selects no menu: the Down or Up
+// after it moves the grid's selection. A lone Alt after them still opens the File menu.
 TEST_F(MainFrameKeysOnX, AnAltOfAnotherCombinationOpensNoMenuAndTheArrowsMoveTheGrid)
 {
     ClickFirstRun();
@@ -228,6 +304,15 @@ TEST_F(MainFrameKeysOnX, AnAltOfAnotherCombinationOpensNoMenuAndTheArrowsMoveThe
             },
             [&] { XUngrabPointer(other.x, CurrentTime); });
     };
+    // A window manager that moves windows by Alt+drag with a grab on our own window, as xfwm4 does;
+    // the pointer ends over the grid again.
+    AltDragManager mover(other.x, MainWindow());
+    const auto altClick = [&](bool altUpFirst) {
+        mover.Move(overGrid.x + 80, overGrid.y + 80, altUpFirst);
+        if (!altUpFirst)
+            FakeKey(other.x, XK_Alt_L, false);
+        XSync(other.x, False);
+    };
     const struct {
         const char* what;
         std::function<void()> alt;
@@ -237,6 +322,8 @@ TEST_F(MainFrameKeysOnX, AnAltOfAnotherCombinationOpensNoMenuAndTheArrowsMoveThe
         {"Shift held, Alt tapped", [&] { chord(XK_Shift_L, ShiftMask, false); }},
         {"Alt while another client holds the keyboard (Alt+F4, Alt+Tab)", keyboardTaken},
         {"Alt while another client holds the pointer (Alt+drag)", pointerTaken},
+        {"Alt+click that the window manager takes on our window", [&] { altClick(false); }},
+        {"the same, Alt let go before the button", [&] { altClick(true); }},
     };
     // The home's two runs: Down goes to the second, Up back to the first.
     ASSERT_EQ(Grid()->GetItemCount(), 2);

@@ -21,25 +21,14 @@
 #include "tests/support/KeysField.h"
 
 // Xlib's macros (None, Bool, ...) come last, after every other header.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
+#include "tests/platform/display/X11FakeInput.h"
 #include "tests/platform/display/X11RawClient.h"
 
 namespace {
 
-// A key pressed or released in the server, as the keyboard does it.
-void FakeKey(::Display* x, KeySym sym, bool down)
-{
-    XTestFakeKeyEvent(x, XKeysymToKeycode(x, sym), down, CurrentTime);
-}
-
-void FakeTap(::Display* x, KeySym sym)
-{
-    FakeKey(x, sym, true);
-    FakeKey(x, sym, false);
-}
+using trov::test::FakeKey;
+using trov::test::FakeTap;
+using trov::test::Got;
 
 // Each menu that shows, by its first item; Escape twice through the server closes it and leaves
 // the bar, as a hand would.
@@ -71,19 +60,6 @@ void LeaveTheBar(HWND, UINT, UINT_PTR, DWORD)
     g_watchdogFired = true;
     FakeTap(g_watchdogKeyboard, XK_Escape);
     XSync(g_watchdogKeyboard, False);
-}
-
-// Whether a client got an event of the type since it last looked; the rest it got is dropped.
-bool Got(::Display* x, int type)
-{
-    XSync(x, False);
-    bool got = false;
-    while (XPending(x)) {
-        XEvent e;
-        XNextEvent(x, &e);
-        got = got || e.type == type;
-    }
-    return got;
 }
 
 // Our side: a captioned frame with a menu bar and a field that has the focus, and a popup of ours
@@ -249,38 +225,19 @@ TEST_F(X11AltGrab, AnAltCombinationAWindowManagerTakesOnTheRootSelectsNoMenuButA
     });
 }
 
-// As xfwm4 moves a window: a passive grab of Alt+button 1 on our own window, where the pointer
-// already is, so the press tells our window nothing; the grab then moved to a window of the
-// manager's own until the button is let go, whose release brings our window an Enter of mode
-// NotifyUngrab, the only trace of it all.
+// As xfwm4 moves a window (trov::test::AltDragManager): a passive grab of Alt+button 1 on our own
+// window, moved to a window of the manager's own at the press; the release's Enter of mode
+// NotifyUngrab is the only trace our window gets.
 TEST_F(X11AltGrab, AnAltClickAWindowManagerTakesOnOurWindowSelectsNoMenu)
 {
     const Window ours = display->XWindowOf(frame.m_hWnd);
     ASSERT_NE(ours, 0u);
-    XGrabButton(wm, Button1, Mod1Mask, ours, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                GrabModeAsync, GrabModeAsync, None, None);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    const Window mover = XCreateWindow(wm, DefaultRootWindow(wm), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
-                                       CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapWindow(wm, mover);
-    XSync(wm, False);
+    trov::test::AltDragManager manager(wm, ours);
 
     // Alt's release while the button is held, or after the button, with Alt read as held once the
     // release of the manager's grab is heard.
     auto move = [&](bool altUpFirst) {
-        FakeKey(wm, XK_Alt_L, true);
-        XTestFakeButtonEvent(wm, Button1, True, CurrentTime);
-        EXPECT_TRUE(Got(wm, ButtonPress)) << "the manager's grab took the press";
-        EXPECT_EQ(XGrabPointer(wm, mover, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                               GrabModeAsync, None, None, CurrentTime),
-                  GrabSuccess);
-        XTestFakeMotionEvent(wm, -1, 200, 150, CurrentTime);
-        if (altUpFirst)
-            FakeKey(wm, XK_Alt_L, false);
-        XTestFakeButtonEvent(wm, Button1, False, CurrentTime);
-        EXPECT_TRUE(Got(wm, ButtonRelease)) << "the manager's grab took the release";
-        XUngrabPointer(wm, CurrentTime);
+        manager.Move(200, 150, altUpFirst);
         if (altUpFirst)
             return;
         Pump();
@@ -301,5 +258,4 @@ TEST_F(X11AltGrab, AnAltClickAWindowManagerTakesOnOurWindowSelectsNoMenu)
          XK_Down, 0, {}, {VK_DOWN}},
         {"a lone Alt, then Down", [&] { LoneAlt(); }, XK_Down, 0, {"&Open"}, {}},
     });
-    XDestroyWindow(wm, mover);
 }
