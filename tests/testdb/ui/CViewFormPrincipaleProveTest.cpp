@@ -334,10 +334,17 @@ TEST_F(PrintedReport, ACutTextStopsShortOfItsColumnsEdge)
 {
     SetRace(1, 0);
     Load("two.drk", ReportFile({{.id = 1}, {.id = 2}}, {}, "Day two"));
-    const std::string comment = "Headwind all the way down the track, the car pulled to the left after the "
-                                "eighth and the driver lifted before the finish line";
-    for (int run : {0, 1})
-        std::snprintf(Record(run).runNote, sizeof Record(run).runNote, "%s", comment.c_str());
+    // Stored as the record holds text, in Windows-1252: accented letters, a degree sign, a dash and
+    // a euro sign where the column cuts, and the field filled to its last byte.
+    const std::string comment = "Headwind all the way down the track at 21 \xB0" "C \x96 J\xE9r\xF4me felt the car "
+                          "pull left after the eighth, lifted before the finish (\x80 9 for the fuel) ";
+    for (int run : {0, 1}) {
+        char* note = Record(run).runNote;
+        const size_t size = sizeof Record(run).runNote;
+        for (size_t i = 0; i + 1 < size; ++i)
+            note[i] = comment[i % comment.size()];
+        note[size - 1] = '\0';
+    }
     Grid().Refill();
     const PaperChosen a4(DMPAPER_A4);
     TempFolder folder;
