@@ -6,7 +6,7 @@
 // maximises and restores by _NET_WM_STATE messages or by the user's hand on its own frame, giving
 // a restored window the geometry it had before; a maximised window's own resize is refused. It
 // frames nothing.
-// Include after the layer's headers and Xlib's.
+// Include after the layer's headers (X11Screen.h among them) and Xlib's.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <map>
 #include <vector>
+
+#include "tests/platform/display/X11RawClient.h"
 
 class StandInWindowManager {
 public:
@@ -83,18 +85,8 @@ private:
     }
     std::vector<Atom> States(Window w) const
     {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::vector<Atom> states;
-        if (XGetWindowProperty(m_x, w, m_state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-                Success &&
-            data && format == 32)
-            states.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
-        if (data)
-            XFree(data);
-        return states;
+        Property states = ReadProperty(m_x, w, m_state);
+        return states.type == XA_ATOM ? std::vector<Atom>(states.longs.begin(), states.longs.end()) : std::vector<Atom>{};
     }
     bool IsMaximized(Window w) const
     {
